@@ -1,0 +1,224 @@
+#include "page/pagemodel.h"
+
+#include "page/grid.h"
+#include "page/pagerenderer.h"
+#include "page/rounding.h"
+#include "slots/pathnames.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <numeric>
+
+namespace milfolio {
+
+PageModel::PageModel(int pixelsPerMm, const PictureLoader &loader, QObject *parent)
+    : QObject(parent)
+    , m_ppm(qMax(2, pixelsPerMm))
+    , m_loader(loader)
+    , m_stack(kSlotCount)
+{
+    // Frame 0 is at the bottom, the 23 others lie above it in index order.
+    std::iota(m_stack.begin(), m_stack.end(), 0);
+    FontsizeAtFontset = Font.size;
+    WidthAtFontset = pageWidth();
+}
+
+void PageModel::setPixelsPerMm(int ppm)
+{
+    m_ppm = qMax(2, ppm);
+}
+
+void PageModel::bringToFront(int i)
+{
+    auto it = std::find(m_stack.begin(), m_stack.end(), i);
+    if (it == m_stack.end())
+        return;
+    m_stack.erase(it);
+    m_stack.push_back(i);
+}
+
+LoadOutcome PageModel::LoadPictureIntoSlot(const QString &path, int index)
+{
+    LoadOutcome outcome;
+    if (index < 0 || index >= kSlotCount) {
+        index = -1;
+        for (int i = 0; i < kSlotCount; ++i) {
+            if (Slots[i].FileName.isEmpty()) {
+                index = i;
+                break;
+            }
+        }
+        if (index < 0) {
+            outcome.status = LoadOutcome::NoFreeSlot;
+            return outcome;
+        }
+    }
+    // The page can show a picture at most about a page wide; decode no more than that.
+    LoadedPicture loaded = m_loader.load(path, pageWidth());
+    if (!loaded.ok()) {
+        outcome.status = LoadOutcome::Failed;
+        outcome.error = loaded.error;
+        return outcome;
+    }
+    Pictures[index] = std::move(loaded.picture);
+    Slots[index].FileName = path;
+    Slots[index].Title = FileNamePart(path);
+    const QSize full = Pictures[index].fullSize;
+    Slots[index].Aspect = static_cast<float>(static_cast<double>(full.height()) / full.width());
+    Frames[index].Visible = true;
+    bringToFront(index);
+    outcome.slot = index;
+    emit frameChanged(index);
+    return outcome;
+}
+
+void PageModel::ResetSlotData(int i)
+{
+    Slots[i] = index_property{};
+    Pictures[i] = Picture{};
+}
+
+void PageModel::ClearSlot(int i)
+{
+    ResetSlotData(i);
+    emit frameChanged(i);
+}
+
+QFont PageModel::pageQFont() const
+{
+    return ToQFont(Font);
+}
+
+PlacementContext PageModel::placementContext() const
+{
+    PlacementContext ctx;
+    ctx.pageWidth = pageWidth();
+    ctx.pageHeight = pageHeight();
+    ctx.grid = Options.grid;
+    ctx.grid1mm = Options.grid1mm;
+    ctx.font = pageQFont();
+    ctx.lineSpacingMm = LineSpacingMm;
+    return ctx;
+}
+
+void PageModel::applySender(ViewSender sender)
+{
+    switch (sender) {
+    case ViewSender::s__6:
+        Options.s__6 = true;
+        Options.s_24 = false;
+        Options.kara = true;
+        break;
+    case ViewSender::s_24:
+        Options.s__6 = false;
+        Options.s_24 = true;
+        Options.kara = true;
+        break;
+    case ViewSender::kara: Options.kara = !Options.kara; break;
+    case ViewSender::grid: Options.grid = !Options.grid; break;
+    case ViewSender::rate: Options.rate = !Options.rate; break;
+    case ViewSender::titl: Options.titl = !Options.titl; break;
+    case ViewSender::waku: Options.waku = !Options.waku; break;
+    case ViewSender::Self: break;
+    }
+}
+
+void PageModel::arrange()
+{
+    const float columns = Options.s_24 ? 4.0f : 2.0f;
+    const float rows = Options.s_24 ? 6.0f : 3.0f;
+    const Extended w = pageWidth();
+    const Extended h = pageHeight();
+    int i = 0;
+    for (int j = 0; j < static_cast<int>(rows); ++j) {
+        for (int k = 0; k < static_cast<int>(columns); ++k) {
+            SlotFrame &f = Frames[i];
+            f.Left = RoundExtended((180.0L / columns * k + 18) * (1.0L / 210) * w);
+            f.Top = RoundExtended((240.0L / rows * j + 29) * (1.0L / 297) * h);
+            f.Width = RoundExtended((180.0L / columns - 5) * (1.0L / 210) * w);
+            ++i;
+        }
+    }
+}
+
+void PageModel::SnapFrame(int i)
+{
+    SlotFrame &f = Frames[i];
+    const int L = f.Left, T = f.Top, W = f.Width, H = f.Height;
+    const bool one = Options.grid1mm;
+    f.Left = SnapToGrid(L, pageWidth(), 210, 3, 2, one);
+    const int R = SnapToGrid(L + W, pageWidth(), 210, 3, 2, one);
+    f.Width = f.Left < R ? R - f.Left : GridStepPx(pageWidth(), 210, one);
+    f.Top = SnapToGrid(T, pageHeight(), 297, 4, 3, one);
+    const int B = SnapToGrid(T + H, pageHeight(), 297, 4, 3, one);
+    f.Height = f.Top < B ? B - f.Top : GridStepPx(pageHeight(), 297, one);
+}
+
+void PageModel::ApplyAspect(int i)
+{
+    Frames[i].Height = RoundExtended(static_cast<Extended>(Frames[i].Width) * Slots[i].Aspect);
+}
+
+void PageModel::setFrameGeometry(int i, int left, int top, int width, int height)
+{
+    SlotFrame &f = Frames[i];
+    f.Left = left;
+    f.Top = top;
+    f.Width = width;
+    f.Height = height;
+    emit frameChanged(i);
+}
+
+void PageModel::redraw(ViewSender sender)
+{
+    applySender(sender);
+    Enables.grid1mm = Options.grid;
+    Enables.rate = true;
+
+    for (int i = 0; i < kSlotCount; ++i) {
+        Frames[i].Visible = (!Slots[i].FileName.isEmpty() || Options.kara) && (!Options.s__6 || i < 6);
+    }
+    if (Options.s__6 || Options.s_24) {
+        arrange();
+        // A preset always sizes heights by the pictures' aspect.
+        Options.rate = true;
+        Enables.rate = false;
+    }
+    if (Options.grid) {
+        for (int i = 0; i < kSlotCount; ++i)
+            SnapFrame(i);
+    }
+    if (Options.rate) {
+        for (int i = 0; i < kSlotCount; ++i)
+            ApplyAspect(i);
+    }
+
+    if (m_page.size() != QSize(pageWidth(), pageHeight()))
+        m_page = QImage(pageWidth(), pageHeight(), QImage::Format_RGB32);
+    {
+        QPainter painter(&m_page);
+        PaintPage(painter, *this);
+    }
+    Enables.exte = Options.titl;
+    emit redrawn();
+}
+
+QImage PageModel::composite() const
+{
+    QImage out = m_page.copy();
+    QPainter painter(&out);
+    for (int i : m_stack) {
+        const SlotFrame &f = Frames[i];
+        if (!f.Visible || f.Width <= 0 || f.Height <= 0)
+            continue;
+        painter.save();
+        painter.translate(f.Left, f.Top);
+        painter.setClipRect(QRect(0, 0, f.Width, f.Height));
+        PaintFrame(painter, *this, i, QSize(f.Width, f.Height));
+        painter.restore();
+    }
+    return out;
+}
+
+} // namespace milfolio

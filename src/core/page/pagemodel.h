@@ -1,0 +1,98 @@
+#pragma once
+
+#include "comments/comment.h"
+#include "comments/commentplacement.h"
+#include "page/pagefont.h"
+#include "page/viewoptions.h"
+#include "slots/pictureloader.h"
+#include "slots/slot.h"
+
+#include <QImage>
+#include <QObject>
+
+#include <array>
+#include <vector>
+
+namespace milfolio {
+
+// What loading a picture into a slot came to.
+struct LoadOutcome {
+    enum Status { Loaded, NoFreeSlot, Failed } status = Loaded;
+    int slot = -1;   // the slot loaded into
+    QString error;   // the message for the user when Failed
+};
+
+// The A4 page: 24 picture slots with their frames, the comments, the view options, the page
+// font and the line spacing, at an integer number of page pixels per millimetre. The page
+// image is repainted from all of it by redraw().
+class PageModel : public QObject {
+    Q_OBJECT
+public:
+    explicit PageModel(int pixelsPerMm, const PictureLoader &loader, QObject *parent = nullptr);
+
+    int pixelsPerMm() const { return m_ppm; }
+    int pageWidth() const { return 210 * m_ppm; }   // page pixels
+    int pageHeight() const { return 297 * m_ppm; }  // page pixels
+    // Changes the page size only; callers rescale frames and comments themselves.
+    void setPixelsPerMm(int ppm);
+
+    std::array<index_property, kSlotCount> Slots;
+    std::array<SlotFrame, kSlotCount> Frames;
+    std::array<Picture, kSlotCount> Pictures;
+    CommentTable Comments;
+    ViewOptions Options;
+    ViewEnables Enables;
+    PageFont Font;
+    int FontsizeAtFontset = 9;
+    int WidthAtFontset = 630;
+    int LineSpacingMm = 5;
+
+    // Slot indexes from the bottom of the drawing order to the top.
+    const std::vector<int> &stackingOrder() const { return m_stack; }
+    // Puts slot i's frame above all other frames.
+    void bringToFront(int i);
+
+    // Loads picture file `path` into slot `index` (outside 0..23: the first empty slot),
+    // keeping the frame's size; the slot is unchanged unless the result is Loaded.
+    LoadOutcome LoadPictureIntoSlot(const QString &path, int index);
+    // Empties slot i's picture data (file name, title, aspect); the frame keeps its geometry.
+    void ResetSlotData(int i);
+    // Empties slot i: it shows its numbered empty frame from now on.
+    void ClearSlot(int i);
+
+    // The page font as drawn on the page (at its point size, 96 dpi).
+    QFont pageQFont() const;
+    // Everything comment placement reads from the page right now.
+    PlacementContext placementContext() const;
+
+    // The page redraw: applies `sender`, decides visibility, arranges, snaps and sizes the
+    // frames, and repaints the page image from scratch (comments last).
+    void redraw(ViewSender sender = ViewSender::Self);
+
+    // The page image as the last redraw painted it (pageWidth x pageHeight).
+    const QImage &pageImage() const { return m_page; }
+    // The page image with the shown frames painted on top in their stacking order.
+    QImage composite() const;
+
+    // Sets a frame's geometry directly (gestures, layout files); the page is not redrawn.
+    void setFrameGeometry(int i, int left, int top, int width, int height);
+
+    // Operations the redraw applies to each slot, exposed for the commands that need them.
+    void SnapFrame(int i);
+    void ApplyAspect(int i);
+
+signals:
+    void redrawn();           // the page image and every frame may have changed
+    void frameChanged(int i); // one frame's geometry or picture changed outside a redraw
+
+private:
+    void applySender(ViewSender sender);
+    void arrange();
+
+    int m_ppm;
+    const PictureLoader &m_loader;
+    std::vector<int> m_stack;
+    QImage m_page;
+};
+
+} // namespace milfolio

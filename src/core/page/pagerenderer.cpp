@@ -1,0 +1,132 @@
+#include "page/pagerenderer.h"
+
+#include "comments/commentplacement.h"
+#include "page/pagemodel.h"
+
+#include <QPainter>
+
+namespace milfolio {
+
+namespace {
+
+const QColor kSilver(192, 192, 192);
+
+// The 1 mm dots: every whole millimetre from 3 to 208 mm across and 4 to 294 mm down,
+// except the cross centres. Written straight into the image when one is behind the painter.
+void PaintDots(QPainter &painter, int ppm)
+{
+    QImage *image = painter.device()->devType() == QInternal::Image ? static_cast<QImage *>(painter.device()) : nullptr;
+    const bool direct = image && image->format() == QImage::Format_RGB32 && painter.transform().isIdentity();
+    const QRgb silver = kSilver.rgb();
+    for (int y = 4 * ppm; y <= 294 * ppm; y += ppm) {
+        const int ym = y / ppm;
+        QRgb *line = direct && y < image->height() ? reinterpret_cast<QRgb *>(image->scanLine(y)) : nullptr;
+        for (int x = 3 * ppm; x <= 208 * ppm; x += ppm) {
+            const int xm = x / ppm;
+            if ((xm - 3) % 5 == 0 && (ym - 4) % 5 == 0)
+                continue;
+            if (line) {
+                if (x < image->width())
+                    line[x] = silver;
+            } else {
+                painter.fillRect(QRect(x, y, 1, 1), kSilver);
+            }
+        }
+    }
+}
+
+void PaintCrosses(QPainter &painter, int w, int h)
+{
+    for (int ym = 4; ym < 297; ym += 5) {
+        for (int xm = 3; xm < 210; xm += 5) {
+            // Each arm leaves out its end pixel, as a line drawn to a point does.
+            const int x = xm * w / 210;
+            const int y0 = (ym - 1) * h / 297;
+            const int y1 = (ym + 1) * h / 297;
+            painter.fillRect(QRect(x, y0, 1, y1 - y0), kSilver);
+            const int y = ym * h / 297;
+            const int x0 = (xm - 1) * w / 210;
+            const int x1 = (xm + 1) * w / 210;
+            painter.fillRect(QRect(x0, y, x1 - x0, 1), kSilver);
+        }
+    }
+}
+
+void DrawTitle(QPainter &painter, const PageModel &model, int i)
+{
+    const index_property &slot = model.Slots[i];
+    const SlotFrame &f = model.Frames[i];
+    if (slot.FileName.isEmpty() || slot.Title.isEmpty() || !f.Visible)
+        return;
+    const int tw = TextExtent(painter.font(), slot.Title).width();
+    DrawTextOpaque(painter, f.Left + (f.Width - tw) / 2, f.Top + f.Height, slot.Title);
+}
+
+// A one-pixel outline just outside the rectangle (left, top, width, height).
+void DrawBorder(QPainter &painter, const SlotFrame &f)
+{
+    const int x0 = f.Left - 1, y0 = f.Top - 1;
+    const int x1 = f.Left + f.Width, y1 = f.Top + f.Height;
+    painter.fillRect(QRect(x0, y0, x1 - x0 + 1, 1), Qt::black);
+    painter.fillRect(QRect(x0, y1, x1 - x0 + 1, 1), Qt::black);
+    painter.fillRect(QRect(x0, y0, 1, y1 - y0 + 1), Qt::black);
+    painter.fillRect(QRect(x1, y0, 1, y1 - y0 + 1), Qt::black);
+}
+
+} // namespace
+
+void PaintPage(QPainter &painter, PageModel &model)
+{
+    const int w = model.pageWidth();
+    const int h = model.pageHeight();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRect(0, 0, w, h), Qt::white);
+    if (model.Options.grid) {
+        if (model.Options.grid1mm)
+            PaintDots(painter, w / 210);
+        PaintCrosses(painter, w, h);
+    }
+    const QFont font = model.pageQFont();
+    painter.setFont(font);
+    painter.setPen(ToQColor(model.Font.color));
+    if (model.Options.titl) {
+        for (int i = 0; i < kSlotCount; ++i)
+            DrawTitle(painter, model, i);
+    }
+    if (model.Options.waku) {
+        for (int i = 0; i < kSlotCount; ++i) {
+            if (!model.Slots[i].FileName.isEmpty() && model.Frames[i].Visible)
+                DrawBorder(painter, model.Frames[i]);
+        }
+    }
+    DrawComments(model.Comments, model.placementContext(), painter);
+}
+
+void PaintEmptyFrame(QPainter &painter, int i, QSize size)
+{
+    const int w = size.width(), h = size.height();
+    painter.fillRect(QRect(0, 0, w, h), Qt::white);
+    painter.fillRect(QRect(0, 0, w, 1), Qt::black);
+    painter.fillRect(QRect(0, h - 1, w, 1), Qt::black);
+    painter.fillRect(QRect(0, 0, 1, h), Qt::black);
+    painter.fillRect(QRect(w - 1, 0, 1, h), Qt::black);
+    QFont font(QStringLiteral("IPAPGothic"));
+    font.setPixelSize(PointsToPixels(8));
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QString number = QString::number(i + 1);
+    const QSize ext = TextExtent(font, number);
+    DrawTextOpaque(painter, (w - ext.width()) / 2, (h - ext.height()) / 2, number);
+}
+
+void PaintFrame(QPainter &painter, const PageModel &model, int i, QSize size)
+{
+    if (model.Slots[i].FileName.isEmpty() || model.Pictures[i].isNull()) {
+        PaintEmptyFrame(painter, i, size);
+        return;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(QRect(QPoint(0, 0), size), model.Pictures[i].image);
+}
+
+} // namespace milfolio

@@ -1,0 +1,29 @@
+#pragma once
+
+namespace milfolio {
+
+// The page's view options (the check marks of the View menu and of the 1 mm grid item).
+struct ViewOptions {
+    bool s__6 = false;   // 6-up arrangement
+    bool s_24 = true;    // 24-up arrangement
+    bool kara = true;    // show empty frames
+    bool grid = true;    // draw the grid and snap to it
+    bool rate = true;    // heights follow the pictures' aspect
+    bool titl = true;    // titles under pictures
+    bool waku = false;   // borders around pictures
+    bool grid1mm = false; // 1 mm grid step instead of 5 mm
+
+    bool operator==(const ViewOptions &) const = default;
+};
+
+// Enabled states that the redraw decides.
+struct ViewEnables {
+    bool rate = false;    // aspect item: disabled in a preset arrangement
+    bool grid1mm = true;  // follows the grid option
+    bool exte = true;     // "strip extensions" follows the title option
+};
+
+// Which View menu item started a redraw; Self is the plain page redraw.
+enum class ViewSender { Self, s__6, s_24, kara, grid, rate, titl, waku };
+
+} // namespace milfolio

@@ -1,0 +1,77 @@
+#include "slots/filepictureloader.h"
+
+#include "slots/jpegdecoder.h"
+#include "slots/pathnames.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace milfolio {
+
+namespace {
+
+QString Tr(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+LoadedPicture DecodeWithQt(const QByteArray &data, const QByteArray &format)
+{
+    LoadedPicture result;
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    const QSize size = reader.size();
+    if (size.isValid()
+        && (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide
+            || static_cast<long long>(size.width()) * size.height() > kMaxPicturePixels)) {
+        result.error = Tr("画像が大きすぎます（%1 × %2 ピクセル）。").arg(size.width()).arg(size.height());
+        return result;
+    }
+    QImage image;
+    if (!reader.read(&image) || image.isNull()) {
+        result.error = Tr("画像ファイルを読み込めません（%1）。").arg(reader.errorString());
+        return result;
+    }
+    result.picture.fullSize = image.size();
+    result.picture.image = image.convertToFormat(QImage::Format_RGB32);
+    return result;
+}
+
+} // namespace
+
+LoadedPicture FilePictureLoader::load(const QString &path, int targetSide) const
+{
+    LoadedPicture result;
+    const QString ext = ExtensionOf(path);
+    const QString lower = ext.toLower();
+    const bool jpeg = lower == QLatin1String("jpg") || lower == QLatin1String("jpeg");
+    const bool qtFormat = lower == QLatin1String("bmp") || lower == QLatin1String("ico");
+    if (!jpeg && !qtFormat) {
+        result.error = Tr("拡張子 .%1 の画像形式は処理できません").arg(ext);
+        return result;
+    }
+    if (QFileInfo(path).isDir()) {
+        result.error = Tr("%1 はフォルダです。画像ファイルではありません。").arg(path);
+        return result;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = Tr("ファイル %1 を開けません。").arg(path);
+        return result;
+    }
+    const QByteArray data = file.readAll();
+    file.close();
+    if (jpeg)
+        result = DecodeJpeg(data, targetSide);
+    else
+        result = DecodeWithQt(data, lower.toLatin1());
+    if (!result.error.isEmpty())
+        result.error = Tr("%1 :\n%2").arg(path, result.error);
+    return result;
+}
+
+} // namespace milfolio

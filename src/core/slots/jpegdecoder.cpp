@@ -1,0 +1,172 @@
+#include "slots/jpegdecoder.h"
+
+#include <QCoreApplication>
+
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace milfolio {
+
+namespace {
+
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+    bool damaged;
+};
+
+void OnError(j_common_ptr cinfo)
+{
+    auto *err = reinterpret_cast<ErrorManager *>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+void OnMessage(j_common_ptr cinfo, int level)
+{
+    auto *err = reinterpret_cast<ErrorManager *>(cinfo->err);
+    if (level >= 0)
+        return; // trace messages
+    // A warning means libjpeg is filling in data it did not find (a truncated or damaged
+    // file would otherwise come out half grey). Stray bytes between markers are harmless.
+    if (cinfo->err->msg_code == JWRN_EXTRANEOUS_DATA)
+        return;
+    if (!err->damaged) {
+        (*cinfo->err->format_message)(cinfo, err->message);
+        err->damaged = true;
+    }
+}
+
+// Everything the decode touches after setjmp lives here, on the heap, so that a longjmp
+// back into DecodeJpeg never leaves a half-updated local behind.
+struct DecodeState {
+    jpeg_decompress_struct cinfo;
+    ErrorManager err;
+    std::vector<unsigned char> row;
+    QImage image;
+    bool created = false;
+};
+
+QString Tr(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+LoadedPicture DecodeJpeg(const QByteArray &data, int targetSide)
+{
+    LoadedPicture result;
+    if (data.isEmpty()) {
+        result.error = Tr("JPEG ファイルが空です。");
+        return result;
+    }
+    const std::unique_ptr<DecodeState> s(new DecodeState);
+    s->cinfo.err = jpeg_std_error(&s->err.pub);
+    s->err.pub.error_exit = OnError;
+    s->err.pub.emit_message = OnMessage;
+    s->err.damaged = false;
+    s->err.message[0] = '\0';
+
+    if (setjmp(s->err.jump)) {
+        if (s->created)
+            jpeg_destroy_decompress(&s->cinfo);
+        result.picture = {};
+        result.error = Tr("JPEG ファイルを読み込めません（%1）。").arg(QString::fromLocal8Bit(s->err.message));
+        return result;
+    }
+
+    jpeg_create_decompress(&s->cinfo);
+    s->created = true;
+    jpeg_mem_src(&s->cinfo, reinterpret_cast<const unsigned char *>(data.constData()),
+                 static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&s->cinfo, TRUE);
+
+    const long long w = s->cinfo.image_width;
+    const long long h = s->cinfo.image_height;
+    if (s->cinfo.data_precision != 8) {
+        jpeg_destroy_decompress(&s->cinfo);
+        result.error = Tr("%1 ビットの JPEG には対応していません。").arg(s->cinfo.data_precision);
+        return result;
+    }
+    if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide || w * h > kMaxPicturePixels) {
+        jpeg_destroy_decompress(&s->cinfo);
+        result.error = Tr("画像が大きすぎます（%1 × %2 ピクセル）。").arg(w).arg(h);
+        return result;
+    }
+    result.picture.fullSize = QSize(static_cast<int>(w), static_cast<int>(h));
+
+    int denom = 1;
+    if (targetSide > 0) {
+        const long long longSide = qMax(w, h);
+        for (int d : {8, 4, 2}) {
+            if ((longSide + d - 1) / d >= targetSide) {
+                denom = d;
+                break;
+            }
+        }
+    }
+    s->cinfo.scale_num = 1;
+    s->cinfo.scale_denom = static_cast<unsigned>(denom);
+
+    const bool cmyk = s->cinfo.jpeg_color_space == JCS_CMYK || s->cinfo.jpeg_color_space == JCS_YCCK;
+    if (cmyk)
+        s->cinfo.out_color_space = JCS_CMYK;
+    else if (s->cinfo.jpeg_color_space == JCS_GRAYSCALE)
+        s->cinfo.out_color_space = JCS_GRAYSCALE;
+    else
+        s->cinfo.out_color_space = JCS_RGB;
+
+    jpeg_start_decompress(&s->cinfo);
+    const int ow = static_cast<int>(s->cinfo.output_width);
+    const int oh = static_cast<int>(s->cinfo.output_height);
+    const int comps = s->cinfo.output_components;
+    s->image = QImage(ow, oh, QImage::Format_RGB32);
+    if (s->image.isNull()) {
+        jpeg_destroy_decompress(&s->cinfo);
+        result.error = Tr("画像を展開するメモリが足りません。");
+        return result;
+    }
+    s->row.resize(static_cast<size_t>(ow) * comps);
+    // Adobe writes CMYK JPEGs inverted; that is what Photoshop and cameras produce.
+    const bool inverted = cmyk && s->cinfo.saw_Adobe_marker;
+    while (s->cinfo.output_scanline < s->cinfo.output_height) {
+        JSAMPROW rowp = s->row.data();
+        const int y = static_cast<int>(s->cinfo.output_scanline);
+        jpeg_read_scanlines(&s->cinfo, &rowp, 1);
+        auto *out = reinterpret_cast<QRgb *>(s->image.scanLine(y));
+        const unsigned char *p = s->row.data();
+        for (int x = 0; x < ow; ++x, p += comps) {
+            if (comps == 1) {
+                out[x] = qRgb(p[0], p[0], p[0]);
+            } else if (comps == 3) {
+                out[x] = qRgb(p[0], p[1], p[2]);
+            } else {
+                int c = p[0], m = p[1], yy = p[2], k = p[3];
+                if (!inverted) {
+                    c = 255 - c; m = 255 - m; yy = 255 - yy; k = 255 - k;
+                }
+                out[x] = qRgb(c * k / 255, m * k / 255, yy * k / 255);
+            }
+        }
+    }
+    jpeg_finish_decompress(&s->cinfo);
+    jpeg_destroy_decompress(&s->cinfo);
+    s->created = false;
+
+    if (s->err.damaged) {
+        result.error = Tr("JPEG ファイルが壊れているか途中で切れています（%1）。")
+                           .arg(QString::fromLocal8Bit(s->err.message));
+        return result;
+    }
+    result.picture.image = std::move(s->image);
+    return result;
+}
+
+} // namespace milfolio

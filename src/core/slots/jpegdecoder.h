@@ -1,0 +1,18 @@
+#pragma once
+
+#include "slots/pictureloader.h"
+
+#include <QByteArray>
+
+namespace milfolio {
+
+// Pixel limits above which a picture is refused before anything is allocated.
+constexpr long long kMaxPictureSide = 65535;
+constexpr long long kMaxPicturePixels = 250LL * 1000 * 1000;
+
+// Decodes JPEG data with libjpeg, scaling by 1/8, 1/4 or 1/2 in the DCT when that still
+// covers `targetSide` pixels on the longer side (0: full size). Damaged, truncated, 12-bit and
+// oversized pictures give an error text instead of a picture.
+LoadedPicture DecodeJpeg(const QByteArray &data, int targetSide);
+
+} // namespace milfolio

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "slots/slot.h"
+
+#include <QString>
+
+namespace milfolio {
+
+// The result of decoding one picture file: a picture, or a message for the user.
+struct LoadedPicture {
+    Picture picture;
+    QString error;
+    bool ok() const { return error.isEmpty() && !picture.isNull(); }
+};
+
+// Decodes picture files for the page. `targetSide` is the longest side in pixels that the
+// page can show of the picture (0: full size); a loader may return a smaller decode than the
+// file holds as long as it covers that side.
+class PictureLoader {
+public:
+    virtual ~PictureLoader() = default;
+    virtual LoadedPicture load(const QString &path, int targetSide) const = 0;
+};
+
+} // namespace milfolio

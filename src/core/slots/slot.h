@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace milfolio {
+
+constexpr int kSlotCount = 24;
+constexpr float DefaultAspect = 0.75f;
+
+// The picture data of one slot.
+struct index_property {
+    QString FileName;          // full path as received; empty when the slot is empty
+    QString Title;             // drawn under the picture
+    float Aspect = DefaultAspect; // picture height / width in its own pixels
+};
+
+// The geometry of a slot's frame in page pixels, and whether it is shown.
+struct SlotFrame {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    bool Visible = false;
+
+    bool contains(int x, int y) const // edges included
+    {
+        return Left <= x && x <= Left + Width && Top <= y && y <= Top + Height;
+    }
+};
+
+// A decoded picture as the page shows it. `image` may be a reduced copy of the file;
+// `fullSize` is always the file's own pixel size.
+struct Picture {
+    QImage image;
+    QSize fullSize;
+    bool isNull() const { return image.isNull(); }
+};
+
+} // namespace milfolio

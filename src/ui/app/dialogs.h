@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+class QPrinter;
+
+namespace milfolio {
+
+struct PageFont;
+
+// Every modal interaction of the program goes through here, so that tests can answer
+// them without a real dialog.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // The platform's error display: the program's title as caption, the error icon.
+    virtual void error(const QString &text) = 0;
+    // Information kind ("情報"), one OK button.
+    virtual void information(const QString &text) = 0;
+    // Confirmation kind ("確認"), one OK button.
+    virtual void confirmOk(const QString &text) = 0;
+    // Confirmation kind with Yes and No; true for Yes.
+    virtual bool confirmYesNo(const QString &text) = 0;
+    // Confirmation kind with OK and Cancel; true for OK.
+    virtual bool confirmOkCancel(const QString &text) = 0;
+    // The input query: caption, prompt and a one-line edit of at most 255 characters
+    // holding `value`; true for OK, with `value` the edited text.
+    virtual bool inputQuery(const QString &caption, const QString &prompt, QString &value) = 0;
+
+    // File dialogs; an empty result means cancelled. `filters` are Qt name filters
+    // separated by ";;"; `proposed` is the folder or file to start from.
+    virtual QString openFile(const QString &proposed, const QString &filters) = 0;
+    virtual QString openLayoutFile(const QString &proposed, const QString &filters) = 0;
+    virtual QString saveLayoutFile(const QString &proposed, const QString &filters) = 0;
+
+    // The print dialog on `printer`; true when the user chose to print.
+    virtual bool print(QPrinter &printer) = 0;
+    // The font dialog opened on `font`; true (with `font` changed) on OK.
+    virtual bool chooseFont(PageFont &font) = 0;
+};
+
+} // namespace milfolio

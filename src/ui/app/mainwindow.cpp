@@ -1,0 +1,300 @@
+#include "app/mainwindow.h"
+
+#include "app/dialogs.h"
+#include "app/pagescale.h"
+#include "app/product.h"
+#include "app/screencursor.h"
+#include "app/workarea.h"
+#include "page/pageview.h"
+#include "slots/pathnames.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QUrl>
+
+namespace milfolio {
+
+namespace {
+
+const QString kPictureFilters = QStringLiteral("JPEG(*.jpg);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)");
+
+} // namespace
+
+MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const PictureLoader &loader,
+                       QWidget *parent)
+    : QMainWindow(parent)
+    , m_dialogs(dialogs)
+    , m_workArea(workArea)
+    , m_model(2, loader)
+{
+    createActions();
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setBackgroundRole(QPalette::Base);
+    QPalette white = m_scroll->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Base, Qt::white);
+    m_scroll->setPalette(white);
+    m_canvas = new QWidget;
+    m_canvas->setAutoFillBackground(true);
+    m_canvas->setPalette(white);
+    m_pageView = new PageView(m_model, m_canvas);
+    Edit1 = new QLineEdit(m_canvas);
+    Edit1->setReadOnly(true);
+    Edit1->setFocusPolicy(Qt::NoFocus);
+    QPalette face = Edit1->palette();
+    face.setColor(QPalette::Base, face.color(QPalette::Button));
+    Edit1->setPalette(face);
+    Shape1 = new QFrame(m_canvas);
+    Shape1->setStyleSheet(QStringLiteral("border: 1px solid silver;"));
+    m_scroll->setWidget(m_canvas);
+    setCentralWidget(m_scroll);
+
+    // The page scale: the largest whole number of pixels per mm that fits the page and the
+    // status line under the menu bar into the work area's height.
+    const int statusHeight = Edit1->sizeHint().height();
+    const int frameMargin = frameGeometry().height() - geometry().height();
+    const int nonClient = qMax(0, frameMargin) + menuBar()->sizeHint().height();
+    const QRect area = m_workArea.availableGeometry();
+    const int ppm = StartPixelsPerMm(area.height(), nonClient, statusHeight);
+    m_model.setPixelsPerMm(ppm);
+    m_smalEnabled = ppm != 2;
+    m_largEnabled = true;
+    m_startPageHeight = m_model.pageHeight();
+    m_model.FontsizeAtFontset = m_model.Font.size;
+    m_model.WidthAtFontset = m_model.pageWidth();
+
+    fitWindowToPage();
+    const int formHeight = height() + qMax(0, frameMargin);
+    int top = area.height() / 2 - formHeight / 2;
+    if (top < 0)
+        top = 0;
+    move(m_workArea.screenWidth() / 2 - width() / 2, area.top() + top);
+
+    Shape1->setGeometry(width(), 0, 2, m_model.pageHeight());
+    setAcceptDrops(true);
+    setWindowTitle(MainCaption());
+    RedrawPage();
+}
+
+MainWindow::~MainWindow() = default;
+
+QString MainWindow::programFolder() const
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+}
+
+void MainWindow::createActions()
+{
+    auto item = [this](QMenu *menu, const char *caption, bool checkable = false) {
+        QAction *a = menu->addAction(QString::fromUtf8(caption));
+        a->setCheckable(checkable);
+        return a;
+    };
+
+    menu_file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    menu_file_open = item(menu_file, "開く(&O)");
+    menu_file->addSeparator();
+    menu_file_layo_open = item(menu_file, "レイアウトファイルを開く(&A)");
+    menu_file_layo_save = item(menu_file, "レイアウトファイルを保存(&B)");
+    menu_file->addSeparator();
+    menu_file_prnt = item(menu_file, "印刷(&P)");
+    menu_file->addSeparator();
+    menu_file_exit = item(menu_file, "終了(&X)");
+
+    menu_edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
+    menu_edit_eras = menu_edit->addMenu(QStringLiteral("消去(&E)"));
+    menu_edit_eras_imag = item(menu_edit_eras, "画像(&I)");
+    menu_edit_eras_cmnt = item(menu_edit_eras, "コメント(&C)");
+    menu_edit_eras_a_ll = item(menu_edit_eras, "全て(&A)");
+    menu_edit_eras->addSeparator();
+    menu_edit_eras_exte = item(menu_edit_eras, "拡張子(&E)");
+
+    menu_view = menuBar()->addMenu(QStringLiteral("表示(&V)"));
+    menu_view_s__6 = item(menu_view, "整列（６枚）(&A)", true);
+    menu_view_s_24 = item(menu_view, "整列（２４枚）(&B)", true);
+    menu_view->addSeparator();
+    menu_view_kara = item(menu_view, "空枠表示(&K)", true);
+    menu_view->addSeparator();
+    menu_view_grid = item(menu_view, "グリッド(&G)", true);
+    menu_view_rate = item(menu_view, "縦横比(&R)", true);
+    menu_view_titl = item(menu_view, "タイトル(&T)", true);
+    menu_view_waku = item(menu_view, "縁取り(&W)", true);
+
+    menu_sett = menuBar()->addMenu(QStringLiteral("設定(&S)"));
+    menu_sett_font = item(menu_sett, "フォント(&F)");
+    menu_sett_crlf = item(menu_sett, "改行量ｍｍ(&C)");
+    menu_sett->addSeparator();
+    menu_sett_scal = menu_sett->addMenu(QStringLiteral("画面倍率(&S)"));
+    menu_sett_scal_larg = item(menu_sett_scal, "大きく(&L)");
+    menu_sett_scal_smal = item(menu_sett_scal, "小さく(&S)");
+    menu_sett->addSeparator();
+    menu_sett_1_mm = item(menu_sett, "グリッド１ｍｍ(&G)", true);
+    menu_sett->addSeparator();
+    menu_sett_dbbf = item(menu_sett, "ちらつき減(&D)", true);
+    menu_sett_dbbf->setChecked(true);
+
+    menu_help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
+    menu_help_help = item(menu_help, "ヘルプ(&H)");
+    menu_help->addSeparator();
+    menu_help_vers = item(menu_help, "バージョン情報(&A)");
+
+    connect(menu_file_open, &QAction::triggered, this, &MainWindow::menu_file_openClick);
+    connect(menu_file_exit, &QAction::triggered, this, &MainWindow::menu_file_exitClick);
+    for (QAction *view : {menu_view_s__6, menu_view_s_24, menu_view_kara, menu_view_grid, menu_view_rate,
+                          menu_view_titl, menu_view_waku}) {
+        connect(view, &QAction::triggered, this, [this, view] { menu_view_s_24Click(view); });
+    }
+    connect(menu_sett_1_mm, &QAction::triggered, this, &MainWindow::menu_sett_1_mmClick);
+}
+
+void MainWindow::updateActions()
+{
+    const ViewOptions &o = m_model.Options;
+    menu_view_s__6->setChecked(o.s__6);
+    menu_view_s_24->setChecked(o.s_24);
+    menu_view_kara->setChecked(o.kara);
+    menu_view_grid->setChecked(o.grid);
+    menu_view_rate->setChecked(o.rate);
+    menu_view_titl->setChecked(o.titl);
+    menu_view_waku->setChecked(o.waku);
+    menu_sett_1_mm->setChecked(o.grid1mm);
+    menu_view_rate->setEnabled(m_model.Enables.rate);
+    menu_sett_1_mm->setEnabled(m_model.Enables.grid1mm);
+    menu_edit_eras_exte->setEnabled(m_model.Enables.exte);
+    menu_sett_scal_larg->setEnabled(m_largEnabled);
+    menu_sett_scal_smal->setEnabled(m_smalEnabled);
+}
+
+void MainWindow::fitWindowToPage()
+{
+    const int w = m_model.pageWidth();
+    const int h = m_model.pageHeight();
+    const int statusHeight = Edit1->sizeHint().height();
+    m_canvas->resize(w, h + statusHeight);
+    Edit1->setGeometry(0, h, w, statusHeight);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFixedSize(w, menuBar()->sizeHint().height() + h + statusHeight);
+}
+
+void MainWindow::RedrawPage()
+{
+    menu_view_s_24Click(nullptr);
+}
+
+void MainWindow::menu_view_s_24Click(QAction *sender)
+{
+    ViewSender s = ViewSender::Self;
+    if (sender == menu_view_s__6)
+        s = ViewSender::s__6;
+    else if (sender == menu_view_s_24)
+        s = ViewSender::s_24;
+    else if (sender == menu_view_kara)
+        s = ViewSender::kara;
+    else if (sender == menu_view_grid)
+        s = ViewSender::grid;
+    else if (sender == menu_view_rate)
+        s = ViewSender::rate;
+    else if (sender == menu_view_titl)
+        s = ViewSender::titl;
+    else if (sender == menu_view_waku)
+        s = ViewSender::waku;
+    ScreenCursor::set(Qt::WaitCursor);
+    m_model.redraw(s);
+    updateActions();
+    ScreenCursor::clear();
+}
+
+void MainWindow::menu_sett_1_mmClick()
+{
+    m_model.Options.grid1mm = !m_model.Options.grid1mm;
+    RedrawPage();
+}
+
+void MainWindow::menu_file_exitClick()
+{
+    close();
+}
+
+void MainWindow::menu_file_openClick()
+{
+    if (m_showDropHint) {
+        m_showDropHint = false;
+        m_dialogs.information(QStringLiteral("画像ファイルの読み込みはドラッグ＆ドロップでも可能です。"));
+    }
+    const QString path = m_dialogs.openFile(programFolder(), kPictureFilters);
+    if (path.isEmpty())
+        return;
+    ScreenCursor::set(Qt::WaitCursor);
+    const LoadOutcome outcome = m_model.LoadPictureIntoSlot(path, -1);
+    ScreenCursor::clear();
+    if (outcome.status == LoadOutcome::NoFreeSlot) {
+        m_dialogs.information(QStringLiteral("これ以上は表示できません。"));
+    } else if (outcome.status == LoadOutcome::Failed) {
+        m_dialogs.error(outcome.error);
+        return;
+    }
+    RedrawPage();
+}
+
+void MainWindow::HandleDroppedFiles(const QStringList &paths)
+{
+    QStringList list = paths;
+    ScreenCursor::set(Qt::WaitCursor);
+    while (!list.isEmpty()) {
+        qsizetype best = 0;
+        for (qsizetype j = 1; j < list.size(); ++j) {
+            if (PathBytesLess(list.at(j), list.at(best)))
+                best = j;
+        }
+        const LoadOutcome outcome = m_model.LoadPictureIntoSlot(list.at(best), -1);
+        if (outcome.status == LoadOutcome::NoFreeSlot) {
+            ScreenCursor::clear();
+            m_dialogs.information(QStringLiteral("これ以上は表示できません。"));
+            break;
+        }
+        if (outcome.status == LoadOutcome::Failed) {
+            // The drop stops at a file that cannot be loaded; what loaded before stays and
+            // is shown by the redraw below.
+            ScreenCursor::clear();
+            m_dialogs.error(outcome.error);
+            break;
+        }
+        list.removeAt(best);
+    }
+    ScreenCursor::clear();
+    RedrawPage();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    HandleDroppedFiles(paths);
+}
+
+} // namespace milfolio

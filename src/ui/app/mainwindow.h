@@ -1,0 +1,104 @@
+#pragma once
+
+#include "page/pagemodel.h"
+#include "page/viewoptions.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+class QAction;
+class QFrame;
+class QLineEdit;
+class QMenu;
+class QScrollArea;
+
+namespace milfolio {
+
+class Dialogs;
+class PageView;
+class PictureLoader;
+class WorkArea;
+
+// The main window: menus, the page view in a scroll area, the status line. It turns menu
+// commands and drops into model commands and shows the model.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow(Dialogs &dialogs, const WorkArea &workArea, const PictureLoader &loader,
+               QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    PageModel &model() { return m_model; }
+    PageView *pageView() const { return m_pageView; }
+    QLineEdit *statusLine() const { return Edit1; }
+    int startPageHeight() const { return m_startPageHeight; }
+
+    // The page redraw with this window as sender: nothing but the page is recomputed.
+    void RedrawPage();
+    // The View menu's handler: applies the option of `sender`, then redraws.
+    void menu_view_s_24Click(QAction *sender);
+    // Loads dropped files into the first empty slots in byte order of their paths.
+    void HandleDroppedFiles(const QStringList &paths);
+    void menu_file_openClick();
+    void menu_sett_1_mmClick();
+    void menu_file_exitClick();
+
+    // Menu items, by the names the program's documentation uses.
+    QAction *menu_file_open = nullptr;
+    QAction *menu_file_layo_open = nullptr;
+    QAction *menu_file_layo_save = nullptr;
+    QAction *menu_file_prnt = nullptr;
+    QAction *menu_file_exit = nullptr;
+    QAction *menu_edit_eras_imag = nullptr;
+    QAction *menu_edit_eras_cmnt = nullptr;
+    QAction *menu_edit_eras_a_ll = nullptr;
+    QAction *menu_edit_eras_exte = nullptr;
+    QAction *menu_view_s__6 = nullptr;
+    QAction *menu_view_s_24 = nullptr;
+    QAction *menu_view_kara = nullptr;
+    QAction *menu_view_grid = nullptr;
+    QAction *menu_view_rate = nullptr;
+    QAction *menu_view_titl = nullptr;
+    QAction *menu_view_waku = nullptr;
+    QAction *menu_sett_font = nullptr;
+    QAction *menu_sett_crlf = nullptr;
+    QAction *menu_sett_scal_larg = nullptr;
+    QAction *menu_sett_scal_smal = nullptr;
+    QAction *menu_sett_1_mm = nullptr;
+    QAction *menu_sett_dbbf = nullptr;
+    QAction *menu_help_help = nullptr;
+    QAction *menu_help_vers = nullptr;
+
+    QMenu *menu_file = nullptr;
+    QMenu *menu_edit = nullptr;
+    QMenu *menu_edit_eras = nullptr;
+    QMenu *menu_view = nullptr;
+    QMenu *menu_sett = nullptr;
+    QMenu *menu_sett_scal = nullptr;
+    QMenu *menu_help = nullptr;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void createActions();
+    void updateActions();
+    void fitWindowToPage();
+    QString programFolder() const;
+
+    Dialogs &m_dialogs;
+    const WorkArea &m_workArea;
+    PageModel m_model;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_canvas = nullptr;
+    PageView *m_pageView = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QFrame *Shape1 = nullptr;
+    int m_startPageHeight = 0;
+    bool m_showDropHint = true;
+    bool m_largEnabled = true;
+    bool m_smalEnabled = true;
+};
+
+} // namespace milfolio

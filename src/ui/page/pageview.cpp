@@ -1,0 +1,78 @@
+#include "page/pageview.h"
+
+#include "page/pagemodel.h"
+#include "slots/framewidget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace milfolio {
+
+PageView::PageView(PageModel &model, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    for (int i = 0; i < kSlotCount; ++i) {
+        m_frames[i] = new FrameWidget(model, i, this);
+        m_frames[i]->hide();
+    }
+    connect(&model, &PageModel::redrawn, this, [this] {
+        setFixedSize(m_model.pageWidth(), m_model.pageHeight());
+        syncFrames();
+        update();
+    });
+    connect(&model, &PageModel::frameChanged, this, [this](int i) {
+        syncFrame(i);
+        syncStacking();
+    });
+    setFixedSize(model.pageWidth(), model.pageHeight());
+}
+
+void PageView::syncFrame(int i)
+{
+    const SlotFrame &f = m_model.Frames[i];
+    FrameWidget *w = m_frames[i];
+    // A widget cannot be narrower than one pixel.
+    w->setGeometry(f.Left, f.Top, qMax(1, f.Width), qMax(1, f.Height));
+    w->invalidate();
+    w->setVisible(f.Visible);
+}
+
+void PageView::syncStacking()
+{
+    for (int i : m_model.stackingOrder())
+        m_frames[i]->raise();
+}
+
+void PageView::syncFrames()
+{
+    for (int i = 0; i < kSlotCount; ++i)
+        syncFrame(i);
+    syncStacking();
+}
+
+void PageView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    const QRect r = event->rect();
+    painter.drawImage(r, m_model.pageImage(), r);
+}
+
+void PageView::mousePressEvent(QMouseEvent *event)
+{
+    emit mousePressed(event);
+}
+
+void PageView::mouseMoveEvent(QMouseEvent *event)
+{
+    emit mouseMoved(event);
+}
+
+void PageView::mouseReleaseEvent(QMouseEvent *event)
+{
+    emit mouseReleased(event);
+}
+
+} // namespace milfolio

@@ -1,0 +1,63 @@
+#include "slots/framewidget.h"
+
+#include "page/pagemodel.h"
+#include "page/pagerenderer.h"
+
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace milfolio {
+
+FrameWidget::FrameWidget(const PageModel &model, int index, QWidget *parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_index(index)
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void FrameWidget::invalidate()
+{
+    m_cacheValid = false;
+    update();
+}
+
+void FrameWidget::paintEvent(QPaintEvent *)
+{
+    // Painting a big picture scaled on every paint is slow; keep one copy at the frame's size.
+    if (!m_cacheValid || m_cache.size() != size()) {
+        QImage image(size(), QImage::Format_RGB32);
+        {
+            QPainter p(&image);
+            PaintFrame(p, m_model, m_index, size());
+        }
+        m_cache = QPixmap::fromImage(image);
+        m_cacheValid = true;
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_cache);
+}
+
+void FrameWidget::mousePressEvent(QMouseEvent *event)
+{
+    emit mousePressed(m_index, event);
+}
+
+void FrameWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    emit mouseMoved(m_index, event);
+}
+
+void FrameWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    emit mouseReleased(m_index, event);
+}
+
+void FrameWidget::contextMenuEvent(QContextMenuEvent *event)
+{
+    emit contextMenuRequested(m_index, event->globalPos());
+}
+
+} // namespace milfolio

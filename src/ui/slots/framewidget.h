@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+namespace milfolio {
+
+class PageModel;
+
+// One picture frame on the page: shows its slot's picture stretched to the frame's size (or
+// the numbered empty frame) and passes the mouse on to whoever handles the gestures.
+class FrameWidget : public QWidget {
+    Q_OBJECT
+public:
+    FrameWidget(const PageModel &model, int index, QWidget *parent);
+    int index() const { return m_index; }
+    // Forgets the cached picture, after the slot's picture changed.
+    void invalidate();
+
+signals:
+    void mousePressed(int index, QMouseEvent *event);
+    void mouseMoved(int index, QMouseEvent *event);
+    void mouseReleased(int index, QMouseEvent *event);
+    void contextMenuRequested(int index, QPoint globalPos);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    const PageModel &m_model;
+    const int m_index;
+    QPixmap m_cache;
+    bool m_cacheValid = false;
+};
+
+} // namespace milfolio

@@ -1,0 +1,295 @@
+// The page model: arrangements, visibility, snapping, aspect, loading and the painted page.
+#include "page/pagemodel.h"
+#include "slots/filepictureloader.h"
+
+#include <QTest>
+
+using namespace milfolio;
+
+namespace {
+
+QString Fixture(const char *name)
+{
+    return QStringLiteral(MILFOLIO_FIXTURES "/") + QString::fromUtf8(name);
+}
+
+const QRgb kWhite = qRgb(255, 255, 255);
+const QRgb kBlack = qRgb(0, 0, 0);
+const QRgb kSilver = qRgb(192, 192, 192);
+
+bool AnyDarkPixel(const QImage &image, QRect r)
+{
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+    return false;
+}
+
+} // namespace
+
+class TestPageModel : public QObject {
+    Q_OBJECT
+private:
+    FilePictureLoader loader;
+
+private slots:
+    void arrangement24_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("slot 0") << 0 << QRect(54, 87, 120, 90);
+        QTest::newRow("slot 5") << 5 << QRect(189, 207, 120, 90);
+        QTest::newRow("slot 3") << 3 << QRect(459, 87, 120, 90);
+        QTest::newRow("slot 23") << 23 << QRect(459, 687, 120, 90);
+    }
+    void arrangement24()
+    {
+        QFETCH(int, slot);
+        QFETCH(QRect, geometry);
+        PageModel m(3, loader);
+        m.redraw();
+        const SlotFrame &f = m.Frames[slot];
+        QCOMPARE(QRect(f.Left, f.Top, f.Width, f.Height), geometry);
+        QVERIFY(f.Visible);
+    }
+
+    void arrangement6()
+    {
+        PageModel m(3, loader);
+        QVERIFY(m.LoadPictureIntoSlot(Fixture("landscape600x400.jpg"), 10).status == LoadOutcome::Loaded);
+        m.redraw(ViewSender::s__6);
+        QVERIFY(m.Options.s__6);
+        QVERIFY(!m.Options.s_24);
+        QCOMPARE(m.Frames[1].Left, 324);
+        QCOMPARE(m.Frames[1].Top, 87);
+        QCOMPARE(m.Frames[1].Width, 255);
+        for (int i = 0; i < kSlotCount; ++i)
+            QCOMPARE(m.Frames[i].Visible, i < 6);
+    }
+
+    void arrangementAtOtherScales()
+    {
+        // At 4 px/mm the 24-up left edges lie at 18, 63, 108, 153 mm.
+        PageModel m(4, loader);
+        m.redraw();
+        QCOMPARE(m.Frames[0].Left, 72);
+        QCOMPARE(m.Frames[1].Left, 252);
+        QCOMPARE(m.Frames[0].Width, 160);
+        QCOMPARE(m.Frames[4].Top, 69 * 4);
+    }
+
+    void visibilityAndEnables()
+    {
+        PageModel m(3, loader);
+        m.redraw();
+        QVERIFY(!m.Enables.rate);
+        QVERIFY(m.Enables.grid1mm);
+        QVERIFY(m.Enables.exte);
+        m.redraw(ViewSender::kara);
+        QVERIFY(!m.Options.kara);
+        for (int i = 0; i < kSlotCount; ++i)
+            QVERIFY(!m.Frames[i].Visible);
+        // Choosing a preset shows empty frames again; choosing it twice keeps it checked.
+        m.redraw(ViewSender::s_24);
+        QVERIFY(m.Options.kara && m.Options.s_24);
+        m.redraw(ViewSender::s_24);
+        QVERIFY(m.Options.s_24);
+        m.redraw(ViewSender::grid);
+        QVERIFY(!m.Enables.grid1mm);
+        m.redraw(ViewSender::titl);
+        QVERIFY(!m.Enables.exte);
+    }
+
+    void freePlacementKeepsHeightsWithoutAspect()
+    {
+        PageModel m(3, loader);
+        m.Options.s_24 = false;
+        m.Options.grid = false;
+        m.redraw(ViewSender::rate);
+        QVERIFY(!m.Options.rate);
+        QVERIFY(m.Enables.rate);
+        m.setFrameGeometry(0, 10, 20, 100, 33);
+        m.redraw();
+        QCOMPARE(m.Frames[0].Height, 33);
+        QCOMPARE(m.Frames[0].Left, 10);
+    }
+
+    void snapFrame_data()
+    {
+        QTest::addColumn<QRect>("before");
+        QTest::addColumn<bool>("oneMm");
+        QTest::addColumn<QRect>("after");
+        QTest::newRow("worked example") << QRect(70, 87, 100, 90) << false << QRect(69, 87, 105, 90);
+        QTest::newRow("narrow gets one step") << QRect(69, 87, 5, 90) << false << QRect(69, 87, 15, 90);
+        QTest::newRow("narrow 1mm gets 3px") << QRect(69, 87, 2, 90) << true << QRect(69, 87, 3, 90);
+        QTest::newRow("off the left") << QRect(-200, 87, 50, 90) << false << QRect(9, 87, 15, 90);
+    }
+    void snapFrame()
+    {
+        QFETCH(QRect, before);
+        QFETCH(bool, oneMm);
+        QFETCH(QRect, after);
+        PageModel m(3, loader);
+        m.Options.grid1mm = oneMm;
+        m.setFrameGeometry(0, before.x(), before.y(), before.width(), before.height());
+        m.SnapFrame(0);
+        QCOMPARE(QRect(m.Frames[0].Left, m.Frames[0].Top, m.Frames[0].Width, m.Frames[0].Height), after);
+    }
+
+    void applyAspect()
+    {
+        PageModel m(3, loader);
+        m.setFrameGeometry(0, 0, 0, 120, 1);
+        m.ApplyAspect(0);
+        QCOMPARE(m.Frames[0].Height, 90);
+        m.Slots[0].Aspect = 1.3333334f;
+        m.ApplyAspect(0);
+        QCOMPARE(m.Frames[0].Height, 160);
+    }
+
+    void loadAspectAndTitle_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<float>("aspect");
+        QTest::newRow("jpeg 600x400") << Fixture("landscape600x400.jpg") << static_cast<float>(400.0 / 600.0);
+        QTest::newRow("jpeg 400x600") << Fixture("portrait400x600.jpg") << 1.5f;
+        QTest::newRow("bmp 600x400") << Fixture("landscape600x400.bmp") << static_cast<float>(400.0 / 600.0);
+    }
+    void loadAspectAndTitle()
+    {
+        QFETCH(QString, file);
+        QFETCH(float, aspect);
+        PageModel m(3, loader);
+        m.redraw();
+        const LoadOutcome out = m.LoadPictureIntoSlot(file, -1);
+        QCOMPARE(out.status, LoadOutcome::Loaded);
+        QCOMPARE(out.slot, 0);
+        QCOMPARE(m.Slots[0].Aspect, aspect);
+        QCOMPARE(m.Slots[0].FileName, file);
+        QCOMPARE(m.Slots[0].Title, file.mid(file.lastIndexOf(QLatin1Char('/')) + 1));
+        QCOMPARE(m.Frames[0].Width, 120); // the frame keeps its size
+        QCOMPARE(m.stackingOrder().back(), 0);
+    }
+
+    void loadFillsFirstEmptyThenRefuses()
+    {
+        PageModel m(3, loader);
+        const QString jpg = Fixture("landscape600x400.jpg");
+        QCOMPARE(m.LoadPictureIntoSlot(jpg, 2).slot, 2);
+        QCOMPARE(m.LoadPictureIntoSlot(jpg, -1).slot, 0);
+        QCOMPARE(m.LoadPictureIntoSlot(jpg, -1).slot, 1);
+        QCOMPARE(m.LoadPictureIntoSlot(jpg, -1).slot, 3);
+        for (int i = 4; i < kSlotCount; ++i)
+            QCOMPARE(m.LoadPictureIntoSlot(jpg, -1).status, LoadOutcome::Loaded);
+        QCOMPARE(m.LoadPictureIntoSlot(jpg, -1).status, LoadOutcome::NoFreeSlot);
+        // An explicit index replaces what is there.
+        QCOMPARE(m.LoadPictureIntoSlot(Fixture("portrait400x600.jpg"), 5).status, LoadOutcome::Loaded);
+        QCOMPARE(m.Slots[5].Aspect, 1.5f);
+    }
+
+    void failedLoadLeavesSlotUnchanged_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("messagePart");
+        QTest::newRow("truncated jpeg") << Fixture("truncated.jpg") << QStringLiteral("JPEG");
+        QTest::newRow("garbage jpeg") << Fixture("garbage.jpg") << QStringLiteral("JPEG");
+        QTest::newRow("unknown extension") << Fixture("notes.TxT")
+                                           << QStringLiteral("拡張子 .TxT の画像形式は処理できません");
+        QTest::newRow("missing file") << Fixture("nothere.jpg") << QStringLiteral("開けません");
+        QTest::newRow("folder") << QStringLiteral(MILFOLIO_FIXTURES) + QStringLiteral("/../fixtures.jpg")
+                                << QStringLiteral("開けません");
+    }
+    void failedLoadLeavesSlotUnchanged()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, messagePart);
+        PageModel m(3, loader);
+        const QString good = Fixture("portrait400x600.jpg");
+        QCOMPARE(m.LoadPictureIntoSlot(good, 0).status, LoadOutcome::Loaded);
+        const QImage before = m.Pictures[0].image;
+        const LoadOutcome out = m.LoadPictureIntoSlot(file, 0);
+        QCOMPARE(out.status, LoadOutcome::Failed);
+        QVERIFY2(out.error.contains(messagePart), qPrintable(out.error));
+        QCOMPARE(m.Slots[0].FileName, good);
+        QCOMPARE(m.Slots[0].Aspect, 1.5f);
+        QCOMPARE(m.Pictures[0].image, before);
+    }
+
+    void paintedGridCross()
+    {
+        PageModel m(3, loader);
+        m.redraw();
+        const QImage &p = m.pageImage();
+        QCOMPARE(p.size(), QSize(630, 891));
+        // The first cross is centred on (3 mm, 4 mm) = (9, 12), arms 2 mm long.
+        QCOMPARE(p.pixel(9, 9), kSilver);
+        QCOMPARE(p.pixel(9, 14), kSilver);
+        QCOMPARE(p.pixel(9, 15), kWhite);
+        QCOMPARE(p.pixel(9, 8), kWhite);
+        QCOMPARE(p.pixel(6, 12), kSilver);
+        QCOMPARE(p.pixel(11, 12), kSilver);
+        QCOMPARE(p.pixel(12, 12), kWhite);
+        // The last cross: (208 mm, 294 mm) = (624, 882).
+        QCOMPARE(p.pixel(624, 882), kSilver);
+        // 1 mm dots appear only with the 1 mm grid.
+        m.Options.grid1mm = true;
+        m.redraw();
+        QCOMPARE(m.pageImage().pixel(12, 12), kSilver);
+        QCOMPARE(m.pageImage().pixel(13, 12), kWhite);
+        QCOMPARE(m.pageImage().pixel(15, 15), kSilver);
+        m.redraw(ViewSender::grid);
+        QCOMPARE(m.pageImage().pixel(9, 9), kWhite);
+        QCOMPARE(m.pageImage().pixel(12, 12), kWhite);
+    }
+
+    void paintedEmptyFrame()
+    {
+        PageModel m(3, loader);
+        m.redraw();
+        const QImage c = m.composite();
+        // Slot 0's empty frame: 120 x 90 at (54, 87), one-pixel black outline, number centred.
+        QCOMPARE(c.pixel(54, 87), kBlack);
+        QCOMPARE(c.pixel(173, 87), kBlack);
+        QCOMPARE(c.pixel(54, 176), kBlack);
+        QCOMPARE(c.pixel(173, 176), kBlack);
+        QCOMPARE(c.pixel(55, 88), kWhite);
+        QCOMPARE(c.pixel(175, 95), kWhite); // just outside: the page
+        QVERIFY(AnyDarkPixel(c, QRect(54 + 50, 87 + 35, 20, 20)));
+        QVERIFY(!AnyDarkPixel(c, QRect(54 + 5, 87 + 5, 30, 20)));
+    }
+
+    void paintedBorderAndTitle()
+    {
+        PageModel m(3, loader);
+        QCOMPARE(m.LoadPictureIntoSlot(Fixture("landscape600x400.jpg"), 0).status, LoadOutcome::Loaded);
+        m.redraw(ViewSender::waku);
+        const SlotFrame &f = m.Frames[0];
+        QCOMPARE(QRect(f.Left, f.Top, f.Width, f.Height), QRect(54, 87, 120, 80));
+        const QImage &p = m.pageImage();
+        for (const QPoint pt : {QPoint(53, 86), QPoint(174, 86), QPoint(53, 167), QPoint(174, 167), QPoint(100, 86),
+                                QPoint(53, 120)})
+            QCOMPARE(p.pixel(pt), kBlack);
+        QCOMPARE(p.pixel(52, 85), kWhite);
+        QCOMPARE(p.pixel(175, 120), kWhite);
+        // The title lies under the picture, centred on it.
+        QVERIFY(AnyDarkPixel(p, QRect(54, 168, 120, 12)));
+        m.redraw(ViewSender::titl);
+        QVERIFY(!AnyDarkPixel(m.pageImage(), QRect(54, 169, 120, 12)));
+        m.redraw(ViewSender::waku);
+        QCOMPARE(m.pageImage().pixel(53, 86), kWhite);
+    }
+
+    void redrawSignals()
+    {
+        PageModel m(3, loader);
+        int count = 0;
+        connect(&m, &PageModel::redrawn, this, [&count] { ++count; });
+        m.redraw();
+        m.redraw(ViewSender::grid);
+        QCOMPARE(count, 2);
+    }
+};
+
+QTEST_MAIN(TestPageModel)
+#include "tst_pagemodel.moc"

@@ -1,0 +1,71 @@
+#include "scripteddialogs.h"
+
+namespace milfolio {
+
+void ScriptedDialogs::error(const QString &text) { log << QStringLiteral("error: ") + text; }
+void ScriptedDialogs::information(const QString &text) { log << QStringLiteral("information: ") + text; }
+void ScriptedDialogs::confirmOk(const QString &text) { log << QStringLiteral("confirm: ") + text; }
+
+bool ScriptedDialogs::nextAnswer()
+{
+    return answers.isEmpty() ? false : answers.takeFirst();
+}
+
+bool ScriptedDialogs::confirmYesNo(const QString &text)
+{
+    log << QStringLiteral("yesno: ") + text;
+    return nextAnswer();
+}
+
+bool ScriptedDialogs::confirmOkCancel(const QString &text)
+{
+    log << QStringLiteral("okcancel: ") + text;
+    return nextAnswer();
+}
+
+bool ScriptedDialogs::inputQuery(const QString &caption, const QString &prompt, QString &value)
+{
+    log << QStringLiteral("input: ") + caption + QStringLiteral(" / ") + prompt + QStringLiteral(" / ") + value;
+    if (inputs.isEmpty())
+        return false;
+    const auto [ok, text] = inputs.takeFirst();
+    if (ok)
+        value = text.left(255);
+    return ok;
+}
+
+QString ScriptedDialogs::nextFile(const QString &kind, const QString &proposed, const QString &filters)
+{
+    log << kind + QStringLiteral(": ") + proposed;
+    fileDialogFilters << filters;
+    return files.isEmpty() ? QString() : files.takeFirst();
+}
+
+QString ScriptedDialogs::openFile(const QString &proposed, const QString &filters)
+{
+    return nextFile(QStringLiteral("open"), proposed, filters);
+}
+
+QString ScriptedDialogs::openLayoutFile(const QString &proposed, const QString &filters)
+{
+    return nextFile(QStringLiteral("openlayout"), proposed, filters);
+}
+
+QString ScriptedDialogs::saveLayoutFile(const QString &proposed, const QString &filters)
+{
+    return nextFile(QStringLiteral("savelayout"), proposed, filters);
+}
+
+bool ScriptedDialogs::print(QPrinter &printer)
+{
+    log << QStringLiteral("print");
+    return onPrint ? onPrint(printer) : false;
+}
+
+bool ScriptedDialogs::chooseFont(PageFont &font)
+{
+    log << QStringLiteral("font");
+    return onFont ? onFont(font) : false;
+}
+
+} // namespace milfolio

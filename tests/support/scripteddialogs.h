@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/dialogs.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace milfolio {
+
+// A test double for every modal interaction: answers come from queues the test fills,
+// and every question asked is logged as "kind: text".
+class ScriptedDialogs : public Dialogs {
+public:
+    QStringList log;                  // "error: …", "information: …", "confirm: …", "input: caption", "open: …"
+    QList<bool> answers;              // for confirmYesNo / confirmOkCancel; empty: false
+    QList<std::pair<bool, QString>> inputs; // for inputQuery: OK?, text; empty: cancel
+    QStringList files;                // for the file dialogs; empty: cancelled
+    QStringList fileDialogFilters;    // the filters each file dialog was opened with
+    std::function<bool(QPrinter &)> onPrint;   // default: cancel
+    std::function<bool(PageFont &)> onFont;    // default: cancel
+
+    void error(const QString &text) override;
+    void information(const QString &text) override;
+    void confirmOk(const QString &text) override;
+    bool confirmYesNo(const QString &text) override;
+    bool confirmOkCancel(const QString &text) override;
+    bool inputQuery(const QString &caption, const QString &prompt, QString &value) override;
+    QString openFile(const QString &proposed, const QString &filters) override;
+    QString openLayoutFile(const QString &proposed, const QString &filters) override;
+    QString saveLayoutFile(const QString &proposed, const QString &filters) override;
+    bool print(QPrinter &printer) override;
+    bool chooseFont(PageFont &font) override;
+
+private:
+    QString nextFile(const QString &kind, const QString &proposed, const QString &filters);
+    bool nextAnswer();
+};
+
+} // namespace milfolio
