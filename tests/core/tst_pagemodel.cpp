@@ -280,6 +280,25 @@ private slots:
         QCOMPARE(m.pageImage().pixel(53, 86), kWhite);
     }
 
+    void scaleFrameAndComment()
+    {
+        PageModel m(3, loader);
+        const float ratio = static_cast<float>(840.0 / 630.0);
+        QCOMPARE(ratio, 1.3333334f);
+        m.setFrameGeometry(0, 54, 87, 120, 90);
+        m.ScaleFrame(0, ratio);
+        QCOMPARE(QRect(m.Frames[0].Left, m.Frames[0].Top, m.Frames[0].Width, m.Frames[0].Height), QRect(72, 116, 160, 120));
+        m.Comments[0] = struct_cmnt{AnchorTop | AnchorLeft, 100, 200, 60, 20, QStringLiteral("a")};
+        m.Comments[1] = struct_cmnt{0, 100, 200, 60, 20, QStringLiteral("b")};
+        m.ScaleComment(0, ratio);
+        m.ScaleComment(1, ratio);
+        QCOMPARE(m.Comments[0].Left, 133);
+        QCOMPARE(m.Comments[0].Top, 267);
+        QCOMPARE(m.Comments[1].Left, 143);
+        QCOMPARE(m.Comments[1].Top, 273);
+        QCOMPARE(m.Comments[1].Width, 60);
+    }
+
     void redrawSignals()
     {
         PageModel m(3, loader);

@@ -160,6 +160,42 @@ void PageModel::ApplyAspect(int i)
     Frames[i].Height = RoundExtended(static_cast<Extended>(Frames[i].Width) * Slots[i].Aspect);
 }
 
+void PageModel::ScaleFrame(int i, float ratio)
+{
+    SlotFrame &f = Frames[i];
+    const Extended r = ratio;
+    f.Left = RoundExtended(f.Left * r);
+    f.Top = RoundExtended(f.Top * r);
+    f.Width = RoundExtended(f.Width * r);
+    f.Height = RoundExtended(f.Height * r);
+}
+
+void PageModel::ScaleComment(int i, float ratio)
+{
+    struct_cmnt &c = Comments[i];
+    const Extended r = ratio;
+    if (c.Anchor & AnchorLeft)
+        c.Left = RoundExtended(c.Left * r);
+    else
+        c.Left = RoundExtended((c.Left + c.Width * 0.5L) * r - c.Width * 0.5L);
+    if (c.Anchor & AnchorTop)
+        c.Top = RoundExtended(c.Top * r);
+    else
+        c.Top = RoundExtended((static_cast<Extended>(c.Top) + c.Height) * r - c.Height);
+}
+
+void PageModel::EraseAllPictures()
+{
+    for (int i = 0; i < kSlotCount; ++i)
+        ResetSlotData(i);
+}
+
+void PageModel::EraseAllComments()
+{
+    for (struct_cmnt &c : Comments)
+        c.Text.clear();
+}
+
 void PageModel::setFrameGeometry(int i, int left, int top, int width, int height)
 {
     SlotFrame &f = Frames[i];

@@ -81,6 +81,16 @@ public:
     void SnapFrame(int i);
     void ApplyAspect(int i);
 
+    // Scales frame i's geometry by `ratio` (a new page width over the old one).
+    void ScaleFrame(int i, float ratio);
+    // Scales comment entry i's anchor point by `ratio`, keeping its size.
+    void ScaleComment(int i, float ratio);
+
+    // Empties every slot's picture data; frames keep their geometry. No redraw.
+    void EraseAllPictures();
+    // Empties every comment's text (the entries become unused). No redraw.
+    void EraseAllComments();
+
 signals:
     void redrawn();           // the page image and every frame may have changed
     void frameChanged(int i); // one frame's geometry or picture changed outside a redraw

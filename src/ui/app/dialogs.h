@@ -34,6 +34,14 @@ public:
     virtual QString openLayoutFile(const QString &proposed, const QString &filters) = 0;
     virtual QString saveLayoutFile(const QString &proposed, const QString &filters) = 0;
 
+    // --- pictures ---
+
+    // --- comments ---
+
+    // --- layout files ---
+
+    // --- printing, font, help ---
+
     // The print dialog on `printer`; true when the user chose to print.
     virtual bool print(QPrinter &printer) = 0;
     // The font dialog opened on `font`; true (with `font` changed) on OK.
