@@ -24,7 +24,7 @@ install_missing() {
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "milfolio: installing ${missing[*]}"
   local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo -n"
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
   export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get update -qq </dev/null
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
