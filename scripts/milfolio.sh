@@ -14,6 +14,7 @@ packages=(
   libjpeg62-turbo-dev libexif-dev libgl-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   xvfb xauth imagemagick poppler-utils desktop-file-utils
+  clang libclang-rt-14-dev
 )
 
 install_missing() {
@@ -48,8 +49,16 @@ case "$mode" in
   test)
     install_missing
     configure_and_build
-    cd "$build"
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600
+    (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600)
+    # The same suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+    asan=${MILFOLIO_ASAN_BUILD_DIR:-$top/build-asan}
+    cmake -S "$top" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMILFOLIO_SANITIZE=ON >/dev/null
+    cmake --build "$asan" --parallel "$(nproc)"
+    (cd "$asan" && QT_QPA_PLATFORM=offscreen \
+      ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      LSAN_OPTIONS=suppressions=$top/tools/lsan.supp \
+      ctest --output-on-failure --timeout 900)
     ;;
   *)
     echo "usage: $0 run|test" >&2
