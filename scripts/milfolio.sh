@@ -59,6 +59,8 @@ case "$mode" in
       UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       LSAN_OPTIONS=suppressions=$top/tools/lsan.supp \
       ctest --output-on-failure --timeout 900)
+    # A few seconds of each fuzz target (longer runs: bash tools/fuzz.sh SECONDS).
+    bash "$top/tools/fuzz.sh" "${MILFOLIO_FUZZ_SECONDS:-5}"
     ;;
   *)
     echo "usage: $0 run|test" >&2
