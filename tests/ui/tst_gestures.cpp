@@ -426,9 +426,13 @@ private slots:
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(captions, (QStringList{"消去(&E)", "-", "タイトル修正(&T)", "-", "プロパティ(&R)"}));
 
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), h.frame(6)->mapToGlobal(QPoint(5, 5)));
+        // Right click near the corner, where hovering showed a sizing cursor.
+        h.mouse(QEvent::MouseMove, 6, h.frameRect(6).topLeft() + QPoint(2, 2), Qt::NoButton);
+        QVERIFY(QGuiApplication::overrideCursor());
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), h.frame(6)->mapToGlobal(QPoint(2, 2)));
         QApplication::sendEvent(h.frame(6), &event);
         QVERIFY(c.PopupMenu1->isVisible());
+        QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(h.gestures().CurrentSlot, 6);
         QCOMPARE(c.popu_menu_eras->isEnabled(), eras);
         QCOMPARE(c.popu_menu_titl->isEnabled(), titl);

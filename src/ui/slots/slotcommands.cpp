@@ -41,6 +41,9 @@ void SlotCommands::showPictureMenu(int slot, QPoint globalPos)
 {
     // The right button lands on the frame under the pointer; that frame's menu opens.
     m_gestures.CurrentSlot = slot;
+    // The menu takes the mouse, so no release reaches the frame to reset a sizing cursor
+    // left from hovering near an edge; reset it here, or it would show over the menu.
+    m_gestures.resetToIdle();
     PopupMenu1->popup(globalPos);
 }
 
