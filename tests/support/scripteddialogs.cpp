@@ -1,5 +1,7 @@
 #include "scripteddialogs.h"
 
+#include "slots/pictureproperties.h"
+
 namespace milfolio {
 
 void ScriptedDialogs::error(const QString &text) { log << QStringLiteral("error: ") + text; }
@@ -54,6 +56,15 @@ QString ScriptedDialogs::openLayoutFile(const QString &proposed, const QString &
 QString ScriptedDialogs::saveLayoutFile(const QString &proposed, const QString &filters)
 {
     return nextFile(QStringLiteral("savelayout"), proposed, filters);
+}
+
+void ScriptedDialogs::pictureProperties(const PictureProperties &p)
+{
+    log << QStringLiteral("properties: %1 / %2 / %3 / %4x%5")
+               .arg(p.name, p.folder)
+               .arg(p.sizeBytes)
+               .arg(p.pixelSize.width())
+               .arg(p.pixelSize.height());
 }
 
 bool ScriptedDialogs::print(QPrinter &printer)

@@ -30,6 +30,7 @@ public:
     QString openFile(const QString &proposed, const QString &filters) override;
     QString openLayoutFile(const QString &proposed, const QString &filters) override;
     QString saveLayoutFile(const QString &proposed, const QString &filters) override;
+    void pictureProperties(const PictureProperties &properties) override; // logs "properties: name / folder / size / WxH"
     bool print(QPrinter &printer) override;
     bool chooseFont(PageFont &font) override;
 

@@ -7,6 +7,7 @@ class QPrinter;
 namespace milfolio {
 
 struct PageFont;
+struct PictureProperties;
 
 // Every modal interaction of the program goes through here, so that tests can answer
 // them without a real dialog.
@@ -35,6 +36,8 @@ public:
     virtual QString saveLayoutFile(const QString &proposed, const QString &filters) = 0;
 
     // --- pictures ---
+    // The properties of a slot's picture file: name, folder, size, date and pixel size.
+    virtual void pictureProperties(const PictureProperties &properties) = 0;
 
     // --- comments ---
 

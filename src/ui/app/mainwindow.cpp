@@ -6,7 +6,10 @@
 #include "app/screencursor.h"
 #include "app/workarea.h"
 #include "page/pageview.h"
+#include "slots/framegestures.h"
+#include "slots/framewidget.h"
 #include "slots/pathnames.h"
+#include "slots/slotcommands.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -85,6 +88,18 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
     Shape1->setGeometry(width(), 0, 2, m_model.pageHeight());
     setAcceptDrops(true);
     setWindowTitle(MainCaption());
+
+    // Pictures by mouse, the picture context menu and the erase commands.
+    m_frameGestures = new FrameGestures(m_model, *m_pageView, m_dialogs, [this] { RedrawPage(); }, this);
+    connect(m_pageView, &PageView::mouseMoved, m_frameGestures, &FrameGestures::resetToIdle);
+    m_slotCommands = new SlotCommands(m_model, *m_frameGestures, m_dialogs,
+                                      {menu_edit_eras_imag, menu_edit_eras_cmnt, menu_edit_eras_a_ll, menu_edit_eras_exte},
+                                      [this] { RedrawPage(); }, this);
+    for (int i = 0; i < kSlotCount; ++i) {
+        connect(m_pageView->frame(i), &FrameWidget::contextMenuRequested, m_slotCommands,
+                &SlotCommands::showPictureMenu);
+    }
+
     RedrawPage();
 }
 

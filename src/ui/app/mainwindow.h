@@ -15,6 +15,8 @@ class QScrollArea;
 namespace milfolio {
 
 class Dialogs;
+class FrameGestures;
+class SlotCommands;
 class PageView;
 class PictureLoader;
 class WorkArea;
@@ -32,6 +34,8 @@ public:
     PageView *pageView() const { return m_pageView; }
     QLineEdit *statusLine() const { return Edit1; }
     int startPageHeight() const { return m_startPageHeight; }
+    FrameGestures *frameGestures() const { return m_frameGestures; }
+    SlotCommands *slotCommands() const { return m_slotCommands; }
 
     // The page redraw with this window as sender: nothing but the page is recomputed.
     void RedrawPage();
@@ -99,6 +103,8 @@ private:
     bool m_showDropHint = true;
     bool m_largEnabled = true;
     bool m_smalEnabled = true;
+    FrameGestures *m_frameGestures = nullptr;
+    SlotCommands *m_slotCommands = nullptr;
 };
 
 } // namespace milfolio

@@ -2,11 +2,16 @@
 
 #include "app/product.h"
 #include "page/pagefont.h"
+#include "slots/pictureproperties.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFormLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -91,6 +96,31 @@ QString WidgetDialogs::saveLayoutFile(const QString &proposed, const QString &fi
     // The save command asks its own overwrite question.
     return QFileDialog::getSaveFileName(m_parent, QString(), proposed, filters, nullptr,
                                         QFileDialog::DontConfirmOverwrite);
+}
+
+void WidgetDialogs::pictureProperties(const PictureProperties &properties)
+{
+    // Linux has no shell properties sheet for a file; a small read-only sheet of our own.
+    QDialog dialog(m_parent);
+    dialog.setWindowTitle(properties.name + QStringLiteral("のプロパティ"));
+    auto *form = new QFormLayout(&dialog);
+    const QLocale locale(QLocale::Japanese, QLocale::Japan);
+    auto row = [&](const QString &label, const QString &value) {
+        auto *field = new QLabel(value, &dialog);
+        field->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        form->addRow(label, field);
+    };
+    row(QStringLiteral("名前:"), properties.name);
+    row(QStringLiteral("場所:"), properties.folder);
+    row(QStringLiteral("サイズ:"), locale.toString(properties.sizeBytes) + QStringLiteral(" バイト"));
+    row(QStringLiteral("更新日時:"), properties.modified.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
+    row(QStringLiteral("画像サイズ:"), QStringLiteral("%1 × %2 ピクセル")
+                                       .arg(properties.pixelSize.width())
+                                       .arg(properties.pixelSize.height()));
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    form->addRow(buttons);
+    dialog.exec();
 }
 
 bool WidgetDialogs::print(QPrinter &printer)

@@ -21,6 +21,7 @@ public:
     QString openFile(const QString &proposed, const QString &filters) override;
     QString openLayoutFile(const QString &proposed, const QString &filters) override;
     QString saveLayoutFile(const QString &proposed, const QString &filters) override;
+    void pictureProperties(const PictureProperties &properties) override;
     bool print(QPrinter &printer) override;
     bool chooseFont(PageFont &font) override;
 

@@ -1,0 +1,150 @@
+#include "slots/framegestures.h"
+
+#include "app/dialogs.h"
+#include "app/screencursor.h"
+#include "page/pagemodel.h"
+#include "page/pageview.h"
+#include "slots/framegeometry.h"
+#include "slots/framewidget.h"
+#include "slots/slotswap.h"
+
+#include <QMouseEvent>
+
+namespace milfolio {
+
+namespace {
+
+enum Mode { Idle = 0, SwapDrag = 1, Move = 2, Resize = 3 };
+
+} // namespace
+
+FrameGestures::FrameGestures(PageModel &model, PageView &view, Dialogs &dialogs,
+                             std::function<void()> redrawPage, QObject *parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_view(view)
+    , m_dialogs(dialogs)
+    , m_redrawPage(std::move(redrawPage))
+{
+    for (int i = 0; i < kSlotCount; ++i) {
+        FrameWidget *frame = m_view.frame(i);
+        connect(frame, &FrameWidget::mousePressed, this, &FrameGestures::Image1MouseDown);
+        connect(frame, &FrameWidget::mouseMoved, this, &FrameGestures::Image1MouseMove);
+        connect(frame, &FrameWidget::mouseReleased, this, &FrameGestures::Image1MouseUp);
+    }
+}
+
+void FrameGestures::bringToFront(int slot)
+{
+    m_model.bringToFront(slot);
+    m_view.frame(slot)->raise();
+}
+
+void FrameGestures::Image1MouseMove(int slot, QMouseEvent *event)
+{
+    CurrentSlot = slot;
+    const QPoint p = event->position().toPoint();
+    const SlotFrame &f = m_model.Frames[slot];
+    switch (MouseMode) {
+    case Idle:
+        HoverEdges = FrameEdgesAt(f.Width, f.Height, p.x(), p.y());
+        ScreenCursor::set(SizingCursorFor(HoverEdges));
+        break;
+    case SwapDrag:
+    case Move: {
+        const SlotFrame r = MovedFrame(f, p.x(), p.y(), GrabX, GrabY);
+        m_model.setFrameGeometry(slot, r.Left, r.Top, r.Width, r.Height);
+        break;
+    }
+    case Resize: {
+        const SlotFrame r = ResizedFrame(f, HoverEdges, p.x(), p.y());
+        m_model.setFrameGeometry(slot, r.Left, r.Top, r.Width, r.Height);
+        break;
+    }
+    }
+}
+
+void FrameGestures::Image1MouseDown(int slot, QMouseEvent *event)
+{
+    DownCursorPos = event->globalPosition().toPoint();
+    if (event->button() != Qt::LeftButton)
+        return;
+    // The press lands on the frame under the pointer even when no move reported it first.
+    CurrentSlot = slot;
+    const QPoint p = event->position().toPoint();
+    const SlotFrame &f = m_model.Frames[slot];
+    // Shift comes before the edges: Shift on an edge band swaps rather than sizes.
+    if (event->modifiers() & Qt::ShiftModifier) {
+        bringToFront(slot);
+        MouseMode = SwapDrag;
+        HomeLeft = f.Left;
+        HomeTop = f.Top;
+        GrabX = p.x();
+        GrabY = p.y();
+        return;
+    }
+    const int edges = FrameEdgesAt(f.Width, f.Height, p.x(), p.y());
+    if (edges != 0) {
+        bringToFront(slot);
+        MouseMode = Resize;
+        // The hover test normally found these already; a press that no move preceded must
+        // not size the frame by the edges of an earlier hover.
+        HoverEdges = edges;
+        return;
+    }
+    bringToFront(slot);
+    MouseMode = Move;
+    GrabX = p.x();
+    GrabY = p.y();
+}
+
+FrameGestures::SwapResult FrameGestures::finishSwap(int d, int x, int y)
+{
+    const SlotFrame &f = m_model.Frames[d];
+    const int t = SwapTargetAt(m_model.Frames, d, f.Left + x, f.Top + y);
+    if (t < 0)
+        return SwapResult::NoTarget;
+    const LoadOutcome outcome = SwapSlotPictures(m_model, d, t);
+    // The dragged frame goes home whether or not the exchange could be made.
+    m_model.setFrameGeometry(d, HomeLeft, HomeTop, m_model.Frames[d].Width, m_model.Frames[d].Height);
+    if (outcome.status != LoadOutcome::Loaded) {
+        m_error = outcome.error;
+        return SwapResult::Failed;
+    }
+    return SwapResult::Swapped;
+}
+
+void FrameGestures::Image1MouseUp(int slot, QMouseEvent *event)
+{
+    const int mode = MouseMode;
+    SwapResult swap = SwapResult::NoTarget;
+    if (mode == SwapDrag) {
+        const QPoint p = event->position().toPoint();
+        swap = finishSwap(slot, p.x(), p.y());
+    }
+    if (mode != Idle && swap != SwapResult::Failed) {
+        const bool moved = event->globalPosition().toPoint() != DownCursorPos;
+        if (moved && mode != SwapDrag) {
+            // Moving or sizing by hand leaves the preset arrangements.
+            m_model.Options.s__6 = false;
+            m_model.Options.s_24 = false;
+        }
+        // A click without movement changes nothing on the page, unless it exchanged pictures.
+        if (moved || swap == SwapResult::Swapped)
+            m_redrawPage();
+    }
+    MouseMode = Idle;
+    ScreenCursor::clear();
+    // The gesture has ended before the message box runs its own event loop; nothing was
+    // exchanged, so the page needs no redraw.
+    if (swap == SwapResult::Failed)
+        m_dialogs.error(m_error);
+}
+
+void FrameGestures::resetToIdle()
+{
+    MouseMode = Idle;
+    ScreenCursor::clear();
+}
+
+} // namespace milfolio

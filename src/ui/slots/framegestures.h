@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+#include <functional>
+
+class QMouseEvent;
+
+namespace milfolio {
+
+class Dialogs;
+class PageModel;
+class PageView;
+
+// Moving, sizing and swapping pictures with the mouse. One gesture runs at a time; its state
+// is shared by all 24 frames. Frames change their geometry while the button is held; the page
+// is redrawn once, when it is released.
+class FrameGestures : public QObject {
+    Q_OBJECT
+public:
+    FrameGestures(PageModel &model, PageView &view, Dialogs &dialogs, std::function<void()> redrawPage,
+                  QObject *parent = nullptr);
+
+    // 0 idle, 1 swap drag, 2 move, 3 resize.
+    int MouseMode = 0;
+    // The frame under the pointer (the target of the picture context menu).
+    int CurrentSlot = 0;
+    // The edges found by the last hover test; a resize acts on these.
+    int HoverEdges = 0;
+    // Screen position of the pointer at the last press on a frame.
+    QPoint DownCursorPos;
+    // Frame-local point where a move or swap drag grabbed the frame.
+    int GrabX = 0;
+    int GrabY = 0;
+    // Where the dragged frame of a swap came from.
+    int HomeLeft = 0;
+    int HomeTop = 0;
+
+    void Image1MouseDown(int slot, QMouseEvent *event);
+    void Image1MouseMove(int slot, QMouseEvent *event);
+    void Image1MouseUp(int slot, QMouseEvent *event);
+
+    // The pointer is over the bare page: no gesture, the normal cursor.
+    void resetToIdle();
+
+private:
+    void bringToFront(int slot);
+    enum class SwapResult { NoTarget, Swapped, Failed };
+    // Ends a swap drag of frame d released at its frame-local point (x, y).
+    SwapResult finishSwap(int d, int x, int y);
+
+    PageModel &m_model;
+    PageView &m_view;
+    Dialogs &m_dialogs;
+    std::function<void()> m_redrawPage;
+    QString m_error; // the load failure of the last swap
+};
+
+} // namespace milfolio

@@ -1,0 +1,103 @@
+#include "slots/slotcommands.h"
+
+#include "app/dialogs.h"
+#include "page/pagemodel.h"
+#include "slots/framegestures.h"
+#include "slots/pictureproperties.h"
+#include "slots/slottitles.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace milfolio {
+
+SlotCommands::SlotCommands(PageModel &model, FrameGestures &gestures, Dialogs &dialogs, const EraseItems &items,
+                           std::function<void()> redrawPage, QWidget *menuParent)
+    : QObject(menuParent)
+    , m_model(model)
+    , m_gestures(gestures)
+    , m_dialogs(dialogs)
+    , m_items(items)
+    , m_redrawPage(std::move(redrawPage))
+{
+    PopupMenu1 = new QMenu(menuParent);
+    popu_menu_eras = PopupMenu1->addAction(QStringLiteral("消去(&E)"));
+    popu_menu_dmy1 = PopupMenu1->addSeparator();
+    popu_menu_titl = PopupMenu1->addAction(QStringLiteral("タイトル修正(&T)"));
+    popu_menu_dmy2 = PopupMenu1->addSeparator();
+    popu_menu_prop = PopupMenu1->addAction(QStringLiteral("プロパティ(&R)"));
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &SlotCommands::PopupMenu1Popup);
+    connect(popu_menu_eras, &QAction::triggered, this, &SlotCommands::popu_menu_erasClick);
+    connect(popu_menu_titl, &QAction::triggered, this, &SlotCommands::popu_menu_titlClick);
+    connect(popu_menu_prop, &QAction::triggered, this, &SlotCommands::popu_menu_propClick);
+
+    for (QAction *erase : {m_items.imag, m_items.cmnt, m_items.a_ll}) {
+        connect(erase, &QAction::triggered, this, [this, erase] { menu_edit_eras_a_llClick(erase); });
+    }
+    connect(m_items.exte, &QAction::triggered, this, &SlotCommands::menu_edit_eras_exteClick);
+}
+
+void SlotCommands::showPictureMenu(int slot, QPoint globalPos)
+{
+    // The right button lands on the frame under the pointer; that frame's menu opens.
+    m_gestures.CurrentSlot = slot;
+    // The menu takes the mouse, so no release reaches the frame to reset a sizing cursor
+    // left from hovering near an edge; reset it here, or it would show over the menu.
+    m_gestures.resetToIdle();
+    PopupMenu1->popup(globalPos);
+}
+
+void SlotCommands::PopupMenu1Popup()
+{
+    const index_property &slot = m_model.Slots[m_gestures.CurrentSlot];
+    const bool loaded = !slot.FileName.isEmpty();
+    popu_menu_eras->setEnabled(loaded);
+    popu_menu_titl->setEnabled(loaded && m_model.Options.titl);
+    popu_menu_prop->setEnabled(loaded);
+}
+
+void SlotCommands::popu_menu_erasClick()
+{
+    m_model.ResetSlotData(m_gestures.CurrentSlot);
+    m_redrawPage();
+}
+
+void SlotCommands::popu_menu_titlClick()
+{
+    index_property &slot = m_model.Slots[m_gestures.CurrentSlot];
+    QString text = slot.Title;
+    if (!m_dialogs.inputQuery(QStringLiteral("タイトル修正"), QStringLiteral("新しいタイトルを入力して下さい。"), text))
+        return;
+    if (text == slot.Title)
+        return;
+    slot.Title = text;
+    m_redrawPage();
+}
+
+void SlotCommands::popu_menu_propClick()
+{
+    const int i = m_gestures.CurrentSlot;
+    PictureProperties properties;
+    // Like the shell's sheet asked not to show errors: a file that has gone shows nothing.
+    if (!ReadPictureProperties(m_model.Slots[i].FileName, m_model.Pictures[i].fullSize, properties))
+        return;
+    m_dialogs.pictureProperties(properties);
+}
+
+void SlotCommands::menu_edit_eras_a_llClick(QAction *sender)
+{
+    if (sender == m_items.a_ll || sender == m_items.imag)
+        m_model.EraseAllPictures();
+    if (sender == m_items.a_ll || sender == m_items.cmnt)
+        m_model.EraseAllComments();
+    m_redrawPage();
+}
+
+void SlotCommands::menu_edit_eras_exteClick()
+{
+    for (index_property &slot : m_model.Slots)
+        slot.Title = TitleWithoutExtension(slot.Title, slot.FileName);
+    m_redrawPage();
+}
+
+} // namespace milfolio

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace milfolio {
+
+class Dialogs;
+class FrameGestures;
+class PageModel;
+
+// The Edit menu's erase items, which the main window owns.
+struct EraseItems {
+    QAction *imag = nullptr; // pictures
+    QAction *cmnt = nullptr; // comments
+    QAction *a_ll = nullptr; // both
+    QAction *exte = nullptr; // extensions of titles
+};
+
+// Commands on picture slots without gestures: the picture context menu (erase one picture,
+// edit its title, show its file's properties) and the Edit menu's erase commands.
+class SlotCommands : public QObject {
+    Q_OBJECT
+public:
+    SlotCommands(PageModel &model, FrameGestures &gestures, Dialogs &dialogs, const EraseItems &items,
+                 std::function<void()> redrawPage, QWidget *menuParent);
+
+    QMenu *PopupMenu1 = nullptr;
+    QAction *popu_menu_eras = nullptr;
+    QAction *popu_menu_dmy1 = nullptr;
+    QAction *popu_menu_titl = nullptr;
+    QAction *popu_menu_dmy2 = nullptr;
+    QAction *popu_menu_prop = nullptr;
+
+    // Opens the picture context menu of frame `slot` at screen position `globalPos`.
+    void showPictureMenu(int slot, QPoint globalPos);
+    // Sets the context menu's enabled states for the slot under the pointer.
+    void PopupMenu1Popup();
+    void popu_menu_erasClick();
+    void popu_menu_titlClick();
+    void popu_menu_propClick();
+
+    // The erase items "画像", "コメント" and "全て", told apart by `sender`.
+    void menu_edit_eras_a_llClick(QAction *sender);
+    void menu_edit_eras_exteClick();
+
+private:
+    PageModel &m_model;
+    FrameGestures &m_gestures;
+    Dialogs &m_dialogs;
+    EraseItems m_items;
+    std::function<void()> m_redrawPage;
+};
+
+} // namespace milfolio
