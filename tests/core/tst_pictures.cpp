@@ -89,7 +89,7 @@ private slots:
         QTest::newRow("JPG") << QStringLiteral("a.JPG") << true;
         QTest::newRow("Jpeg") << QStringLiteral("a.Jpeg") << true;
         QTest::newRow("BMP") << QStringLiteral("a.BMP") << true;
-        QTest::newRow("png") << QStringLiteral("a.png") << false;
+        QTest::newRow("gif") << QStringLiteral("a.gif") << false;
         QTest::newRow("none") << QStringLiteral("jpg") << false;
     }
     void extensionsAnyCase()

@@ -90,7 +90,8 @@ private slots:
         QCOMPARE(Captions(w.menu_view), (QStringList{"整列（６枚）(&A)", "整列（２４枚）(&B)", "-", "空枠表示(&K)", "-",
                                                      "グリッド(&G)", "縦横比(&R)", "タイトル(&T)", "縁取り(&W)"}));
         QCOMPARE(Captions(w.menu_sett), (QStringList{"フォント(&F)", "改行量ｍｍ(&C)", "-", "画面倍率(&S)", "-",
-                                                     "グリッド１ｍｍ(&G)", "-", "ちらつき減(&D)"}));
+                                                     "グリッド１ｍｍ(&G)", "-", "ちらつき減(&D)", "-",
+                                                     "画像の向きを補正(&O)"}));
         QCOMPARE(Captions(w.menu_sett_scal), (QStringList{"大きく(&L)", "小さく(&S)"}));
         QCOMPARE(Captions(w.menu_help), (QStringList{"ヘルプ(&H)", "-", "バージョン情報(&A)"}));
 
@@ -223,7 +224,8 @@ private slots:
         QCOMPARE(h.dialogs.log.size(), 2);
         QCOMPARE(h.dialogs.log.at(0), QStringLiteral("information: 画像ファイルの読み込みはドラッグ＆ドロップでも可能です。"));
         QVERIFY(h.dialogs.log.at(1).startsWith(QStringLiteral("open: ")));
-        QCOMPARE(h.dialogs.fileDialogFilters.at(0), QStringLiteral("JPEG(*.jpg);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)"));
+        QCOMPARE(h.dialogs.fileDialogFilters.at(0), QStringLiteral("画像ファイル(*.jpg *.jpeg *.bmp *.png *.tif *.tiff *.webp);;"
+                                                                     "JPEG(*.jpg);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)"));
         // Second use: no hint, a picture is loaded and the page redrawn.
         h.dialogs.log.clear();
         h.dialogs.files << Fixture("portrait400x600.jpg");

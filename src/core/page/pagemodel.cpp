@@ -55,7 +55,7 @@ LoadOutcome PageModel::LoadPictureIntoSlot(const QString &path, int index)
         }
     }
     // The page can show a picture at most about a page wide; decode no more than that.
-    LoadedPicture loaded = m_loader.load(path, pageWidth());
+    LoadedPicture loaded = m_loader.load(path, pageWidth(), Options.exif);
     if (!loaded.ok()) {
         outcome.status = LoadOutcome::Failed;
         outcome.error = loaded.error;
@@ -255,6 +255,33 @@ QImage PageModel::composite() const
         painter.restore();
     }
     return out;
+}
+
+int PageModel::ReloadPictures(const std::function<void(int n, int total)> &progress)
+{
+    std::vector<int> loaded;
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (!Slots[i].FileName.isEmpty())
+            loaded.push_back(i);
+    }
+    const int total = static_cast<int>(loaded.size());
+    int failed = 0;
+    int n = 0;
+    for (int i : loaded) {
+        if (progress)
+            progress(++n, total);
+        LoadedPicture again = m_loader.load(Slots[i].FileName, pageWidth(), Options.exif);
+        if (!again.ok()) {
+            // The file went away or changed since it was loaded; the page keeps showing
+            // what it had rather than losing the picture.
+            ++failed;
+            continue;
+        }
+        Pictures[i] = std::move(again.picture);
+        const QSize full = Pictures[i].fullSize;
+        Slots[i].Aspect = static_cast<float>(static_cast<double>(full.height()) / full.width());
+    }
+    return failed;
 }
 
 } // namespace milfolio

@@ -11,6 +11,7 @@
 #include <QObject>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace milfolio {
@@ -90,6 +91,12 @@ public:
     void EraseAllPictures();
     // Empties every comment's text (the entries become unused). No redraw.
     void EraseAllComments();
+
+    // Decodes every loaded slot's picture again from its FileName under the current options
+    // (after the orientation option changed) and recomputes its Aspect; a picture that can
+    // no longer be read keeps its current copy and aspect. `progress` (may be empty) hears
+    // (n, total) before the n-th picture. Returns how many could not be read. No redraw.
+    int ReloadPictures(const std::function<void(int n, int total)> &progress = {});
 
 signals:
     void redrawn();           // the page image and every frame may have changed

@@ -2,7 +2,8 @@
 
 namespace milfolio {
 
-// The page's view options (the check marks of the View menu and of the 1 mm grid item).
+// The page's view options (the check marks of the View menu and of the Settings menu's
+// 1 mm grid and orientation items).
 struct ViewOptions {
     bool s__6 = false;   // 6-up arrangement
     bool s_24 = true;    // 24-up arrangement
@@ -12,6 +13,7 @@ struct ViewOptions {
     bool titl = true;    // titles under pictures
     bool waku = false;   // borders around pictures
     bool grid1mm = false; // 1 mm grid step instead of 5 mm
+    bool exif = true;    // pictures turned upright by their orientation tags
 
     bool operator==(const ViewOptions &) const = default;
 };

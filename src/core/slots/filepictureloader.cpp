@@ -1,12 +1,14 @@
 #include "slots/filepictureloader.h"
 
 #include "slots/jpegdecoder.h"
+#include "slots/orientation.h"
 #include "slots/pathnames.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
 
 namespace milfolio {
 
@@ -17,13 +19,15 @@ QString Tr(const char *text)
     return QString::fromUtf8(text);
 }
 
-LoadedPicture DecodeWithQt(const QByteArray &data, const QByteArray &format)
+LoadedPicture DecodeWithQt(const QByteArray &data, const QByteArray &format, bool upright)
 {
     LoadedPicture result;
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
+    // TIFF (and any reader that knows one) applies its own orientation tag.
+    reader.setAutoTransform(upright);
     const QSize size = reader.size();
     if (size.isValid()
         && (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide
@@ -37,19 +41,38 @@ LoadedPicture DecodeWithQt(const QByteArray &data, const QByteArray &format)
         return result;
     }
     result.picture.fullSize = image.size();
-    result.picture.image = image.convertToFormat(QImage::Format_RGB32);
+    if (image.hasAlphaChannel()) {
+        // Transparent parts show the white paper, as they would when printed.
+        QImage opaque(image.size(), QImage::Format_RGB32);
+        opaque.fill(Qt::white);
+        QPainter painter(&opaque);
+        painter.drawImage(0, 0, image);
+        painter.end();
+        result.picture.image = std::move(opaque);
+    } else {
+        result.picture.image = image.convertToFormat(QImage::Format_RGB32);
+    }
     return result;
+}
+
+bool IsQtFormat(const QString &lower)
+{
+    for (const char *known : {"bmp", "ico", "png", "tif", "tiff", "webp"}) {
+        if (lower == QLatin1String(known))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
 
-LoadedPicture FilePictureLoader::load(const QString &path, int targetSide) const
+LoadedPicture FilePictureLoader::load(const QString &path, int targetSide, bool upright) const
 {
     LoadedPicture result;
     const QString ext = ExtensionOf(path);
     const QString lower = ext.toLower();
     const bool jpeg = lower == QLatin1String("jpg") || lower == QLatin1String("jpeg");
-    const bool qtFormat = lower == QLatin1String("bmp") || lower == QLatin1String("ico");
+    const bool qtFormat = IsQtFormat(lower);
     if (!jpeg && !qtFormat) {
         result.error = Tr("拡張子 .%1 の画像形式は処理できません").arg(ext);
         return result;
@@ -65,10 +88,18 @@ LoadedPicture FilePictureLoader::load(const QString &path, int targetSide) const
     }
     const QByteArray data = file.readAll();
     file.close();
-    if (jpeg)
+    if (jpeg) {
         result = DecodeJpeg(data, targetSide);
-    else
-        result = DecodeWithQt(data, lower.toLatin1());
+        // The decoder gives the picture as stored; cameras store it sideways and say so in
+        // the EXIF orientation tag. Turn the (possibly reduced) decode, not the file.
+        const int orientation = upright && result.ok() ? ExifOrientation(data) : 1;
+        if (orientation != 1) {
+            result.picture.image = ApplyOrientation(result.picture.image, orientation);
+            result.picture.fullSize = OrientedSize(result.picture.fullSize, orientation);
+        }
+    } else {
+        result = DecodeWithQt(data, lower.toLatin1(), upright);
+    }
     if (!result.error.isEmpty())
         result.error = Tr("%1 :\n%2").arg(path, result.error);
     return result;

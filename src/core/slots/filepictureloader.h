@@ -5,10 +5,11 @@
 namespace milfolio {
 
 // Loads picture files chosen by their extension in any letter case: "jpg"/"jpeg" through
-// libjpeg, "bmp"/"ico" through Qt's image reader; anything else is refused.
+// libjpeg (EXIF orientation read with libexif), "bmp", "ico", "png", "tif"/"tiff" and "webp"
+// through Qt's image readers; anything else is refused.
 class FilePictureLoader : public PictureLoader {
 public:
-    LoadedPicture load(const QString &path, int targetSide) const override;
+    LoadedPicture load(const QString &path, int targetSide, bool upright = true) const override;
 };
 
 } // namespace milfolio

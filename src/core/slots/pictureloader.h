@@ -15,11 +15,13 @@ struct LoadedPicture {
 
 // Decodes picture files for the page. `targetSide` is the longest side in pixels that the
 // page can show of the picture (0: full size); a loader may return a smaller decode than the
-// file holds as long as it covers that side.
+// file holds as long as it covers that side. With `upright` the picture comes out turned
+// by the orientation tag the camera stored (the page's exif option), and its full size is
+// the upright one; without it, as stored in the file.
 class PictureLoader {
 public:
     virtual ~PictureLoader() = default;
-    virtual LoadedPicture load(const QString &path, int targetSide) const = 0;
+    virtual LoadedPicture load(const QString &path, int targetSide, bool upright = true) const = 0;
 };
 
 } // namespace milfolio

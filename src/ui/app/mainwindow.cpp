@@ -8,6 +8,7 @@
 #include "page/pageview.h"
 #include "slots/framegestures.h"
 #include "slots/framewidget.h"
+#include "slots/loadprogress.h"
 #include "slots/pathnames.h"
 #include "slots/slotcommands.h"
 
@@ -26,7 +27,8 @@ namespace milfolio {
 
 namespace {
 
-const QString kPictureFilters = QStringLiteral("JPEG(*.jpg);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)");
+const QString kPictureFilters = QStringLiteral(
+    "画像ファイル(*.jpg *.jpeg *.bmp *.png *.tif *.tiff *.webp);;JPEG(*.jpg);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)");
 
 } // namespace
 
@@ -159,6 +161,9 @@ void MainWindow::createActions()
     menu_sett->addSeparator();
     menu_sett_dbbf = item(menu_sett, "ちらつき減(&D)", true);
     menu_sett_dbbf->setChecked(true);
+    menu_sett->addSeparator();
+    menu_sett_exif = item(menu_sett, "画像の向きを補正(&O)", true);
+    menu_sett_exif->setChecked(true);
 
     menu_help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     menu_help_help = item(menu_help, "ヘルプ(&H)");
@@ -172,6 +177,7 @@ void MainWindow::createActions()
         connect(view, &QAction::triggered, this, [this, view] { menu_view_s_24Click(view); });
     }
     connect(menu_sett_1_mm, &QAction::triggered, this, &MainWindow::menu_sett_1_mmClick);
+    connect(menu_sett_exif, &QAction::triggered, this, &MainWindow::menu_sett_exifClick);
 }
 
 void MainWindow::updateActions()
@@ -185,6 +191,7 @@ void MainWindow::updateActions()
     menu_view_titl->setChecked(o.titl);
     menu_view_waku->setChecked(o.waku);
     menu_sett_1_mm->setChecked(o.grid1mm);
+    menu_sett_exif->setChecked(o.exif);
     menu_view_rate->setEnabled(m_model.Enables.rate);
     menu_sett_1_mm->setEnabled(m_model.Enables.grid1mm);
     menu_edit_eras_exte->setEnabled(m_model.Enables.exte);
@@ -243,6 +250,19 @@ void MainWindow::menu_file_exitClick()
     close();
 }
 
+void MainWindow::menu_sett_exifClick()
+{
+    m_model.Options.exif = !m_model.Options.exif;
+    ScreenCursor::set(Qt::WaitCursor);
+    {
+        LoadProgress progress(Edit1);
+        // A picture whose file is gone keeps its current copy; nothing to tell the user.
+        m_model.ReloadPictures([&progress](int n, int total) { progress.step(n, total); });
+    }
+    ScreenCursor::clear();
+    RedrawPage();
+}
+
 void MainWindow::menu_file_openClick()
 {
     if (m_showDropHint) {
@@ -268,13 +288,19 @@ void MainWindow::HandleDroppedFiles(const QStringList &paths)
 {
     QStringList list = paths;
     ScreenCursor::set(Qt::WaitCursor);
+    LoadProgress progress(Edit1);
+    const int total = static_cast<int>(list.size());
+    int n = 0;
     while (!list.isEmpty()) {
         qsizetype best = 0;
         for (qsizetype j = 1; j < list.size(); ++j) {
             if (PathBytesLess(list.at(j), list.at(best)))
                 best = j;
         }
+        progress.step(++n, total);
         const LoadOutcome outcome = m_model.LoadPictureIntoSlot(list.at(best), -1);
+        if (outcome.status != LoadOutcome::Loaded)
+            progress.finish(); // the status line is itself again under the message box
         if (outcome.status == LoadOutcome::NoFreeSlot) {
             ScreenCursor::clear();
             m_dialogs.information(QStringLiteral("これ以上は表示できません。"));
@@ -289,6 +315,7 @@ void MainWindow::HandleDroppedFiles(const QStringList &paths)
         }
         list.removeAt(best);
     }
+    progress.finish();
     ScreenCursor::clear();
     RedrawPage();
 }

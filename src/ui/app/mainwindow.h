@@ -46,6 +46,8 @@ public:
     void menu_file_openClick();
     void menu_sett_1_mmClick();
     void menu_file_exitClick();
+    // Switches turning pictures upright by their orientation tags; decodes them again.
+    void menu_sett_exifClick();
 
     // Menu items, by the names the program's documentation uses.
     QAction *menu_file_open = nullptr;
@@ -70,6 +72,7 @@ public:
     QAction *menu_sett_scal_smal = nullptr;
     QAction *menu_sett_1_mm = nullptr;
     QAction *menu_sett_dbbf = nullptr;
+    QAction *menu_sett_exif = nullptr;
     QAction *menu_help_help = nullptr;
     QAction *menu_help_vers = nullptr;
 
