@@ -5,6 +5,7 @@
 #include "app/product.h"
 #include "app/screencursor.h"
 #include "app/workarea.h"
+#include "layoutfile/layoutcommands.h"
 #include "page/pageview.h"
 #include "slots/pathnames.h"
 
@@ -85,6 +86,11 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
     Shape1->setGeometry(width(), 0, 2, m_model.pageHeight());
     setAcceptDrops(true);
     setWindowTitle(MainCaption());
+
+    m_layoutCommands = new LayoutCommands(*this, m_dialogs, programFolder());
+    connect(menu_file_layo_open, &QAction::triggered, m_layoutCommands, &LayoutCommands::menu_file_layo_openClick);
+    connect(menu_file_layo_save, &QAction::triggered, m_layoutCommands, &LayoutCommands::menu_file_layo_saveClick);
+
     RedrawPage();
 }
 

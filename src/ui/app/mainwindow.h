@@ -15,6 +15,7 @@ class QScrollArea;
 namespace milfolio {
 
 class Dialogs;
+class LayoutCommands;
 class PageView;
 class PictureLoader;
 class WorkArea;
@@ -32,6 +33,7 @@ public:
     PageView *pageView() const { return m_pageView; }
     QLineEdit *statusLine() const { return Edit1; }
     int startPageHeight() const { return m_startPageHeight; }
+    LayoutCommands *layoutCommands() const { return m_layoutCommands; }
 
     // The page redraw with this window as sender: nothing but the page is recomputed.
     void RedrawPage();
@@ -99,6 +101,7 @@ private:
     bool m_showDropHint = true;
     bool m_largEnabled = true;
     bool m_smalEnabled = true;
+    LayoutCommands *m_layoutCommands = nullptr;
 };
 
 } // namespace milfolio
