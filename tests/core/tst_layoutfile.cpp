@@ -254,6 +254,7 @@ private slots:
         QTest::newRow("negative page width") << QByteArray("[\x89\xE6\x96\xCA]\r\nwidth=-630\r\n[index0]\r\nleft=100\r\n")
                                              << 9 << 0x80000008u << 100;
         QTest::newRow("width at fontset 0") << font + "Width_at_fontset=0\r\n" << 10 << 0x80000008u << 0;
+        QTest::newRow("tiny width at fontset") << font + "Width_at_fontset=1\r\n" << 2000 << 0x80000008u << 0;
         QTest::newRow("colour no colour") << font + "Color=bluish\r\n" << 10 << 0x80000008u << 0;
         QTest::newRow("colour as number") << font + "Color=255\r\n" << 10 << 0xFFu << 0;
         QTest::newRow("huge geometry at another scale")

@@ -78,8 +78,8 @@ QStringList LayoutReader::applyPage(PageModel &model, bool withContents, const Q
     const int widthAtFontset = m_ini.readInteger(kFont, kWidthAtFontset, model.pageWidth());
     model.WidthAtFontset = widthAtFontset > 0 ? widthAtFontset : model.pageWidth();
     // The size the font had at the width it was chosen at, brought to this page's width.
-    model.Font.size = static_cast<int>(static_cast<long long>(model.pageWidth()) * model.FontsizeAtFontset
-                                       / model.WidthAtFontset);
+    const long long size = static_cast<long long>(model.pageWidth()) * model.FontsizeAtFontset / model.WidthAtFontset;
+    model.Font.size = static_cast<int>(std::clamp<long long>(size, -kFontSizeLimit, kFontSizeLimit));
 
     model.LineSpacingMm = Clamp(m_ini.readInteger(kFont, kLineSpacing, 5), kLineSpacingLimit);
 
