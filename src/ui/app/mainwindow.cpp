@@ -5,6 +5,7 @@
 #include "app/product.h"
 #include "app/screencursor.h"
 #include "app/workarea.h"
+#include "layoutfile/layoutcommands.h"
 #include "page/pageview.h"
 #include "slots/framegestures.h"
 #include "slots/framewidget.h"
@@ -101,6 +102,9 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
         connect(m_pageView->frame(i), &FrameWidget::contextMenuRequested, m_slotCommands,
                 &SlotCommands::showPictureMenu);
     }
+    m_layoutCommands = new LayoutCommands(*this, m_dialogs, programFolder());
+    connect(menu_file_layo_open, &QAction::triggered, m_layoutCommands, &LayoutCommands::menu_file_layo_openClick);
+    connect(menu_file_layo_save, &QAction::triggered, m_layoutCommands, &LayoutCommands::menu_file_layo_saveClick);
 
     RedrawPage();
 }

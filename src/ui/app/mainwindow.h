@@ -17,6 +17,7 @@ namespace milfolio {
 class Dialogs;
 class FrameGestures;
 class SlotCommands;
+class LayoutCommands;
 class PageView;
 class PictureLoader;
 class WorkArea;
@@ -36,6 +37,7 @@ public:
     int startPageHeight() const { return m_startPageHeight; }
     FrameGestures *frameGestures() const { return m_frameGestures; }
     SlotCommands *slotCommands() const { return m_slotCommands; }
+    LayoutCommands *layoutCommands() const { return m_layoutCommands; }
 
     // The page redraw with this window as sender: nothing but the page is recomputed.
     void RedrawPage();
@@ -108,6 +110,7 @@ private:
     bool m_smalEnabled = true;
     FrameGestures *m_frameGestures = nullptr;
     SlotCommands *m_slotCommands = nullptr;
+    LayoutCommands *m_layoutCommands = nullptr;
 };
 
 } // namespace milfolio

@@ -1,0 +1,243 @@
+#include "layoutfile/inifile.h"
+
+#include "layoutfile/cp932codec.h"
+
+#include <cstdint>
+
+namespace milfolio {
+
+namespace {
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+bool IsBlank(QChar c)
+{
+    // Only the single-byte blanks: the full-width space is part of names like "ＭＳ Ｐゴシック".
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\v')
+        || c == QLatin1Char('\f') || c == QLatin1Char('\r');
+}
+
+QString TrimBlanks(const QString &s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && IsBlank(s.at(b)))
+        ++b;
+    while (e > b && IsBlank(s.at(e - 1)))
+        --e;
+    return s.mid(b, e - b);
+}
+
+char16_t FoldAscii(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+}
+
+bool SameName(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (FoldAscii(a.at(i).unicode()) != FoldAscii(b.at(i).unicode()))
+            return false;
+    }
+    return true;
+}
+
+// The section name of a "[name]" line, or nullopt for any other line.
+std::optional<QString> SectionName(const QString &line)
+{
+    const QString t = TrimBlanks(line);
+    if (!t.startsWith(QLatin1Char('[')))
+        return std::nullopt;
+    const qsizetype close = t.indexOf(QLatin1Char(']'));
+    return TrimBlanks(t.mid(1, close < 0 ? -1 : close - 1));
+}
+
+// Cuts `value` to at most `maxBytes` bytes of the file's encoding, never inside a character.
+QString CutToBytes(const QString &value, int maxBytes, bool utf8)
+{
+    int bytes = 0;
+    qsizetype i = 0;
+    while (i < value.size()) {
+        int units = 1;
+        int width = 0;
+        if (utf8) {
+            const bool pair = value.at(i).isHighSurrogate() && i + 1 < value.size()
+                && value.at(i + 1).isLowSurrogate();
+            units = pair ? 2 : 1;
+            width = static_cast<int>(value.mid(i, units).toUtf8().size());
+        } else {
+            width = Cp932Codec::byteWidth(value, i, units);
+        }
+        if (bytes + width > maxBytes)
+            break;
+        bytes += width;
+        i += units;
+    }
+    return value.left(i);
+}
+
+} // namespace
+
+IniFile IniFile::fromBytes(const QByteArray &bytes)
+{
+    IniFile ini;
+    QString text;
+    if (bytes.startsWith(kUtf8Bom)) {
+        ini.m_utf8 = true;
+        text = QString::fromUtf8(bytes.mid(kUtf8Bom.size()));
+    } else {
+        text = Cp932Codec::decode(bytes);
+    }
+    if (text.isEmpty())
+        return ini;
+    ini.m_lines = text.split(QLatin1Char('\n'));
+    // The last line break ends the last line; it does not start another one.
+    if (text.endsWith(QLatin1Char('\n')))
+        ini.m_lines.removeLast();
+    for (QString &line : ini.m_lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    return ini;
+}
+
+QByteArray IniFile::toBytes() const
+{
+    QString text;
+    for (const QString &line : m_lines) {
+        text += line;
+        text += QLatin1String("\r\n");
+    }
+    QByteArray out;
+    if (Cp932Codec::encode(text, out))
+        return out;
+    return kUtf8Bom + text.toUtf8();
+}
+
+std::optional<IniFile::Range> IniFile::findSection(const QString &section) const
+{
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const std::optional<QString> name = SectionName(m_lines.at(i));
+        if (!name || !SameName(*name, section))
+            continue;
+        Range r;
+        r.header = i;
+        r.end = i + 1;
+        while (r.end < m_lines.size() && !SectionName(m_lines.at(r.end)))
+            ++r.end;
+        return r;
+    }
+    return std::nullopt;
+}
+
+qsizetype IniFile::findKey(const Range &range, const QString &key, QString *value) const
+{
+    for (qsizetype i = range.header + 1; i < range.end; ++i) {
+        const QString &line = m_lines.at(i);
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0 || !SameName(TrimBlanks(line.left(eq)), key))
+            continue;
+        if (value)
+            *value = line.mid(eq + 1);
+        return i;
+    }
+    return -1;
+}
+
+QString IniFile::readString(const QString &section, const QString &key, const QString &def) const
+{
+    const std::optional<Range> range = findSection(section);
+    if (!range)
+        return def;
+    QString raw;
+    if (findKey(*range, key, &raw) < 0)
+        return def;
+    QString value = TrimBlanks(raw);
+    if (value.size() >= 2) {
+        const QChar q = value.front();
+        if ((q == QLatin1Char('"') || q == QLatin1Char('\'')) && value.back() == q)
+            value = value.mid(1, value.size() - 2);
+    }
+    return CutToBytes(value, kMaxValueBytes, m_utf8);
+}
+
+std::optional<int> IniFile::parseInteger(const QString &text)
+{
+    QString t = text;
+    bool negative = false;
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) {
+        negative = t.front() == QLatin1Char('-');
+        t = t.mid(1);
+    }
+    int base = 10;
+    if (t.startsWith(QLatin1Char('$'))) {
+        base = 16;
+        t = t.mid(1);
+    } else if (t.size() > 2 && (t.startsWith(QLatin1String("0x")) || t.startsWith(QLatin1String("0X")))) {
+        base = 16;
+        t = t.mid(2);
+    }
+    if (t.isEmpty())
+        return std::nullopt;
+    unsigned long long value = 0;
+    for (const QChar c : t) {
+        const int digit = c.isDigit() && c.unicode() < 0x80 ? c.unicode() - u'0'
+            : (base == 16 && c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'))
+            ? c.toLower().unicode() - u'a' + 10
+            : -1;
+        if (digit < 0)
+            return std::nullopt;
+        value = value * base + digit;
+        if (value > 0xFFFFFFFFull)
+            return std::nullopt;
+    }
+    if (base == 16) {
+        // Hexadecimal fills all 32 bits: $FFFFFFFF is -1, $80000008 a system colour.
+        const auto bits = static_cast<std::uint32_t>(value);
+        const auto v = static_cast<std::int32_t>(bits);
+        return negative ? static_cast<int>(-static_cast<std::int64_t>(v)) : v;
+    }
+    const long long signedValue = negative ? -static_cast<long long>(value) : static_cast<long long>(value);
+    if (signedValue < INT32_MIN || signedValue > INT32_MAX)
+        return std::nullopt;
+    return static_cast<int>(signedValue);
+}
+
+int IniFile::readInteger(const QString &section, const QString &key, int def) const
+{
+    const QString text = readString(section, key, QString());
+    return parseInteger(text).value_or(def);
+}
+
+void IniFile::writeString(const QString &section, const QString &key, const QString &rawValue)
+{
+    // A line break inside a value would cut the file's line apart; it becomes a blank.
+    QString value = rawValue;
+    value.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const std::optional<Range> range = findSection(section);
+    if (!range) {
+        m_lines << QLatin1Char('[') + section + QLatin1Char(']');
+        m_lines << key + QLatin1Char('=') + value;
+        return;
+    }
+    const qsizetype at = findKey(*range, key, nullptr);
+    if (at >= 0) {
+        // The key keeps the spelling it has in the file.
+        const QString &line = m_lines.at(at);
+        m_lines[at] = TrimBlanks(line.left(line.indexOf(QLatin1Char('=')))) + QLatin1Char('=') + value;
+        return;
+    }
+    // After the section's last non-blank line, so blank lines before the next section stay there.
+    qsizetype insertAt = range->end;
+    while (insertAt > range->header + 1 && TrimBlanks(m_lines.at(insertAt - 1)).isEmpty())
+        --insertAt;
+    m_lines.insert(insertAt, key + QLatin1Char('=') + value);
+}
+
+void IniFile::writeInteger(const QString &section, const QString &key, int value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+} // namespace milfolio

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+// The section and key names of a layout file.
+namespace milfolio::layoutkeys {
+
+inline const QString kLayout = QStringLiteral("レイアウト");
+inline const QString kFile = QStringLiteral("file");
+
+inline const QString kScreen = QStringLiteral("画面");
+inline const QString kWidth = QStringLiteral("width");
+inline const QString kHeight = QStringLiteral("height");
+
+inline const QString kFont = QStringLiteral("フォント");
+inline const QString kCharSet = QStringLiteral("CharSet");
+inline const QString kColor = QStringLiteral("Color");
+inline const QString kName = QStringLiteral("Name");
+inline const QString kPitch = QStringLiteral("Pitch");
+inline const QString kSize = QStringLiteral("Size");
+inline const QString kStyle = QStringLiteral("Style");
+inline const QString kFontsizeAtFontset = QStringLiteral("Fontsize_at_fontset");
+inline const QString kWidthAtFontset = QStringLiteral("Width_at_fontset");
+inline const QString kLineSpacing = QStringLiteral("改行量");
+
+inline const QString kView = QStringLiteral("view");
+inline const QString kS6 = QStringLiteral("s__6");
+inline const QString kS24 = QStringLiteral("s_24");
+inline const QString kKara = QStringLiteral("kara");
+inline const QString kGrid = QStringLiteral("grid");
+inline const QString kRate = QStringLiteral("rate");
+inline const QString kTitl = QStringLiteral("titl");
+inline const QString kWaku = QStringLiteral("waku");
+inline const QString k1mm = QStringLiteral("1_mm");
+
+inline const QString kLeft = QStringLiteral("left");
+inline const QString kTop = QStringLiteral("top");
+inline const QString kPictureName = QStringLiteral("name");
+inline const QString kPictureTitle = QStringLiteral("titl");
+inline const QString kAnchor = QStringLiteral("anchor");
+inline const QString kText = QStringLiteral("text");
+
+// "index0" .. "index23": one section per slot.
+inline QString IndexSection(int i) { return QStringLiteral("index") + QString::number(i); }
+// "cmnt0" .. "cmnt23": one section per comment entry.
+inline QString CommentSection(int n) { return QStringLiteral("cmnt") + QString::number(n); }
+// The text a bare layout stores for used comment entry n: "コメント1" for entry 0.
+inline QString CommentPlaceholder(int n) { return QStringLiteral("コメント") + QString::number(n + 1); }
+
+} // namespace milfolio::layoutkeys

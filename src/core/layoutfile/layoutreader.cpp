@@ -1,0 +1,153 @@
+#include "layoutfile/layoutreader.h"
+
+#include "layoutfile/colortext.h"
+#include "layoutfile/layoutkeys.h"
+#include "layoutfile/linebreaks.h"
+#include "page/pagemodel.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace milfolio {
+
+namespace {
+
+using namespace layoutkeys;
+
+constexpr int kDefaultPageWidth = 630;
+// Far beyond any page (the widest is a few thousand pixels), small enough that sums and
+// products of geometry stay well inside int.
+constexpr int kGeometryLimit = 1000000;
+// A font size in points beyond which nothing sensible can be drawn.
+constexpr int kFontSizeLimit = 2000;
+constexpr int kLineSpacingLimit = 10000; // mm
+
+int Clamp(int v, int limit)
+{
+    return std::clamp(v, -limit, limit);
+}
+
+} // namespace
+
+LayoutReader LayoutReader::fromFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return LayoutReader(IniFile());
+    return LayoutReader(IniFile::fromBytes(file.readAll()));
+}
+
+QString LayoutReader::storedLayoutPath() const
+{
+    return m_ini.readString(kLayout, kFile, QString());
+}
+
+int LayoutReader::storedPageWidth() const
+{
+    const int w = m_ini.readInteger(kScreen, kWidth, kDefaultPageWidth);
+    return w > 0 ? w : kDefaultPageWidth;
+}
+
+int LayoutReader::geometry(const QString &section, const QString &key) const
+{
+    return Clamp(m_ini.readInteger(section, key, 0), kGeometryLimit);
+}
+
+bool LayoutReader::rescale(const PageModel &model, float &ratio) const
+{
+    const int stored = storedPageWidth();
+    ratio = static_cast<float>(static_cast<double>(model.pageWidth()) / stored);
+    return model.pageWidth() != stored;
+}
+
+QStringList LayoutReader::applyPage(PageModel &model, bool withContents, const QString &currentLayoutPath,
+                                    const PathExists &exists) const
+{
+    // The font: the keys the file has, defaults for the others; the colour value is kept as
+    // stored, so a system colour stays a system colour.
+    PageFont font;
+    font.charset = m_ini.readInteger(kFont, kCharSet, 128) & 0xFF;
+    font.color = TextToColor(m_ini.readString(kFont, kColor, QStringLiteral("clWindowText"))).value_or(clWindowText);
+    font.name = m_ini.readString(kFont, kName, QStringLiteral("ＭＳ Ｐゴシック"));
+    font.pitch = m_ini.readInteger(kFont, kPitch, 0) & 0xFF;
+    font.size = Clamp(m_ini.readInteger(kFont, kSize, 9), kFontSizeLimit);
+    font.style = m_ini.readInteger(kFont, kStyle, 0) & 0xFF;
+    model.Font = font;
+    model.FontsizeAtFontset = Clamp(m_ini.readInteger(kFont, kFontsizeAtFontset, font.size), kFontSizeLimit);
+    const int widthAtFontset = m_ini.readInteger(kFont, kWidthAtFontset, model.pageWidth());
+    model.WidthAtFontset = widthAtFontset > 0 ? widthAtFontset : model.pageWidth();
+    // The size the font had at the width it was chosen at, brought to this page's width.
+    const long long size = static_cast<long long>(model.pageWidth()) * model.FontsizeAtFontset / model.WidthAtFontset;
+    model.Font.size = static_cast<int>(std::clamp<long long>(size, -kFontSizeLimit, kFontSizeLimit));
+
+    model.LineSpacingMm = Clamp(m_ini.readInteger(kFont, kLineSpacing, 5), kLineSpacingLimit);
+
+    ViewOptions &o = model.Options;
+    for (auto &[key, option] : {std::pair<const QString &, bool &>{kS6, o.s__6}, {kS24, o.s_24}, {kKara, o.kara},
+                                {kGrid, o.grid}, {kRate, o.rate}, {kTitl, o.titl}, {kWaku, o.waku},
+                                {k1mm, o.grid1mm}})
+        option = m_ini.readInteger(kView, key, 0) != 0;
+
+    float ratio = 1.0f;
+    const bool scale = rescale(model, ratio);
+    const QString stored = storedLayoutPath();
+    QStringList notLoaded;
+    for (int i = 0; i < kSlotCount; ++i) {
+        const QString section = IndexSection(i);
+        model.setFrameGeometry(i, geometry(section, kLeft), geometry(section, kTop), geometry(section, kWidth),
+                               geometry(section, kHeight));
+        if (withContents) {
+            const QString name = m_ini.readString(section, kPictureName, QString());
+            const QString title = m_ini.readString(section, kPictureTitle, QString());
+            const QString found = ResolvePicturePath(stored, name, currentLayoutPath, exists);
+            if (!found.isEmpty()) {
+                // A picture that is there but cannot be decoded is reported with the missing
+                // ones; the rest of the layout is still applied.
+                if (model.LoadPictureIntoSlot(found, i).status == LoadOutcome::Loaded)
+                    model.Slots[i].Title = title;
+                else
+                    notLoaded << StoredFileName(name);
+            } else if (!name.isEmpty()) {
+                notLoaded << StoredFileName(name);
+            }
+        }
+        if (scale) {
+            model.ScaleFrame(i, ratio);
+            SlotFrame &f = model.Frames[i];
+            model.setFrameGeometry(i, Clamp(f.Left, kGeometryLimit), Clamp(f.Top, kGeometryLimit),
+                                   Clamp(f.Width, kGeometryLimit), Clamp(f.Height, kGeometryLimit));
+        }
+    }
+    return notLoaded;
+}
+
+void LayoutReader::applyComments(PageModel &model, bool withContents) const
+{
+    float ratio = 1.0f;
+    const bool scale = rescale(model, ratio);
+    for (int n = 0; n < kCommentCount; ++n) {
+        const QString section = CommentSection(n);
+        const QString text = m_ini.readString(section, kText, QString());
+        // The used entries come first; the first one without text ends them.
+        if (text.isEmpty())
+            break;
+        struct_cmnt &c = model.Comments[n];
+        c.Anchor = m_ini.readInteger(section, kAnchor, 0);
+        c.Left = geometry(section, kLeft);
+        c.Top = geometry(section, kTop);
+        c.Width = geometry(section, kWidth);
+        c.Height = geometry(section, kHeight);
+        if (withContents)
+            c.Text = DecodeLineBreaks(text);
+        else if (c.Text.isEmpty())
+            c.Text = CommentPlaceholder(n);
+        if (scale) {
+            model.ScaleComment(n, ratio);
+            c.Left = Clamp(c.Left, kGeometryLimit);
+            c.Top = Clamp(c.Top, kGeometryLimit);
+        }
+    }
+}
+
+} // namespace milfolio

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "layoutfile/inifile.h"
+#include "layoutfile/picturepaths.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace milfolio {
+
+class PageModel;
+
+// Applies a layout file to the page, fitted to the page at its current size: first the page
+// part (font, line spacing, view options, frames and, with contents, the pictures and titles),
+// then the comments. Missing keys take their defaults; values that cannot be meant (a page
+// width of 0 or below, a colour that is no colour, geometry far beyond any page) are taken
+// as missing or clamped.
+class LayoutReader {
+public:
+    explicit LayoutReader(IniFile ini) : m_ini(std::move(ini)) {}
+    // Reads the file at `path`; a file that does not exist or cannot be read reads as empty.
+    static LayoutReader fromFile(const QString &path);
+
+    // The layout's own path at the time it was saved; empty for a bare layout.
+    QString storedLayoutPath() const;
+    // The page width in page pixels the layout was saved at (630 when missing or unusable).
+    int storedPageWidth() const;
+
+    // Sets the page font, line spacing, view options and the 24 frames (rescaled to the
+    // page's width); with `withContents` also loads the pictures, found at their stored paths
+    // or rebased from `currentLayoutPath`, and sets their titles. Returns the file names of
+    // the pictures that could not be found or not be decoded, in slot order. No redraw.
+    QStringList applyPage(PageModel &model, bool withContents, const QString &currentLayoutPath,
+                          const PathExists &exists) const;
+    // Sets the comment entries up to the first one without text (rescaled to the page's
+    // width); without contents a used entry keeps its text and an unused one gets its
+    // placeholder. No redraw.
+    void applyComments(PageModel &model, bool withContents) const;
+
+private:
+    int geometry(const QString &section, const QString &key) const;
+    bool rescale(const PageModel &model, float &ratio) const;
+
+    IniFile m_ini;
+};
+
+} // namespace milfolio

@@ -1,0 +1,103 @@
+#include "layoutfile/layoutwriter.h"
+
+#include "layoutfile/colortext.h"
+#include "layoutfile/inifile.h"
+#include "layoutfile/layoutkeys.h"
+#include "layoutfile/linebreaks.h"
+#include "page/pagemodel.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace milfolio {
+
+bool LayoutWriter::HasContents(const PageModel &model)
+{
+    for (const index_property &slot : model.Slots) {
+        if (!slot.FileName.isEmpty())
+            return true;
+    }
+    for (const struct_cmnt &c : model.Comments) {
+        if (!c.Text.isEmpty())
+            return true;
+    }
+    return false;
+}
+
+void LayoutWriter::write(IniFile &ini, const PageModel &model, bool withContents, const QString &layoutPath)
+{
+    using namespace layoutkeys;
+    ini.writeString(kLayout, kFile, withContents ? layoutPath : QString());
+
+    ini.writeInteger(kScreen, kWidth, model.pageWidth());
+    ini.writeInteger(kScreen, kHeight, model.pageHeight());
+
+    const PageFont &f = model.Font;
+    ini.writeInteger(kFont, kCharSet, f.charset);
+    ini.writeString(kFont, kColor, ColorToText(f.color));
+    ini.writeString(kFont, kName, f.name);
+    ini.writeInteger(kFont, kPitch, f.pitch);
+    ini.writeInteger(kFont, kSize, f.size);
+    ini.writeInteger(kFont, kStyle, f.style);
+    ini.writeInteger(kFont, kFontsizeAtFontset, model.FontsizeAtFontset);
+    ini.writeInteger(kFont, kWidthAtFontset, model.WidthAtFontset);
+    ini.writeInteger(kFont, kLineSpacing, model.LineSpacingMm);
+
+    const ViewOptions &o = model.Options;
+    for (const auto &[key, value] : {std::pair{kS6, o.s__6}, {kS24, o.s_24}, {kKara, o.kara}, {kGrid, o.grid},
+                                     {kRate, o.rate}, {kTitl, o.titl}, {kWaku, o.waku}, {k1mm, o.grid1mm}})
+        ini.writeInteger(kView, key, value ? 1 : 0);
+
+    for (int i = 0; i < kSlotCount; ++i) {
+        const QString section = IndexSection(i);
+        const SlotFrame &frame = model.Frames[i];
+        ini.writeInteger(section, kLeft, frame.Left);
+        ini.writeInteger(section, kTop, frame.Top);
+        ini.writeInteger(section, kWidth, frame.Width);
+        ini.writeInteger(section, kHeight, frame.Height);
+        const index_property &slot = model.Slots[i];
+        const bool carry = withContents && !slot.FileName.isEmpty();
+        ini.writeString(section, kPictureName, carry ? slot.FileName : QString());
+        ini.writeString(section, kPictureTitle, carry ? slot.Title : QString());
+    }
+
+    for (int n = 0; n < kCommentCount; ++n) {
+        const QString section = CommentSection(n);
+        const struct_cmnt &c = model.Comments[n];
+        ini.writeInteger(section, kAnchor, c.Anchor);
+        ini.writeInteger(section, kLeft, c.Left);
+        ini.writeInteger(section, kTop, c.Top);
+        ini.writeInteger(section, kWidth, c.Width);
+        ini.writeInteger(section, kHeight, c.Height);
+        QString text;
+        if (!c.Text.isEmpty())
+            text = withContents ? EncodeLineBreaks(c.Text) : CommentPlaceholder(n);
+        ini.writeString(section, kText, text);
+    }
+}
+
+QString LayoutWriter::save(const QString &path, const PageModel &model, bool withContents)
+{
+    const QString refused = path + QStringLiteral(" に書き込めません");
+    IniFile ini;
+    if (QFileInfo::exists(path)) {
+        // The old file's other sections and keys must survive, so one we cannot read is not
+        // overwritten either.
+        QFile old(path);
+        if (!old.open(QIODevice::ReadOnly))
+            return refused;
+        ini = IniFile::fromBytes(old.readAll());
+    }
+    write(ini, model, withContents, path);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return refused;
+    const QByteArray bytes = ini.toBytes();
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return refused;
+    return QString();
+}
+
+} // namespace milfolio

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace milfolio {
+
+class IniFile;
+class PageModel;
+
+// Writes the page into a layout file: the page width, font, line spacing, view options, the
+// geometry of all 24 frames and 24 comment entries, and with contents the picture paths,
+// titles and comment texts (without them the used comments get the placeholders "コメント1"...).
+class LayoutWriter {
+public:
+    // Whether the page holds anything a layout with contents would carry: a picture in some
+    // slot or a comment text.
+    static bool HasContents(const PageModel &model);
+
+    // Writes every key of the layout into `ini`, leaving its other sections and keys alone.
+    // `layoutPath` is stored as the layout's own path when `withContents` is set.
+    static void write(IniFile &ini, const PageModel &model, bool withContents, const QString &layoutPath);
+
+    // Writes the layout into the file at `path`: the old file (if any) is read, updated in
+    // memory and replaced in one step, so a refused write leaves it exactly as it was.
+    // Returns empty on success, else the message for the user ("<path> に書き込めません").
+    static QString save(const QString &path, const PageModel &model, bool withContents);
+};
+
+} // namespace milfolio

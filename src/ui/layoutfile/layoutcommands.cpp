@@ -1,0 +1,101 @@
+#include "layoutfile/layoutcommands.h"
+
+#include "app/dialogs.h"
+#include "app/mainwindow.h"
+#include "app/screencursor.h"
+#include "layoutfile/layoutreader.h"
+#include "layoutfile/layoutwriter.h"
+#include "slots/pathnames.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+
+namespace milfolio {
+
+namespace {
+
+const QString kLayoutFilters = QStringLiteral("設定ファイル(*.ini)");
+
+void ShowLayoutName(MainWindow &window, const QString &path)
+{
+    window.statusLine()->setText(QStringLiteral("レイアウトファイル：") + FileNamePart(path));
+}
+
+} // namespace
+
+LayoutCommands::LayoutCommands(MainWindow &window, Dialogs &dialogs, const QString &initialFolder)
+    : QObject(&window)
+    , m_window(window)
+    , m_dialogs(dialogs)
+    , m_openProposal(initialFolder)
+    , m_saveProposal(initialFolder)
+{
+}
+
+void LayoutCommands::menu_file_layo_saveClick()
+{
+    PageModel &model = m_window.model();
+    bool withContents = LayoutWriter::HasContents(model);
+    if (withContents
+        && !m_dialogs.confirmYesNo(QStringLiteral("レイアウトファイルに画像ファイル名やコメントも保存しますか？")))
+        withContents = false;
+
+    QString path;
+    for (;;) {
+        path = m_dialogs.saveLayoutFile(m_saveProposal, kLayoutFilters);
+        if (path.isEmpty())
+            return;
+        if (!FileNamePart(path).contains(QLatin1Char('.')))
+            path += QStringLiteral(".ini");
+        m_saveProposal = path;
+        if (!QFileInfo::exists(path))
+            break;
+        if (m_dialogs.confirmOkCancel(path + QStringLiteral(" は既に存在します。上書きしますか？")))
+            break;
+    }
+
+    ScreenCursor::set(Qt::WaitCursor);
+    const QString failure = LayoutWriter::save(path, model, withContents);
+    ScreenCursor::clear();
+    if (!failure.isEmpty()) {
+        // Nothing was written: the status line and the open dialog keep what they had.
+        m_dialogs.error(failure);
+        return;
+    }
+    m_openProposal = path;
+    ShowLayoutName(m_window, path);
+}
+
+void LayoutCommands::menu_file_layo_openClick()
+{
+    const QString path = m_dialogs.openLayoutFile(m_openProposal, kLayoutFilters);
+    if (path.isEmpty())
+        return;
+    m_openProposal = path;
+    m_saveProposal = path;
+    ShowLayoutName(m_window, path);
+
+    PageModel &model = m_window.model();
+    const LayoutReader reader = LayoutReader::fromFile(path);
+    bool withContents = false;
+    if (!reader.storedLayoutPath().isEmpty()
+        && m_dialogs.confirmYesNo(QStringLiteral("レイアウトファイルの画像ファイルやコメントも開きますか？"))) {
+        withContents = true;
+        // The page is cleared as "全て(&A)" of the Edit menu clears it.
+        model.EraseAllPictures();
+        model.EraseAllComments();
+        m_window.RedrawPage();
+    }
+
+    ScreenCursor::set(Qt::WaitCursor);
+    const QStringList missing = reader.applyPage(model, withContents, path, m_exists);
+    if (!missing.isEmpty()) {
+        m_dialogs.confirmOk(QStringLiteral("ファイル ") + missing.join(QStringLiteral(" , "))
+                            + QStringLiteral(" が見つかりません。"));
+    }
+    reader.applyComments(model, withContents);
+    ScreenCursor::clear();
+    m_window.RedrawPage();
+}
+
+} // namespace milfolio

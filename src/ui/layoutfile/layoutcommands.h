@@ -1,0 +1,42 @@
+#pragma once
+
+#include "layoutfile/picturepaths.h"
+
+#include <QObject>
+#include <QString>
+
+namespace milfolio {
+
+class Dialogs;
+class MainWindow;
+
+// The File menu's two layout file commands. Both dialogs propose the layout file last opened
+// or saved, starting from the program's folder.
+class LayoutCommands : public QObject {
+    Q_OBJECT
+public:
+    LayoutCommands(MainWindow &window, Dialogs &dialogs, const QString &initialFolder);
+
+    // "レイアウトファイルを保存(&B)": asks whether to carry the contents, chooses the file
+    // (with ".ini" added to a name without extension and an overwrite question) and writes it.
+    void menu_file_layo_saveClick();
+    // "レイアウトファイルを開く(&A)": reads a layout into the page at the page's current scale,
+    // with its pictures and comment texts when the user wants them.
+    void menu_file_layo_openClick();
+
+    // What the open and the save dialog will propose next.
+    QString openProposal() const { return m_openProposal; }
+    QString saveProposal() const { return m_saveProposal; }
+
+    // The existence test used to find a layout's pictures (the file system by default).
+    void setPathExists(PathExists exists) { m_exists = std::move(exists); }
+
+private:
+    MainWindow &m_window;
+    Dialogs &m_dialogs;
+    QString m_openProposal;
+    QString m_saveProposal;
+    PathExists m_exists = FileSystemPathExists;
+};
+
+} // namespace milfolio

@@ -1,0 +1,377 @@
+// Layout files: the bytes written for a page, reading them back at the same and at another
+// page scale, defaults, files of other writers, and writes that the system refuses.
+#include "layoutfile/inifile.h"
+#include "layoutfile/layoutreader.h"
+#include "layoutfile/layoutwriter.h"
+#include "page/pagemodel.h"
+#include "slots/filepictureloader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace milfolio;
+
+namespace {
+
+QByteArray Golden(const char *name)
+{
+    QFile f(QStringLiteral(MILFOLIO_FIXTURES "/layout/") + QString::fromUtf8(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString Fixture(const char *name)
+{
+    return QStringLiteral(MILFOLIO_FIXTURES "/") + QString::fromUtf8(name);
+}
+
+QByteArray Written(const PageModel &model, bool withContents, const QString &path)
+{
+    IniFile ini;
+    LayoutWriter::write(ini, model, withContents, path);
+    return ini.toBytes();
+}
+
+bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void SetComment(PageModel &m, int n, int anchor, int left, int top, int width, int height, const QString &text)
+{
+    m.Comments[n] = struct_cmnt{anchor, left, top, width, height, text};
+}
+
+// The pages the golden files were made from (comment sizes set as drawing would measure them).
+void BarePage(PageModel &m)
+{
+    for (int i = 0; i < kSlotCount; ++i)
+        m.setFrameGeometry(i, 10 * i, 20 * i, 100 + i, 75 + i);
+    m.Slots[5].FileName = QStringLiteral("/p/x.jpg");
+    m.Slots[5].Title = QStringLiteral("x.jpg");
+    SetComment(m, 0, 3, 40, 50, 60, 12, QStringLiteral("最初"));
+    SetComment(m, 1, 10, 100, 800, 90, 24, QStringLiteral("二つ目\r\n二行目"));
+}
+
+void ContentsPage(PageModel &m)
+{
+    m.Font = PageFont{QStringLiteral("ＭＳ 明朝"), 128, 0x0000FF, 1, 12, StyleBold | StyleItalic};
+    m.FontsizeAtFontset = 9;
+    m.WidthAtFontset = 630;
+    m.LineSpacingMm = 7;
+    m.Options = ViewOptions{true, false, false, true, false, true, true, true};
+    m.setFrameGeometry(0, 54, 87, 120, 90);
+    m.setFrameGeometry(5, 300, 400, 160, 120);
+    m.Slots[0].FileName = QStringLiteral("/home/u/写真～/img/a.jpg");
+    m.Slots[0].Title = QStringLiteral("海～山");
+    m.Slots[5].FileName = QStringLiteral("C:\\Photos\\b.jpg");
+    m.Slots[5].Title = QStringLiteral("b.jpg");
+    SetComment(m, 0, 17, 300, 20, 48, 12, QStringLiteral("タイトル"));
+}
+
+void MultilinePage(PageModel &m)
+{
+    m.Font.color = 0x00030201;
+    m.Font.size = 10;
+    m.FontsizeAtFontset = 10;
+    m.Options.s_24 = false;
+    SetComment(m, 0, 9, 10, 20, 30, 40, QStringLiteral("a\r\nb\r\nc"));
+    SetComment(m, 1, 2, 5, 6, 7, 8, QStringLiteral("表\r\n示"));
+}
+
+const PathExists kNothingExists = [](const QString &) { return false; };
+
+} // namespace
+
+class TestLayoutFile : public QObject {
+    Q_OBJECT
+private:
+    FilePictureLoader m_loader;
+
+private slots:
+    void writesTheGoldenBytes_data()
+    {
+        QTest::addColumn<QString>("golden");
+        QTest::newRow("bare") << "bare.ini";
+        QTest::newRow("contents") << "contents.ini";
+        QTest::newRow("multiline") << "multiline.ini";
+    }
+    void writesTheGoldenBytes()
+    {
+        QFETCH(QString, golden);
+        QByteArray bytes;
+        if (golden == QLatin1String("bare.ini")) {
+            PageModel m(3, m_loader);
+            BarePage(m);
+            bytes = Written(m, false, QStringLiteral("/ignored.ini"));
+        } else if (golden == QLatin1String("contents.ini")) {
+            PageModel m(4, m_loader);
+            ContentsPage(m);
+            bytes = Written(m, true, QStringLiteral("/home/u/写真～/2005/layout.ini"));
+        } else {
+            PageModel m(3, m_loader);
+            MultilinePage(m);
+            bytes = Written(m, true, QStringLiteral("/tmp/m.ini"));
+        }
+        QCOMPARE(bytes, Golden(golden.toUtf8().constData()));
+    }
+
+    void readsAGoldenFileWithContents()
+    {
+        // The contents layout was written at 4 px/mm; read at 4 nothing is rescaled.
+        PageModel m(4, m_loader);
+        const LayoutReader reader(IniFile::fromBytes(Golden("contents.ini")));
+        QCOMPARE(reader.storedLayoutPath(), QStringLiteral("/home/u/写真～/2005/layout.ini"));
+        QCOMPARE(reader.storedPageWidth(), 840);
+        const QStringList missing = reader.applyPage(m, true, QStringLiteral("/x/layout.ini"), kNothingExists);
+        reader.applyComments(m, true);
+        QCOMPARE(missing, (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
+        QCOMPARE(m.Font, (PageFont{QStringLiteral("ＭＳ 明朝"), 128, 0x0000FF, 1, 840 * 9 / 630, 3}));
+        QCOMPARE(m.FontsizeAtFontset, 9);
+        QCOMPARE(m.WidthAtFontset, 630);
+        QCOMPARE(m.LineSpacingMm, 7);
+        QCOMPARE(m.Options, (ViewOptions{true, false, false, true, false, true, true, true}));
+        QCOMPARE(m.Frames[5].Left, 300);
+        QCOMPARE(m.Frames[5].Height, 120);
+        QCOMPARE(m.Comments[0], (struct_cmnt{17, 300, 20, 48, 12, QStringLiteral("タイトル")}));
+        QVERIFY(!m.Comments[1].used());
+    }
+
+    void readsMultilineAndUnnamedColour()
+    {
+        PageModel m(3, m_loader);
+        const LayoutReader reader(IniFile::fromBytes(Golden("multiline.ini")));
+        reader.applyPage(m, true, QStringLiteral("/tmp/m.ini"), kNothingExists);
+        reader.applyComments(m, true);
+        QCOMPARE(m.Font.color, ColorValue(0x00030201));
+        QCOMPARE(m.Comments[0].Text, QStringLiteral("a\r\nb\r\nc"));
+        QCOMPARE(m.Comments[1].Text, QStringLiteral("表\r\n示"));
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<int>("savedAt");
+        QTest::addColumn<int>("openedAt");
+        QTest::newRow("same scale") << 3 << 3;
+        QTest::newRow("4 px/mm opened at 3") << 4 << 3;
+        QTest::newRow("3 px/mm opened at 4") << 3 << 4;
+    }
+    void roundTrip()
+    {
+        QFETCH(int, savedAt);
+        QFETCH(int, openedAt);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("round.ini"));
+        const QString picture = Fixture("landscape600x400.jpg");
+
+        PageModel saved(savedAt, m_loader);
+        QCOMPARE(saved.LoadPictureIntoSlot(picture, 2).status, LoadOutcome::Loaded);
+        saved.Slots[2].Title = QStringLiteral("  題名  ");
+        saved.Font.size = 12;
+        saved.FontsizeAtFontset = 10;
+        saved.WidthAtFontset = 630;
+        saved.Font.color = clWindowText;
+        saved.Options = ViewOptions{false, false, true, false, true, false, true, false};
+        for (int i = 0; i < kSlotCount; ++i)
+            saved.setFrameGeometry(i, 8 * i + 4, 12 * i + 7, 120, 90);
+        SetComment(saved, 0, AnchorTop | AnchorLeft, 100, 200, 60, 20, QStringLiteral("一行目\r\n二行目"));
+        SetComment(saved, 1, AnchorBottom, 100, 200, 60, 20, QStringLiteral("b"));
+        QCOMPARE(LayoutWriter::save(path, saved, true), QString());
+
+        PageModel opened(openedAt, m_loader);
+        const LayoutReader reader = LayoutReader::fromFile(path);
+        QCOMPARE(reader.applyPage(opened, true, path, FileSystemPathExists), QStringList());
+        reader.applyComments(opened, true);
+
+        const float ratio = static_cast<float>(double(210 * openedAt) / (210 * savedAt));
+        PageModel expected(openedAt, m_loader);
+        expected.Frames = saved.Frames;
+        expected.Comments = saved.Comments;
+        for (int i = 0; i < kSlotCount; ++i) {
+            if (savedAt != openedAt) {
+                expected.ScaleFrame(i, ratio);
+                expected.ScaleComment(i, ratio);
+            }
+            QCOMPARE(opened.Frames[i].Left, expected.Frames[i].Left);
+            QCOMPARE(opened.Frames[i].Top, expected.Frames[i].Top);
+            QCOMPARE(opened.Frames[i].Width, expected.Frames[i].Width);
+            QCOMPARE(opened.Frames[i].Height, expected.Frames[i].Height);
+        }
+        QCOMPARE(opened.Comments[0], expected.Comments[0]);
+        QCOMPARE(opened.Comments[1], expected.Comments[1]);
+        if (savedAt == 4 && openedAt == 3) {
+            // 0.75: the comment anchored top-left at 100, 200 moves to 75, 150.
+            QCOMPARE(opened.Comments[0].Left, 75);
+            QCOMPARE(opened.Comments[0].Top, 150);
+            QCOMPARE(opened.Frames[1].Left, 9); // 12 * 0.75
+        }
+        QCOMPARE(opened.Slots[2].FileName, picture);
+        QCOMPARE(opened.Slots[2].Title, QStringLiteral("題名")); // blanks at either end are lost
+        QVERIFY(!opened.Pictures[2].isNull());
+        QCOMPARE(opened.Font.color, clWindowText);
+        QCOMPARE(opened.Font.size, 210 * openedAt * 10 / 630);
+        QCOMPARE(opened.Options, saved.Options);
+    }
+
+    void emptyFileReadsAsBareLayout()
+    {
+        PageModel m(3, m_loader);
+        for (int i = 0; i < kSlotCount; ++i)
+            m.setFrameGeometry(i, 5, 6, 7, 8);
+        SetComment(m, 0, 1, 2, 3, 4, 5, QStringLiteral("kept"));
+        const LayoutReader reader = LayoutReader::fromFile(QStringLiteral("/nonexistent/none.ini"));
+        QCOMPARE(reader.storedLayoutPath(), QString());
+        QCOMPARE(reader.storedPageWidth(), 630);
+        reader.applyPage(m, false, QStringLiteral("/nonexistent/none.ini"), kNothingExists);
+        reader.applyComments(m, false);
+        QCOMPARE(m.Font, PageFont());
+        QCOMPARE(m.LineSpacingMm, 5);
+        QCOMPARE(m.Options, (ViewOptions{false, false, false, false, false, false, false, false}));
+        for (int i = 0; i < kSlotCount; ++i) {
+            QCOMPARE(m.Frames[i].Left, 0);
+            QCOMPARE(m.Frames[i].Height, 0);
+        }
+        QCOMPARE(m.Comments[0], (struct_cmnt{1, 2, 3, 4, 5, QStringLiteral("kept")}));
+    }
+
+    void unusableValuesTakeDefaults_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("fontSize");
+        QTest::addColumn<quint32>("color");
+        QTest::addColumn<int>("frameLeft");
+        const QByteArray font = "[\x83\x74\x83\x48\x83\x93\x83\x67]\r\nFontsize_at_fontset=10\r\n";
+        QTest::newRow("page width 0") << QByteArray("[\x89\xE6\x96\xCA]\r\nwidth=0\r\n[index0]\r\nleft=100\r\n")
+                                      << 9 << 0x80000008u << 100;
+        QTest::newRow("negative page width") << QByteArray("[\x89\xE6\x96\xCA]\r\nwidth=-630\r\n[index0]\r\nleft=100\r\n")
+                                             << 9 << 0x80000008u << 100;
+        QTest::newRow("width at fontset 0") << font + "Width_at_fontset=0\r\n" << 10 << 0x80000008u << 0;
+        QTest::newRow("tiny width at fontset") << font + "Width_at_fontset=1\r\n" << 2000 << 0x80000008u << 0;
+        QTest::newRow("colour no colour") << font + "Color=bluish\r\n" << 10 << 0x80000008u << 0;
+        QTest::newRow("colour as number") << font + "Color=255\r\n" << 10 << 0xFFu << 0;
+        QTest::newRow("huge geometry at another scale")
+            << QByteArray("[\x89\xE6\x96\xCA]\r\nwidth=1\r\n[index0]\r\nleft=2147483647\r\n") << 9 << 0x80000008u
+            << 1000000;
+    }
+    void unusableValuesTakeDefaults()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, fontSize);
+        QFETCH(quint32, color);
+        QFETCH(int, frameLeft);
+        PageModel m(3, m_loader);
+        const LayoutReader reader(IniFile::fromBytes(file));
+        reader.applyPage(m, false, QString(), kNothingExists);
+        QCOMPARE(m.Font.size, fontSize);
+        QCOMPARE(m.Font.color, ColorValue(color));
+        QCOMPARE(m.Frames[0].Left, frameLeft);
+    }
+
+    void bareLayoutKeepsPicturesAndTexts()
+    {
+        // Answer No / a bare file: geometry from the file, texts kept or placeholders.
+        PageModel m(3, m_loader);
+        QCOMPARE(m.LoadPictureIntoSlot(Fixture("portrait400x600.jpg"), 0).status, LoadOutcome::Loaded);
+        SetComment(m, 0, 0, 0, 0, 0, 0, QStringLiteral("mine"));
+        const LayoutReader reader(IniFile::fromBytes(Golden("bare.ini")));
+        QCOMPARE(reader.applyPage(m, false, QString(), kNothingExists), QStringList());
+        reader.applyComments(m, false);
+        QCOMPARE(m.Slots[0].FileName, Fixture("portrait400x600.jpg"));
+        QCOMPARE(m.Frames[3].Left, 30);
+        QCOMPARE(m.Frames[3].Width, 103);
+        QCOMPARE(m.Comments[0], (struct_cmnt{3, 40, 50, 60, 12, QStringLiteral("mine")}));
+        QCOMPARE(m.Comments[1], (struct_cmnt{10, 100, 800, 90, 24, QStringLiteral("コメント2")}));
+        QVERIFY(!m.Comments[2].used());
+    }
+
+    void commentsEndAtTheFirstEmptyText()
+    {
+        const QByteArray file = "[cmnt0]\r\ntext=  \r\n[cmnt1]\r\ntext=later\r\n";
+        PageModel m(3, m_loader);
+        LayoutReader(IniFile::fromBytes(file)).applyComments(m, true);
+        QVERIFY(!m.Comments[0].used());
+        QVERIFY(!m.Comments[1].used());
+    }
+
+    void damagedPictureDoesNotStopTheLayout()
+    {
+        QTemporaryDir dir;
+        const QString layout = dir.filePath(QStringLiteral("l.ini"));
+        PageModel saved(3, m_loader);
+        saved.Slots[0].FileName = Fixture("garbage.jpg");
+        saved.Slots[1].FileName = dir.filePath(QStringLiteral("gone.jpg"));
+        QCOMPARE(saved.LoadPictureIntoSlot(Fixture("landscape600x400.jpg"), 2).status, LoadOutcome::Loaded);
+        saved.setFrameGeometry(23, 1, 2, 3, 4);
+        SetComment(saved, 0, 1, 2, 3, 4, 5, QStringLiteral("c"));
+        QCOMPARE(LayoutWriter::save(layout, saved, true), QString());
+
+        PageModel m(3, m_loader);
+        const LayoutReader reader = LayoutReader::fromFile(layout);
+        QCOMPARE(reader.applyPage(m, true, layout, FileSystemPathExists),
+                 (QStringList{QStringLiteral("garbage.jpg"), QStringLiteral("gone.jpg")}));
+        reader.applyComments(m, true);
+        QVERIFY(m.Slots[0].FileName.isEmpty());
+        QCOMPARE(m.Slots[2].FileName, Fixture("landscape600x400.jpg"));
+        QCOMPARE(m.Frames[23].Height, 4);
+        QCOMPARE(m.Comments[0].Text, QStringLiteral("c"));
+    }
+
+    void savingKeepsOtherSectionsAndKeys()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("old.ini"));
+        QVERIFY(WriteFile(path, "[mine]\r\na=1\r\n[VIEW]\r\nextra=2\r\nGRID=7\r\n"));
+        PageModel m(3, m_loader);
+        QCOMPARE(LayoutWriter::save(path, m, false), QString());
+        const IniFile ini = IniFile::fromBytes(ReadFile(path));
+        QCOMPARE(ini.lines().mid(0, 5), (QStringList{"[mine]", "a=1", "[VIEW]", "extra=2", "GRID=1"}));
+        QCOMPARE(ini.readInteger(QStringLiteral("view"), QStringLiteral("s_24"), -1), 1);
+    }
+
+    void textOutsideCp932IsWrittenAsUtf8()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("utf8.ini"));
+        PageModel m(3, m_loader);
+        m.Slots[0].FileName = dir.filePath(QStringLiteral("서울.jpg"));
+        m.Slots[0].Title = QStringLiteral("서울");
+        SetComment(m, 0, 0, 1, 2, 3, 4, QStringLiteral("Ελλάδα\r\n😀"));
+        QCOMPARE(LayoutWriter::save(path, m, true), QString());
+        QVERIFY(ReadFile(path).startsWith("\xEF\xBB\xBF"));
+        PageModel back(3, m_loader);
+        const LayoutReader reader = LayoutReader::fromFile(path);
+        QCOMPARE(reader.storedLayoutPath(), path);
+        QCOMPARE(reader.applyPage(back, true, path, kNothingExists), QStringList{QStringLiteral("서울.jpg")});
+        reader.applyComments(back, true);
+        QCOMPARE(back.Comments[0].Text, QStringLiteral("Ελλάδα\r\n😀"));
+    }
+
+    void refusedWriteLeavesTheOldFile_data()
+    {
+        QTest::addColumn<QString>("target"); // relative to a temporary folder
+        QTest::newRow("under a regular file") << "plain.txt/layout.ini";
+        QTest::newRow("missing folder") << "missing/layout.ini";
+    }
+    void refusedWriteLeavesTheOldFile()
+    {
+        QFETCH(QString, target);
+        QTemporaryDir dir;
+        QVERIFY(WriteFile(dir.filePath(QStringLiteral("plain.txt")), "keep me"));
+        const QString path = dir.filePath(target);
+        PageModel m(3, m_loader);
+        QCOMPARE(LayoutWriter::save(path, m, false), path + QStringLiteral(" に書き込めません"));
+        QCOMPARE(ReadFile(dir.filePath(QStringLiteral("plain.txt"))), QByteArray("keep me"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"plain.txt"});
+    }
+};
+
+QTEST_MAIN(TestLayoutFile)
+#include "tst_layoutfile.moc"
