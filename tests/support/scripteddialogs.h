@@ -32,6 +32,8 @@ public:
     QString saveLayoutFile(const QString &proposed, const QString &filters) override;
     bool print(QPrinter &printer) override;
     bool chooseFont(PageFont &font) override;
+    void about(const QString &productName, const QString &version, const QString &copyright,
+               const QString &comments) override; // logs "about: name / version / copyright / comments"
 
 private:
     QString nextFile(const QString &kind, const QString &proposed, const QString &filters);

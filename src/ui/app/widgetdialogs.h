@@ -23,6 +23,8 @@ public:
     QString saveLayoutFile(const QString &proposed, const QString &filters) override;
     bool print(QPrinter &printer) override;
     bool chooseFont(PageFont &font) override;
+    void about(const QString &productName, const QString &version, const QString &copyright,
+               const QString &comments) override;
 
 private:
     QWidget *m_parent;
