@@ -329,6 +329,9 @@ private slots:
     {
         const PageFont stored; // "ＭＳ Ｐゴシック", clWindowText, 9 pt
         PageFontDialog dialog(stored);
+        // Opened on the face that draws the page font, in its plain style and size.
+        QCOMPARE(dialog.fontChooser()->currentFont().family(), QStringLiteral("IPAPGothic"));
+        QCOMPARE(dialog.fontChooser()->currentFont().pointSize(), 9);
         QCOMPARE(dialog.pageFont(), stored);
         QCOMPARE(dialog.pageFont().color, 0x80000008u);
 

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,6 +35,23 @@ QIcon Swatch(ColorValue value)
     return QIcon(pixmap);
 }
 
+// The installed family that draws `name`: itself, or its registered stand-in (the Windows
+// Japanese faces are drawn by their metric twins); the chooser lists installed families only.
+QString InstalledFamily(const QString &name)
+{
+    const QStringList installed = QFontDatabase::families();
+    if (installed.contains(name))
+        return name;
+    // Qt keeps substitutes in lower case; the chooser wants the installed spelling.
+    for (const QString &substitute : QFont::substitutes(name)) {
+        for (const QString &family : installed) {
+            if (family.compare(substitute, Qt::CaseInsensitive) == 0)
+                return family;
+        }
+    }
+    return name;
+}
+
 } // namespace
 
 PageFontDialog::PageFontDialog(const PageFont &font, QWidget *parent)
@@ -47,6 +65,7 @@ PageFontDialog::PageFontDialog(const PageFont &font, QWidget *parent)
     m_fonts->setWindowFlags(Qt::Widget);
     m_fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     QFont initial = ToQFont(font);
+    initial.setFamily(InstalledFamily(font.name));
     initial.setPointSize(qMax(1, font.size));
     m_fonts->setCurrentFont(initial);
     m_initialFamily = m_fonts->currentFont().family();
