@@ -79,4 +79,11 @@ bool ScriptedDialogs::chooseFont(PageFont &font)
     return onFont ? onFont(font) : false;
 }
 
+void ScriptedDialogs::about(const QString &productName, const QString &version, const QString &copyright,
+                            const QString &comments)
+{
+    log << QStringLiteral("about: ") + productName + QStringLiteral(" / ") + version + QStringLiteral(" / ")
+            + copyright + QStringLiteral(" / ") + comments;
+}
+
 } // namespace milfolio

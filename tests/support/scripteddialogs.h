@@ -33,6 +33,8 @@ public:
     void pictureProperties(const PictureProperties &properties) override; // logs "properties: name / folder / size / WxH"
     bool print(QPrinter &printer) override;
     bool chooseFont(PageFont &font) override;
+    void about(const QString &productName, const QString &version, const QString &copyright,
+               const QString &comments) override; // logs "about: name / version / copyright / comments"
 
 private:
     QString nextFile(const QString &kind, const QString &proposed, const QString &filters);

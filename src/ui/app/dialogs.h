@@ -49,6 +49,9 @@ public:
     virtual bool print(QPrinter &printer) = 0;
     // The font dialog opened on `font`; true (with `font` changed) on OK.
     virtual bool chooseFont(PageFont &font) = 0;
+    // The About box with its four texts; returns when the user closes it.
+    virtual void about(const QString &productName, const QString &version, const QString &copyright,
+                       const QString &comments) = 0;
 };
 
 } // namespace milfolio

@@ -10,6 +10,11 @@
 #include "slots/framegestures.h"
 #include "slots/framewidget.h"
 #include "slots/loadprogress.h"
+#include "print/printcommand.h"
+#include "settings/desktopdocumentopener.h"
+#include "settings/helpcommands.h"
+#include "settings/programicon.h"
+#include "settings/screenscale.h"
 #include "slots/pathnames.h"
 #include "slots/slotcommands.h"
 
@@ -22,6 +27,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QUrl>
 
 namespace milfolio {
@@ -106,6 +112,10 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
     connect(menu_file_layo_open, &QAction::triggered, m_layoutCommands, &LayoutCommands::menu_file_layo_openClick);
     connect(menu_file_layo_save, &QAction::triggered, m_layoutCommands, &LayoutCommands::menu_file_layo_saveClick);
 
+    setWindowIcon(ProgramIcon());
+    m_print = std::make_unique<PrintCommand>(m_model, m_dialogs, loader);
+    m_opener = std::make_unique<DesktopDocumentOpener>();
+    m_help = std::make_unique<HelpCommands>(m_dialogs, *m_opener, QCoreApplication::applicationFilePath());
     RedrawPage();
 }
 
@@ -182,6 +192,13 @@ void MainWindow::createActions()
     }
     connect(menu_sett_1_mm, &QAction::triggered, this, &MainWindow::menu_sett_1_mmClick);
     connect(menu_sett_exif, &QAction::triggered, this, &MainWindow::menu_sett_exifClick);
+    for (QAction *scale : {menu_sett_scal_larg, menu_sett_scal_smal})
+        connect(scale, &QAction::triggered, this, [this, scale] { menu_sett_scal_largClick(scale); });
+    connect(menu_sett_dbbf, &QAction::triggered, this, &MainWindow::menu_sett_dbbfClick);
+    connect(menu_file_prnt, &QAction::triggered, this, &MainWindow::menu_file_prntClick);
+    connect(menu_sett_font, &QAction::triggered, this, &MainWindow::menu_sett_fontClick);
+    connect(menu_help_help, &QAction::triggered, this, &MainWindow::menu_help_helpClick);
+    connect(menu_help_vers, &QAction::triggered, this, &MainWindow::menu_help_versClick);
 }
 
 void MainWindow::updateActions()
@@ -341,6 +358,86 @@ void MainWindow::dropEvent(QDropEvent *event)
         return;
     event->acceptProposedAction();
     HandleDroppedFiles(paths);
+}
+
+// --- print, settings ---
+
+void MainWindow::menu_sett_scal_largClick(QAction *sender)
+{
+    int step = 0;
+    if (sender == menu_sett_scal_larg)
+        step = 1;
+    else if (sender == menu_sett_scal_smal)
+        step = -1;
+    if (step == 0)
+        return;
+    ChangePageScale(m_model, step);
+    // Keep the page inside the work area's width and at least 2 pixels per mm.
+    m_largEnabled = LargerEnabled(m_workArea.availableGeometry().width(), m_model.pageWidth());
+    m_smalEnabled = SmallerEnabled(m_model.pageWidth());
+    applyWindowMode();
+    RedrawPage();
+}
+
+void MainWindow::applyWindowMode()
+{
+    const int w = m_model.pageWidth();
+    const int h = m_model.pageHeight();
+    if (h <= m_startPageHeight) {
+        // Fitted: a fixed window around page and status line; the edge marker stays where it
+        // was, which is outside the page-sized canvas.
+        m_scrolling = false;
+        fitWindowToPage();
+    } else {
+        // Scrolling: the window becomes resizable at its present outer size and scrolls over
+        // page, status line and the silver edge marker right of the page.
+        m_scrolling = true;
+        const QSize outer = size();
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(outer);
+        const int statusHeight = Edit1->sizeHint().height();
+        m_canvas->resize(w + 8, h + statusHeight);
+        Edit1->setGeometry(0, h, w + 8, statusHeight);
+        Shape1->setGeometry(w + 5, 0, 2, h);
+        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+    // After a scale change the view starts at the page's top-left corner.
+    m_scroll->horizontalScrollBar()->setValue(0);
+    m_scroll->verticalScrollBar()->setValue(0);
+}
+
+void MainWindow::menu_sett_dbbfClick()
+{
+    // Qt paints every widget through a back buffer already, so the flag changes nothing on
+    // screen; it is kept so that the check mark and the window's state agree.
+    m_doubleBuffered = !m_doubleBuffered;
+    menu_sett_dbbf->setChecked(m_doubleBuffered);
+}
+
+void MainWindow::menu_file_prntClick()
+{
+    m_print->run();
+}
+
+void MainWindow::menu_sett_fontClick()
+{
+    PageFont font = m_model.Font;
+    if (!m_dialogs.chooseFont(font))
+        return;
+    SetPageFont(m_model, font);
+    RedrawPage();
+}
+
+void MainWindow::menu_help_helpClick()
+{
+    m_help->help();
+}
+
+void MainWindow::menu_help_versClick()
+{
+    m_help->about();
 }
 
 } // namespace milfolio

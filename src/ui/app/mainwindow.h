@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <memory>
+
 class QAction;
 class QFrame;
 class QLineEdit;
@@ -21,6 +23,9 @@ class LayoutCommands;
 class PageView;
 class PictureLoader;
 class WorkArea;
+class PrintCommand;
+class HelpCommands;
+class DesktopDocumentOpener;
 
 // The main window: menus, the page view in a scroll area, the status line. It turns menu
 // commands and drops into model commands and shows the model.
@@ -50,6 +55,22 @@ public:
     void menu_file_exitClick();
     // Switches turning pictures upright by their orientation tags; decodes them again.
     void menu_sett_exifClick();
+
+    // Screen scale: "大きく(&L)" or "小さく(&S)" by `sender`; any other sender changes nothing.
+    void menu_sett_scal_largClick(QAction *sender);
+    // Flicker reduction: toggles the check mark and the window's double-buffering flag only.
+    void menu_sett_dbbfClick();
+    void menu_file_prntClick();
+    void menu_sett_fontClick();
+    void menu_help_helpClick();
+    void menu_help_versClick();
+    // Whether the window is in the resizable, scrolling mode (page taller than at start-up).
+    bool scrollingMode() const { return m_scrolling; }
+    // The flag "ちらつき減(&D)" stands for. Qt double-buffers every widget whatever it says.
+    bool doubleBuffered() const { return m_doubleBuffered; }
+    QScrollArea *scrollArea() const { return m_scroll; }
+    QFrame *edgeMarker() const { return Shape1; }
+    HelpCommands &helpCommands() { return *m_help; }
 
     // Menu items, by the names the program's documentation uses.
     QAction *menu_file_open = nullptr;
@@ -111,6 +132,14 @@ private:
     FrameGestures *m_frameGestures = nullptr;
     SlotCommands *m_slotCommands = nullptr;
     LayoutCommands *m_layoutCommands = nullptr;
+
+    // print, settings
+    void applyWindowMode();
+    bool m_scrolling = false;
+    bool m_doubleBuffered = true;
+    std::unique_ptr<PrintCommand> m_print;
+    std::unique_ptr<DesktopDocumentOpener> m_opener;
+    std::unique_ptr<HelpCommands> m_help;
 };
 
 } // namespace milfolio

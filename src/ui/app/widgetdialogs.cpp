@@ -3,11 +3,15 @@
 #include "app/product.h"
 #include "page/pagefont.h"
 #include "slots/pictureproperties.h"
+#include "settings/pagefontdialog.h"
+#include "settings/taboutbox.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFormLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,15 +135,22 @@ bool WidgetDialogs::print(QPrinter &printer)
 
 bool WidgetDialogs::chooseFont(PageFont &font)
 {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, ToQFont(font), m_parent);
-    if (!ok)
+    PageFontDialog dialog(font, m_parent);
+    if (dialog.exec() != QDialog::Accepted)
         return false;
-    font.name = chosen.family();
-    font.size = chosen.pointSize() > 0 ? chosen.pointSize() : font.size;
-    font.style = (chosen.bold() ? StyleBold : 0) | (chosen.italic() ? StyleItalic : 0)
-        | (chosen.underline() ? StyleUnderline : 0) | (chosen.strikeOut() ? StyleStrikeOut : 0);
+    font = dialog.pageFont();
     return true;
+}
+
+void WidgetDialogs::about(const QString &productName, const QString &version, const QString &copyright,
+                          const QString &comments)
+{
+    TAboutBox box(m_parent);
+    box.setTexts(productName, version, copyright, comments);
+    // Centred on the screen rather than on the main window.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        box.move(screen->geometry().center() - box.rect().center());
+    box.exec();
 }
 
 } // namespace milfolio

@@ -24,6 +24,8 @@ public:
     void pictureProperties(const PictureProperties &properties) override;
     bool print(QPrinter &printer) override;
     bool chooseFont(PageFont &font) override;
+    void about(const QString &productName, const QString &version, const QString &copyright,
+               const QString &comments) override;
 
 private:
     QWidget *m_parent;

@@ -1,0 +1,113 @@
+#include "print/sheetpainter.h"
+
+#include "comments/commentplacement.h"
+#include "page/pagefont.h"
+#include "page/pagemodel.h"
+
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <cmath>
+
+namespace milfolio {
+
+namespace {
+
+// Past 300 dpi a photograph gains nothing visible on paper, but the decode grows fast.
+constexpr int kMaxPictureDpi = 300;
+
+void PaintComments(QPainter &painter, const PageModel &model, const PrintMapping &map)
+{
+    const PlacementContext ctx = model.placementContext();
+    for (const struct_cmnt &entry : model.Comments) {
+        if (!entry.used())
+            continue;
+        if (!HasCrLf(entry.Text)) {
+            // The last page redraw left the placed position in the record.
+            DrawTextOpaque(painter, map.X(entry.Left), map.Y(entry.Top), entry.Text);
+            continue;
+        }
+        const int n = CountTextLines(entry.Text);
+        for (int j = 0; j < n; ++j) {
+            struct_cmnt copy = entry;
+            PlaceCommentLine(copy, n, j, ctx);
+            DrawTextOpaque(painter, map.X(copy.Left), map.Y(copy.Top), copy.Text);
+        }
+    }
+}
+
+} // namespace
+
+int PrintTargetSide(int frameWidth, int frameHeight, int pixelsPerMm, int resolution)
+{
+    if (pixelsPerMm <= 0)
+        return 0;
+    const int dpi = resolution > 0 ? qMin(resolution, kMaxPictureDpi) : kMaxPictureDpi;
+    const double longestMm = static_cast<double>(qMax(frameWidth, frameHeight)) / pixelsPerMm;
+    return qMax(1, static_cast<int>(std::ceil(longestMm / 25.4 * dpi)));
+}
+
+SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterMetrics &metrics,
+                       const PictureLoader &loader)
+{
+    SheetReport report;
+    const PrintMapping map(metrics, model.pageWidth(), model.pageHeight());
+
+    // The page font scaled so that text keeps its height relative to the sheet.
+    const int pagePx = PointsToPixels(model.Font.size);
+    const int printerPx = qAbs(map.FontHeight(-pagePx));
+    painter.setFont(ToQFont(model.Font, qMax(1, printerPx)));
+    painter.setPen(ToQColor(model.Font.color));
+    painter.setBackground(Qt::white);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+
+    PaintComments(painter, model, map);
+
+    for (int i = 0; i < kSlotCount; ++i) {
+        const index_property &slot = model.Slots[i];
+        const SlotFrame &f = model.Frames[i];
+        if (slot.FileName.isEmpty() || !f.Visible)
+            continue;
+        const int o = map.X(f.Left);
+        const int t = map.Y(f.Top);
+        const int u = map.X(f.Left + f.Width);
+        const int v = map.Y(f.Top + f.Height);
+
+        if (model.Options.titl) {
+            const int w = QFontMetrics(painter.font()).horizontalAdvance(slot.Title);
+            DrawTextOpaque(painter, o + (u - o - w) / 2, v, slot.Title);
+        }
+
+        QImage image;
+        if (QFileInfo::exists(slot.FileName)) {
+            const int side = PrintTargetSide(f.Width, f.Height, model.pixelsPerMm(), metrics.resolution);
+            LoadedPicture loaded = loader.load(slot.FileName, side, model.Options.exif);
+            if (loaded.ok())
+                image = std::move(loaded.picture.image);
+        }
+        if (image.isNull()) {
+            // Gone or changed since it was placed: the copy the page shows still prints.
+            image = model.Pictures[i].image;
+            report.fromScreenCopy.append(slot.FileName);
+        }
+        const QRect rect(QPoint(o, t), QPoint(u - 1, v - 1));
+        if (!image.isNull() && rect.isValid()) {
+            painter.save();
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            painter.drawImage(rect, image);
+            painter.restore();
+        }
+
+        if (model.Options.waku && rect.isValid()) {
+            // One device pixel inside the rectangle, over the picture's outermost pixels.
+            painter.fillRect(QRect(o, t, u - o, 1), Qt::black);
+            painter.fillRect(QRect(o, v - 1, u - o, 1), Qt::black);
+            painter.fillRect(QRect(o, t, 1, v - t), Qt::black);
+            painter.fillRect(QRect(u - 1, t, 1, v - t), Qt::black);
+        }
+    }
+    return report;
+}
+
+} // namespace milfolio

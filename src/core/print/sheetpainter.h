@@ -1,0 +1,31 @@
+#pragma once
+
+#include "print/printmapping.h"
+
+#include <QStringList>
+
+class QPainter;
+
+namespace milfolio {
+
+class PageModel;
+class PictureLoader;
+
+// What painting a sheet came to beyond the paint itself.
+struct SheetReport {
+    // Picture files that could not be read again and were printed from the screen copy.
+    QStringList fromScreenCopy;
+};
+
+// Longest side in pixels to decode a picture at for a frame `frameWidth` x `frameHeight`
+// page pixels on a page of `pixelsPerMm`, printed at `resolution` dpi (at most 300 dpi).
+int PrintTargetSide(int frameWidth, int frameHeight, int pixelsPerMm, int resolution);
+
+// Paints the page as printed onto `painter` (device pixels, origin at the printable area):
+// comments, then for each shown slot with a picture its title, picture and border per the
+// view options. Pictures are decoded again from their files at print resolution through
+// `loader`; the grid and empty frames are never painted. The model is only read.
+SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterMetrics &metrics,
+                       const PictureLoader &loader);
+
+} // namespace milfolio

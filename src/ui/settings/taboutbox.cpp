@@ -1,0 +1,66 @@
+#include "settings/taboutbox.h"
+
+#include "settings/programicon.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace milfolio {
+
+TAboutBox::TAboutBox(QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("バージョン情報"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPixelSize(12);
+    setFont(font);
+    setFixedSize(298, 213);
+
+    // Lowered outside, raised inside: two nested one-pixel bevels.
+    Panel1 = new QFrame(this);
+    Panel1->setGeometry(8, 8, 281, 161);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setLineWidth(1);
+    auto *inner = new QFrame(Panel1);
+    inner->setGeometry(1, 1, 279, 159);
+    inner->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    inner->setLineWidth(1);
+
+    ProgramIcon = new QLabel(Panel1);
+    ProgramIcon->setGeometry(8, 8, 65, 57);
+    ProgramIcon->setScaledContents(true);
+    ProgramIcon->setPixmap(ProgramIconPixmap());
+
+    auto label = [this](int x, int y, const char *caption) {
+        auto *l = new QLabel(QString::fromUtf8(caption), Panel1);
+        l->move(x, y);
+        return l;
+    };
+    ProductName = label(88, 16, "プロダクト名");
+    Version = label(88, 40, "バージョン番号");
+    Copyright = label(8, 80, "著作権表記");
+    Comments = label(8, 104, "コメント");
+    Comments->setFixedSize(265, 41);
+    Comments->setWordWrap(true);
+    Comments->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setGeometry(111, 180, 75, 25);
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TAboutBox::setTexts(const QString &productName, const QString &version, const QString &copyright,
+                         const QString &comments)
+{
+    for (auto [l, text] : {std::pair{ProductName, productName}, std::pair{Version, version},
+                           std::pair{Copyright, copyright}}) {
+        l->setText(text);
+        l->adjustSize();
+    }
+    Comments->setText(comments);
+}
+
+} // namespace milfolio

@@ -1,0 +1,286 @@
+// Printing: the page-to-device mapping, the device values of a page layout, and the sheet.
+#include "page/pagemodel.h"
+#include "print/printmapping.h"
+#include "print/sheetpainter.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace milfolio;
+
+namespace {
+
+// Hands out solid pictures of one colour and remembers what was asked for.
+class SolidLoader : public PictureLoader {
+public:
+    QColor color = Qt::red;
+    mutable QList<std::pair<QString, int>> calls;
+    LoadedPicture load(const QString &path, int targetSide, bool) const override
+    {
+        calls.append({path, targetSide});
+        LoadedPicture out;
+        out.picture.image = QImage(60, 40, QImage::Format_RGB32);
+        out.picture.image.fill(color);
+        out.picture.fullSize = QSize(600, 400);
+        return out;
+    }
+};
+
+// A device of 10 pixels per millimetre with the printable area covering the whole sheet.
+PrinterMetrics TenPerMm()
+{
+    PrinterMetrics m;
+    m.PW = 2100;
+    m.PH = 2970;
+    m.HS = 210;
+    m.VS = 297;
+    m.PhysicalHeight = 2970;
+    m.resolution = 600;
+    return m;
+}
+
+QImage PaintToImage(const PageModel &model, const PictureLoader &loader, SheetReport *report = nullptr)
+{
+    QImage sheet(2100, 2970, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    const SheetReport r = PaintSheet(painter, model, TenPerMm(), loader);
+    if (report)
+        *report = r;
+    return sheet;
+}
+
+int InkIn(const QImage &image, const QRect &rect)
+{
+    int n = 0;
+    const QRect r = rect.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                ++n;
+    return n;
+}
+
+bool IsRed(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80;
+}
+
+} // namespace
+
+class TestPrinting : public QObject {
+    Q_OBJECT
+private slots:
+    void mapping_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("vertical");
+        QTest::addColumn<int>("device");
+        QTest::newRow("o = X(54)") << 54 << false << 326;
+        QTest::newRow("t = Y(87)") << 87 << true << 585;
+        QTest::newRow("u = X(189)") << 189 << false << 1390;
+        QTest::newRow("v = Y(189), 1387.5 rounds up") << 189 << true << 1388;
+        QTest::newRow("sheet edge: -99.5 truncates toward zero") << 0 << false << -99;
+    }
+    void mapping()
+    {
+        QFETCH(int, page);
+        QFETCH(bool, vertical);
+        QFETCH(int, device);
+        PrinterMetrics m;
+        m.PW = 4800;
+        m.HS = 203;
+        m.OX = 100;
+        m.PH = 6800;
+        m.VS = 288;
+        m.OY = 100;
+        m.PhysicalHeight = 7016;
+        const PrintMapping map(m, 630, 891);
+        QCOMPARE(vertical ? map.Y(page) : map.X(page), device);
+    }
+
+    void fontHeightKeepsItsShareOfTheSheet()
+    {
+        PrinterMetrics m;
+        m.PhysicalHeight = 7016;
+        const PrintMapping map(m, 630, 891);
+        QCOMPARE(map.FontHeight(-12), -94);
+        QCOMPARE(map.FontHeight(12), 94);
+    }
+
+    void metricsFromPageLayout_data()
+    {
+        QTest::addColumn<double>("marginMm");
+        QTest::addColumn<int>("resolution");
+        QTest::addColumn<QList<int>>("expected"); // PW PH HS VS OX OY PHYSICALHEIGHT
+        QTest::newRow("no margins, 600 dpi") << 0.0 << 600 << QList<int>{4958, 7017, 210, 297, 0, 0, 7017};
+        QTest::newRow("5 mm margins, 600 dpi") << 5.0 << 600 << QList<int>{4724, 6783, 200, 287, 117, 117, 7017};
+        QTest::newRow("3.4 mm margins, 1200 dpi") << 3.4 << 1200 << QList<int>{9583, 13699, 203, 290, 167, 167, 14033};
+    }
+    void metricsFromPageLayout()
+    {
+        QFETCH(double, marginMm);
+        QFETCH(int, resolution);
+        QFETCH(QList<int>, expected);
+        const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                 QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter);
+        const PrinterMetrics m = MetricsFromPageLayout(layout, resolution);
+        QCOMPARE((QList<int>{m.PW, m.PH, m.HS, m.VS, m.OX, m.OY, m.PhysicalHeight}), expected);
+        QCOMPARE(m.resolution, resolution);
+    }
+
+    void targetSide_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("ppm");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<int>("side");
+        QTest::newRow("40 mm at 300 dpi") << 120 << 80 << 3 << 300 << 473;
+        QTest::newRow("printer above 300 dpi decodes at 300") << 120 << 80 << 3 << 1200 << 473;
+        QTest::newRow("150 dpi printer") << 120 << 80 << 3 << 150 << 237;
+        QTest::newRow("taller than wide") << 80 << 180 << 4 << 600 << 532;
+    }
+    void targetSide()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, ppm);
+        QFETCH(int, dpi);
+        QFETCH(int, side);
+        QCOMPARE(PrintTargetSide(width, height, ppm, dpi), side);
+    }
+
+    void pictureTitleAndBorder_data()
+    {
+        QTest::addColumn<bool>("titles");
+        QTest::addColumn<bool>("borders");
+        QTest::newRow("both") << true << true;
+        QTest::newRow("titles only") << true << false;
+        QTest::newRow("borders only") << false << true;
+        QTest::newRow("neither") << false << false;
+    }
+    void pictureTitleAndBorder()
+    {
+        QFETCH(bool, titles);
+        QFETCH(bool, borders);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        SolidLoader loader;
+        PageModel model(3, loader);
+        QCOMPARE(model.LoadPictureIntoSlot(path, 0).status, LoadOutcome::Loaded);
+        model.Options.titl = titles;
+        model.Options.waku = borders;
+        model.redraw();
+        QCOMPARE(model.Frames[0].Left, 54);
+        QCOMPARE(model.Frames[0].Top, 87);
+        QCOMPARE(model.Frames[0].Width, 120);
+        QCOMPARE(model.Frames[0].Height, 80);
+
+        // Decoded again from the file for the sheet, in a colour the screen copy does not have.
+        loader.color = Qt::green;
+        loader.calls.clear();
+        SheetReport report;
+        const QImage sheet = PaintToImage(model, loader, &report);
+        QCOMPARE(loader.calls.size(), 1);
+        QCOMPARE(loader.calls.first(), (std::pair<QString, int>{path, 473}));
+        QVERIFY(report.fromScreenCopy.isEmpty());
+
+        // 18 mm, 29 mm, 40 mm x 26.7 mm at 10 px/mm: (180, 290) to (580, 557) exclusive.
+        QCOMPARE(sheet.pixel(380, 420), qRgb(0, 255, 0));
+        QCOMPARE(sheet.pixel(179, 420), qRgb(255, 255, 255));
+        QCOMPARE(sheet.pixel(580, 420), qRgb(255, 255, 255));
+        QCOMPARE(sheet.pixel(380, 289), qRgb(255, 255, 255));
+        const QRgb edge = borders ? qRgb(0, 0, 0) : qRgb(0, 255, 0);
+        for (const QPoint p : {QPoint(180, 420), QPoint(579, 420), QPoint(380, 290), QPoint(380, 556)})
+            QCOMPARE(sheet.pixel(p), edge);
+        QCOMPARE(sheet.pixel(181, 420), qRgb(0, 255, 0));
+        // The title hangs from the picture's bottom edge, in a 40 px font (12 px on 891).
+        const int titleInk = InkIn(sheet, QRect(180, 557, 400, 45));
+        QCOMPARE(titleInk > 0, titles);
+    }
+
+    void hiddenPicturesGridAndEmptyFramesLeaveTheSheetBlank()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("seven.jpg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        SolidLoader loader;
+        PageModel model(3, loader);
+        QCOMPARE(model.LoadPictureIntoSlot(path, 6).status, LoadOutcome::Loaded);
+        model.Options.waku = true;
+        model.Options.grid1mm = true;
+        model.redraw(ViewSender::s__6); // slot 6 (picture 7) is hidden in the 6-up arrangement
+        QVERIFY(!model.Frames[6].Visible);
+        QVERIFY(model.Frames[0].Visible); // an empty frame, shown on screen only
+        loader.calls.clear();
+        const QImage sheet = PaintToImage(model, loader);
+        QCOMPARE(InkIn(sheet, sheet.rect()), 0);
+        QVERIFY(loader.calls.isEmpty());
+    }
+
+    void removedFilePrintsFromTheScreenCopy()
+    {
+        SolidLoader loader;
+        loader.color = Qt::blue;
+        PageModel model(3, loader);
+        const QString gone = QStringLiteral("/nonexistent/milfolio/gone.jpg");
+        QCOMPARE(model.LoadPictureIntoSlot(gone, 0).status, LoadOutcome::Loaded);
+        model.redraw();
+        loader.color = Qt::green;
+        SheetReport report;
+        const QImage sheet = PaintToImage(model, loader, &report);
+        QCOMPARE(sheet.pixel(380, 420), qRgb(0, 0, 255));
+        QCOMPARE(report.fromScreenCopy, QStringList{gone});
+    }
+
+    void commentsAtTheirPlacesInTheFontColour()
+    {
+        SolidLoader loader;
+        PageModel model(3, loader);
+        model.Font.color = 0x0000FF; // red
+        model.Comments[0].Anchor = AnchorTop | AnchorLeft;
+        model.Comments[0].Left = 90;
+        model.Comments[0].Top = 300;
+        model.Comments[0].Text = QStringLiteral("ABC");
+        model.Comments[1].Anchor = AnchorTop | AnchorLeft;
+        model.Comments[1].Left = 90;
+        model.Comments[1].Top = 600;
+        model.Comments[1].Text = QStringLiteral("AB\r\nCD");
+        model.redraw();
+        const CommentTable before = model.Comments;
+        const PrintMapping map(TenPerMm(), 630, 891);
+
+        const QImage sheet = PaintToImage(model, loader);
+        QVERIFY(model.Comments == before); // printing only reads the table
+
+        const struct_cmnt &one = model.Comments[0];
+        const QRect oneBox(map.X(one.Left), map.Y(one.Top), 200, 45);
+        QVERIFY(InkIn(sheet, oneBox) > 0);
+        bool red = false;
+        for (int y = oneBox.top(); y <= oneBox.bottom() && !red; ++y)
+            for (int x = oneBox.left(); x <= oneBox.right() && !red; ++x)
+                red = IsRed(sheet.pixel(x, y));
+        QVERIFY(red);
+
+        // Two lines 5 mm apart (50 px), each in its own band; nothing between the comments.
+        const struct_cmnt &two = model.Comments[1];
+        const int top = map.Y(two.Top);
+        QVERIFY(InkIn(sheet, QRect(map.X(two.Left), top, 200, 45)) > 0);
+        QVERIFY(InkIn(sheet, QRect(map.X(two.Left), top + 50, 200, 45)) > 0);
+        QCOMPARE(InkIn(sheet, QRect(0, oneBox.bottom() + 1, 2100, top - oneBox.bottom() - 1)), 0);
+        QCOMPARE(InkIn(sheet, QRect(0, top + 100, 2100, 2970)), 0);
+    }
+};
+
+QTEST_MAIN(TestPrinting)
+#include "tst_printing.moc"

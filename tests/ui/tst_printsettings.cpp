@@ -1,0 +1,437 @@
+// Screen scale and window modes, flicker reduction, printing to a PDF file, the font
+// command and its dialog, help, the About box and exit.
+#include "app/mainwindow.h"
+#include "app/translations.h"
+#include "fixedworkarea.h"
+#include "page/pageview.h"
+#include "scripteddialogs.h"
+#include "settings/documentopener.h"
+#include "settings/helpcommands.h"
+#include "settings/pagefontdialog.h"
+#include "settings/taboutbox.h"
+#include "slots/filepictureloader.h"
+#include "slots/framewidget.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFrame>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+
+using namespace milfolio;
+
+namespace {
+
+QString Fixture(const char *name)
+{
+    return QStringLiteral(MILFOLIO_FIXTURES "/") + QString::fromUtf8(name);
+}
+
+struct Harness {
+    ScriptedDialogs dialogs;
+    FixedWorkArea area{QRect(0, 0, 1280, 1040)};
+    FilePictureLoader loader;
+    std::unique_ptr<MainWindow> window;
+    Harness() { window = std::make_unique<MainWindow>(dialogs, area, loader); }
+};
+
+class RecordingOpener : public DocumentOpener {
+public:
+    QStringList opened;
+    void open(const QString &path) override { opened << path; }
+};
+
+void Drop(MainWindow &w, const QStringList &paths)
+{
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString &p : paths)
+        urls << QUrl::fromLocalFile(p);
+    mime.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &drop);
+}
+
+// A solid red picture file that survives any decoding unchanged.
+QString RedBitmap(const QTemporaryDir &dir, const QString &name)
+{
+    QImage image(600, 400, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString path = dir.filePath(name);
+    return image.save(path, "BMP") ? path : QString();
+}
+
+std::function<bool(QPrinter &)> PdfAt1200(const QString &file)
+{
+    return [file](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setResolution(1200);
+        printer.setOutputFileName(file);
+        return true;
+    };
+}
+
+} // namespace
+
+class TestPrintSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(InstallJapanese(*QCoreApplication::instance()));
+    }
+
+    void scaleSwitchesWindowModes()
+    {
+        Harness h;
+        MainWindow &w = *h.window;
+        w.show();
+        QCOMPARE(w.model().pixelsPerMm(), 3);
+        QVERIFY(!w.scrollingMode());
+        const QSize fittedSize = w.size();
+
+        w.menu_sett_scal_larg->trigger();
+        QCOMPARE(w.model().pixelsPerMm(), 4);
+        QVERIFY(w.scrollingMode());
+        QCOMPARE(w.pageView()->size(), QSize(840, 1188));
+        QCOMPARE(w.edgeMarker()->geometry(), QRect(845, 0, 2, 1188));
+        QCOMPARE(w.statusLine()->y(), 1188);
+        QCOMPARE(w.statusLine()->width(), 848);
+        QCOMPARE(w.size(), fittedSize); // keeps its outer size, now resizable
+        QVERIFY(w.maximumSize() != w.minimumSize());
+        QCOMPARE(w.scrollArea()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        QCOMPARE(w.scrollArea()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        QCOMPARE(w.pageView()->frame(0)->geometry(), QRect(72, 116, 160, 120));
+        QCOMPARE(w.model().Font.size, 12); // 840 * 9 / 630
+
+        // Scrolled away, a scale change shows the page's origin again.
+        QApplication::processEvents();
+        w.scrollArea()->verticalScrollBar()->setValue(300);
+        QCOMPARE(w.scrollArea()->verticalScrollBar()->value(), 300);
+        w.menu_sett_scal_larg->trigger();
+        QCOMPARE(w.scrollArea()->verticalScrollBar()->value(), 0);
+        QCOMPARE(w.scrollArea()->horizontalScrollBar()->value(), 0);
+
+        w.menu_sett_scal_smal->trigger();
+        w.menu_sett_scal_smal->trigger();
+        QCOMPARE(w.model().pixelsPerMm(), 3);
+        QVERIFY(!w.scrollingMode());
+        QCOMPARE(w.pageView()->size(), QSize(630, 891));
+        QCOMPARE(w.minimumSize(), w.maximumSize()); // fixed again
+        QCOMPARE(w.statusLine()->y(), 891);
+        QCOMPARE(w.scrollArea()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(w.pageView()->frame(0)->geometry(), QRect(54, 87, 120, 90));
+        QCOMPARE(w.model().Font.size, 9);
+
+        w.menu_sett_scal_smal->trigger();
+        QCOMPARE(w.model().pixelsPerMm(), 2);
+        QVERIFY(!w.menu_sett_scal_smal->isEnabled());
+        QVERIFY(w.menu_sett_scal_larg->isEnabled());
+        QVERIFY(!w.scrollingMode());
+
+        // Dropping still loads pictures after all these changes.
+        Drop(w, {Fixture("landscape600x400.jpg")});
+        QCOMPARE(w.model().Slots[0].FileName, Fixture("landscape600x400.jpg"));
+    }
+
+    void largerStopsInsideTheWorkAreaWidth()
+    {
+        Harness h; // work area 1280 wide
+        MainWindow &w = *h.window;
+        w.menu_sett_scal_larg->trigger();
+        QVERIFY(w.menu_sett_scal_larg->isEnabled()); // 840
+        w.menu_sett_scal_larg->trigger();
+        QCOMPARE(w.model().pageWidth(), 1050);
+        QVERIFY(w.menu_sett_scal_larg->isEnabled());
+        w.menu_sett_scal_larg->trigger();
+        QCOMPARE(w.model().pageWidth(), 1260);
+        QVERIFY(!w.menu_sett_scal_larg->isEnabled());
+        QVERIFY(w.menu_sett_scal_smal->isEnabled());
+        // Another sender changes nothing.
+        w.menu_sett_scal_largClick(w.menu_view_grid);
+        QCOMPARE(w.model().pageWidth(), 1260);
+    }
+
+    void flickerReductionTogglesWithoutRedraw()
+    {
+        Harness h;
+        MainWindow &w = *h.window;
+        QSignalSpy redraws(&w.model(), &PageModel::redrawn);
+        w.menu_sett_dbbf->trigger();
+        QVERIFY(!w.menu_sett_dbbf->isChecked());
+        QVERIFY(!w.doubleBuffered());
+        w.menu_sett_dbbf->trigger();
+        QVERIFY(w.menu_sett_dbbf->isChecked());
+        QVERIFY(w.doubleBuffered());
+        QCOMPARE(redraws.count(), 0);
+    }
+
+    void printsAtTrueSizeIntoPdf()
+    {
+        const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        if (pdftoppm.isEmpty())
+            QSKIP("pdftoppm is not installed");
+        QTemporaryDir dir;
+        const QString picture = RedBitmap(dir, QStringLiteral("red.bmp"));
+        QVERIFY(!picture.isEmpty());
+        Harness h;
+        MainWindow &w = *h.window;
+        QCOMPARE(w.model().LoadPictureIntoSlot(picture, 0).status, LoadOutcome::Loaded);
+        w.menu_view_titl->trigger(); // titles off, so only the picture inks the sheet
+        w.menu_view_waku->trigger(); // borders on
+        const SlotFrame f = w.model().Frames[0];
+        QCOMPARE(QRect(f.Left, f.Top, f.Width, f.Height), QRect(54, 87, 120, 80));
+
+        const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+        h.dialogs.onPrint = PdfAt1200(pdf);
+        w.menu_file_prnt->trigger();
+        QCOMPARE(h.dialogs.log, QStringList{QStringLiteral("print")});
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY(QFile::exists(pdf));
+
+        const QString base = dir.filePath(QStringLiteral("sheet"));
+        QProcess raster;
+        raster.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("600"), QStringLiteral("-aa"), QStringLiteral("no"),
+                                QStringLiteral("-aaVector"), QStringLiteral("no"), QStringLiteral("-png"),
+                                QStringLiteral("-singlefile"), pdf, base});
+        QVERIFY(raster.waitForFinished(60000));
+        QCOMPARE(raster.exitCode(), 0);
+        QImageReader::setAllocationLimit(0); // a whole A4 sheet at 600 dpi
+        const QImage sheet(base + QStringLiteral(".png"));
+        QVERIFY(!sheet.isNull());
+        QVERIFY(qAbs(sheet.width() - 4961) <= 4); // A4 at 600 dpi
+        QVERIFY(qAbs(sheet.height() - 7016) <= 4);
+
+        QRect ink;
+        bool black = false;
+        for (int y = 0; y < sheet.height(); ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(sheet.constScanLine(y));
+            for (int x = 0; x < sheet.width(); ++x) {
+                if (qRed(line[x]) > 230 && qGreen(line[x]) > 230 && qBlue(line[x]) > 230)
+                    continue;
+                ink |= QRect(x, y, 1, 1);
+                black = black || (qRed(line[x]) < 60 && qGreen(line[x]) < 60);
+            }
+        }
+        QVERIFY(black); // the border
+        auto mm = [](int px) { return px * 25.4 / 600; };
+        QVERIFY2(qAbs(mm(ink.left()) - 18.0) <= 0.3, qPrintable(QString::number(mm(ink.left()))));
+        QVERIFY2(qAbs(mm(ink.top()) - 29.0) <= 0.3, qPrintable(QString::number(mm(ink.top()))));
+        QVERIFY2(qAbs(mm(ink.right() + 1) - 58.0) <= 0.3, qPrintable(QString::number(mm(ink.right() + 1))));
+        QVERIFY2(qAbs(mm(ink.bottom() + 1) - 167.0 / 3) <= 0.3, qPrintable(QString::number(mm(ink.bottom() + 1))));
+    }
+
+    void printCancelledOrFailing()
+    {
+        QTemporaryDir dir;
+        Harness h;
+        MainWindow &w = *h.window;
+        w.menu_file_prnt->trigger(); // the scripted dialog cancels
+        QCOMPARE(h.dialogs.log, QStringList{QStringLiteral("print")});
+        QVERIFY(!QGuiApplication::overrideCursor());
+
+        h.dialogs.log.clear();
+        h.dialogs.onPrint = PdfAt1200(dir.filePath(QStringLiteral("no/such/folder/sheet.pdf")));
+        w.menu_file_prnt->trigger();
+        QCOMPARE(h.dialogs.log.size(), 2);
+        QVERIFY(h.dialogs.log.at(1).startsWith(QStringLiteral("error: 印刷を開始できませんでした。")));
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void removedPictureIsPrintedFromMemoryAndNamed()
+    {
+        QTemporaryDir dir;
+        const QString picture = RedBitmap(dir, QStringLiteral("gone.bmp"));
+        Harness h;
+        MainWindow &w = *h.window;
+        QCOMPARE(w.model().LoadPictureIntoSlot(picture, 0).status, LoadOutcome::Loaded);
+        w.RedrawPage();
+        QVERIFY(QFile::remove(picture));
+        h.dialogs.onPrint = PdfAt1200(dir.filePath(QStringLiteral("sheet.pdf")));
+        w.menu_file_prnt->trigger();
+        QCOMPARE(h.dialogs.log.size(), 2);
+        QCOMPARE(h.dialogs.log.at(1),
+                 QStringLiteral("information: 次の画像ファイルを読み込めなかったため、画面表示用の画像で印刷しました。\r\n\r\n")
+                     + picture);
+    }
+
+    void fontCommand()
+    {
+        QTemporaryDir dir;
+        Harness h;
+        MainWindow &w = *h.window;
+        QSignalSpy redraws(&w.model(), &PageModel::redrawn);
+        const PageFont start = w.model().Font;
+
+        // Cancel: nothing changes, nothing is redrawn.
+        w.menu_sett_font->trigger();
+        QCOMPARE(w.model().Font, start);
+        QCOMPARE(w.model().FontsizeAtFontset, 9);
+        QCOMPARE(w.model().WidthAtFontset, 630);
+        QCOMPARE(redraws.count(), 0);
+
+        PageFont offered;
+        h.dialogs.onFont = [&offered](PageFont &font) {
+            offered = font;
+            font.size = 10;
+            font.color = 0x0000FF; // red
+            return true;
+        };
+        w.menu_sett_font->trigger();
+        QCOMPARE(offered, start); // opened on the font in use
+        QCOMPARE(w.model().Font.size, 10);
+        QCOMPARE(w.model().Font.color, 0x0000FFu);
+        QCOMPARE(w.model().FontsizeAtFontset, 10);
+        QCOMPARE(w.model().WidthAtFontset, 630);
+        QCOMPARE(redraws.count(), 1);
+
+        // The colour reaches the titles on the page.
+        QCOMPARE(w.model().LoadPictureIntoSlot(Fixture("landscape600x400.jpg"), 0).status, LoadOutcome::Loaded);
+        w.RedrawPage();
+        const SlotFrame f = w.model().Frames[0];
+        const QImage page = w.model().pageImage();
+        bool red = false;
+        for (int y = f.Top + f.Height; y < f.Top + f.Height + 14 && !red; ++y)
+            for (int x = f.Left; x < f.Left + f.Width && !red; ++x)
+                red = qRed(page.pixel(x, y)) > 180 && qGreen(page.pixel(x, y)) < 90;
+        QVERIFY(red);
+
+        // Scaled with the page, and recorded afresh at the new width.
+        w.menu_sett_scal_larg->trigger();
+        QCOMPARE(w.model().Font.size, 13);
+        h.dialogs.onFont = [](PageFont &) { return true; };
+        w.menu_sett_font->trigger();
+        QCOMPARE(w.model().FontsizeAtFontset, 13);
+        QCOMPARE(w.model().WidthAtFontset, 840);
+    }
+
+    void fontDialogKeepsWhatIsNotChanged()
+    {
+        const PageFont stored; // "ＭＳ Ｐゴシック", clWindowText, 9 pt
+        PageFontDialog dialog(stored);
+        // Opened on the face that draws the page font, in its plain style and size.
+        QCOMPARE(dialog.fontChooser()->currentFont().family(), QStringLiteral("IPAPGothic"));
+        QCOMPARE(dialog.fontChooser()->currentFont().pointSize(), 9);
+        QCOMPARE(dialog.pageFont(), stored);
+        QCOMPARE(dialog.pageFont().color, 0x80000008u);
+
+        const int red = dialog.colorChooser()->findText(QStringLiteral("赤"));
+        QVERIFY(red >= 0);
+        dialog.colorChooser()->setCurrentIndex(red);
+        QCOMPARE(dialog.pageFont().color, 0x000000FFu);
+        QCOMPARE(dialog.pageFont().name, stored.name);
+
+        QFont other(QStringLiteral("IPAMincho"));
+        other.setPointSize(14);
+        other.setUnderline(true);
+        other.setStrikeOut(true);
+        dialog.fontChooser()->setCurrentFont(other);
+        const PageFont chosen = dialog.pageFont();
+        QCOMPARE(chosen.name, QStringLiteral("IPAMincho"));
+        QCOMPARE(chosen.size, 14);
+        QCOMPARE(chosen.style, StyleUnderline | StyleStrikeOut);
+        QCOMPARE(chosen.color, 0x000000FFu);
+
+        // A plain colour among the sixteen opens selected.
+        PageFont blue = stored;
+        blue.color = 0xFF0000;
+        PageFontDialog second(blue);
+        QCOMPARE(second.colorChooser()->currentText(), QStringLiteral("青"));
+    }
+
+    void helpOpensTheManualOrSaysThereIsNone_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::newRow("readme.txt beside the program") << true;
+        QTest::newRow("no readme.txt") << false;
+    }
+    void helpOpensTheManualOrSaysThereIsNone()
+    {
+        QFETCH(bool, present);
+        QTemporaryDir dir;
+        const QString manual = dir.filePath(QStringLiteral("readme.txt"));
+        if (present) {
+            QFile file(manual);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        Harness h;
+        MainWindow &w = *h.window;
+        RecordingOpener opener;
+        w.helpCommands().setOpener(opener);
+        w.helpCommands().setProgramFile(dir.filePath(QStringLiteral("milfolio")));
+        w.menu_help_help->trigger();
+        if (present) {
+            QCOMPARE(opener.opened, QStringList{manual});
+            QVERIFY(h.dialogs.log.isEmpty());
+        } else {
+            QVERIFY(opener.opened.isEmpty());
+            QCOMPARE(h.dialogs.log,
+                     QStringList{QStringLiteral("information: マニュアルはありません。あしからず。\r\n\r\nm(_ _)m")});
+        }
+    }
+
+    void aboutShowsTheSameTextsEveryTime()
+    {
+        Harness h;
+        MainWindow &w = *h.window;
+        w.menu_help_vers->trigger();
+        w.menu_help_vers->trigger();
+        const QString expected = QStringLiteral("about: ミルフォリオ tst_printsettings / Ver.2.13 / Copyright (C) 2026 ミルフォリオ開発者 / ");
+        QCOMPARE(h.dialogs.log, (QStringList{expected, expected}));
+        QVERIFY(!w.windowIcon().isNull());
+    }
+
+    void aboutBoxLayout()
+    {
+        TAboutBox box;
+        box.setTexts(QStringLiteral("ミルフォリオ milfolio"), QStringLiteral("Ver.2.13"), QStringLiteral("(C)"), QString());
+        QCOMPARE(box.windowTitle(), QStringLiteral("バージョン情報"));
+        QCOMPARE(box.size(), QSize(298, 213));
+        QCOMPARE(box.Panel1->geometry(), QRect(8, 8, 281, 161));
+        QCOMPARE(box.ProgramIcon->geometry(), QRect(8, 8, 65, 57));
+        QVERIFY(!box.ProgramIcon->pixmap().isNull());
+        QCOMPARE(box.ProductName->pos(), QPoint(88, 16));
+        QCOMPARE(box.Version->pos(), QPoint(88, 40));
+        QCOMPARE(box.Copyright->pos(), QPoint(8, 80));
+        QCOMPARE(box.Comments->geometry(), QRect(8, 104, 265, 41));
+        QCOMPARE(box.OKButton->geometry(), QRect(111, 180, 75, 25));
+        QVERIFY(box.OKButton->isDefault());
+        QCOMPARE(box.ProductName->text(), QStringLiteral("ミルフォリオ milfolio"));
+        QCOMPARE(box.Version->text(), QStringLiteral("Ver.2.13"));
+        QCOMPARE(box.Copyright->text(), QStringLiteral("(C)"));
+        QVERIFY(box.Comments->text().isEmpty());
+    }
+
+    void exitClosesAtOnce()
+    {
+        Harness h;
+        MainWindow &w = *h.window;
+        w.show();
+        w.menu_file_exit->trigger();
+        QVERIFY(!w.isVisible());
+        QVERIFY(h.dialogs.log.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPrintSettings)
+#include "tst_printsettings.moc"
