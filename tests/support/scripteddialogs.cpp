@@ -68,4 +68,15 @@ bool ScriptedDialogs::chooseFont(PageFont &font)
     return onFont ? onFont(font) : false;
 }
 
+// --- comments ---
+
+bool ScriptedDialogs::commentDialog(CommentDialogState &state)
+{
+    log << QStringLiteral("comment: ") + state.caption;
+    commentShown << state;
+    if (commentAnswers.isEmpty())
+        return false;
+    return commentAnswers.takeFirst()(state);
+}
+
 } // namespace milfolio

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs.h"
+#include "comments/commentdialogstate.h"
 
 #include <QList>
 #include <QString>
@@ -32,6 +33,12 @@ public:
     QString saveLayoutFile(const QString &proposed, const QString &filters) override;
     bool print(QPrinter &printer) override;
     bool chooseFont(PageFont &font) override;
+
+    // --- comments ---
+    // Each comment dialog takes the next answer, which may change the state; empty: cancel.
+    QList<std::function<bool(CommentDialogState &)>> commentAnswers;
+    QList<CommentDialogState> commentShown; // every comment dialog as it was opened
+    bool commentDialog(CommentDialogState &state) override;
 
 private:
     QString nextFile(const QString &kind, const QString &proposed, const QString &filters);

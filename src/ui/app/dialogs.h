@@ -7,6 +7,7 @@ class QPrinter;
 namespace milfolio {
 
 struct PageFont;
+struct CommentDialogState;
 
 // Every modal interaction of the program goes through here, so that tests can answer
 // them without a real dialog.
@@ -37,6 +38,9 @@ public:
     // --- pictures ---
 
     // --- comments ---
+    // The comment dialog, filled from `state` and opened with its top-left corner at
+    // state.screenPos; true for OK, with `state` read back from the controls.
+    virtual bool commentDialog(CommentDialogState &state) = 0;
 
     // --- layout files ---
 

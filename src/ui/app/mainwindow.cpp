@@ -5,6 +5,7 @@
 #include "app/product.h"
 #include "app/screencursor.h"
 #include "app/workarea.h"
+#include "comments/commentcommands.h"
 #include "page/pageview.h"
 #include "slots/pathnames.h"
 
@@ -85,6 +86,14 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
     Shape1->setGeometry(width(), 0, 2, m_model.pageHeight());
     setAcceptDrops(true);
     setWindowTitle(MainCaption());
+
+    // --- comments ---
+    m_comments = new CommentCommands(m_model, *m_pageView, m_dialogs, [this] { RedrawPage(); }, this);
+    connect(m_pageView, &PageView::mousePressed, m_comments, &CommentCommands::Image2MouseDown);
+    connect(m_pageView, &PageView::mouseMoved, this, &MainWindow::Image2MouseMove);
+    connect(m_pageView, &PageView::mouseReleased, m_comments, &CommentCommands::Image2MouseUp);
+    connect(menu_sett_crlf, &QAction::triggered, m_comments, &CommentCommands::menu_sett_crlfClick);
+
     RedrawPage();
 }
 
@@ -295,6 +304,15 @@ void MainWindow::dropEvent(QDropEvent *event)
         return;
     event->acceptProposedAction();
     HandleDroppedFiles(paths);
+}
+
+// --- comments ---
+
+void MainWindow::Image2MouseMove(QMouseEvent *event)
+{
+    // Over the bare page no sizing cursor left by a picture frame may linger.
+    ScreenCursor::clear();
+    m_comments->Image2MouseMove(event);
 }
 
 } // namespace milfolio

@@ -14,6 +14,7 @@ class QScrollArea;
 
 namespace milfolio {
 
+class CommentCommands;
 class Dialogs;
 class PageView;
 class PictureLoader;
@@ -42,6 +43,11 @@ public:
     void menu_file_openClick();
     void menu_sett_1_mmClick();
     void menu_file_exitClick();
+
+    // --- comments ---
+    CommentCommands *comments() const { return m_comments; }
+    // Every pointer move over the bare page: resets the screen cursor, then moves a dragged comment.
+    void Image2MouseMove(QMouseEvent *event);
 
     // Menu items, by the names the program's documentation uses.
     QAction *menu_file_open = nullptr;
@@ -99,6 +105,7 @@ private:
     bool m_showDropHint = true;
     bool m_largEnabled = true;
     bool m_smalEnabled = true;
+    CommentCommands *m_comments = nullptr;
 };
 
 } // namespace milfolio
