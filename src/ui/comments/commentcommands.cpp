@@ -99,10 +99,12 @@ void CommentCommands::Image2MouseMove(QMouseEvent *event)
     Image3->move(pos.x() - DragOffsetX, pos.y() - DragOffsetY);
 }
 
-void CommentCommands::Image2MouseUp(QMouseEvent *)
+void CommentCommands::Image2MouseUp(QMouseEvent *event)
 {
     if (!dragging())
         return;
+    // The drop lands where the button comes up, even if no move reported that point.
+    Image2MouseMove(event);
     setFramesTakeMouse(true);
     Image3->hide();
     StoreDroppedComment(m_model.Comments, m_dragIndex, Image3->pos());
