@@ -86,4 +86,15 @@ void ScriptedDialogs::about(const QString &productName, const QString &version, 
             + copyright + QStringLiteral(" / ") + comments;
 }
 
+// --- comments ---
+
+bool ScriptedDialogs::commentDialog(CommentDialogState &state)
+{
+    log << QStringLiteral("comment: ") + state.caption;
+    commentShown << state;
+    if (commentAnswers.isEmpty())
+        return false;
+    return commentAnswers.takeFirst()(state);
+}
+
 } // namespace milfolio

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs.h"
+#include "comments/commentdialogstate.h"
 
 #include <QList>
 #include <QString>
@@ -35,6 +36,12 @@ public:
     bool chooseFont(PageFont &font) override;
     void about(const QString &productName, const QString &version, const QString &copyright,
                const QString &comments) override; // logs "about: name / version / copyright / comments"
+
+    // --- comments ---
+    // Each comment dialog takes the next answer, which may change the state; empty: cancel.
+    QList<std::function<bool(CommentDialogState &)>> commentAnswers;
+    QList<CommentDialogState> commentShown; // every comment dialog as it was opened
+    bool commentDialog(CommentDialogState &state) override;
 
 private:
     QString nextFile(const QString &kind, const QString &proposed, const QString &filters);

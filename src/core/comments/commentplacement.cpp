@@ -47,9 +47,14 @@ int SnapY(int y, const PlacementContext &ctx)
     return SnapToGrid(y, ctx.pageHeight, 297, 4, 3, ctx.grid1mm);
 }
 
+// The line whose box is stored. Placement treats a comment with both the top and the bottom
+// bit (only a layout file can say so) as top-anchored; storing its last line as well would
+// move it down one line step at every redraw, so its first line alone is the defining one.
 bool IsDefiningLine(int anchor, int n, int j)
 {
-    return (j == 0 && (anchor & AnchorTop)) || (j == n - 1 && (anchor & AnchorBottom));
+    if (anchor & AnchorTop)
+        return j == 0;
+    return j == n - 1 && (anchor & AnchorBottom);
 }
 
 } // namespace
@@ -121,6 +126,7 @@ void PlaceCommentLine(struct_cmnt &r, int n, int j, const PlacementContext &ctx)
 void DrawComments(CommentTable &table, const PlacementContext &ctx, QPainter &painter)
 {
     painter.setFont(ctx.font);
+    painter.setPen(ctx.color);
     for (struct_cmnt &entry : table) {
         if (!entry.used())
             continue;

@@ -2,6 +2,7 @@
 
 #include "comments/comment.h"
 
+#include <QColor>
 #include <QFont>
 
 class QPainter;
@@ -16,6 +17,7 @@ struct PlacementContext {
     bool grid = false;     // grid shown: anchor points snap
     bool grid1mm = false;  // 1 mm instead of 5 mm grid
     QFont font;            // the page font at its page pixel size
+    QColor color = Qt::black; // the page font's colour
     int lineSpacingMm = 5;
 };
 
@@ -39,8 +41,8 @@ void PlaceComment(struct_cmnt &r, const PlacementContext &ctx);
 // r.Left/Top where to draw it, r.Width/Height its measured size, in page pixels.
 void PlaceCommentLine(struct_cmnt &r, int n, int j, const PlacementContext &ctx);
 
-// Places every used comment, draws it with `painter` (page pixels) and writes the placed
-// box of its defining line back into `table`.
+// Places every used comment, draws it with `painter` (page pixels) in the page font and its
+// colour on white cells, and writes the placed box of its defining line back into `table`.
 void DrawComments(CommentTable &table, const PlacementContext &ctx, QPainter &painter);
 
 } // namespace milfolio

@@ -98,6 +98,7 @@ PlacementContext PageModel::placementContext() const
     ctx.grid = Options.grid;
     ctx.grid1mm = Options.grid1mm;
     ctx.font = pageQFont();
+    ctx.color = ToQColor(Font.color);
     ctx.lineSpacingMm = LineSpacingMm;
     return ctx;
 }

@@ -72,6 +72,8 @@ public:
 
     // The page image as the last redraw painted it (pageWidth x pageHeight).
     const QImage &pageImage() const { return m_page; }
+    // The same image for painting on between redraws (a comment lifted off for a drag).
+    QImage &pageCanvas() { return m_page; }
     // The page image with the shown frames painted on top in their stacking order.
     QImage composite() const;
 

@@ -8,6 +8,7 @@ namespace milfolio {
 
 struct PageFont;
 struct PictureProperties;
+struct CommentDialogState;
 
 // Every modal interaction of the program goes through here, so that tests can answer
 // them without a real dialog.
@@ -40,6 +41,9 @@ public:
     virtual void pictureProperties(const PictureProperties &properties) = 0;
 
     // --- comments ---
+    // The comment dialog, filled from `state` and opened with its top-left corner at
+    // state.screenPos; true for OK, with `state` read back from the controls.
+    virtual bool commentDialog(CommentDialogState &state) = 0;
 
     // --- layout files ---
 

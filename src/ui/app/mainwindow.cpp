@@ -6,6 +6,7 @@
 #include "app/screencursor.h"
 #include "app/workarea.h"
 #include "layoutfile/layoutcommands.h"
+#include "comments/commentcommands.h"
 #include "page/pageview.h"
 #include "slots/framegestures.h"
 #include "slots/framewidget.h"
@@ -116,6 +117,13 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
     m_print = std::make_unique<PrintCommand>(m_model, m_dialogs, loader);
     m_opener = std::make_unique<DesktopDocumentOpener>();
     m_help = std::make_unique<HelpCommands>(m_dialogs, *m_opener, QCoreApplication::applicationFilePath());
+    // --- comments ---
+    m_comments = new CommentCommands(m_model, *m_pageView, m_dialogs, [this] { RedrawPage(); }, this);
+    connect(m_pageView, &PageView::mousePressed, m_comments, &CommentCommands::Image2MouseDown);
+    connect(m_pageView, &PageView::mouseMoved, this, &MainWindow::Image2MouseMove);
+    connect(m_pageView, &PageView::mouseReleased, m_comments, &CommentCommands::Image2MouseUp);
+    connect(menu_sett_crlf, &QAction::triggered, m_comments, &CommentCommands::menu_sett_crlfClick);
+
     RedrawPage();
 }
 
@@ -438,6 +446,15 @@ void MainWindow::menu_help_helpClick()
 void MainWindow::menu_help_versClick()
 {
     m_help->about();
+}
+
+// --- comments ---
+
+void MainWindow::Image2MouseMove(QMouseEvent *event)
+{
+    // Over the bare page no sizing cursor left by a picture frame may linger.
+    ScreenCursor::clear();
+    m_comments->Image2MouseMove(event);
 }
 
 } // namespace milfolio

@@ -16,6 +16,7 @@ class QScrollArea;
 
 namespace milfolio {
 
+class CommentCommands;
 class Dialogs;
 class FrameGestures;
 class SlotCommands;
@@ -71,6 +72,11 @@ public:
     QScrollArea *scrollArea() const { return m_scroll; }
     QFrame *edgeMarker() const { return Shape1; }
     HelpCommands &helpCommands() { return *m_help; }
+
+    // --- comments ---
+    CommentCommands *comments() const { return m_comments; }
+    // Every pointer move over the bare page: resets the screen cursor, then moves a dragged comment.
+    void Image2MouseMove(QMouseEvent *event);
 
     // Menu items, by the names the program's documentation uses.
     QAction *menu_file_open = nullptr;
@@ -140,6 +146,7 @@ private:
     std::unique_ptr<PrintCommand> m_print;
     std::unique_ptr<DesktopDocumentOpener> m_opener;
     std::unique_ptr<HelpCommands> m_help;
+    CommentCommands *m_comments = nullptr;
 };
 
 } // namespace milfolio

@@ -1,12 +1,15 @@
 #include "app/widgetdialogs.h"
 
 #include "app/product.h"
+#include "comments/commentdialogstate.h"
+#include "comments/tform2.h"
 #include "page/pagefont.h"
 #include "slots/pictureproperties.h"
 #include "settings/pagefontdialog.h"
 #include "settings/taboutbox.h"
 
 #include <QDialogButtonBox>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFormLayout>
@@ -19,6 +22,9 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRadioButton>
+
+#include <array>
 
 namespace milfolio {
 
@@ -151,6 +157,48 @@ void WidgetDialogs::about(const QString &productName, const QString &version, co
     if (QScreen *screen = QGuiApplication::primaryScreen())
         box.move(screen->geometry().center() - box.rect().center());
     box.exec();
+}
+
+// --- comments ---
+
+WidgetDialogs::~WidgetDialogs()
+{
+    delete m_form2.data(); // null when its parent window already took it along
+}
+
+TForm2 &WidgetDialogs::form2()
+{
+    if (!m_form2)
+        m_form2 = new TForm2(m_parent);
+    return *m_form2;
+}
+
+bool WidgetDialogs::commentDialog(CommentDialogState &state)
+{
+    TForm2 &f = form2();
+    const std::array<QRadioButton *, 4> radios = {f.RadioButton1, f.RadioButton2, f.RadioButton3, f.RadioButton4};
+    f.setWindowTitle(state.caption);
+    f.Edit1->setText(state.text);
+    f.setMemoText(state.text);
+    // A change of "改行" switches the visible box, as a click on it does.
+    f.CheckBox2->setChecked(state.lineBreak);
+    if (state.radio >= 0 && state.radio < int(radios.size()))
+        radios[state.radio]->setChecked(true);
+    f.CheckBox1->setChecked(state.paperCentre);
+    f.move(state.screenPos);
+    if (f.exec() != QDialog::Accepted)
+        return false;
+    state.lineBreak = f.CheckBox2->isChecked();
+    state.text = state.lineBreak ? f.memoText() : f.Edit1->text();
+    state.radio = CommentDialogState::NoRadio;
+    for (int i = 0; i < int(radios.size()); ++i) {
+        if (radios[i]->isChecked()) {
+            state.radio = i;
+            break;
+        }
+    }
+    state.paperCentre = f.CheckBox1->isChecked();
+    return true;
 }
 
 } // namespace milfolio

@@ -2,14 +2,19 @@
 
 #include "app/dialogs.h"
 
+#include <QPointer>
+
 class QWidget;
 
 namespace milfolio {
+
+class TForm2;
 
 // The real dialogs: Qt message boxes, input dialog, file, print and font dialogs.
 class WidgetDialogs : public Dialogs {
 public:
     explicit WidgetDialogs(QWidget *parent = nullptr) : m_parent(parent) {}
+    ~WidgetDialogs() override;
     void setParent(QWidget *parent) { m_parent = parent; }
 
     void error(const QString &text) override;
@@ -27,8 +32,14 @@ public:
     void about(const QString &productName, const QString &version, const QString &copyright,
                const QString &comments) override;
 
+    // --- comments ---
+    bool commentDialog(CommentDialogState &state) override;
+    // The one comment dialog, made on first use; it keeps its controls' state between showings.
+    TForm2 &form2();
+
 private:
     QWidget *m_parent;
+    QPointer<TForm2> m_form2;
 };
 
 } // namespace milfolio

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QMouseEvent;
+
+namespace milfolio {
+
+class CommentGhost;
+class Dialogs;
+class PageModel;
+class PageView;
+
+// Comment editing on the page: the page context menu (add, edit, delete through the comment
+// dialog), dragging a comment by its ghost, and the line-spacing setting. The main window owns
+// it and feeds it the page view's mouse events.
+class CommentCommands : public QObject {
+    Q_OBJECT
+public:
+    CommentCommands(PageModel &model, PageView &view, Dialogs &dialogs,
+                    std::function<void()> redrawPage, QObject *parent = nullptr);
+
+    // Mouse events of the page, positions in page pixels.
+    void Image2MouseDown(QMouseEvent *event);
+    void Image2MouseMove(QMouseEvent *event);
+    void Image2MouseUp(QMouseEvent *event);
+
+    // Add (sender pop2_menu_cmnt) or edit (sender pop2_menu_edit) through the comment dialog.
+    void pop2_menu_cmntClick(QAction *sender);
+    void pop2_menu_dellClick();
+    void menu_sett_crlfClick();
+
+    // Whether a comment is being dragged (the ghost is up).
+    bool dragging() const;
+
+    QMenu *PopupMenu2 = nullptr;
+    QAction *pop2_menu_cmnt = nullptr;
+    QAction *pop2_menu_edit = nullptr;
+    QAction *pop2_menu_dell = nullptr;
+    CommentGhost *Image3 = nullptr;
+
+    int CurrentComment = -1;   // the entry the menu commands act on; -1 for none
+    QPoint PageClickPoint;     // page pixels of the last press on the page
+    int DragOffsetX = 0;       // pointer minus the grabbed box's corner, page pixels
+    int DragOffsetY = 0;
+
+private:
+    void startDrag(QPoint pos);
+    void setFramesTakeMouse(bool take);
+
+    PageModel &m_model;
+    PageView &m_view;
+    Dialogs &m_dialogs;
+    std::function<void()> m_redrawPage;
+    int m_dragIndex = -1; // the entry being dragged: the only one a drop may store into
+};
+
+} // namespace milfolio

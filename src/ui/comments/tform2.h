@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QKeyEvent;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace milfolio {
+
+// The comment dialog: a text (single-line box, or the multi-line box while "改行" is checked),
+// four anchor radio buttons and the "用紙中央" box. It knows nothing of comments; the caller
+// fills and reads its controls, which keep their state from one showing to the next.
+class TForm2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm2(QWidget *parent = nullptr);
+
+    // The multi-line box's text with CR LF between lines, and setting it from such a text.
+    QString memoText() const;
+    void setMemoText(const QString &text);
+
+    QLineEdit *Edit1 = nullptr;
+    QRadioButton *RadioButton1 = nullptr; // 左上
+    QRadioButton *RadioButton2 = nullptr; // 中上
+    QRadioButton *RadioButton3 = nullptr; // 左下
+    QRadioButton *RadioButton4 = nullptr; // 中下
+    QPushButton *Button1 = nullptr;       // Ok
+    QPushButton *Button2 = nullptr;       // Cancel
+    QCheckBox *CheckBox1 = nullptr;       // 用紙中央
+    QPlainTextEdit *Memo1 = nullptr;
+    QCheckBox *CheckBox2 = nullptr;       // 改行
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormShow();
+    // Enter in the single-line box closes the dialog with OK; true when the key was taken.
+    bool Edit1KeyPress(QKeyEvent *event);
+    void CheckBox2Click();
+};
+
+} // namespace milfolio
