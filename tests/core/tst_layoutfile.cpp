@@ -292,6 +292,30 @@ private slots:
         QVERIFY(!m.Comments[2].used());
     }
 
+    void orientationOptionTravels()
+    {
+        // Stored 32 x 64 with orientation 6: upright it is 64 x 32.
+        PageModel m(3, m_loader);
+        QCOMPARE(m.LoadPictureIntoSlot(Fixture("orient6.jpg"), 0).status, LoadOutcome::Loaded);
+        QCOMPARE(m.Slots[0].Aspect, 0.5f);
+        m.Options.exif = false;
+        const QByteArray bytes = Written(m, false, QString());
+        QVERIFY(bytes.contains("\r\n1_mm=0\r\nexif=0\r\n[index0]"));
+
+        PageModel other(3, m_loader);
+        QCOMPARE(other.LoadPictureIntoSlot(Fixture("orient6.jpg"), 0).status, LoadOutcome::Loaded);
+        LayoutReader(IniFile::fromBytes(bytes)).applyPage(other, false, QString(), kNothingExists);
+        QVERIFY(!other.Options.exif);
+        QCOMPARE(other.Slots[0].Aspect, 2.0f); // decoded again as stored
+
+        // A file of the Windows original has no such key: correction is on.
+        QByteArray original = bytes;
+        original.replace("exif=0\r\n", "");
+        LayoutReader(IniFile::fromBytes(original)).applyPage(other, false, QString(), kNothingExists);
+        QVERIFY(other.Options.exif);
+        QCOMPARE(other.Slots[0].Aspect, 0.5f);
+    }
+
     void commentsEndAtTheFirstEmptyText()
     {
         const QByteArray file = "[cmnt0]\r\ntext=  \r\n[cmnt1]\r\ntext=later\r\n";

@@ -32,6 +32,8 @@ inline const QString kRate = QStringLiteral("rate");
 inline const QString kTitl = QStringLiteral("titl");
 inline const QString kWaku = QStringLiteral("waku");
 inline const QString k1mm = QStringLiteral("1_mm");
+// Not known to the Windows original, whose reader ignores it; missing means on.
+inline const QString kExif = QStringLiteral("exif");
 
 inline const QString kLeft = QStringLiteral("left");
 inline const QString kTop = QStringLiteral("top");

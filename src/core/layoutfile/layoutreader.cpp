@@ -88,6 +88,14 @@ QStringList LayoutReader::applyPage(PageModel &model, bool withContents, const Q
                                 {kGrid, o.grid}, {kRate, o.rate}, {kTitl, o.titl}, {kWaku, o.waku},
                                 {k1mm, o.grid1mm}})
         option = m_ini.readInteger(kView, key, 0) != 0;
+    // Photo orientation: files of the Windows original have no such key and open with it on.
+    const bool exif = m_ini.readInteger(kView, kExif, 1) != 0;
+    if (exif != o.exif) {
+        o.exif = exif;
+        // Pictures that stay on the page are decoded again in the new orientation.
+        if (!withContents)
+            model.ReloadPictures();
+    }
 
     float ratio = 1.0f;
     const bool scale = rescale(model, ratio);

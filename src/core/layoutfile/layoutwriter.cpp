@@ -46,7 +46,8 @@ void LayoutWriter::write(IniFile &ini, const PageModel &model, bool withContents
 
     const ViewOptions &o = model.Options;
     for (const auto &[key, value] : {std::pair{kS6, o.s__6}, {kS24, o.s_24}, {kKara, o.kara}, {kGrid, o.grid},
-                                     {kRate, o.rate}, {kTitl, o.titl}, {kWaku, o.waku}, {k1mm, o.grid1mm}})
+                                     {kRate, o.rate}, {kTitl, o.titl}, {kWaku, o.waku}, {k1mm, o.grid1mm},
+                                     {kExif, o.exif}})
         ini.writeInteger(kView, key, value ? 1 : 0);
 
     for (int i = 0; i < kSlotCount; ++i) {
