@@ -71,6 +71,24 @@ void LayoutCommands::menu_file_layo_openClick()
     const QString path = m_dialogs.openLayoutFile(m_openProposal, kLayoutFilters);
     if (path.isEmpty())
         return;
+    openLayout(path, Contents::Ask);
+}
+
+void LayoutCommands::openLayoutWithContents(const QString &path)
+{
+    // The dialog accepts a typed name of nothing and reads it as an empty layout; a name given
+    // on the command line that is no file is far more likely a typing mistake.
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        m_dialogs.confirmOk(QStringLiteral("ファイル ") + path + QStringLiteral(" が見つかりません。"));
+        return;
+    }
+    // Moved pictures are found relative to the layout's folder, which a relative name lacks.
+    openLayout(info.absoluteFilePath(), Contents::Yes);
+}
+
+void LayoutCommands::openLayout(const QString &path, Contents contents)
+{
     m_openProposal = path;
     m_saveProposal = path;
     ShowLayoutName(m_window, path);
@@ -79,7 +97,8 @@ void LayoutCommands::menu_file_layo_openClick()
     const LayoutReader reader = LayoutReader::fromFile(path);
     bool withContents = false;
     if (!reader.storedLayoutPath().isEmpty()
-        && m_dialogs.confirmYesNo(QStringLiteral("レイアウトファイルの画像ファイルやコメントも開きますか？"))) {
+        && (contents == Contents::Yes
+            || m_dialogs.confirmYesNo(QStringLiteral("レイアウトファイルの画像ファイルやコメントも開きますか？")))) {
         withContents = true;
         // The page is cleared as "全て(&A)" of the Edit menu clears it.
         model.EraseAllPictures();

@@ -23,6 +23,9 @@ public:
     // "レイアウトファイルを開く(&A)": reads a layout into the page at the page's current scale,
     // with its pictures and comment texts when the user wants them.
     void menu_file_layo_openClick();
+    // Opens the layout file at `path` as the open command does when the user wants its
+    // contents (the program's command line); a path that is no file is reported, not opened.
+    void openLayoutWithContents(const QString &path);
 
     // What the open and the save dialog will propose next.
     QString openProposal() const { return m_openProposal; }
@@ -32,6 +35,10 @@ public:
     void setPathExists(PathExists exists) { m_exists = std::move(exists); }
 
 private:
+    enum class Contents { Ask, Yes };
+    // Reads the layout at `path` into the page: steps shared by the menu and the command line.
+    void openLayout(const QString &path, Contents contents);
+
     MainWindow &m_window;
     Dialogs &m_dialogs;
     QString m_openProposal;

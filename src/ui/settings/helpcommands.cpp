@@ -19,12 +19,24 @@ HelpCommands::HelpCommands(Dialogs &dialogs, DocumentOpener &opener, const QStri
     : m_dialogs(dialogs)
     , m_opener(&opener)
     , m_programFile(programFile)
+#ifdef MILFOLIO_DOC_FROM_PROGRAM
+    , m_installedFolder(QStringLiteral(MILFOLIO_DOC_FROM_PROGRAM))
+#endif
 {
 }
 
 QString HelpCommands::manualPath() const
 {
-    return QFileInfo(m_programFile).absoluteDir().filePath(QStringLiteral("readme.txt"));
+    // Beside the program in the build tree (and in a copied folder, as on Windows); in the
+    // documentation folder once installed, found relative to the program so that an
+    // installation under another prefix finds its own manual.
+    const QDir programFolder = QFileInfo(m_programFile).absoluteDir();
+    const QString beside = programFolder.filePath(QStringLiteral("readme.txt"));
+    if (QFileInfo(beside).isFile() || m_installedFolder.isEmpty())
+        return beside;
+    const QString installed =
+        QDir::cleanPath(programFolder.filePath(m_installedFolder + QStringLiteral("/readme.txt")));
+    return QFileInfo(installed).isFile() ? installed : beside;
 }
 
 void HelpCommands::help()

@@ -11,12 +11,18 @@ class DocumentOpener;
 class HelpCommands {
 public:
     // `programFile`: the path of the program's executable; the manual lies in its folder.
+    // The installed documentation folder is the one this build installs to.
     HelpCommands(Dialogs &dialogs, DocumentOpener &opener, const QString &programFile);
 
     void setOpener(DocumentOpener &opener) { m_opener = &opener; }
     void setProgramFile(const QString &programFile) { m_programFile = programFile; }
 
-    // The path of "readme.txt" in the program's folder.
+    // Where an installed manual lies relative to the program's folder (the documentation
+    // folder, e.g. "../share/doc/milfolio"); empty: only beside the program.
+    void setInstalledManualFolder(const QString &relativeToProgram) { m_installedFolder = relativeToProgram; }
+
+    // The path of "readme.txt" in the program's folder, or in the installed documentation
+    // folder when there is none beside the program; the first when neither exists.
     QString manualPath() const;
     // Opens the manual, or says that there is none.
     void help();
@@ -27,6 +33,7 @@ private:
     Dialogs &m_dialogs;
     DocumentOpener *m_opener;
     QString m_programFile;
+    QString m_installedFolder;
 };
 
 } // namespace milfolio

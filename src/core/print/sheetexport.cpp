@@ -1,0 +1,117 @@
+#include "print/sheetexport.h"
+
+#include "app/product.h"
+#include "layoutfile/layoutreader.h"
+#include "page/pagemodel.h"
+#include "print/printmapping.h"
+#include "print/sheetpainter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace milfolio {
+
+namespace {
+
+ExportOutcome Failure(const QString &error)
+{
+    ExportOutcome outcome;
+    outcome.error = error;
+    return outcome;
+}
+
+QString CannotWrite(const QString &path, const QString &why)
+{
+    return QStringLiteral("cannot write '%1': %2").arg(path, why);
+}
+
+// The printed sheet into `file`, as the print command paints it on a printer whose
+// printable area is the whole A4 sheet.
+QString WritePdf(QSaveFile &file, const PageModel &model, const QString &title, const PictureLoader &loader,
+                 QStringList &fromScreenCopy)
+{
+    QPdfWriter writer(&file);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                     QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0)));
+    writer.setTitle(title);
+    writer.setCreator(MainCaption());
+    const PrinterMetrics metrics = MetricsFromPageLayout(writer.pageLayout(), writer.resolution());
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return QStringLiteral("the PDF could not be started");
+    fromScreenCopy = PaintSheet(painter, model, metrics, loader).fromScreenCopy;
+    if (!painter.end())
+        return QStringLiteral("the PDF could not be finished");
+    return QString();
+}
+
+} // namespace
+
+ExportFormat ExportFormatOf(const QString &outputPath)
+{
+    const QString suffix = QFileInfo(outputPath).suffix().toLower();
+    if (suffix == QLatin1String("pdf"))
+        return ExportFormat::Pdf;
+    if (suffix == QLatin1String("png"))
+        return ExportFormat::Png;
+    return ExportFormat::Unknown;
+}
+
+ExportOutcome ExportSheet(const QString &layoutPath, const QString &outputPath, int pixelsPerMm,
+                          const PictureLoader &loader)
+{
+    const ExportFormat format = ExportFormatOf(outputPath);
+    if (format == ExportFormat::Unknown)
+        return Failure(QStringLiteral("cannot tell the kind of '%1': the name must end in .pdf or .png").arg(outputPath));
+
+    // The window reads a missing layout as an empty one; an export of nothing is an error.
+    const QFileInfo layoutInfo(layoutPath);
+    if (!layoutInfo.exists())
+        return Failure(QStringLiteral("cannot read '%1': no such file").arg(layoutPath));
+    QFile layoutFile(layoutPath);
+    if (layoutInfo.isDir() || !layoutFile.open(QIODevice::ReadOnly))
+        return Failure(QStringLiteral("cannot read '%1': %2")
+                           .arg(layoutPath, layoutInfo.isDir() ? QStringLiteral("it is a folder") : layoutFile.errorString()));
+    const LayoutReader reader(IniFile::fromBytes(layoutFile.readAll()));
+    layoutFile.close();
+
+    // The page as the program starts, then the layout opened on it with its contents; the
+    // layout's own path is absolute so that moved pictures are found relative to it.
+    PageModel model(pixelsPerMm, loader);
+    model.redraw();
+    const bool withContents = !reader.storedLayoutPath().isEmpty();
+    ExportOutcome outcome;
+    outcome.notLoaded = reader.applyPage(model, withContents, layoutInfo.absoluteFilePath(), FileSystemPathExists);
+    reader.applyComments(model, withContents);
+    model.redraw();
+
+    QSaveFile out(outputPath);
+    if (!out.open(QIODevice::WriteOnly))
+        return Failure(CannotWrite(outputPath, out.errorString()));
+    if (format == ExportFormat::Pdf) {
+        QStringList fromScreenCopy;
+        const QString failure = WritePdf(out, model, layoutInfo.fileName(), loader, fromScreenCopy);
+        if (!failure.isEmpty()) {
+            out.cancelWriting();
+            return Failure(CannotWrite(outputPath, failure));
+        }
+        for (const QString &name : fromScreenCopy) {
+            if (!outcome.notLoaded.contains(QFileInfo(name).fileName()))
+                outcome.notLoaded << QFileInfo(name).fileName();
+        }
+    } else if (!model.composite().save(&out, "PNG")) {
+        out.cancelWriting();
+        return Failure(CannotWrite(outputPath, out.errorString()));
+    }
+    if (!out.commit())
+        return Failure(CannotWrite(outputPath, out.errorString()));
+    outcome.written = true;
+    return outcome;
+}
+
+} // namespace milfolio

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace milfolio {
+
+class PictureLoader;
+
+// What exporting a layout came to.
+struct ExportOutcome {
+    bool written = false;   // the output file now holds the whole export
+    QString error;          // one line saying why nothing was written
+    QStringList notLoaded;  // file names of pictures that could not be found or decoded
+};
+
+// The kinds of file an export can write, told by the output's extension.
+enum class ExportFormat { Unknown, Pdf, Png };
+
+// The kind of file `outputPath` names by its extension (".pdf" or ".png", any letter case).
+ExportFormat ExportFormatOf(const QString &outputPath);
+
+// Opens the layout file `layoutPath` with its pictures, titles and comments on a fresh page
+// of `pixelsPerMm` page pixels per mm, as the window's open command does when the user wants
+// the contents, and writes `outputPath`: a PDF of the printed sheet (one A4 portrait page,
+// true millimetre size, the sheet's corner at the page's corner) or a PNG of the page as
+// the window shows it. The output is replaced in one step or not at all. Missing pictures
+// do not stop the export. Needs a QGuiApplication (fonts); shows nothing.
+ExportOutcome ExportSheet(const QString &layoutPath, const QString &outputPath, int pixelsPerMm,
+                          const PictureLoader &loader);
+
+} // namespace milfolio
