@@ -80,6 +80,11 @@ ExportOutcome ExportSheet(const QString &layoutPath, const QString &outputPath, 
     const LayoutReader reader(IniFile::fromBytes(layoutFile.readAll()));
     layoutFile.close();
 
+    // Before any picture is decoded: an output that cannot be written ends the export here.
+    QSaveFile out(outputPath);
+    if (!out.open(QIODevice::WriteOnly))
+        return Failure(CannotWrite(outputPath, out.errorString()));
+
     // The page as the program starts, then the layout opened on it with its contents; the
     // layout's own path is absolute so that moved pictures are found relative to it.
     PageModel model(pixelsPerMm, loader);
@@ -90,9 +95,6 @@ ExportOutcome ExportSheet(const QString &layoutPath, const QString &outputPath, 
     reader.applyComments(model, withContents);
     model.redraw();
 
-    QSaveFile out(outputPath);
-    if (!out.open(QIODevice::WriteOnly))
-        return Failure(CannotWrite(outputPath, out.errorString()));
     if (format == ExportFormat::Pdf) {
         QStringList fromScreenCopy;
         const QString failure = WritePdf(out, model, layoutInfo.fileName(), loader, fromScreenCopy);

@@ -1,0 +1,190 @@
+// The program's command line: what each argument list asks for, and the real program run
+// without a display for exports, help, version and each kind of failure.
+#include "app/commandline.h"
+#include "layoutfile/cp932codec.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace milfolio;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// The built program with `arguments`, with no display and no platform chosen for it.
+Run Milfolio(const QStringList &arguments)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(MILFOLIO_PROGRAM), arguments);
+    Run run;
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = p.exitCode();
+    run.out = QString::fromUtf8(p.readAllStandardOutput());
+    run.err = QString::fromUtf8(p.readAllStandardError());
+    return run;
+}
+
+bool WriteLayout(const QString &path, const QString &text)
+{
+    QByteArray bytes;
+    QFile f(path);
+    return Cp932Codec::encode(text, bytes) && f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+private slots:
+    void parse_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<int>("scale");
+
+        const int start = CommandLine::Start, exp = CommandLine::Export, usage = CommandLine::UsageError;
+        QTest::newRow("nothing") << QStringList{} << start << "" << "" << 3;
+        QTest::newRow("a layout") << QStringList{"a.ini"} << start << "a.ini" << "" << 3;
+        QTest::newRow("a layout named like an option") << QStringList{"--", "-a.ini"} << start << "-a.ini" << "" << 3;
+        QTest::newRow("export") << QStringList{"--export", "o.pdf", "a.ini"} << exp << "a.ini" << "o.pdf" << 3;
+        QTest::newRow("export= and scale=") << QStringList{"--scale=20", "a.ini", "--export=o.png"} << exp << "a.ini"
+                                            << "o.png" << 20;
+        QTest::newRow("scale 2") << QStringList{"--export", "o.png", "--scale", "2", "a.ini"} << exp << "a.ini" << "o.png" << 2;
+        QTest::newRow("help wins") << QStringList{"--export", "o.png", "--help"} << int(CommandLine::Help) << "" << "" << 3;
+        QTest::newRow("-h") << QStringList{"-h"} << int(CommandLine::Help) << "" << "" << 3;
+        QTest::newRow("version") << QStringList{"x.ini", "--version"} << int(CommandLine::Version) << "" << "" << 3;
+        QTest::newRow("--help after -- is a layout") << QStringList{"--", "--help"} << start << "--help" << "" << 3;
+        QTest::newRow("scale 1") << QStringList{"--export", "o.png", "--scale", "1", "a.ini"} << usage << "" << "" << 3;
+        QTest::newRow("scale 21") << QStringList{"--export", "o.png", "--scale=21", "a.ini"} << usage << "" << "" << 3;
+        QTest::newRow("scale not a number") << QStringList{"--export", "o.png", "--scale", "3.5", "a.ini"} << usage << ""
+                                            << "" << 3;
+        QTest::newRow("scale without value") << QStringList{"--export", "o.png", "a.ini", "--scale"} << usage << "" << ""
+                                             << 3;
+        QTest::newRow("scale without export") << QStringList{"--scale", "4", "a.ini"} << usage << "" << "" << 3;
+        QTest::newRow("export without layout") << QStringList{"--export", "o.png"} << usage << "" << "" << 3;
+        QTest::newRow("export without output") << QStringList{"a.ini", "--export"} << usage << "" << "" << 3;
+        QTest::newRow("empty output") << QStringList{"--export=", "a.ini"} << usage << "" << "" << 3;
+        QTest::newRow("export twice") << QStringList{"--export", "a.pdf", "--export", "b.pdf", "a.ini"} << usage << ""
+                                      << "" << 3;
+        QTest::newRow("two layouts") << QStringList{"a.ini", "b.ini"} << usage << "" << "" << 3;
+        QTest::newRow("unknown option") << QStringList{"--print", "a.ini"} << usage << "" << "" << 3;
+    }
+    void parse()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, action);
+        const CommandLine c = CommandLine::parse(arguments);
+        QCOMPARE(int(c.action), action);
+        if (action == CommandLine::UsageError) {
+            QVERIFY(!c.error.isEmpty());
+            return;
+        }
+        QVERIFY(c.error.isEmpty());
+        if (action == CommandLine::Start || action == CommandLine::Export) {
+            QTEST(c.layout, "layout");
+            QTEST(c.output, "output");
+            QTEST(c.scale, "scale");
+        }
+    }
+
+    void helpAndVersionGoToStandardOutput()
+    {
+        const Run version = Milfolio({QStringLiteral("--version")});
+        QCOMPARE(version.exitCode, 0);
+        QCOMPARE(version.out, QStringLiteral("milfolio (ミルフォリオ) Ver.2.13\n"));
+        QCOMPARE(version.err, QString());
+        const Run help = Milfolio({QStringLiteral("--help")});
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY(help.out.startsWith(QStringLiteral("Usage: milfolio [LAYOUT]\n")));
+        QVERIFY(help.out.contains(QStringLiteral("--export OUTPUT")));
+        QVERIFY(help.out.contains(QStringLiteral("--scale N")));
+        QCOMPARE(help.err, QString());
+    }
+
+    void exportWithoutADisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("stderr");
+        QTest::addColumn<QSize>("png");
+        QTest::newRow("png at the default scale") << QStringList{"--export", "%D/out.png", "%D/page.ini"} << 0
+                                                  << "milfolio: picture not found or not readable: gone.jpg\n"
+                                                  << QSize(630, 891);
+        QTest::newRow("png at scale 5") << QStringList{"--scale", "5", "--export", "%D/out.png", "%D/page.ini"} << 0
+                                        << "milfolio: picture not found or not readable: gone.jpg\n"
+                                        << QSize(1050, 1485);
+        QTest::newRow("pdf") << QStringList{"--export", "%D/out.pdf", "%D/page.ini"} << 0
+                             << "milfolio: picture not found or not readable: gone.jpg\n" << QSize();
+        QTest::newRow("layout missing") << QStringList{"--export", "%D/out.png", "%D/none.ini"} << 1
+                                        << "milfolio: cannot read '%D/none.ini': no such file\n" << QSize();
+        QTest::newRow("output in a missing folder") << QStringList{"--export", "%D/no/out.png", "%D/page.ini"} << 1
+                                                    << "milfolio: cannot write '%D/no/out.png': "
+                                                    << QSize();
+        QTest::newRow("output under a file") << QStringList{"--export", "%D/page.ini/out.pdf", "%D/page.ini"} << 1
+                                             << "milfolio: cannot write '%D/page.ini/out.pdf': "
+                                             << QSize();
+        QTest::newRow("unknown extension") << QStringList{"--export", "%D/out.svg", "%D/page.ini"} << 1
+                                           << "milfolio: cannot tell the kind of '%D/out.svg': the name must end in "
+                                              ".pdf or .png\n"
+                                           << QSize();
+        QTest::newRow("usage") << QStringList{"--export", "%D/out.png", "--scale", "30", "%D/page.ini"} << 2
+                               << "milfolio: scale must be a whole number from 2 to 20, not '30'\n"
+                                  "Try 'milfolio --help' for more information.\n"
+                               << QSize();
+    }
+    void exportWithoutADisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, stderr);
+        QFETCH(QSize, png);
+        QTemporaryDir dir;
+        const QString layout = dir.filePath(QStringLiteral("page.ini"));
+        QVERIFY(WriteLayout(layout, QStringLiteral("[レイアウト]\r\nfile=%1\r\n[index0]\r\nname=%2\r\n"
+                                                   "[index3]\r\nname=/nowhere/gone.jpg\r\n")
+                                        .arg(layout, QStringLiteral(MILFOLIO_FIXTURES "/landscape600x400.jpg"))));
+        for (QString &a : arguments)
+            a.replace(QStringLiteral("%D"), dir.path());
+        stderr.replace(QStringLiteral("%D"), dir.path());
+
+        const Run run = Milfolio(arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.out, QString());
+        if (stderr.endsWith(QLatin1Char('\n'))) {
+            QCOMPARE(run.err, stderr);
+        } else {
+            // The system's reason follows; still one line.
+            QVERIFY2(run.err.startsWith(stderr), qPrintable(run.err));
+            QCOMPARE(run.err.count(QLatin1Char('\n')), stderr.count(QLatin1Char('\n')) + 1);
+        }
+        const QString output = arguments.at(arguments.indexOf(QStringLiteral("--export")) + 1);
+        QCOMPARE(QFile::exists(output), exitCode == 0);
+        if (png.isValid())
+            QCOMPARE(QImage(output).size(), png);
+        if (output.endsWith(QStringLiteral(".pdf")) && exitCode == 0) {
+            QFile pdf(output);
+            QVERIFY(pdf.open(QIODevice::ReadOnly));
+            QVERIFY(pdf.read(5) == "%PDF-");
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
