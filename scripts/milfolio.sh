@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # One entry point for a fresh Debian 12 machine:
-#   bash scripts/milfolio.sh run    install what is missing, build, start milfolio
-#   bash scripts/milfolio.sh test   install what is missing, build, run the whole test suite
+#   bash scripts/milfolio.sh run    install what is missing, build, start milfolio (with no
+#                                   display: export the sample layout to a PDF instead)
+#   bash scripts/milfolio.sh test   install what is missing, build, run the whole test suite,
+#                                   then build the .deb, install it with apt and remove it again
 # Both are idempotent and need no standard input; run them as root or with sudo available.
 set -euo pipefail
 mode=${1:-run}
@@ -36,12 +38,52 @@ configure_and_build() {
   cmake --build "$build" --parallel "$(nproc)"
 }
 
+# The Debian package: built with CPack, installed with apt, run once from its installed place,
+# removed again. Skipped (with a note) where apt cannot be used.
+install_package_check() {
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  if ! command -v apt-get >/dev/null || { [ -n "$sudo" ] && ! sudo -n true 2>/dev/null; }; then
+    echo "milfolio: package check skipped (needs apt-get as root)"
+    return 0
+  fi
+  rm -f "$build"/milfolio_*.deb
+  (cd "$build" && cpack -G DEB >/dev/null)
+  local deb
+  deb=$(ls "$build"/milfolio_*.deb)
+  local status
+  # Not on the left of || : there errexit would be off inside the subshell.
+  set +e
+  (
+    set -e
+    cd "$build"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "./$(basename "$deb")" </dev/null >/dev/null
+    version=$(env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/milfolio --version)
+    [ "$version" = "milfolio (ミルフォリオ) Ver.2.13" ] || { echo "milfolio: installed program says '$version'" >&2; exit 1; }
+    # The installed sample finds its pictures in the installed documentation folder.
+    pdf=$(mktemp --suffix=.pdf)
+    env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/milfolio --export "$pdf" /usr/share/doc/milfolio/samples/sample.ini
+    rm -f "$pdf"
+    desktop-file-validate /usr/share/applications/milfolio.desktop
+    [ -f /usr/share/icons/hicolor/128x128/apps/milfolio.png ] && [ -f /usr/share/doc/milfolio/readme.txt ]
+  )
+  status=$?
+  set -e
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -qq milfolio </dev/null >/dev/null || true
+  [ "$status" -eq 0 ] || { echo "milfolio: the Debian package failed its check" >&2; return "$status"; }
+  echo "milfolio: $(basename "$deb") installs with apt and runs"
+}
+
 case "$mode" in
   run)
     install_missing
     configure_and_build
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-      echo "milfolio: no display found; start it from a desktop session (or under xvfb-run)."
+      # No window without a display: do the program's main job instead, headless.
+      sample_pdf="$build/sample.pdf"
+      echo "milfolio: no display found; exporting the sample layout without a window instead."
+      "$build/src/ui/milfolio" --export "$sample_pdf" "$top/samples/sample.ini"
+      echo "milfolio: wrote $sample_pdf (samples/sample.ini as printed on one A4 sheet)"
       exit 0
     fi
     exec "$build/src/ui/milfolio"
@@ -50,6 +92,7 @@ case "$mode" in
     install_missing
     configure_and_build
     (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600)
+    install_package_check
     # The same suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
     asan=${MILFOLIO_ASAN_BUILD_DIR:-$top/build-asan}
     cmake -S "$top" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMILFOLIO_SANITIZE=ON >/dev/null
