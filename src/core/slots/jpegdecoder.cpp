@@ -37,10 +37,11 @@ void OnMessage(j_common_ptr cinfo, int level)
     // file would otherwise come out half grey). Stray bytes between markers are harmless.
     if (cinfo->err->msg_code == JWRN_EXTRANEOUS_DATA)
         return;
-    if (!err->damaged) {
-        (*cinfo->err->format_message)(cinfo, err->message);
-        err->damaged = true;
-    }
+    // Stop at the first one: decoding on would only paint grey over the rest of the picture,
+    // for as long as the header's (possibly invented) size says.
+    (*cinfo->err->format_message)(cinfo, err->message);
+    err->damaged = true;
+    std::longjmp(err->jump, 1);
 }
 
 // Everything the decode touches after setjmp lives here, on the heap, so that a longjmp
@@ -78,12 +79,17 @@ LoadedPicture DecodeJpeg(const QByteArray &data, int targetSide)
         if (s->created)
             jpeg_destroy_decompress(&s->cinfo);
         result.picture = {};
-        result.error = Tr("JPEG ファイルを読み込めません（%1）。").arg(QString::fromLocal8Bit(s->err.message));
+        const char *text = s->err.damaged ? "JPEG ファイルが壊れているか途中で切れています（%1）。"
+                                          : "JPEG ファイルを読み込めません（%1）。";
+        result.error = Tr(text).arg(QString::fromLocal8Bit(s->err.message));
         return result;
     }
 
     jpeg_create_decompress(&s->cinfo);
     s->created = true;
+    // Progressive and multi-scan pictures keep all their coefficients in memory; beyond this
+    // libjpeg refuses instead of allocating (it has no backing store to spill to).
+    s->cinfo.mem->max_memory_to_use = kJpegMemoryLimit;
     jpeg_mem_src(&s->cinfo, reinterpret_cast<const unsigned char *>(data.constData()),
                  static_cast<unsigned long>(data.size()));
     jpeg_read_header(&s->cinfo, TRUE);
@@ -159,12 +165,6 @@ LoadedPicture DecodeJpeg(const QByteArray &data, int targetSide)
     jpeg_finish_decompress(&s->cinfo);
     jpeg_destroy_decompress(&s->cinfo);
     s->created = false;
-
-    if (s->err.damaged) {
-        result.error = Tr("JPEG ファイルが壊れているか途中で切れています（%1）。")
-                           .arg(QString::fromLocal8Bit(s->err.message));
-        return result;
-    }
     result.picture.image = std::move(s->image);
     return result;
 }
