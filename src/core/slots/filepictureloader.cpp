@@ -33,10 +33,11 @@ LoadedPicture DecodeWithQt(const QByteArray &data, const QByteArray &format, boo
     // TIFF (and any reader that knows one) applies its own orientation tag.
     reader.setAutoTransform(upright);
     const QSize size = reader.size();
-    if (size.isValid()
-        && (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide
-            || static_cast<long long>(size.width()) * size.height() > kMaxPicturePixels)) {
-        result.error = Tr("画像が大きすぎます（%1 × %2 ピクセル）。").arg(size.width()).arg(size.height());
+    // A bitmap stored top-down gives its height negative.
+    const long long w = qAbs(static_cast<long long>(size.width()));
+    const long long h = qAbs(static_cast<long long>(size.height()));
+    if (w > kMaxPictureSide || h > kMaxPictureSide || w * h > kMaxPicturePixels) {
+        result.error = Tr("画像が大きすぎます（%1 × %2 ピクセル）。").arg(w).arg(h);
         return result;
     }
     QImage image;

@@ -19,12 +19,16 @@ struct ErrorManager {
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
     bool damaged;
+    int code;       // libjpeg's message code of the error
+    int parameter;  // and its first number
 };
 
 void OnError(j_common_ptr cinfo)
 {
     auto *err = reinterpret_cast<ErrorManager *>(cinfo->err);
     (*cinfo->err->format_message)(cinfo, err->message);
+    err->code = cinfo->err->msg_code;
+    err->parameter = cinfo->err->msg_parm.i[0];
     std::longjmp(err->jump, 1);
 }
 
@@ -73,12 +77,19 @@ LoadedPicture DecodeJpeg(const QByteArray &data, int targetSide)
     s->err.pub.error_exit = OnError;
     s->err.pub.emit_message = OnMessage;
     s->err.damaged = false;
+    s->err.code = 0;
+    s->err.parameter = 0;
     s->err.message[0] = '\0';
 
     if (setjmp(s->err.jump)) {
         if (s->created)
             jpeg_destroy_decompress(&s->cinfo);
         result.picture = {};
+        if (s->err.code == JERR_BAD_PRECISION) {
+            // 12- and 16-bit pictures: libjpeg is built for 8 bits a sample.
+            result.error = Tr("%1 ビットの JPEG には対応していません。").arg(s->err.parameter);
+            return result;
+        }
         const char *text = s->err.damaged ? "JPEG ファイルが壊れているか途中で切れています（%1）。"
                                           : "JPEG ファイルを読み込めません（%1）。";
         result.error = Tr(text).arg(QString::fromLocal8Bit(s->err.message));
