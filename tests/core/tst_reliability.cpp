@@ -191,8 +191,10 @@ private slots:
         QTest::newRow("jpeg 65535 wide, data for less") << "w.jpg" << JpegClaiming(65535, 10) << "file" << QString();
         QTest::newRow("jpeg 300 MP") << "m.jpg" << JpegClaiming(20000, 15000) << "file" << big;
         QTest::newRow("bmp lying 70000 wide") << "w.bmp" << BmpClaiming(70000, 10) << "file" << big;
-        QTest::newRow("bmp lying 300 MP") << "m.bmp" << BmpClaiming(20000, 15000) << "file" << big;
-        // Top-down: Qt's reader gives no size, and its own allocation limit refuses it.
+        // Qt's bitmap reader gives no size for these; its own allocation limit refuses them
+        // before the pixels are allocated.
+        QTest::newRow("bmp lying 300 MP") << "m.bmp" << BmpClaiming(20000, 15000) << "file"
+                                          << "画像ファイルを読み込めません";
         QTest::newRow("bmp lying top-down") << "t.bmp" << BmpClaiming(20000, -15000) << "file"
                                             << "画像ファイルを読み込めません";
         QTest::newRow("bmp lying zero") << "z.bmp" << BmpClaiming(0, 0) << "file" << "画像ファイルを読み込めません";
