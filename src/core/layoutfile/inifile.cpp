@@ -17,7 +17,7 @@ bool IsBlank(QChar c)
         || c == QLatin1Char('\f') || c == QLatin1Char('\r');
 }
 
-QString TrimBlanks(const QString &s)
+QStringView TrimBlanks(QStringView s)
 {
     qsizetype b = 0, e = s.size();
     while (b < e && IsBlank(s.at(b)))
@@ -32,25 +32,23 @@ char16_t FoldAscii(char16_t c)
     return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
 }
 
-bool SameName(const QString &a, const QString &b)
+// The name with ASCII letters in lower case: names match without regard to ASCII case only.
+QString Folded(QStringView name)
 {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (FoldAscii(a.at(i).unicode()) != FoldAscii(b.at(i).unicode()))
-            return false;
-    }
-    return true;
+    QString out(name.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < name.size(); ++i)
+        out[i] = QChar(FoldAscii(name.at(i).unicode()));
+    return out;
 }
 
 // The section name of a "[name]" line, or nullopt for any other line.
-std::optional<QString> SectionName(const QString &line)
+std::optional<QStringView> SectionName(QStringView line)
 {
-    const QString t = TrimBlanks(line);
+    const QStringView t = TrimBlanks(line);
     if (!t.startsWith(QLatin1Char('[')))
         return std::nullopt;
     const qsizetype close = t.indexOf(QLatin1Char(']'));
-    return TrimBlanks(t.mid(1, close < 0 ? -1 : close - 1));
+    return TrimBlanks(t.mid(1, close < 0 ? t.size() - 1 : close - 1));
 }
 
 // Cuts `value` to at most `maxBytes` bytes of the file's encoding, never inside a character.
@@ -115,51 +113,75 @@ QByteArray IniFile::toBytes() const
     return kUtf8Bom + text.toUtf8();
 }
 
-std::optional<IniFile::Range> IniFile::findSection(const QString &section) const
+const IniFile::Index &IniFile::index() const
 {
+    if (m_index)
+        return *m_index;
+    Index ix;
+    QString current;       // folded name of the section being read
+    bool tracking = false; // whether that is the first section of its name (the one that counts)
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const std::optional<QString> name = SectionName(m_lines.at(i));
-        if (!name || !SameName(*name, section))
+        const QString &line = m_lines.at(i);
+        if (const std::optional<QStringView> name = SectionName(line)) {
+            if (tracking)
+                ix.sections[current].end = i;
+            current = Folded(*name);
+            tracking = !ix.sections.contains(current);
+            if (tracking) {
+                Range r;
+                r.header = i;
+                r.end = i + 1;
+                ix.sections.insert(current, r);
+            }
             continue;
-        Range r;
-        r.header = i;
-        r.end = i + 1;
-        while (r.end < m_lines.size() && !SectionName(m_lines.at(r.end)))
-            ++r.end;
-        return r;
+        }
+        if (!tracking)
+            continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        std::pair<QString, QString> key(current, Folded(TrimBlanks(QStringView(line).left(eq))));
+        if (!ix.keys.contains(key))
+            ix.keys.insert(std::move(key), i);
     }
-    return std::nullopt;
+    if (tracking)
+        ix.sections[current].end = m_lines.size();
+    m_index = std::move(ix);
+    return *m_index;
 }
 
-qsizetype IniFile::findKey(const Range &range, const QString &key, QString *value) const
+void IniFile::shiftIndex(qsizetype at)
 {
-    for (qsizetype i = range.header + 1; i < range.end; ++i) {
-        const QString &line = m_lines.at(i);
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0 || !SameName(TrimBlanks(line.left(eq)), key))
-            continue;
-        if (value)
-            *value = line.mid(eq + 1);
-        return i;
+    if (!m_index)
+        return;
+    for (Range &r : m_index->sections) {
+        if (r.header >= at)
+            ++r.header;
+        if (r.end >= at)
+            ++r.end;
     }
-    return -1;
+    for (qsizetype &line : m_index->keys) {
+        if (line >= at)
+            ++line;
+    }
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &def) const
 {
-    const std::optional<Range> range = findSection(section);
-    if (!range)
+    const Index &ix = index();
+    const auto found = ix.keys.constFind(std::pair(Folded(section), Folded(key)));
+    if (found == ix.keys.cend())
         return def;
-    QString raw;
-    if (findKey(*range, key, &raw) < 0)
-        return def;
-    QString value = TrimBlanks(raw);
+    const QString &line = m_lines.at(*found);
+    QStringView value = TrimBlanks(QStringView(line).mid(line.indexOf(QLatin1Char('=')) + 1));
     if (value.size() >= 2) {
         const QChar q = value.front();
         if ((q == QLatin1Char('"') || q == QLatin1Char('\'')) && value.back() == q)
             value = value.mid(1, value.size() - 2);
     }
-    return CutToBytes(value, kMaxValueBytes, m_utf8);
+    // No character takes less than one byte for two UTF-16 units, so this much always covers
+    // the longest value; a huge line is never copied whole.
+    return CutToBytes(value.left(2 * qsizetype(kMaxValueBytes) + 2).toString(), kMaxValueBytes, m_utf8);
 }
 
 std::optional<int> IniFile::parseInteger(const QString &text)
@@ -215,24 +237,36 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     // A line break inside a value would cut the file's line apart; it becomes a blank.
     QString value = rawValue;
     value.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const std::optional<Range> range = findSection(section);
-    if (!range) {
+    const Index &ix = index();
+    const QString foldedSection = Folded(section);
+    const auto range = ix.sections.constFind(foldedSection);
+    if (range == ix.sections.cend()) {
+        Range r;
+        r.header = m_lines.size();
+        r.end = r.header + 2;
         m_lines << QLatin1Char('[') + section + QLatin1Char(']');
         m_lines << key + QLatin1Char('=') + value;
+        m_index->sections.insert(foldedSection, r);
+        m_index->keys.insert(std::pair(foldedSection, Folded(key)), r.header + 1);
         return;
     }
-    const qsizetype at = findKey(*range, key, nullptr);
-    if (at >= 0) {
+    const auto found = ix.keys.constFind(std::pair(foldedSection, Folded(key)));
+    if (found != ix.keys.cend()) {
         // The key keeps the spelling it has in the file.
+        const qsizetype at = *found;
         const QString &line = m_lines.at(at);
-        m_lines[at] = TrimBlanks(line.left(line.indexOf(QLatin1Char('=')))) + QLatin1Char('=') + value;
+        m_lines[at] = TrimBlanks(QStringView(line).left(line.indexOf(QLatin1Char('=')))).toString()
+            + QLatin1Char('=') + value;
         return;
     }
     // After the section's last non-blank line, so blank lines before the next section stay there.
-    qsizetype insertAt = range->end;
-    while (insertAt > range->header + 1 && TrimBlanks(m_lines.at(insertAt - 1)).isEmpty())
+    const Range r = *range;
+    qsizetype insertAt = r.end;
+    while (insertAt > r.header + 1 && TrimBlanks(m_lines.at(insertAt - 1)).isEmpty())
         --insertAt;
     m_lines.insert(insertAt, key + QLatin1Char('=') + value);
+    shiftIndex(insertAt);
+    m_index->keys.insert(std::pair(foldedSection, Folded(key)), insertAt);
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, int value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -51,10 +52,19 @@ private:
         qsizetype header = -1; // line of "[section]"
         qsizetype end = 0;     // one past the section's last line
     };
-    std::optional<Range> findSection(const QString &section) const;
-    qsizetype findKey(const Range &range, const QString &key, QString *value) const;
+    // Where every section (its first occurrence) and every key (its first occurrence in that
+    // section) is, by ASCII-folded name: built once on the first look-up, so that reading a
+    // layout costs one pass over the file however big or strange the file is.
+    struct Index {
+        QHash<QString, Range> sections;
+        QHash<std::pair<QString, QString>, qsizetype> keys;
+    };
+    const Index &index() const;
+    // Keeps the index right after a line was inserted at `at`.
+    void shiftIndex(qsizetype at);
 
     QStringList m_lines;
+    mutable std::optional<Index> m_index;
     bool m_utf8 = false;
 };
 

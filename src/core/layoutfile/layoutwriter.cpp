@@ -78,7 +78,8 @@ void LayoutWriter::write(IniFile &ini, const PageModel &model, bool withContents
     }
 }
 
-QString LayoutWriter::save(const QString &path, const PageModel &model, bool withContents)
+QString LayoutWriter::save(const QString &path, const PageModel &model, bool withContents,
+                          const WriteBytes &writeBytes)
 {
     const QString refused = path + QStringLiteral(" に書き込めません");
     IniFile ini;
@@ -96,7 +97,9 @@ QString LayoutWriter::save(const QString &path, const PageModel &model, bool wit
     if (!file.open(QIODevice::WriteOnly))
         return refused;
     const QByteArray bytes = ini.toBytes();
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    const qint64 written = writeBytes ? writeBytes(file, bytes) : file.write(bytes);
+    // Without a commit the new file is thrown away and the old one stays as it was.
+    if (written != bytes.size() || !file.commit())
         return refused;
     return QString();
 }

@@ -2,6 +2,11 @@
 
 #include <QString>
 
+#include <functional>
+
+class QIODevice;
+class QByteArray;
+
 namespace milfolio {
 
 class IniFile;
@@ -23,7 +28,11 @@ public:
     // Writes the layout into the file at `path`: the old file (if any) is read, updated in
     // memory and replaced in one step, so a refused write leaves it exactly as it was.
     // Returns empty on success, else the message for the user ("<path> に書き込めません").
-    static QString save(const QString &path, const PageModel &model, bool withContents);
+    // `writeBytes` puts the bytes into the new file (default: one write); it returns the count
+    // written, short or -1 when the write failed half-way (a full disk).
+    using WriteBytes = std::function<qint64(QIODevice &file, const QByteArray &bytes)>;
+    static QString save(const QString &path, const PageModel &model, bool withContents,
+                        const WriteBytes &writeBytes = {});
 };
 
 } // namespace milfolio

@@ -14,6 +14,10 @@ namespace milfolio {
 
 namespace {
 
+// The largest file taken as a picture: the biggest picture allowed, uncompressed at 32 bits a
+// pixel, with room for its headers.
+constexpr qint64 kMaxPictureFileBytes = 1100LL * 1000 * 1000;
+
 QString Tr(const char *text)
 {
     return QString::fromUtf8(text);
@@ -29,10 +33,11 @@ LoadedPicture DecodeWithQt(const QByteArray &data, const QByteArray &format, boo
     // TIFF (and any reader that knows one) applies its own orientation tag.
     reader.setAutoTransform(upright);
     const QSize size = reader.size();
-    if (size.isValid()
-        && (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide
-            || static_cast<long long>(size.width()) * size.height() > kMaxPicturePixels)) {
-        result.error = Tr("画像が大きすぎます（%1 × %2 ピクセル）。").arg(size.width()).arg(size.height());
+    // A bitmap stored top-down gives its height negative.
+    const long long w = qAbs(static_cast<long long>(size.width()));
+    const long long h = qAbs(static_cast<long long>(size.height()));
+    if (w > kMaxPictureSide || h > kMaxPictureSide || w * h > kMaxPicturePixels) {
+        result.error = Tr("画像が大きすぎます（%1 × %2 ピクセル）。").arg(w).arg(h);
         return result;
     }
     QImage image;
@@ -79,6 +84,16 @@ LoadedPicture FilePictureLoader::load(const QString &path, int targetSide, bool 
     }
     if (QFileInfo(path).isDir()) {
         result.error = Tr("%1 はフォルダです。画像ファイルではありません。").arg(path);
+        return result;
+    }
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        // A pipe or a device named like a picture would be read without end.
+        result.error = Tr("%1 は画像ファイルではありません。").arg(path);
+        return result;
+    }
+    if (info.size() > kMaxPictureFileBytes) {
+        result.error = Tr("%1 :\nファイルが大きすぎます（%2 バイト）。").arg(path).arg(info.size());
         return result;
     }
     QFile file(path);

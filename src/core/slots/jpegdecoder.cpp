@@ -19,12 +19,16 @@ struct ErrorManager {
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
     bool damaged;
+    int code;       // libjpeg's message code of the error
+    int parameter;  // and its first number
 };
 
 void OnError(j_common_ptr cinfo)
 {
     auto *err = reinterpret_cast<ErrorManager *>(cinfo->err);
     (*cinfo->err->format_message)(cinfo, err->message);
+    err->code = cinfo->err->msg_code;
+    err->parameter = cinfo->err->msg_parm.i[0];
     std::longjmp(err->jump, 1);
 }
 
@@ -37,10 +41,11 @@ void OnMessage(j_common_ptr cinfo, int level)
     // file would otherwise come out half grey). Stray bytes between markers are harmless.
     if (cinfo->err->msg_code == JWRN_EXTRANEOUS_DATA)
         return;
-    if (!err->damaged) {
-        (*cinfo->err->format_message)(cinfo, err->message);
-        err->damaged = true;
-    }
+    // Stop at the first one: decoding on would only paint grey over the rest of the picture,
+    // for as long as the header's (possibly invented) size says.
+    (*cinfo->err->format_message)(cinfo, err->message);
+    err->damaged = true;
+    std::longjmp(err->jump, 1);
 }
 
 // Everything the decode touches after setjmp lives here, on the heap, so that a longjmp
@@ -72,18 +77,30 @@ LoadedPicture DecodeJpeg(const QByteArray &data, int targetSide)
     s->err.pub.error_exit = OnError;
     s->err.pub.emit_message = OnMessage;
     s->err.damaged = false;
+    s->err.code = 0;
+    s->err.parameter = 0;
     s->err.message[0] = '\0';
 
     if (setjmp(s->err.jump)) {
         if (s->created)
             jpeg_destroy_decompress(&s->cinfo);
         result.picture = {};
-        result.error = Tr("JPEG ファイルを読み込めません（%1）。").arg(QString::fromLocal8Bit(s->err.message));
+        if (s->err.code == JERR_BAD_PRECISION) {
+            // 12- and 16-bit pictures: libjpeg is built for 8 bits a sample.
+            result.error = Tr("%1 ビットの JPEG には対応していません。").arg(s->err.parameter);
+            return result;
+        }
+        const char *text = s->err.damaged ? "JPEG ファイルが壊れているか途中で切れています（%1）。"
+                                          : "JPEG ファイルを読み込めません（%1）。";
+        result.error = Tr(text).arg(QString::fromLocal8Bit(s->err.message));
         return result;
     }
 
     jpeg_create_decompress(&s->cinfo);
     s->created = true;
+    // Progressive and multi-scan pictures keep all their coefficients in memory; beyond this
+    // libjpeg refuses instead of allocating (it has no backing store to spill to).
+    s->cinfo.mem->max_memory_to_use = kJpegMemoryLimit;
     jpeg_mem_src(&s->cinfo, reinterpret_cast<const unsigned char *>(data.constData()),
                  static_cast<unsigned long>(data.size()));
     jpeg_read_header(&s->cinfo, TRUE);
@@ -159,12 +176,6 @@ LoadedPicture DecodeJpeg(const QByteArray &data, int targetSide)
     jpeg_finish_decompress(&s->cinfo);
     jpeg_destroy_decompress(&s->cinfo);
     s->created = false;
-
-    if (s->err.damaged) {
-        result.error = Tr("JPEG ファイルが壊れているか途中で切れています（%1）。")
-                           .arg(QString::fromLocal8Bit(s->err.message));
-        return result;
-    }
     result.picture.image = std::move(s->image);
     return result;
 }

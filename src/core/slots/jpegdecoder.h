@@ -9,6 +9,9 @@ namespace milfolio {
 // Pixel limits above which a picture is refused before anything is allocated.
 constexpr long long kMaxPictureSide = 65535;
 constexpr long long kMaxPicturePixels = 250LL * 1000 * 1000;
+// The most libjpeg may hold for one decode (whole-picture coefficient buffers of a
+// progressive JPEG at the largest size allowed above).
+constexpr long kJpegMemoryLimit = 1536L * 1024 * 1024;
 
 // Decodes JPEG data with libjpeg, scaling by 1/8, 1/4 or 1/2 in the DCT when that still
 // covers `targetSide` pixels on the longer side (0: full size). Damaged, truncated, 12-bit and
