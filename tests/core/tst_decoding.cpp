@@ -4,8 +4,12 @@
 #include "slots/decodesize.h"
 #include "slots/filepictureloader.h"
 #include "slots/paralleldecoder.h"
+#include "print/printmapping.h"
+#include "print/sheetpainter.h"
 
 #include <QFile>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -60,6 +64,60 @@ public:
         return out;
     }
     bool threadSafe() const override { return true; }
+};
+
+// Hands out a camera-sized solid picture, as a full-size decode would be.
+class BigLoader : public PictureLoader {
+public:
+    LoadedPicture load(const QString &, int, bool) const override
+    {
+        LoadedPicture out;
+        out.picture.image = QImage(3000, 2000, QImage::Format_RGB32);
+        out.picture.image.fill(Qt::darkGreen);
+        out.picture.fullSize = out.picture.image.size();
+        return out;
+    }
+};
+
+// A printer of 1200 dpi that only notes the pixel size of each picture drawn on it.
+class ImageSizeEngine : public QPaintEngine {
+public:
+    QList<QSize> sizes;
+    // Like the PDF engine it takes pictures as they are and scales them itself.
+    ImageSizeEngine()
+        : QPaintEngine(QPaintEngine::AllFeatures)
+    {
+    }
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override {}
+    void drawPixmap(const QRectF &, const QPixmap &pm, const QRectF &) override { sizes << pm.size(); }
+    void drawImage(const QRectF &, const QImage &image, const QRectF &, Qt::ImageConversionFlags) override
+    {
+        sizes << image.size();
+    }
+    Type type() const override { return QPaintEngine::User; }
+};
+
+class ImageSizeDevice : public QPaintDevice {
+public:
+    mutable ImageSizeEngine engine;
+    QPaintEngine *paintEngine() const override { return &engine; }
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return 9921;
+        case PdmHeight: return 14031;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 1200;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return 1 * QPaintDevice::devicePixelRatioFScale();
+        default: return 0;
+        }
+    }
 };
 
 SlotFrame Frame(int w, int h)
@@ -255,6 +313,55 @@ private slots:
         QCOMPARE(afters, order);
         for (int i = 0; i < widthsInSlots.size(); ++i)
             QCOMPARE(model.Pictures[i].image.width(), widthsInSlots[i]);
+    }
+
+    void printPixelSize_data()
+    {
+        QTest::addColumn<QSize>("rect");
+        QTest::addColumn<int>("resolution");
+        QTest::addColumn<QSize>("pixels");
+        QTest::newRow("300 dpi: the rectangle") << QSize(472, 315) << 300 << QSize(472, 315);
+        QTest::newRow("coarser printer") << QSize(236, 157) << 150 << QSize(236, 157);
+        QTest::newRow("1200 dpi: a quarter, rounded up") << QSize(1890, 1259) << 1200 << QSize(473, 315);
+        QTest::newRow("600 dpi") << QSize(945, 630) << 600 << QSize(473, 315);
+    }
+    void printPixelSize()
+    {
+        QFETCH(QSize, rect);
+        QFETCH(int, resolution);
+        QFETCH(QSize, pixels);
+        QCOMPARE(PrintPixelSize(rect, resolution), pixels);
+    }
+
+    // A picture bigger than its frame needs at 300 dpi goes into the document at that size.
+    void printDrawsPicturesAt300Dpi()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.jpg"));
+        QVERIFY(QFile::copy(Fixture("landscape600x400.jpg"), path));
+        BigLoader loader;
+        PageModel model(4, loader);
+        model.Options.titl = false;
+        model.Options.waku = false;
+        model.Slots[0].FileName = path;
+        model.setFrameGeometry(0, 100, 100, 160, 107); // 40 x 26.75 mm
+        model.Frames[0].Visible = true;
+        ImageSizeDevice device;
+        PrinterMetrics metrics;
+        metrics.PW = 9921;
+        metrics.PH = 14031;
+        metrics.HS = 210;
+        metrics.VS = 297;
+        metrics.PhysicalHeight = 14031;
+        metrics.resolution = 1200;
+        QPainter painter(&device);
+        PaintSheet(painter, model, metrics, loader);
+        painter.end();
+        // 40 mm at 300 dpi is 473 pixels (the frame is 1890 x 1264 device pixels).
+        QCOMPARE(device.engine.sizes.size(), 1);
+        const QSize drawn = device.engine.sizes.first();
+        QVERIFY2(qAbs(drawn.width() - 473) <= 1 && qAbs(drawn.height() - 316) <= 1,
+                 qPrintable(QStringLiteral("%1 x %2").arg(drawn.width()).arg(drawn.height())));
     }
 
     void noFreeSlotIsNotDecoded()
