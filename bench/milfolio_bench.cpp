@@ -122,6 +122,16 @@ int main(int argc, char *argv[])
     }
     std::sort(times.begin(), times.end());
     std::printf("redraw_median %.2f ms\n", times[times.size() / 2]);
+    // The same with the page and its frames painted on screen afterwards.
+    times.clear();
+    for (int run = 0; run < 31; ++run) {
+        timer.restart();
+        window.RedrawPage();
+        window.pageView()->repaint();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("redraw_and_paint_median %.2f ms\n", times[times.size() / 2]);
 
     // 3. A frame dragged across the page: every step only moves the frame widget; neither the
     //    page image nor any frame's picture may be painted again until the button is released.

@@ -45,7 +45,7 @@ echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 montage_ms=$(median <"$work/montage.txt")
 echo "== medians of $rounds rounds"
 printf 'montage %.1f ms\n' "$montage_ms"
-for key in load_and_show peak_rss redraw_median drag_step_median drag_frame_renders drag_page_redraws pdf_time pdf_size peak_rss_end; do
+for key in load_and_show peak_rss redraw_median redraw_and_paint_median drag_step_median drag_frame_renders drag_page_redraws pdf_time pdf_size peak_rss_end; do
   printf '%s %s\n' "$key" "$(value "$key" <"$work/milfolio.txt" | median)"
 done
 load=$(value load_and_show <"$work/milfolio.txt" | median)
