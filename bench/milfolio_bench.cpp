@@ -40,6 +40,15 @@ public:
     int screenWidth() const override { return 1920; }
 };
 
+// CPU time of the whole process so far (all threads, user and system), in ms.
+double CpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
 long PeakRssKb()
 {
     rusage usage{};
@@ -92,6 +101,7 @@ int main(int argc, char *argv[])
 
     // 1. A drop of all files, until the page has been painted.
     QElapsedTimer timer;
+    const double cpuBefore = CpuMs();
     timer.start();
     window.HandleDroppedFiles(files);
     window.pageView()->repaint();
@@ -100,6 +110,7 @@ int main(int argc, char *argv[])
             window.pageView()->frame(i)->repaint();
     }
     std::printf("load_and_show %.1f ms\n", timer.nsecsElapsed() / 1e6);
+    std::printf("load_cpu %.0f ms\n", CpuMs() - cpuBefore);
     std::printf("peak_rss %ld kB\n", PeakRssKb());
     std::printf("pixels_per_mm_at_load %d\n", window.model().pixelsPerMm());
 

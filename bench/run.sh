@@ -28,13 +28,17 @@ value() { awk -v k="$1" '$1 == k {print $2}'; }
 
 : >"$work/montage.txt"
 : >"$work/milfolio.txt"
+: >"$work/montage_cpu.txt"
 for round in $(seq 1 "$rounds"); do
   start=$(date +%s.%N)
-  montage -define jpeg:size=320x320 "${files[@]}" -tile 4x6 -geometry 160x120+4+4 "$work/sheet.png"
+  /usr/bin/time -f "%U %S" -o "$work/montage.cpu" \
+    montage -define jpeg:size=320x320 "${files[@]}" -tile 4x6 -geometry 160x120+4+4 "$work/sheet.png"
   end=$(date +%s.%N)
   echo "($end - $start) * 1000" | bc -l >>"$work/montage.txt"
   QT_QPA_PLATFORM=offscreen "$build/bench/milfolio_bench" --pdf "$work/sheet.pdf" "${files[@]}" \
     2>/dev/null >"$work/round$round.txt"
+  # CPU seconds tell what the machine's load hides: montage's whole run, milfolio's load.
+  awk '{printf "%.0f\n", ($1 + $2) * 1000}' "$work/montage.cpu" >>"$work/montage_cpu.txt"
   cat "$work/round$round.txt" >>"$work/milfolio.txt"
   printf 'round %d: montage %.1f ms, milfolio load_and_show %s ms, pdf %s ms\n' "$round" \
     "$(tail -1 "$work/montage.txt")" "$(value load_and_show <"$work/round$round.txt")" \
@@ -45,7 +49,8 @@ echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 montage_ms=$(median <"$work/montage.txt")
 echo "== medians of $rounds rounds"
 printf 'montage %.1f ms\n' "$montage_ms"
-for key in load_and_show peak_rss redraw_median redraw_and_paint_median drag_step_median drag_frame_renders drag_page_redraws pdf_time pdf_size peak_rss_end; do
+printf 'montage_cpu %s ms\n' "$(median <"$work/montage_cpu.txt")"
+for key in load_and_show load_cpu peak_rss redraw_median redraw_and_paint_median drag_step_median drag_frame_renders drag_page_redraws pdf_time pdf_size peak_rss_end; do
   printf '%s %s\n' "$key" "$(value "$key" <"$work/milfolio.txt" | median)"
 done
 load=$(value load_and_show <"$work/milfolio.txt" | median)
@@ -55,8 +60,11 @@ renders=$(value drag_frame_renders <"$work/milfolio.txt" | sort -n | tail -1)
 redraws=$(value drag_page_redraws <"$work/milfolio.txt" | sort -n | tail -1)
 pdf=$(value pdf_time <"$work/milfolio.txt" | median)
 pdfkb=$(value pdf_size <"$work/milfolio.txt" | median)
+cpu=$(value load_cpu <"$work/milfolio.txt" | median)
 echo "== targets"
 printf '1. load_and_show / montage = %.2f (target <= 0.5)\n' "$(echo "$load / $montage_ms" | bc -l)"
+printf '   CPU time (user + system, all threads): load %s ms / montage %s ms = %.2f\n' "$cpu" "$(median <"$work/montage_cpu.txt")" \
+  "$(echo "$cpu / $(median <"$work/montage_cpu.txt")" | bc -l)"
 printf '2. peak RSS after load = %.1f MB (target < 150)\n' "$(echo "$rss / 1024" | bc -l)"
 printf '3. redraw median = %s ms (target < 16); during the drag: %s frame renders, %s page redraws (target 0, 0)\n' \
   "$redraw" "$renders" "$redraws"
