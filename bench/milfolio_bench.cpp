@@ -1,6 +1,7 @@
 // Measures what users feel with big camera files: loading 24 pictures by a drop until the page
-// is shown, peak memory, the page redraw, and (when given an output path) the PDF export.
-//   milfolio_bench FILE...
+// is shown, peak memory, the page redraw, a frame drag (which must paint nothing anew), and
+// (when given an output path) printing the page to PDF.
+//   milfolio_bench [--pdf OUT.pdf] FILE...
 // Prints one "name value unit" line per figure.
 #include "app/mainwindow.h"
 #include "app/translations.h"
@@ -9,10 +10,18 @@
 #include "page/pageview.h"
 #include "slots/framewidget.h"
 #include "slots/filepictureloader.h"
+#include "print/printmapping.h"
+#include "print/sheetpainter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
 #include <QUrl>
 
 #include <sys/resource.h>
@@ -31,11 +40,35 @@ public:
     int screenWidth() const override { return 1920; }
 };
 
+// CPU time of the whole process so far (all threads, user and system), in ms.
+double CpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
 long PeakRssKb()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+int FrameRenders(MainWindow &window)
+{
+    int n = 0;
+    for (int i = 0; i < kSlotCount; ++i)
+        n += window.pageView()->frame(i)->renders();
+    return n;
+}
+
+void SendMouse(QWidget *target, QEvent::Type type, QPoint local, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(local), QPointF(target->mapToGlobal(local)), Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
 }
 
 } // namespace
@@ -45,10 +78,16 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     InstallJapanese(app);
     QStringList files;
-    for (int i = 1; i < argc; ++i)
-        files << QString::fromLocal8Bit(argv[i]);
+    QString pdfPath;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--pdf") && i + 1 < argc)
+            pdfPath = QString::fromLocal8Bit(argv[++i]);
+        else
+            files << arg;
+    }
     if (files.isEmpty()) {
-        std::fprintf(stderr, "usage: milfolio_bench FILE...\n");
+        std::fprintf(stderr, "usage: milfolio_bench [--pdf OUT.pdf] FILE...\n");
         return 2;
     }
 
@@ -62,6 +101,7 @@ int main(int argc, char *argv[])
 
     // 1. A drop of all files, until the page has been painted.
     QElapsedTimer timer;
+    const double cpuBefore = CpuMs();
     timer.start();
     window.HandleDroppedFiles(files);
     window.pageView()->repaint();
@@ -70,7 +110,9 @@ int main(int argc, char *argv[])
             window.pageView()->frame(i)->repaint();
     }
     std::printf("load_and_show %.1f ms\n", timer.nsecsElapsed() / 1e6);
+    std::printf("load_cpu %.0f ms\n", CpuMs() - cpuBefore);
     std::printf("peak_rss %ld kB\n", PeakRssKb());
+    std::printf("pixels_per_mm_at_load %d\n", window.model().pixelsPerMm());
 
     // 2. The page redraw at 4 px/mm with 24 comments and the 1 mm grid.
     PageModel &model = window.model();
@@ -91,5 +133,65 @@ int main(int argc, char *argv[])
     }
     std::sort(times.begin(), times.end());
     std::printf("redraw_median %.2f ms\n", times[times.size() / 2]);
+    // The same with the page and its frames painted on screen afterwards.
+    times.clear();
+    for (int run = 0; run < 31; ++run) {
+        timer.restart();
+        window.RedrawPage();
+        window.pageView()->repaint();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("redraw_and_paint_median %.2f ms\n", times[times.size() / 2]);
+
+    // 3. A frame dragged across the page: every step only moves the frame widget; neither the
+    //    page image nor any frame's picture may be painted again until the button is released.
+    window.RedrawPage();
+    window.pageView()->repaint();
+    int redraws = 0;
+    QObject::connect(&model, &PageModel::redrawn, [&redraws] { ++redraws; });
+    FrameWidget *dragged = window.pageView()->frame(5);
+    const QPoint grab(dragged->width() / 2, dragged->height() / 2);
+    SendMouse(dragged, QEvent::MouseMove, grab, Qt::NoButton);
+    SendMouse(dragged, QEvent::MouseButtonPress, grab, Qt::LeftButton);
+    const int rendersBefore = FrameRenders(window);
+    constexpr int kSteps = 60;
+    times.clear();
+    for (int step = 0; step < kSteps; ++step) {
+        timer.restart();
+        SendMouse(dragged, QEvent::MouseMove, grab + QPoint(3, 2), Qt::LeftButton);
+        window.pageView()->repaint(); // the page and every frame on it, as the screen would
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    const int dragRenders = FrameRenders(window) - rendersBefore;
+    const int dragRedraws = redraws;
+    SendMouse(dragged, QEvent::MouseButtonRelease, grab + QPoint(3, 2), Qt::NoButton);
+    std::sort(times.begin(), times.end());
+    std::printf("drag_steps %d\n", kSteps);
+    std::printf("drag_step_median %.2f ms\n", times[times.size() / 2]);
+    std::printf("drag_frame_renders %d\n", dragRenders);
+    std::printf("drag_page_redraws %d\n", dragRedraws);
+
+    // 4. The page printed to a PDF file, as the print command paints a sheet.
+    if (!pdfPath.isEmpty()) {
+        timer.restart();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfPath);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        const PrinterMetrics metrics = MetricsFromPageLayout(printer.pageLayout(), printer.resolution());
+        QPainter painter;
+        if (!painter.begin(&printer)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(pdfPath));
+            return 1;
+        }
+        const SheetReport report = PaintSheet(painter, model, metrics, loader);
+        painter.end();
+        std::printf("pdf_time %.1f ms\n", timer.nsecsElapsed() / 1e6);
+        std::printf("pdf_size %lld kB\n", QFileInfo(pdfPath).size() / 1024);
+        std::printf("pdf_from_screen_copy %lld\n", static_cast<long long>(report.fromScreenCopy.size()));
+    }
+    std::printf("peak_rss_end %ld kB\n", PeakRssKb());
     return 0;
 }

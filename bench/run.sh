@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Generates 24 camera-sized JPEGs (6000 x 4000, noise over a small fixture) and runs the
 # milfolio benchmark beside ImageMagick's montage on the same files, printing the ratios.
-#   bash bench/run.sh [workdir]
+#   bash bench/run.sh [workdir] [rounds]
+# Each round runs montage and then milfolio on the same files; the medians are compared.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 work=${1:-/tmp/milfolio-bench}
+rounds=${2:-3}
 build=${MILFOLIO_BUILD_DIR:-$top/build}
 mkdir -p "$work/pictures"
 cmake --build "$build" --target milfolio_bench | grep -E "error|FAILED" && exit 1 || true
@@ -19,16 +21,52 @@ if [ "$(ls "$work/pictures" | wc -l)" -lt 24 ]; then
 fi
 files=("$work"/pictures/*.jpg)
 ls -la "${files[0]}"
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg), cores: $(nproc)"
 
-echo "== montage"
-start=$(date +%s.%N)
-montage -define jpeg:size=320x320 "${files[@]}" -tile 4x6 -geometry 160x120+4+4 "$work/sheet.png"
-end=$(date +%s.%N)
-montage_ms=$(echo "($end - $start) * 1000" | bc -l)
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+value() { awk -v k="$1" '$1 == k {print $2}'; }
+
+: >"$work/montage.txt"
+: >"$work/milfolio.txt"
+: >"$work/montage_cpu.txt"
+for round in $(seq 1 "$rounds"); do
+  start=$(date +%s.%N)
+  /usr/bin/time -f "%U %S" -o "$work/montage.cpu" \
+    montage -define jpeg:size=320x320 "${files[@]}" -tile 4x6 -geometry 160x120+4+4 "$work/sheet.png"
+  end=$(date +%s.%N)
+  echo "($end - $start) * 1000" | bc -l >>"$work/montage.txt"
+  QT_QPA_PLATFORM=offscreen "$build/bench/milfolio_bench" --pdf "$work/sheet.pdf" "${files[@]}" \
+    2>/dev/null >"$work/round$round.txt"
+  # CPU seconds tell what the machine's load hides: montage's whole run, milfolio's load.
+  awk '{printf "%.0f\n", ($1 + $2) * 1000}' "$work/montage.cpu" >>"$work/montage_cpu.txt"
+  cat "$work/round$round.txt" >>"$work/milfolio.txt"
+  printf 'round %d: montage %.1f ms, milfolio load_and_show %s ms, pdf %s ms\n' "$round" \
+    "$(tail -1 "$work/montage.txt")" "$(value load_and_show <"$work/round$round.txt")" \
+    "$(value pdf_time <"$work/round$round.txt")"
+done
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+montage_ms=$(median <"$work/montage.txt")
+echo "== medians of $rounds rounds"
 printf 'montage %.1f ms\n' "$montage_ms"
-
-echo "== milfolio"
-out=$(QT_QPA_PLATFORM=offscreen "$build/bench/milfolio_bench" "${files[@]}" 2>/dev/null)
-echo "$out"
-load=$(echo "$out" | awk '/^load_and_show/ {print $2}')
-printf 'ratio load_and_show / montage = %.2f (target <= 0.5)\n' "$(echo "$load / $montage_ms" | bc -l)"
+printf 'montage_cpu %s ms\n' "$(median <"$work/montage_cpu.txt")"
+for key in load_and_show load_cpu peak_rss redraw_median redraw_and_paint_median drag_step_median drag_frame_renders drag_page_redraws pdf_time pdf_size peak_rss_end; do
+  printf '%s %s\n' "$key" "$(value "$key" <"$work/milfolio.txt" | median)"
+done
+load=$(value load_and_show <"$work/milfolio.txt" | median)
+rss=$(value peak_rss <"$work/milfolio.txt" | median)
+redraw=$(value redraw_median <"$work/milfolio.txt" | median)
+renders=$(value drag_frame_renders <"$work/milfolio.txt" | sort -n | tail -1)
+redraws=$(value drag_page_redraws <"$work/milfolio.txt" | sort -n | tail -1)
+pdf=$(value pdf_time <"$work/milfolio.txt" | median)
+pdfkb=$(value pdf_size <"$work/milfolio.txt" | median)
+cpu=$(value load_cpu <"$work/milfolio.txt" | median)
+echo "== targets"
+printf '1. load_and_show / montage = %.2f (target <= 0.5)\n' "$(echo "$load / $montage_ms" | bc -l)"
+printf '   CPU time (user + system, all threads): load %s ms / montage %s ms = %.2f\n' "$cpu" "$(median <"$work/montage_cpu.txt")" \
+  "$(echo "$cpu / $(median <"$work/montage_cpu.txt")" | bc -l)"
+printf '2. peak RSS after load = %.1f MB (target < 150)\n' "$(echo "$rss / 1024" | bc -l)"
+printf '3. redraw median = %s ms (target < 16); during the drag: %s frame renders, %s page redraws (target 0, 0)\n' \
+  "$redraw" "$renders" "$redraws"
+printf '4. pdf / montage = %.2f (target <= 1), pdf size = %.1f MB (target < 15)\n' \
+  "$(echo "$pdf / $montage_ms" | bc -l)" "$(echo "$pdfkb / 1024" | bc -l)"

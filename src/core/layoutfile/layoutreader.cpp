@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
 
 namespace milfolio {
 
@@ -100,26 +101,40 @@ QStringList LayoutReader::applyPage(PageModel &model, bool withContents, const Q
     float ratio = 1.0f;
     const bool scale = rescale(model, ratio);
     const QString stored = storedLayoutPath();
-    QStringList notLoaded;
+    // Frames first; then the pictures, decoded several at once and placed slot by slot.
+    std::array<QString, kSlotCount> missing; // stored names of pictures not loaded, per slot
+    std::array<QString, kSlotCount> titles;
+    std::vector<PictureRequest> requests;
     for (int i = 0; i < kSlotCount; ++i) {
         const QString section = IndexSection(i);
         model.setFrameGeometry(i, geometry(section, kLeft), geometry(section, kTop), geometry(section, kWidth),
                                geometry(section, kHeight));
         if (withContents) {
             const QString name = m_ini.readString(section, kPictureName, QString());
-            const QString title = m_ini.readString(section, kPictureTitle, QString());
+            titles[i] = m_ini.readString(section, kPictureTitle, QString());
             const QString found = ResolvePicturePath(stored, name, currentLayoutPath, exists);
             if (!found.isEmpty()) {
-                // A picture that is there but cannot be decoded is reported with the missing
-                // ones; the rest of the layout is still applied.
-                if (model.LoadPictureIntoSlot(found, i).status == LoadOutcome::Loaded)
-                    model.Slots[i].Title = title;
-                else
-                    notLoaded << StoredFileName(name);
+                requests.push_back(PictureRequest{found, i});
+                missing[i] = StoredFileName(name); // until it has loaded
             } else if (!name.isEmpty()) {
-                notLoaded << StoredFileName(name);
+                missing[i] = StoredFileName(name);
             }
         }
+    }
+    // A picture that is there but cannot be decoded is reported with the missing ones; the
+    // rest of the layout is still applied.
+    model.LoadPictures(requests, {}, [&](int k, const LoadOutcome &outcome) {
+        const int i = requests[static_cast<size_t>(k)].slot;
+        if (outcome.status == LoadOutcome::Loaded) {
+            model.Slots[i].Title = titles[i];
+            missing[i].clear();
+        }
+        return true;
+    });
+    QStringList notLoaded;
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (!missing[i].isEmpty())
+            notLoaded << missing[i];
         if (scale) {
             model.ScaleFrame(i, ratio);
             SlotFrame &f = model.Frames[i];

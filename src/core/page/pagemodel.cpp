@@ -3,6 +3,8 @@
 #include "page/grid.h"
 #include "page/pagerenderer.h"
 #include "page/rounding.h"
+#include "slots/decodesize.h"
+#include "slots/paralleldecoder.h"
 #include "slots/pathnames.h"
 
 #include <QPainter>
@@ -38,24 +40,37 @@ void PageModel::bringToFront(int i)
     m_stack.push_back(i);
 }
 
+int PageModel::firstEmptySlot() const
+{
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (Slots[i].FileName.isEmpty())
+            return i;
+    }
+    return -1;
+}
+
+int PageModel::screenDecodeSide() const
+{
+    return ScreenDecodeSide(Frames, pageWidth());
+}
+
 LoadOutcome PageModel::LoadPictureIntoSlot(const QString &path, int index)
+{
+    if ((index < 0 || index >= kSlotCount) && firstEmptySlot() < 0)
+        return LoadOutcome{LoadOutcome::NoFreeSlot, -1, {}};
+    return takePicture(path, index, m_loader.load(path, screenDecodeSide(), Options.exif));
+}
+
+LoadOutcome PageModel::takePicture(const QString &path, int index, LoadedPicture &&loaded)
 {
     LoadOutcome outcome;
     if (index < 0 || index >= kSlotCount) {
-        index = -1;
-        for (int i = 0; i < kSlotCount; ++i) {
-            if (Slots[i].FileName.isEmpty()) {
-                index = i;
-                break;
-            }
-        }
+        index = firstEmptySlot();
         if (index < 0) {
             outcome.status = LoadOutcome::NoFreeSlot;
             return outcome;
         }
     }
-    // The page can show a picture at most about a page wide; decode no more than that.
-    LoadedPicture loaded = m_loader.load(path, pageWidth(), Options.exif);
     if (!loaded.ok()) {
         outcome.status = LoadOutcome::Failed;
         outcome.error = loaded.error;
@@ -71,6 +86,60 @@ LoadOutcome PageModel::LoadPictureIntoSlot(const QString &path, int index)
     outcome.slot = index;
     emit frameChanged(index);
     return outcome;
+}
+
+int PageModel::LoadPictures(const std::vector<PictureRequest> &requests, const std::function<void(int k)> &before,
+                            const std::function<bool(int k, const LoadOutcome &outcome)> &after)
+{
+    // Requests for "the first empty slot" beyond the slots free now could only end in
+    // NoFreeSlot; they are not decoded.
+    int free = 0;
+    for (const index_property &slot : Slots)
+        free += slot.FileName.isEmpty() ? 1 : 0;
+    std::vector<DecodeJob> jobs;
+    for (const PictureRequest &r : requests) {
+        const bool anySlot = r.slot < 0 || r.slot >= kSlotCount;
+        if (anySlot && free-- <= 0)
+            break;
+        jobs.push_back(DecodeJob{r.path, screenDecodeSide()});
+    }
+    bool goOn = true;
+    int answered = DecodeInOrder(m_loader, jobs, Options.exif, before, [&](int k, LoadedPicture &&loaded) {
+        const PictureRequest &r = requests[static_cast<size_t>(k)];
+        goOn = after(k, takePicture(r.path, r.slot, std::move(loaded)));
+        return goOn;
+    });
+    if (goOn && answered < static_cast<int>(requests.size())) {
+        // The first request that found no slot; its outcome ends the loading.
+        if (before)
+            before(answered);
+        after(answered, LoadOutcome{LoadOutcome::NoFreeSlot, -1, {}});
+        ++answered;
+    }
+    return answered;
+}
+
+void PageModel::RefinePictures()
+{
+    std::vector<int> refined;
+    std::vector<DecodeJob> jobs;
+    for (int i = 0; i < kSlotCount; ++i) {
+        const SlotFrame &f = Frames[i];
+        if (Slots[i].FileName.isEmpty() || !f.Visible || CoversFrame(Pictures[i], f.Width, f.Height))
+            continue;
+        refined.push_back(i);
+        jobs.push_back(DecodeJob{Slots[i].FileName, CoveringSide(Pictures[i].fullSize, f.Width, f.Height)});
+    }
+    DecodeInOrder(m_loader, jobs, Options.exif, {}, [&](int k, LoadedPicture &&again) {
+        const int i = refined[static_cast<size_t>(k)];
+        // A file changed since it was loaded (other proportions) would not fit the page's
+        // idea of the picture; it keeps its copy, as a file that went away does.
+        if (again.ok() && again.picture.fullSize == Pictures[i].fullSize) {
+            Pictures[i] = std::move(again.picture);
+            emit frameChanged(i);
+        }
+        return true;
+    });
 }
 
 void PageModel::ResetSlotData(int i)
@@ -230,6 +299,9 @@ void PageModel::redraw(ViewSender sender)
         for (int i = 0; i < kSlotCount; ++i)
             ApplyAspect(i);
     }
+    // Pictures are decoded small for the frames they were loaded into; a frame that grew
+    // gets a larger copy before it is shown.
+    RefinePictures();
 
     if (m_page.size() != QSize(pageWidth(), pageHeight()))
         m_page = QImage(pageWidth(), pageHeight(), QImage::Format_RGB32);
@@ -261,27 +333,32 @@ QImage PageModel::composite() const
 int PageModel::ReloadPictures(const std::function<void(int n, int total)> &progress)
 {
     std::vector<int> loaded;
+    std::vector<DecodeJob> jobs;
     for (int i = 0; i < kSlotCount; ++i) {
-        if (!Slots[i].FileName.isEmpty())
+        if (!Slots[i].FileName.isEmpty()) {
             loaded.push_back(i);
+            jobs.push_back(DecodeJob{Slots[i].FileName, screenDecodeSide()});
+        }
     }
     const int total = static_cast<int>(loaded.size());
     int failed = 0;
-    int n = 0;
-    for (int i : loaded) {
+    auto before = [&](int k) {
         if (progress)
-            progress(++n, total);
-        LoadedPicture again = m_loader.load(Slots[i].FileName, pageWidth(), Options.exif);
+            progress(k + 1, total);
+    };
+    DecodeInOrder(m_loader, jobs, Options.exif, before, [&](int k, LoadedPicture &&again) {
+        const int i = loaded[static_cast<size_t>(k)];
         if (!again.ok()) {
             // The file went away or changed since it was loaded; the page keeps showing
             // what it had rather than losing the picture.
             ++failed;
-            continue;
+            return true;
         }
         Pictures[i] = std::move(again.picture);
         const QSize full = Pictures[i].fullSize;
         Slots[i].Aspect = static_cast<float>(static_cast<double>(full.height()) / full.width());
-    }
+        return true;
+    });
     return failed;
 }
 

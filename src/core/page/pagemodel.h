@@ -23,6 +23,13 @@ struct LoadOutcome {
     QString error;   // the message for the user when Failed
 };
 
+// One picture for PageModel::LoadPictures: file `path` into slot `slot` (outside 0..23: the
+// first empty slot at its turn).
+struct PictureRequest {
+    QString path;
+    int slot = -1;
+};
+
 // The A4 page: 24 picture slots with their frames, the comments, the view options, the page
 // font and the line spacing, at an integer number of page pixels per millimetre. The page
 // image is repainted from all of it by redraw().
@@ -56,6 +63,17 @@ public:
     // Loads picture file `path` into slot `index` (outside 0..23: the first empty slot),
     // keeping the frame's size; the slot is unchanged unless the result is Loaded.
     LoadOutcome LoadPictureIntoSlot(const QString &path, int index);
+    // Loads `requests` in order exactly as LoadPictureIntoSlot would one after another, but
+    // decodes several files at once. `before(k)` (may be empty) hears that request k is next;
+    // `after(k, outcome)` hears its outcome and returns whether to go on. A request for the
+    // first empty slot when none is left is not decoded. Returns how many were answered.
+    int LoadPictures(const std::vector<PictureRequest> &requests, const std::function<void(int k)> &before,
+                     const std::function<bool(int k, const LoadOutcome &outcome)> &after);
+    // Longest side in pixels that new pictures are decoded at for the page (see ScreenDecodeSide).
+    int screenDecodeSide() const;
+    // Decodes again, larger, each shown picture whose copy is smaller than its frame (after a
+    // frame grew or the scale went up); a file that cannot be read keeps its copy. No redraw.
+    void RefinePictures();
     // Empties slot i's picture data (file name, title, aspect); the frame keeps its geometry.
     void ResetSlotData(int i);
     // Empties slot i: it shows its numbered empty frame from now on.
@@ -106,6 +124,9 @@ signals:
 
 private:
     void applySender(ViewSender sender);
+    // Stores a decoded picture into slot `index` (outside 0..23: the first empty slot).
+    LoadOutcome takePicture(const QString &path, int index, LoadedPicture &&loaded);
+    int firstEmptySlot() const;
     void arrange();
 
     int m_ppm;

@@ -3,6 +3,7 @@
 #include "comments/commentplacement.h"
 #include "page/pagefont.h"
 #include "page/pagemodel.h"
+#include "slots/paralleldecoder.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -37,7 +38,35 @@ void PaintComments(QPainter &painter, const PageModel &model, const PrintMapping
     }
 }
 
+// Reads only files that are there; a missing one is not handed to the loader at all.
+class ExistingFilesOnly : public PictureLoader {
+public:
+    explicit ExistingFilesOnly(const PictureLoader &inner)
+        : m_inner(inner)
+    {
+    }
+    LoadedPicture load(const QString &path, int targetSide, bool upright) const override
+    {
+        if (!QFileInfo::exists(path))
+            return LoadedPicture{{}, QStringLiteral("missing")};
+        return m_inner.load(path, targetSide, upright);
+    }
+    bool threadSafe() const override { return m_inner.threadSafe(); }
+
+private:
+    const PictureLoader &m_inner;
+};
+
 } // namespace
+
+QSize PrintPixelSize(QSize rect, int resolution)
+{
+    if (resolution <= kMaxPictureDpi)
+        return rect;
+    const double f = static_cast<double>(kMaxPictureDpi) / resolution;
+    return QSize(qMax(1, static_cast<int>(std::ceil(rect.width() * f))),
+                 qMax(1, static_cast<int>(std::ceil(rect.height() * f))));
+}
 
 int PrintTargetSide(int frameWidth, int frameHeight, int pixelsPerMm, int resolution)
 {
@@ -64,11 +93,22 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
 
     PaintComments(painter, model, map);
 
+    std::vector<int> shown;
+    std::vector<DecodeJob> jobs;
     for (int i = 0; i < kSlotCount; ++i) {
+        const SlotFrame &f = model.Frames[i];
+        if (model.Slots[i].FileName.isEmpty() || !f.Visible)
+            continue;
+        shown.push_back(i);
+        jobs.push_back(DecodeJob{model.Slots[i].FileName,
+                                 PrintTargetSide(f.Width, f.Height, model.pixelsPerMm(), metrics.resolution)});
+    }
+    // The pictures decode several at once; each is painted in slot order as it is ready.
+    const ExistingFilesOnly existing(loader);
+    DecodeInOrder(existing, jobs, model.Options.exif, {}, [&](int k, LoadedPicture &&loaded) {
+        const int i = shown[static_cast<size_t>(k)];
         const index_property &slot = model.Slots[i];
         const SlotFrame &f = model.Frames[i];
-        if (slot.FileName.isEmpty() || !f.Visible)
-            continue;
         const int o = map.X(f.Left);
         const int t = map.Y(f.Top);
         const int u = map.X(f.Left + f.Width);
@@ -80,19 +120,20 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
         }
 
         QImage image;
-        if (QFileInfo::exists(slot.FileName)) {
-            const int side = PrintTargetSide(f.Width, f.Height, model.pixelsPerMm(), metrics.resolution);
-            LoadedPicture loaded = loader.load(slot.FileName, side, model.Options.exif);
-            if (loaded.ok())
-                image = std::move(loaded.picture.image);
-        }
-        if (image.isNull()) {
+        if (loaded.ok())
+            image = std::move(loaded.picture.image);
+        else {
             // Gone or changed since it was placed: the copy the page shows still prints.
             image = model.Pictures[i].image;
             report.fromScreenCopy.append(slot.FileName);
         }
         const QRect rect(QPoint(o, t), QPoint(u - 1, v - 1));
         if (!image.isNull() && rect.isValid()) {
+            // The document keeps the picture at its own pixel size; anything beyond what the
+            // sheet shows at print resolution would only make the output bigger.
+            const QSize needed = PrintPixelSize(rect.size(), metrics.resolution);
+            if (image.width() > needed.width() && image.height() > needed.height())
+                image = image.scaled(needed, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             painter.save();
             painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
             painter.drawImage(rect, image);
@@ -106,7 +147,8 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
             painter.fillRect(QRect(o, t, 1, v - t), Qt::black);
             painter.fillRect(QRect(u - 1, t, 1, v - t), Qt::black);
         }
-    }
+        return true;
+    });
     return report;
 }
 

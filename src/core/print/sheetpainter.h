@@ -2,6 +2,7 @@
 
 #include "print/printmapping.h"
 
+#include <QSize>
 #include <QStringList>
 
 class QPainter;
@@ -20,6 +21,10 @@ struct SheetReport {
 // Longest side in pixels to decode a picture at for a frame `frameWidth` x `frameHeight`
 // page pixels on a page of `pixelsPerMm`, printed at `resolution` dpi (at most 300 dpi).
 int PrintTargetSide(int frameWidth, int frameHeight, int pixelsPerMm, int resolution);
+
+// Pixel size a picture needs to fill `rect` device pixels on a device of `resolution` dpi:
+// the rectangle itself, or at most 300 pixels per inch of it on finer devices.
+QSize PrintPixelSize(QSize rect, int resolution);
 
 // Paints the page as printed onto `painter` (device pixels, origin at the printable area):
 // comments, then for each shown slot with a picture its title, picture and border per the

@@ -101,18 +101,22 @@ LoadedPicture FilePictureLoader::load(const QString &path, int targetSide, bool 
         result.error = Tr("ファイル %1 を開けません。").arg(path);
         return result;
     }
-    const QByteArray data = file.readAll();
-    file.close();
     if (jpeg) {
-        result = DecodeJpeg(data, targetSide);
+        // Camera files are big: the decoder reads them a block at a time and keeps only the
+        // EXIF segment aside.
+        QByteArray exifHead;
+        result = DecodeJpeg(file, targetSide, upright ? &exifHead : nullptr);
+        file.close();
         // The decoder gives the picture as stored; cameras store it sideways and say so in
         // the EXIF orientation tag. Turn the (possibly reduced) decode, not the file.
-        const int orientation = upright && result.ok() ? ExifOrientation(data) : 1;
+        const int orientation = upright && result.ok() ? ExifOrientation(exifHead) : 1;
         if (orientation != 1) {
             result.picture.image = ApplyOrientation(result.picture.image, orientation);
             result.picture.fullSize = OrientedSize(result.picture.fullSize, orientation);
         }
     } else {
+        const QByteArray data = file.readAll();
+        file.close();
         result = DecodeWithQt(data, lower.toLatin1(), upright);
     }
     if (!result.error.isEmpty())

@@ -10,6 +10,8 @@ namespace milfolio {
 class FilePictureLoader : public PictureLoader {
 public:
     LoadedPicture load(const QString &path, int targetSide, bool upright = true) const override;
+    // Every load works on its own file, buffers and decoder.
+    bool threadSafe() const override { return true; }
 };
 
 } // namespace milfolio

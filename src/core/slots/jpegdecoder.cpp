@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 
+#include <QIODevice>
+
 #include <csetjmp>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -63,15 +66,103 @@ QString Tr(const char *text)
     return QString::fromUtf8(text);
 }
 
+// Feeds libjpeg from a device a block at a time, so that a camera file never has to sit in
+// memory whole. The end of the data is reported as libjpeg's own memory source does (a
+// warning and an end marker), which makes a truncated file an error.
+struct DeviceSource {
+    jpeg_source_mgr pub;
+    QIODevice *device;
+    std::vector<JOCTET> buffer;
+    JOCTET eoi[2];
+};
+
+void InitSource(j_decompress_ptr) {}
+void TermSource(j_decompress_ptr) {}
+
+boolean FillInputBuffer(j_decompress_ptr cinfo)
+{
+    auto *src = reinterpret_cast<DeviceSource *>(cinfo->src);
+    const qint64 n = src->device->read(reinterpret_cast<char *>(src->buffer.data()),
+                                       static_cast<qint64>(src->buffer.size()));
+    if (n <= 0) {
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src->eoi[0] = 0xFF;
+        src->eoi[1] = JPEG_EOI;
+        src->pub.next_input_byte = src->eoi;
+        src->pub.bytes_in_buffer = 2;
+        return TRUE;
+    }
+    src->pub.next_input_byte = src->buffer.data();
+    src->pub.bytes_in_buffer = static_cast<size_t>(n);
+    return TRUE;
+}
+
+void SkipInputData(j_decompress_ptr cinfo, long count)
+{
+    jpeg_source_mgr *src = cinfo->src;
+    if (count <= 0)
+        return;
+    while (count > static_cast<long>(src->bytes_in_buffer)) {
+        count -= static_cast<long>(src->bytes_in_buffer);
+        (void)(*src->fill_input_buffer)(cinfo);
+    }
+    src->next_input_byte += count;
+    src->bytes_in_buffer -= static_cast<size_t>(count);
+}
+
+// Where a decode takes its bytes from, and where it leaves the EXIF segment if asked to.
+struct Input {
+    const QByteArray *data = nullptr;
+    DeviceSource *device = nullptr;
+    QByteArray *exif = nullptr;
+};
+
+LoadedPicture Decode(const Input &in, int targetSide);
+
 } // namespace
 
 LoadedPicture DecodeJpeg(const QByteArray &data, int targetSide)
 {
-    LoadedPicture result;
     if (data.isEmpty()) {
+        LoadedPicture result;
         result.error = Tr("JPEG ファイルが空です。");
         return result;
     }
+    Input in;
+    in.data = &data;
+    return Decode(in, targetSide);
+}
+
+LoadedPicture DecodeJpeg(QIODevice &device, int targetSide, QByteArray *exifHead)
+{
+    if (exifHead)
+        exifHead->clear();
+    if (device.atEnd()) {
+        LoadedPicture result;
+        result.error = Tr("JPEG ファイルが空です。");
+        return result;
+    }
+    const std::unique_ptr<DeviceSource> src(new DeviceSource);
+    src->pub.init_source = InitSource;
+    src->pub.fill_input_buffer = FillInputBuffer;
+    src->pub.skip_input_data = SkipInputData;
+    src->pub.resync_to_restart = jpeg_resync_to_restart;
+    src->pub.term_source = TermSource;
+    src->pub.next_input_byte = nullptr;
+    src->pub.bytes_in_buffer = 0;
+    src->device = &device;
+    src->buffer.resize(64 * 1024);
+    Input in;
+    in.device = src.get();
+    in.exif = exifHead;
+    return Decode(in, targetSide);
+}
+
+namespace {
+
+LoadedPicture Decode(const Input &in, int targetSide)
+{
+    LoadedPicture result;
     const std::unique_ptr<DecodeState> s(new DecodeState);
     s->cinfo.err = jpeg_std_error(&s->err.pub);
     s->err.pub.error_exit = OnError;
@@ -101,9 +192,31 @@ LoadedPicture DecodeJpeg(const QByteArray &data, int targetSide)
     // Progressive and multi-scan pictures keep all their coefficients in memory; beyond this
     // libjpeg refuses instead of allocating (it has no backing store to spill to).
     s->cinfo.mem->max_memory_to_use = kJpegMemoryLimit;
-    jpeg_mem_src(&s->cinfo, reinterpret_cast<const unsigned char *>(data.constData()),
-                 static_cast<unsigned long>(data.size()));
+    if (in.device) {
+        s->cinfo.src = &in.device->pub;
+    } else {
+        jpeg_mem_src(&s->cinfo, reinterpret_cast<const unsigned char *>(in.data->constData()),
+                     static_cast<unsigned long>(in.data->size()));
+    }
+    if (in.exif)
+        jpeg_save_markers(&s->cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&s->cinfo, TRUE);
+    if (in.exif) {
+        // The first APP1 segment that holds EXIF data, behind a start marker: the smallest
+        // JPEG head that ExifOrientation reads like the whole file.
+        for (jpeg_saved_marker_ptr m = s->cinfo.marker_list; m; m = m->next) {
+            if (m->marker != JPEG_APP0 + 1 || m->data_length < 6 || std::memcmp(m->data, "Exif\0\0", 6) != 0)
+                continue;
+            const unsigned length = m->data_length + 2;
+            QByteArray head;
+            head.reserve(static_cast<qsizetype>(length) + 4);
+            head.append(char(0xFF)).append(char(0xD8)).append(char(0xFF)).append(char(0xE1));
+            head.append(char(length >> 8)).append(char(length & 0xFF));
+            head.append(reinterpret_cast<const char *>(m->data), static_cast<qsizetype>(m->data_length));
+            *in.exif = std::move(head);
+            break;
+        }
+    }
 
     const long long w = s->cinfo.image_width;
     const long long h = s->cinfo.image_height;
@@ -179,5 +292,7 @@ LoadedPicture DecodeJpeg(const QByteArray &data, int targetSide)
     result.picture.image = std::move(s->image);
     return result;
 }
+
+} // namespace
 
 } // namespace milfolio

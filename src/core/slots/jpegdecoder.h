@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+class QIODevice;
+
 namespace milfolio {
 
 // Pixel limits above which a picture is refused before anything is allocated.
@@ -17,5 +19,9 @@ constexpr long kJpegMemoryLimit = 1536L * 1024 * 1024;
 // covers `targetSide` pixels on the longer side (0: full size). Damaged, truncated, 12-bit and
 // oversized pictures give an error text instead of a picture.
 LoadedPicture DecodeJpeg(const QByteArray &data, int targetSide);
+// The same, reading the data from `device` a block at a time. When `exifHead` is given it
+// receives a start marker and the file's EXIF segment (empty when it has none), enough for
+// ExifOrientation.
+LoadedPicture DecodeJpeg(QIODevice &device, int targetSide, QByteArray *exifHead = nullptr);
 
 } // namespace milfolio

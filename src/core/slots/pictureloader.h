@@ -22,6 +22,9 @@ class PictureLoader {
 public:
     virtual ~PictureLoader() = default;
     virtual LoadedPicture load(const QString &path, int targetSide, bool upright = true) const = 0;
+    // Whether load() may run on several threads at once; only then are pictures decoded in
+    // parallel (see DecodeInOrder).
+    virtual bool threadSafe() const { return false; }
 };
 
 } // namespace milfolio

@@ -31,6 +31,8 @@
 #include <QScrollBar>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace milfolio {
 
 namespace {
@@ -315,37 +317,33 @@ void MainWindow::menu_file_openClick()
 
 void MainWindow::HandleDroppedFiles(const QStringList &paths)
 {
+    // The files go into the slots in the byte order of their paths.
     QStringList list = paths;
+    std::stable_sort(list.begin(), list.end(), PathBytesLess);
+    std::vector<PictureRequest> requests;
+    for (const QString &path : list)
+        requests.push_back(PictureRequest{path, -1});
+
     ScreenCursor::set(Qt::WaitCursor);
     LoadProgress progress(Edit1);
     const int total = static_cast<int>(list.size());
-    int n = 0;
-    while (!list.isEmpty()) {
-        qsizetype best = 0;
-        for (qsizetype j = 1; j < list.size(); ++j) {
-            if (PathBytesLess(list.at(j), list.at(best)))
-                best = j;
-        }
-        progress.step(++n, total);
-        const LoadOutcome outcome = m_model.LoadPictureIntoSlot(list.at(best), -1);
-        if (outcome.status != LoadOutcome::Loaded)
-            progress.finish(); // the status line is itself again under the message box
-        if (outcome.status == LoadOutcome::NoFreeSlot) {
-            ScreenCursor::clear();
-            m_dialogs.information(QStringLiteral("これ以上は表示できません。"));
-            break;
-        }
-        if (outcome.status == LoadOutcome::Failed) {
-            // The drop stops at a file that cannot be loaded; what loaded before stays and
-            // is shown by the redraw below.
-            ScreenCursor::clear();
-            m_dialogs.error(outcome.error);
-            break;
-        }
-        list.removeAt(best);
-    }
-    progress.finish();
+    LoadOutcome stopped;
+    // Several files decode at once; each is placed (and counted in the status line) in order.
+    m_model.LoadPictures(
+        requests, [&](int k) { progress.step(k + 1, total); },
+        [&](int, const LoadOutcome &outcome) {
+            stopped = outcome;
+            return outcome.status == LoadOutcome::Loaded;
+        });
+    progress.finish(); // the status line is itself again under a message box
     ScreenCursor::clear();
+    if (stopped.status == LoadOutcome::NoFreeSlot) {
+        m_dialogs.information(QStringLiteral("これ以上は表示できません。"));
+    } else if (stopped.status == LoadOutcome::Failed) {
+        // The drop stops at a file that cannot be loaded; what loaded before stays and is
+        // shown by the redraw below.
+        m_dialogs.error(stopped.error);
+    }
     RedrawPage();
 }
 

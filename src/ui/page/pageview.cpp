@@ -36,7 +36,8 @@ void PageView::syncFrame(int i)
     FrameWidget *w = m_frames[i];
     // A widget cannot be narrower than one pixel.
     w->setGeometry(f.Left, f.Top, qMax(1, f.Width), qMax(1, f.Height));
-    w->invalidate();
+    // A pure move keeps the frame's cached picture; only a new size or picture paints it anew.
+    w->refresh();
     w->setVisible(f.Visible);
 }
 

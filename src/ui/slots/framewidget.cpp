@@ -24,17 +24,33 @@ void FrameWidget::invalidate()
     update();
 }
 
+FrameWidget::Key FrameWidget::currentKey() const
+{
+    const bool empty = m_model.Slots[m_index].FileName.isEmpty() || m_model.Pictures[m_index].isNull();
+    return Key{size(), empty ? 0 : m_model.Pictures[m_index].image.cacheKey()};
+}
+
+void FrameWidget::refresh()
+{
+    if (!m_cacheValid || m_cacheKey != currentKey())
+        update();
+}
+
 void FrameWidget::paintEvent(QPaintEvent *)
 {
-    // Painting a big picture scaled on every paint is slow; keep one copy at the frame's size.
-    if (!m_cacheValid || m_cache.size() != size()) {
+    // Painting a big picture scaled on every paint is slow; keep one copy at the frame's size
+    // and paint it again only when the size or the picture changed.
+    const Key key = currentKey();
+    if (!m_cacheValid || m_cacheKey != key) {
         QImage image(size(), QImage::Format_RGB32);
         {
             QPainter p(&image);
             PaintFrame(p, m_model, m_index, size());
         }
-        m_cache = QPixmap::fromImage(image);
+        m_cache = QPixmap::fromImage(std::move(image));
+        m_cacheKey = key;
         m_cacheValid = true;
+        ++m_renders;
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_cache);

@@ -16,6 +16,11 @@ public:
     int index() const { return m_index; }
     // Forgets the cached picture, after the slot's picture changed.
     void invalidate();
+    // Schedules a paint when what the frame shows (its size, picture or emptiness) differs
+    // from the cached copy; a frame that only moved keeps its copy and is merely blitted.
+    void refresh();
+    // How many times the frame has painted its picture into the cache (for benchmarks and tests).
+    int renders() const { return m_renders; }
 
 signals:
     void mousePressed(int index, QMouseEvent *event);
@@ -31,10 +36,20 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // What the cached copy was painted from.
+    struct Key {
+        QSize size;
+        qint64 picture = 0; // the picture's QImage::cacheKey, 0 for the empty frame
+        bool operator==(const Key &) const = default;
+    };
+    Key currentKey() const;
+
     const PageModel &m_model;
     const int m_index;
     QPixmap m_cache;
+    Key m_cacheKey;
     bool m_cacheValid = false;
+    int m_renders = 0;
 };
 
 } // namespace milfolio
