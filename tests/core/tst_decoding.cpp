@@ -7,6 +7,7 @@
 #include "print/printmapping.h"
 #include "print/sheetpainter.h"
 
+#include "fixtures.h"
 #include <QFile>
 #include <QPaintEngine>
 #include <QPainter>
@@ -20,11 +21,6 @@
 using namespace milfolio;
 
 namespace {
-
-QString Fixture(const char *name)
-{
-    return QStringLiteral(MILFOLIO_FIXTURES "/") + QString::fromUtf8(name);
-}
 
 // The real loader, noting the side each file was asked for.
 class RecordingLoader : public PictureLoader {

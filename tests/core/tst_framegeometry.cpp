@@ -7,6 +7,7 @@
 #include "slots/slotswap.h"
 #include "slots/slottitles.h"
 
+#include "fixtures.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,11 +17,6 @@ using namespace milfolio;
 Q_DECLARE_METATYPE(Qt::CursorShape)
 
 namespace {
-
-QString Fixture(const char *name)
-{
-    return QStringLiteral(MILFOLIO_FIXTURES "/") + QString::fromUtf8(name);
-}
 
 SlotFrame Frame(int left, int top, int width, int height)
 {

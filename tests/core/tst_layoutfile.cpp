@@ -6,6 +6,7 @@
 #include "page/pagemodel.h"
 #include "slots/filepictureloader.h"
 
+#include "fixtures.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,11 +20,6 @@ QByteArray Golden(const char *name)
 {
     QFile f(QStringLiteral(MILFOLIO_FIXTURES "/layout/") + QString::fromUtf8(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString Fixture(const char *name)
-{
-    return QStringLiteral(MILFOLIO_FIXTURES "/") + QString::fromUtf8(name);
 }
 
 QByteArray Written(const PageModel &model, bool withContents, const QString &path)

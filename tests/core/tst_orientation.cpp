@@ -4,6 +4,7 @@
 #include "slots/filepictureloader.h"
 #include "slots/jpegdecoder.h"
 
+#include "fixtures.h"
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -13,11 +14,6 @@
 using namespace milfolio;
 
 namespace {
-
-QString Fixture(const QString &name)
-{
-    return QStringLiteral(MILFOLIO_FIXTURES "/") + name;
-}
 
 QByteArray ReadFile(const QString &path)
 {

@@ -2,16 +2,12 @@
 #include "page/pagemodel.h"
 #include "slots/filepictureloader.h"
 
+#include "fixtures.h"
 #include <QTest>
 
 using namespace milfolio;
 
 namespace {
-
-QString Fixture(const char *name)
-{
-    return QStringLiteral(MILFOLIO_FIXTURES "/") + QString::fromUtf8(name);
-}
 
 const QRgb kWhite = qRgb(255, 255, 255);
 const QRgb kBlack = qRgb(0, 0, 0);

@@ -5,6 +5,7 @@
 #include "print/sheetexport.h"
 #include "slots/filepictureloader.h"
 
+#include "fixtures.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -16,11 +17,6 @@
 using namespace milfolio;
 
 namespace {
-
-QString Fixture(const char *name)
-{
-    return QStringLiteral(MILFOLIO_FIXTURES "/") + QString::fromUtf8(name);
-}
 
 bool WriteLayout(const QString &path, const QString &text)
 {

@@ -10,6 +10,7 @@
 #include "settings/helpcommands.h"
 #include "slots/filepictureloader.h"
 
+#include "windowharness.h"
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -33,21 +34,15 @@ bool WriteFile(const QString &path, const QString &text)
     return Cp932Codec::encode(text, bytes) && f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-struct Harness {
-    ScriptedDialogs dialogs;
-    FixedWorkArea area{QRect(0, 0, 1280, 1040)};
-    FilePictureLoader loader;
-    std::unique_ptr<MainWindow> window;
+struct Harness : WindowHarness {
     Harness()
     {
-        window = std::make_unique<MainWindow>(dialogs, area, loader);
         // Something on the page before the layout comes.
         model().LoadPictureIntoSlot(kLandscape, 5);
         model().Comments[0] = struct_cmnt{AnchorTop | AnchorLeft, 100, 200, 0, 0, QStringLiteral("前")};
         model().Comments[1] = struct_cmnt{AnchorTop | AnchorLeft, 100, 300, 0, 0, QStringLiteral("後")};
         window->RedrawPage();
     }
-    PageModel &model() { return window->model(); }
     void open(const QString &path) { window->layoutCommands()->openLayoutWithContents(path); }
 };
 

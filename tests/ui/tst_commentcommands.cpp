@@ -11,6 +11,7 @@
 #include "slots/filepictureloader.h"
 #include "slots/framewidget.h"
 
+#include "windowharness.h"
 #include <QAction>
 #include <QGuiApplication>
 #include <QMenu>
@@ -23,16 +24,11 @@ using namespace milfolio;
 
 namespace {
 
-struct Harness {
-    ScriptedDialogs dialogs;
-    FixedWorkArea area{QRect(0, 0, 1280, 1040)}; // 3 pixels per mm
-    FilePictureLoader loader;
-    std::unique_ptr<MainWindow> window;
+struct Harness : WindowHarness {
 
     // grid and kara: whether the grid and the 24 empty frames stay shown.
     explicit Harness(bool grid = false, bool kara = true)
     {
-        window = std::make_unique<MainWindow>(dialogs, area, loader);
         if (!grid)
             window->menu_view_grid->trigger();
         if (!kara)
@@ -42,7 +38,6 @@ struct Harness {
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
     MainWindow &w() { return *window; }
-    PageModel &model() { return window->model(); }
     PageView *view() { return window->pageView(); }
     CommentCommands &comments() { return *window->comments(); }
 

@@ -8,6 +8,8 @@
 #include "slots/filepictureloader.h"
 #include "slots/framewidget.h"
 
+#include "fixtures.h"
+#include "windowharness.h"
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
@@ -18,24 +20,13 @@ using namespace milfolio;
 
 namespace {
 
-QString Fixture(const char *name)
-{
-    return QStringLiteral(MILFOLIO_FIXTURES "/") + QString::fromUtf8(name);
-}
-
-struct Harness {
-    ScriptedDialogs dialogs;
-    FixedWorkArea area{QRect(0, 0, 1280, 1040)};
-    FilePictureLoader loader;
-    std::unique_ptr<MainWindow> window;
+struct Harness : WindowHarness {
     bool exposed = false;
     Harness()
     {
-        window = std::make_unique<MainWindow>(dialogs, area, loader);
         window->show();
         exposed = QTest::qWaitForWindowExposed(window.get());
     }
-    PageModel &model() { return window->model(); }
     FrameWidget *frame(int i) { return window->pageView()->frame(i); }
     // Paints the page and its frames now, as the screen would after the change.
     void paint() { window->pageView()->repaint(); }

@@ -9,6 +9,8 @@
 #include "slots/framewidget.h"
 #include "slots/slotcommands.h"
 
+#include "fixtures.h"
+#include "windowharness.h"
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -27,22 +29,11 @@ Q_DECLARE_METATYPE(Qt::CursorShape)
 
 namespace {
 
-QString Fixture(const char *name)
-{
-    return QStringLiteral(MILFOLIO_FIXTURES "/") + QString::fromUtf8(name);
-}
-
 // A main window at 3 pixels per mm: in the 24-up arrangement frame i sits at column i % 4,
 // row i / 4, 120 pixels wide, columns 135 and rows 120 page pixels apart from (54, 87).
-struct Harness {
-    ScriptedDialogs dialogs;
-    FixedWorkArea area{QRect(0, 0, 1280, 1040)};
-    FilePictureLoader loader;
-    std::unique_ptr<MainWindow> window;
-    Harness() { window = std::make_unique<MainWindow>(dialogs, area, loader); }
+struct Harness : WindowHarness {
 
     MainWindow &w() { return *window; }
-    PageModel &model() { return window->model(); }
     PageView *view() { return window->pageView(); }
     FrameGestures &gestures() { return *window->frameGestures(); }
     SlotCommands &commands() { return *window->slotCommands(); }

@@ -8,6 +8,8 @@
 #include "scripteddialogs.h"
 #include "slots/filepictureloader.h"
 
+#include "fixtures.h"
+#include "windowharness.h"
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -21,11 +23,6 @@
 using namespace milfolio;
 
 namespace {
-
-QString Fixture(const char *name)
-{
-    return QStringLiteral(MILFOLIO_FIXTURES "/") + QString::fromUtf8(name);
-}
 
 QByteArray ReadFile(const QString &path)
 {
@@ -44,13 +41,7 @@ bool CopyFile(const QString &from, const QString &to)
     return QFile::copy(from, to);
 }
 
-struct Harness {
-    ScriptedDialogs dialogs;
-    FixedWorkArea area{QRect(0, 0, 1280, 1040)};
-    FilePictureLoader loader;
-    std::unique_ptr<MainWindow> window;
-    Harness() { window = std::make_unique<MainWindow>(dialogs, area, loader); }
-    PageModel &model() { return window->model(); }
+struct Harness : WindowHarness {
     void save() { window->menu_file_layo_save->trigger(); }
     void open() { window->menu_file_layo_open->trigger(); }
     void comment(int n, const QString &text)

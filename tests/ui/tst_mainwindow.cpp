@@ -7,6 +7,8 @@
 #include "slots/filepictureloader.h"
 #include "slots/framewidget.h"
 
+#include "fixtures.h"
+#include "windowharness.h"
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -25,22 +27,7 @@ using namespace milfolio;
 
 namespace {
 
-QString Fixture(const char *name)
-{
-    return QStringLiteral(MILFOLIO_FIXTURES "/") + QString::fromUtf8(name);
-}
-
-struct Harness {
-    ScriptedDialogs dialogs;
-    FixedWorkArea area{QRect(0, 0, 1280, 1040)};
-    FilePictureLoader loader;
-    std::unique_ptr<MainWindow> window;
-    explicit Harness(int workAreaHeight = 1040)
-    {
-        area.m_area.setHeight(workAreaHeight);
-        window = std::make_unique<MainWindow>(dialogs, area, loader);
-    }
-};
+using Harness = WindowHarness;
 
 QStringList Captions(QMenu *menu)
 {

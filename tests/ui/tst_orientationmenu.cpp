@@ -6,6 +6,7 @@
 #include "slots/filepictureloader.h"
 #include "slots/framewidget.h"
 
+#include "fixtures.h"
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -21,11 +22,6 @@
 using namespace milfolio;
 
 namespace {
-
-QString Fixture(const char *name)
-{
-    return QStringLiteral(MILFOLIO_FIXTURES "/") + QString::fromUtf8(name);
-}
 
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {
