@@ -5,6 +5,12 @@
 #include "scripteddialogs.h"
 #include "slots/filepictureloader.h"
 
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
 #include <memory>
 
 namespace milfolio {
@@ -24,5 +30,20 @@ struct WindowHarness {
     }
     PageModel &model() { return window->model(); }
 };
+
+// Drops `paths` on `target` as a file manager does: a drag entering with file URLs, then the drop.
+inline void Drop(QWidget &target, const QStringList &paths)
+{
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString &p : paths)
+        urls << QUrl::fromLocalFile(p);
+    mime.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &drop);
+}
 
 } // namespace milfolio

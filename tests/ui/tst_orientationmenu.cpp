@@ -7,6 +7,7 @@
 #include "slots/framewidget.h"
 
 #include "fixtures.h"
+#include "windowharness.h"
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -72,20 +73,6 @@ struct Harness {
         window->statusLine()->installEventFilter(&counter);
     }
 };
-
-void Drop(MainWindow &w, const QStringList &paths)
-{
-    QMimeData mime;
-    QList<QUrl> urls;
-    for (const QString &p : paths)
-        urls << QUrl::fromLocalFile(p);
-    mime.setUrls(urls);
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&w, &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&w, &drop);
-}
 
 QStringList Progress(int count)
 {

@@ -50,19 +50,6 @@ public:
     void open(const QString &path) override { opened << path; }
 };
 
-void Drop(MainWindow &w, const QStringList &paths)
-{
-    QMimeData mime;
-    QList<QUrl> urls;
-    for (const QString &p : paths)
-        urls << QUrl::fromLocalFile(p);
-    mime.setUrls(urls);
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&w, &enter);
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&w, &drop);
-}
-
 // A solid red picture file that survives any decoding unchanged.
 QString RedBitmap(const QTemporaryDir &dir, const QString &name)
 {
