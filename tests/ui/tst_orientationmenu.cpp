@@ -7,7 +7,10 @@
 #include "slots/framewidget.h"
 
 #include "fixtures.h"
+#include "layoutfile/layoutcommands.h"
+#include "layoutfile/layoutwriter.h"
 #include "windowharness.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -169,6 +172,25 @@ private slots:
         for (const index_property &slot : w.model().Slots)
             filled += slot.FileName.isEmpty() ? 0 : 1;
         QCOMPARE(filled, loaded);
+    }
+
+    void layoutOpeningShowsProgress()
+    {
+        QTemporaryDir dir;
+        const QString layout = dir.filePath(QStringLiteral("page.ini"));
+        {
+            Harness source;
+            QCOMPARE(source.window->model().LoadPictureIntoSlot(Fixture("orient1.jpg"), 2).status, LoadOutcome::Loaded);
+            QCOMPARE(source.window->model().LoadPictureIntoSlot(Fixture("orient6.jpg"), 7).status, LoadOutcome::Loaded);
+            QCOMPARE(LayoutWriter::save(layout, source.window->model(), true), QString());
+        }
+        Harness h;
+        MainWindow &w = *h.window;
+        h.loader.texts.clear();
+        w.layoutCommands()->openLayoutWithContents(layout);
+        QCOMPARE(h.loader.texts, Progress(2));
+        QCOMPARE(w.statusLine()->text(), QStringLiteral("レイアウトファイル：page.ini"));
+        QCOMPARE(w.model().Slots[7].FileName, Fixture("orient6.jpg"));
     }
 
     void switchingShowsProgress()

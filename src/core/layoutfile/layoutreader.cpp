@@ -63,7 +63,8 @@ bool LayoutReader::rescale(const PageModel &model, float &ratio) const
 }
 
 QStringList LayoutReader::applyPage(PageModel &model, bool withContents, const QString &currentLayoutPath,
-                                    const PathExists &exists) const
+                                    const PathExists &exists,
+                                    const std::function<void(int n, int total)> &progress) const
 {
     // The font: the keys the file has, defaults for the others; the colour value is kept as
     // stored, so a system colour stays a system colour.
@@ -123,7 +124,12 @@ QStringList LayoutReader::applyPage(PageModel &model, bool withContents, const Q
     }
     // A picture that is there but cannot be decoded is reported with the missing ones; the
     // rest of the layout is still applied.
-    model.LoadPictures(requests, {}, [&](int k, const LoadOutcome &outcome) {
+    const int total = static_cast<int>(requests.size());
+    const auto before = [&](int k) {
+        if (progress)
+            progress(k + 1, total);
+    };
+    model.LoadPictures(requests, before, [&](int k, const LoadOutcome &outcome) {
         const int i = requests[static_cast<size_t>(k)].slot;
         if (outcome.status == LoadOutcome::Loaded) {
             model.Slots[i].Title = titles[i];

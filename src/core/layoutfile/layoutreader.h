@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "layoutfile/inifile.h"
 #include "layoutfile/picturepaths.h"
 
@@ -29,9 +31,11 @@ public:
     // Sets the page font, line spacing, view options and the 24 frames (rescaled to the
     // page's width); with `withContents` also loads the pictures, found at their stored paths
     // or rebased from `currentLayoutPath`, and sets their titles. Returns the file names of
-    // the pictures that could not be found or not be decoded, in slot order. No redraw.
+    // the pictures that could not be found or not be decoded, in slot order; `progress` is told
+    // before each picture (n from 1 of total). No redraw.
     QStringList applyPage(PageModel &model, bool withContents, const QString &currentLayoutPath,
-                          const PathExists &exists) const;
+                          const PathExists &exists,
+                          const std::function<void(int n, int total)> &progress = {}) const;
     // Sets the comment entries up to the first one without text (rescaled to the page's
     // width); without contents a used entry keeps its text and an unused one gets its
     // placeholder. No redraw.

@@ -5,6 +5,7 @@
 #include "app/screencursor.h"
 #include "layoutfile/layoutreader.h"
 #include "layoutfile/layoutwriter.h"
+#include "slots/loadprogress.h"
 #include "slots/pathnames.h"
 
 #include <QFileInfo>
@@ -107,7 +108,10 @@ void LayoutCommands::openLayout(const QString &path, Contents contents)
     }
 
     ScreenCursor::set(Qt::WaitCursor);
-    const QStringList missing = reader.applyPage(model, withContents, path, m_exists);
+    LoadProgress progress(m_window.statusLine());
+    const QStringList missing = reader.applyPage(model, withContents, path, m_exists,
+                                                 [&progress](int n, int total) { progress.step(n, total); });
+    progress.finish(); // the status line names the layout again under the message box
     if (!missing.isEmpty()) {
         m_dialogs.confirmOk(QStringLiteral("ファイル ") + missing.join(QStringLiteral(" , "))
                             + QStringLiteral(" が見つかりません。"));
