@@ -24,8 +24,25 @@ void FrameWidget::invalidate()
     update();
 }
 
-void FrameWidget::paintEvent(QPaintEvent *)
+bool FrameWidget::cacheable() const
 {
+    // Layout files may give a frame up to a million pixels a side; a copy of such a frame
+    // would not fit in memory, and only the part of it on the page is ever seen.
+    return width() <= 2 * m_model.pageWidth() && height() <= 2 * m_model.pageHeight();
+}
+
+void FrameWidget::paintEvent(QPaintEvent *event)
+{
+    if (!cacheable()) {
+        // Paint straight from the picture, clipped to what is asked for: the cost and the
+        // memory follow the visible area, not the frame's size.
+        m_cache = QPixmap();
+        m_cacheValid = false;
+        QPainter painter(this);
+        painter.setClipRect(event->rect());
+        PaintFrame(painter, m_model, m_index, size());
+        return;
+    }
     // Painting a big picture scaled on every paint is slow; keep one copy at the frame's size.
     if (!m_cacheValid || m_cache.size() != size()) {
         QImage image(size(), QImage::Format_RGB32);

@@ -16,6 +16,8 @@ public:
     int index() const { return m_index; }
     // Forgets the cached picture, after the slot's picture changed.
     void invalidate();
+    // The size of the cached copy of the frame (empty when none is kept).
+    QSize cachedSize() const { return m_cache.size(); }
 
 signals:
     void mousePressed(int index, QMouseEvent *event);
@@ -31,6 +33,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // Whether a copy at the frame's full size is small enough to keep.
+    bool cacheable() const;
+
     const PageModel &m_model;
     const int m_index;
     QPixmap m_cache;
