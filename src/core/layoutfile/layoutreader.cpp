@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <climits>
 
 namespace milfolio {
 
@@ -21,7 +22,9 @@ constexpr int kDefaultPageWidth = 630;
 constexpr int kGeometryLimit = 1000000;
 // A font size in points beyond which nothing sensible can be drawn.
 constexpr int kFontSizeLimit = 2000;
-constexpr int kLineSpacingLimit = 10000; // mm
+// Any spacing the line-spacing command accepts (placement keeps huge ones off the page), so
+// that a saved page opens with the spacing it was saved with.
+constexpr int kLineSpacingLimit = INT_MAX; // mm
 
 int Clamp(int v, int limit)
 {
