@@ -454,6 +454,42 @@ private slots:
         back.applyPage(again, false, QStringLiteral("/nowhere/layout.ini"), [](const QString &) { return false; });
         QCOMPARE(again.LineSpacingMm, spacing);
     }
+
+    void textsTravelExactly_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("blanks at both ends") << "  題名  ";
+        QTest::newRow("tab at the end") << "a\t";
+        QTest::newRow("in quotation marks") << "\"quoted\"";
+        QTest::newRow("in single quotes") << "'x'";
+        QTest::newRow("already quoted twice") << "\"\"x\"\"";
+        QTest::newRow("one quotation mark") << "\"";
+        QTest::newRow("blanks only") << "   ";
+        QTest::newRow("lines with blank ends") << " a \r\n b ";
+    }
+    // Titles and comment texts come back from the layout file as they were typed; a comment of
+    // blanks only no longer ends the comments read back, losing the ones after it.
+    void textsTravelExactly()
+    {
+        QFETCH(QString, text);
+        FilePictureLoader loader;
+        PageModel model(3, loader);
+        const QString picture = QStringLiteral(MILFOLIO_FIXTURES "/landscape600x400.jpg");
+        QCOMPARE(model.LoadPictureIntoSlot(picture, 0).status, LoadOutcome::Loaded);
+        model.Slots[0].Title = QString(text).remove(QStringLiteral("\r\n"));
+        model.Comments[0] = struct_cmnt{AnchorTop | AnchorLeft, 100, 100, 0, 0, text};
+        model.Comments[1] = struct_cmnt{AnchorTop | AnchorLeft, 100, 300, 0, 0, QStringLiteral("after")};
+        model.redraw();
+        IniFile saved;
+        LayoutWriter::write(saved, model, true, QStringLiteral("/nowhere/layout.ini"));
+        PageModel again(3, loader);
+        const LayoutReader back(IniFile::fromBytes(saved.toBytes()));
+        back.applyPage(again, true, QStringLiteral("/nowhere/layout.ini"), [](const QString &) { return true; });
+        back.applyComments(again, true);
+        QCOMPARE(again.Slots[0].Title, model.Slots[0].Title);
+        QCOMPARE(again.Comments[0].Text, text);
+        QCOMPARE(again.Comments[1].Text, QStringLiteral("after"));
+    }
 };
 
 QTEST_MAIN(TestReliability)

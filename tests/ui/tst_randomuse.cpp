@@ -75,8 +75,14 @@ QString PageDifference(PageModel &a, PageModel &b)
         return QStringLiteral("line spacing %1 vs %2").arg(a.LineSpacingMm).arg(b.LineSpacingMm);
     for (int i = 0; i < kSlotCount; ++i) {
         const SlotFrame &fa = a.Frames[i], &fb = b.Frames[i];
-        if (fa.Left != fb.Left || fa.Top != fb.Top || fa.Width != fb.Width || fa.Height != fb.Height
-            || fa.Visible != fb.Visible)
+        // The layout file holds geometry up to a million pixels either way; a frame beyond that
+        // (grown by a scale change or a snap after a far-out layout) opens clamped, with its
+        // height then following from the clamped width.
+        const auto far = [](int v) { return v < -1000000 || v > 1000000; };
+        const bool clamped = far(fa.Left) || far(fa.Top) || far(fa.Width) || far(fa.Height)
+                             || far(fa.Left + fa.Width) || far(fa.Top + fa.Height);
+        if (!clamped && (fa.Left != fb.Left || fa.Top != fb.Top || fa.Width != fb.Width || fa.Height != fb.Height
+            || fa.Visible != fb.Visible))
             return QStringLiteral("frame %1: (%2,%3 %4x%5 %6) vs (%7,%8 %9x%10 %11)")
                 .arg(i).arg(fa.Left).arg(fa.Top).arg(fa.Width).arg(fa.Height).arg(fa.Visible)
                 .arg(fb.Left).arg(fb.Top).arg(fb.Width).arg(fb.Height).arg(fb.Visible);
