@@ -210,7 +210,7 @@ private slots:
             QCOMPARE(opened.Frames[1].Left, 9); // 12 * 0.75
         }
         QCOMPARE(opened.Slots[2].FileName, picture);
-        QCOMPARE(opened.Slots[2].Title, QStringLiteral("題名")); // blanks at either end are lost
+        QCOMPARE(opened.Slots[2].Title, QStringLiteral("  題名  ")); // blanks at either end kept
         QVERIFY(!opened.Pictures[2].isNull());
         QCOMPARE(opened.Font.color, clWindowText);
         QCOMPARE(opened.Font.size, 210 * openedAt * 10 / 630);

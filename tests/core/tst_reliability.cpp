@@ -393,6 +393,103 @@ private slots:
         // No half-written temporary file is left beside it.
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("page.ini")});
     }
+
+    void hugeLineSpacingKeepsLinesOffPage_data()
+    {
+        QTest::addColumn<int>("spacing");
+        QTest::addColumn<int>("anchor");
+        // 715827883 mm is 2^31 + 1 page pixels at 3 pixels per mm: wrapped, it would land above.
+        QTest::newRow("2^31 + 1 pixels, top") << 715827883 << int(AnchorTop | AnchorLeft);
+        QTest::newRow("2^31 + 1 pixels, bottom") << 715827883 << int(AnchorBottom | AnchorLeft);
+        QTest::newRow("largest, top") << INT_MAX << int(AnchorTop | AnchorLeft);
+        QTest::newRow("largest, bottom") << INT_MAX << int(AnchorBottom);
+        QTest::newRow("a million, top") << 1000000 << int(AnchorTop);
+    }
+    // The line-spacing command takes any whole number up to 2^31 - 1 mm; the lines after the
+    // first then lie beyond the page in their direction, never wrapped back onto it.
+    void hugeLineSpacingKeepsLinesOffPage()
+    {
+        QFETCH(int, spacing);
+        QFETCH(int, anchor);
+        FilePictureLoader loader;
+        PageModel model(3, loader);
+        model.LineSpacingMm = spacing;
+        model.Comments[0] = struct_cmnt{anchor, 300, 400, 0, 0, QStringLiteral("a\r\nb\r\nc")};
+        model.redraw();
+        const struct_cmnt placed = model.Comments[0];
+        const bool down = anchor & AnchorTop;
+        int previous = placed.Top;
+        for (int j = 1; j < 3; ++j) {
+            struct_cmnt line = placed;
+            const int k = down ? j : 2 - j; // moving away from the defining line
+            PlaceCommentLine(line, 3, k, model.placementContext());
+            if (down) {
+                QVERIFY2(line.Top > model.pageHeight() && line.Top >= previous, qPrintable(QString::number(line.Top)));
+            } else {
+                QVERIFY2(line.Top + line.Height < 0 && line.Top <= previous, qPrintable(QString::number(line.Top)));
+            }
+            previous = line.Top;
+        }
+    }
+
+    void lineSpacingTravels_data()
+    {
+        QTest::addColumn<int>("spacing");
+        QTest::newRow("1") << 1;
+        QTest::newRow("10001") << 10001;
+        QTest::newRow("largest") << INT_MAX;
+    }
+    // Whatever the line-spacing command accepted comes back from the layout file unchanged.
+    void lineSpacingTravels()
+    {
+        QFETCH(int, spacing);
+        FilePictureLoader loader;
+        PageModel model(3, loader);
+        model.LineSpacingMm = spacing;
+        model.redraw();
+        IniFile saved;
+        LayoutWriter::write(saved, model, false, QStringLiteral("/nowhere/layout.ini"));
+        PageModel again(3, loader);
+        const LayoutReader back(IniFile::fromBytes(saved.toBytes()));
+        back.applyPage(again, false, QStringLiteral("/nowhere/layout.ini"), [](const QString &) { return false; });
+        QCOMPARE(again.LineSpacingMm, spacing);
+    }
+
+    void textsTravelExactly_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("blanks at both ends") << "  題名  ";
+        QTest::newRow("tab at the end") << "a\t";
+        QTest::newRow("in quotation marks") << "\"quoted\"";
+        QTest::newRow("in single quotes") << "'x'";
+        QTest::newRow("already quoted twice") << "\"\"x\"\"";
+        QTest::newRow("one quotation mark") << "\"";
+        QTest::newRow("blanks only") << "   ";
+        QTest::newRow("lines with blank ends") << " a \r\n b ";
+    }
+    // Titles and comment texts come back from the layout file as they were typed; a comment of
+    // blanks only no longer ends the comments read back, losing the ones after it.
+    void textsTravelExactly()
+    {
+        QFETCH(QString, text);
+        FilePictureLoader loader;
+        PageModel model(3, loader);
+        const QString picture = QStringLiteral(MILFOLIO_FIXTURES "/landscape600x400.jpg");
+        QCOMPARE(model.LoadPictureIntoSlot(picture, 0).status, LoadOutcome::Loaded);
+        model.Slots[0].Title = QString(text).remove(QStringLiteral("\r\n"));
+        model.Comments[0] = struct_cmnt{AnchorTop | AnchorLeft, 100, 100, 0, 0, text};
+        model.Comments[1] = struct_cmnt{AnchorTop | AnchorLeft, 100, 300, 0, 0, QStringLiteral("after")};
+        model.redraw();
+        IniFile saved;
+        LayoutWriter::write(saved, model, true, QStringLiteral("/nowhere/layout.ini"));
+        PageModel again(3, loader);
+        const LayoutReader back(IniFile::fromBytes(saved.toBytes()));
+        back.applyPage(again, true, QStringLiteral("/nowhere/layout.ini"), [](const QString &) { return true; });
+        back.applyComments(again, true);
+        QCOMPARE(again.Slots[0].Title, model.Slots[0].Title);
+        QCOMPARE(again.Comments[0].Text, text);
+        QCOMPARE(again.Comments[1].Text, QStringLiteral("after"));
+    }
 };
 
 QTEST_MAIN(TestReliability)

@@ -6,9 +6,14 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace milfolio {
 
 namespace {
+
+// Page pixels far beyond any page, small enough to keep text drawing and sums in range.
+constexpr qint64 kFarOffPage = 1000000;
 
 // Splits text the way the line rule says; the result never ends with a break's empty line.
 QStringList SplitLines(const QString &text)
@@ -114,11 +119,12 @@ void PlaceCommentLine(struct_cmnt &r, int n, int j, const PlacementContext &ctx)
     if (r.Text.isEmpty() && IsDefiningLine(r.Anchor, n, j))
         r.Text = BlankPlaceholder;
     PlaceComment(r, ctx);
-    const int step = (ctx.pageHeight / 297) * ctx.lineSpacingMm;
-    if (r.Anchor & AnchorTop)
-        r.Top += j * step;
-    else
-        r.Top -= (n - 1 - j) * step;
+    // The line spacing may be any whole number up to 2^31 - 1 mm; the offset is worked out
+    // wide and kept within far-off-page distance, so a huge spacing puts the line off the
+    // page instead of wrapping round onto it.
+    const qint64 step = static_cast<qint64>(ctx.pageHeight / 297) * ctx.lineSpacingMm;
+    const qint64 lines = (r.Anchor & AnchorTop) ? j : -(n - 1 - j);
+    r.Top += static_cast<int>(std::clamp<qint64>(lines * step, -kFarOffPage, kFarOffPage));
     if (r.Text == BlankPlaceholder)
         r.Text.clear();
 }

@@ -232,6 +232,16 @@ int IniFile::readInteger(const QString &section, const QString &key, int def) co
     return parseInteger(text).value_or(def);
 }
 
+void IniFile::writeText(const QString &section, const QString &key, const QString &value)
+{
+    // Reading drops blanks at either end and one pair of enclosing quotation marks (as the
+    // Windows profile layer does); the extra pair is what reading then takes off.
+    const bool blankEnd = !value.isEmpty() && (IsBlank(value.front()) || IsBlank(value.back()));
+    const bool enclosed = value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
+                          && value.back() == value.front();
+    writeString(section, key, blankEnd || enclosed ? QLatin1Char('"') + value + QLatin1Char('"') : value);
+}
+
 void IniFile::writeString(const QString &section, const QString &key, const QString &rawValue)
 {
     // A line break inside a value would cut the file's line apart; it becomes a blank.

@@ -37,6 +37,9 @@ public:
     int readInteger(const QString &section, const QString &key, int def) const;
     // Sets `key` in `section` to `value`, written as it is.
     void writeString(const QString &section, const QString &key, const QString &value);
+    // Sets `key` in `section` so that readString gives `value` back as it is (up to the length
+    // limit): a value with blanks at an end or enclosed in quotation marks gets one more pair.
+    void writeText(const QString &section, const QString &key, const QString &value);
     // Sets `key` in `section` to the decimal text of `value`.
     void writeInteger(const QString &section, const QString &key, int value);
 

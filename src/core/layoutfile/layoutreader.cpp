@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 
 namespace milfolio {
 
@@ -22,7 +23,9 @@ constexpr int kDefaultPageWidth = 630;
 constexpr int kGeometryLimit = 1000000;
 // A font size in points beyond which nothing sensible can be drawn.
 constexpr int kFontSizeLimit = 2000;
-constexpr int kLineSpacingLimit = 10000; // mm
+// Any spacing the line-spacing command accepts (placement keeps huge ones off the page), so
+// that a saved page opens with the spacing it was saved with.
+constexpr int kLineSpacingLimit = INT_MAX; // mm
 
 int Clamp(int v, int limit)
 {

@@ -59,8 +59,8 @@ void LayoutWriter::write(IniFile &ini, const PageModel &model, bool withContents
         ini.writeInteger(section, kHeight, frame.Height);
         const index_property &slot = model.Slots[i];
         const bool carry = withContents && !slot.FileName.isEmpty();
-        ini.writeString(section, kPictureName, carry ? slot.FileName : QString());
-        ini.writeString(section, kPictureTitle, carry ? slot.Title : QString());
+        ini.writeText(section, kPictureName, carry ? slot.FileName : QString());
+        ini.writeText(section, kPictureTitle, carry ? slot.Title : QString());
     }
 
     for (int n = 0; n < kCommentCount; ++n) {
@@ -74,7 +74,7 @@ void LayoutWriter::write(IniFile &ini, const PageModel &model, bool withContents
         QString text;
         if (!c.Text.isEmpty())
             text = withContents ? EncodeLineBreaks(c.Text) : CommentPlaceholder(n);
-        ini.writeString(section, kText, text);
+        ini.writeText(section, kText, text);
     }
 }
 

@@ -24,6 +24,13 @@ void FrameWidget::invalidate()
     update();
 }
 
+bool FrameWidget::cacheable() const
+{
+    // Layout files may give a frame up to a million pixels a side; a copy of such a frame
+    // would not fit in memory, and only the part of it on the page is ever seen.
+    return width() <= 2 * m_model.pageWidth() && height() <= 2 * m_model.pageHeight();
+}
+
 FrameWidget::Key FrameWidget::currentKey() const
 {
     const bool empty = m_model.Slots[m_index].FileName.isEmpty() || m_model.Pictures[m_index].isNull();
@@ -32,12 +39,22 @@ FrameWidget::Key FrameWidget::currentKey() const
 
 void FrameWidget::refresh()
 {
-    if (!m_cacheValid || m_cacheKey != currentKey())
+    if (!cacheable() || !m_cacheValid || m_cacheKey != currentKey())
         update();
 }
 
-void FrameWidget::paintEvent(QPaintEvent *)
+void FrameWidget::paintEvent(QPaintEvent *event)
 {
+    if (!cacheable()) {
+        // Paint straight from the picture, clipped to what is asked for: the cost and the
+        // memory follow the visible area, not the frame's size.
+        m_cache = QPixmap();
+        m_cacheValid = false;
+        QPainter painter(this);
+        painter.setClipRect(event->rect());
+        PaintFrame(painter, m_model, m_index, size());
+        return;
+    }
     // Painting a big picture scaled on every paint is slow; keep one copy at the frame's size
     // and paint it again only when the size or the picture changed.
     const Key key = currentKey();

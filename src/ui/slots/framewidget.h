@@ -21,6 +21,8 @@ public:
     void refresh();
     // How many times the frame has painted its picture into the cache (for benchmarks and tests).
     int renders() const { return m_renders; }
+    // The size of the cached copy of the frame (empty when none is kept).
+    QSize cachedSize() const { return m_cache.size(); }
 
 signals:
     void mousePressed(int index, QMouseEvent *event);
@@ -43,6 +45,8 @@ private:
         bool operator==(const Key &) const = default;
     };
     Key currentKey() const;
+    // Whether a copy at the frame's full size is small enough to keep.
+    bool cacheable() const;
 
     const PageModel &m_model;
     const int m_index;
