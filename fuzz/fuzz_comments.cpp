@@ -3,6 +3,8 @@
 #include "comments/commentplacement.h"
 #include "page/pagefont.h"
 
+#include "offscreengui.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -12,8 +14,6 @@
 #include <cstring>
 
 namespace {
-
-QGuiApplication *app = nullptr;
 
 int Take(const std::uint8_t *&data, std::size_t &size)
 {
@@ -29,9 +29,7 @@ int Take(const std::uint8_t *&data, std::size_t &size)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    app = new QGuiApplication(*argc, *argv);
-    milfolio::InstallFontSubstitutions();
+    StartOffscreenGui(argc, argv);
     return 0;
 }
 

@@ -9,14 +9,14 @@
 #include "page/pagemodel.h"
 #include "slots/pictureloader.h"
 
+#include "offscreengui.h"
+
 #include <QGuiApplication>
 
 #include <cstddef>
 #include <cstdint>
 
 namespace {
-
-QGuiApplication *app = nullptr;
 
 bool IsFake(const QString &path)
 {
@@ -43,9 +43,7 @@ public:
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    app = new QGuiApplication(*argc, *argv);
-    milfolio::InstallFontSubstitutions();
+    StartOffscreenGui(argc, argv);
     return 0;
 }
 
