@@ -104,6 +104,10 @@ case "$mode" in
       ctest --output-on-failure --timeout 900)
     # A few seconds of each fuzz target (longer runs: bash tools/fuzz.sh SECONDS).
     bash "$top/tools/fuzz.sh" "${MILFOLIO_FUZZ_SECONDS:-5}"
+    # Every step above stops the script on a failure, so reaching here means all passed.
+    normal=$(cd "$build" && ctest -N | awk '/^Total Tests:/ {print $3}')
+    sanitized=$(cd "$asan" && ctest -N | awk '/^Total Tests:/ {print $3}')
+    echo "tests: $((normal + sanitized)) passed, 0 failed"
     ;;
   *)
     echo "usage: $0 run|test" >&2
