@@ -6,6 +6,7 @@
 #include "layoutfile/inifile.h"
 #include "layoutfile/layoutcommands.h"
 #include "scripteddialogs.h"
+#include "settings/usersettings.h"
 #include "slots/filepictureloader.h"
 
 #include "fixtures.h"
@@ -69,8 +70,8 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("page"));
         h.dialogs.files << path;
         h.save();
-        // No question; ".ini" appended; the dialog started from the program's folder.
-        QCOMPARE(h.dialogs.log, QStringList{QStringLiteral("savelayout: ") + QCoreApplication::applicationDirPath() + "/"});
+        // No question; ".ini" appended; the dialog started from the user's Pictures or home folder.
+        QCOMPARE(h.dialogs.log, QStringList{QStringLiteral("savelayout: ") + UserSettings::startFolder()});
         QCOMPARE(h.dialogs.fileDialogFilters, QStringList{QStringLiteral("設定ファイル(*.ini)")});
         const IniFile ini = ReadIni(path + ".ini");
         QCOMPARE(ini.readString(QStringLiteral("レイアウト"), QStringLiteral("file"), QStringLiteral("?")), QString());
@@ -124,7 +125,7 @@ private slots:
         h.dialogs.answers << false << true; // Cancel: the dialog again; then OK
         h.save();
         const QString question = path + QStringLiteral(" は既に存在します。上書きしますか？");
-        QCOMPARE(h.dialogs.log, (QStringList{QStringLiteral("savelayout: ") + QCoreApplication::applicationDirPath() + "/",
+        QCOMPARE(h.dialogs.log, (QStringList{QStringLiteral("savelayout: ") + UserSettings::startFolder(),
                                              QStringLiteral("okcancel: ") + question,
                                              QStringLiteral("savelayout: ") + path,
                                              QStringLiteral("okcancel: ") + question}));

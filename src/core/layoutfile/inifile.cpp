@@ -166,6 +166,11 @@ void IniFile::shiftIndex(qsizetype at)
     }
 }
 
+bool IniFile::hasSection(const QString &section) const
+{
+    return index().sections.contains(Folded(section));
+}
+
 QString IniFile::readString(const QString &section, const QString &key, const QString &def) const
 {
     const Index &ix = index();

@@ -30,6 +30,8 @@ public:
     // Whether the file was read as UTF-8 (it had a byte-order mark).
     bool readAsUtf8() const { return m_utf8; }
 
+    // Whether the file has a section of that name (even an empty one).
+    bool hasSection(const QString &section) const;
     // The value of `key` in `section`, or `def` when the section or the key is missing.
     QString readString(const QString &section, const QString &key, const QString &def) const;
     // The value read as an integer (decimal, or hexadecimal after "$" or "0x"), or `def`

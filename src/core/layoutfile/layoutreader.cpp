@@ -42,6 +42,23 @@ LayoutReader LayoutReader::fromFile(const QString &path)
     return LayoutReader(IniFile::fromBytes(file.readAll()));
 }
 
+bool LayoutReader::isLayout() const
+{
+    for (const QString &section : {kLayout, kScreen, kFont, kView}) {
+        if (m_ini.hasSection(section))
+            return true;
+    }
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (m_ini.hasSection(IndexSection(i)))
+            return true;
+    }
+    for (int n = 0; n < kCommentCount; ++n) {
+        if (m_ini.hasSection(CommentSection(n)))
+            return true;
+    }
+    return false;
+}
+
 QString LayoutReader::storedLayoutPath() const
 {
     return m_ini.readString(kLayout, kFile, QString());

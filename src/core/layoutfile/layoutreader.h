@@ -23,6 +23,9 @@ public:
     // Reads the file at `path`; a file that does not exist or cannot be read reads as empty.
     static LayoutReader fromFile(const QString &path);
 
+    // Whether the file holds at least one of the sections a layout file has; a picture, a text
+    // or an empty file holds none.
+    bool isLayout() const;
     // The layout's own path at the time it was saved; empty for a bare layout.
     QString storedLayoutPath() const;
     // The page width in page pixels the layout was saved at (630 when missing or unusable).

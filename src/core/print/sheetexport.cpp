@@ -6,6 +6,7 @@
 #include "print/printmapping.h"
 #include "print/sheetpainter.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -79,6 +80,10 @@ ExportOutcome ExportSheet(const QString &layoutPath, const QString &outputPath, 
                            .arg(layoutPath, layoutInfo.isDir() ? QStringLiteral("it is a folder") : layoutFile.errorString()));
     const LayoutReader reader(IniFile::fromBytes(layoutFile.readAll()));
     layoutFile.close();
+    // The window opens any file as a layout, missing keys taking their defaults; an export of
+    // a photo or a text would be a blank sheet that looks like success.
+    if (!reader.isLayout())
+        return Failure(QStringLiteral("'%1' is not a layout file").arg(layoutPath));
 
     // Before any picture is decoded: an output that cannot be written ends the export here.
     QSaveFile out(outputPath);
@@ -106,9 +111,18 @@ ExportOutcome ExportSheet(const QString &layoutPath, const QString &outputPath, 
             if (!outcome.notLoaded.contains(QFileInfo(name).fileName()))
                 outcome.notLoaded << QFileInfo(name).fileName();
         }
-    } else if (!model.composite().save(&out, "PNG")) {
-        out.cancelWriting();
-        return Failure(CannotWrite(outputPath, out.errorString()));
+    } else {
+        // Encoded in memory first, so that a failing disk shows up as a failed write of the
+        // file with the system's reason, not deep inside the PNG encoder.
+        QByteArray png;
+        QBuffer buffer(&png);
+        if (!buffer.open(QIODevice::WriteOnly) || !model.composite().save(&buffer, "PNG"))
+            return Failure(CannotWrite(outputPath, QStringLiteral("the PNG could not be encoded")));
+        if (out.write(png) != png.size()) {
+            const QString why = out.errorString(); // before cancelling, which replaces it
+            out.cancelWriting();
+            return Failure(CannotWrite(outputPath, why));
+        }
     }
     if (!out.commit())
         return Failure(CannotWrite(outputPath, out.errorString()));

@@ -6,12 +6,15 @@
 #include "layoutfile/layoutcommands.h"
 #include "page/pagefont.h"
 #include "print/sheetexport.h"
+#include "settings/usersettings.h"
 #include "slots/filepictureloader.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -50,6 +53,27 @@ int RunExport(int &argc, char **argv, const milfolio::CommandLine &commandLine)
     return 0;
 }
 
+// What Qt says while the window's platform starts is held back: when the platform cannot
+// start, Qt ends the program with several lines and an abort, where one line and status 1
+// say it better; when it starts, the notes are passed on as Qt would have printed them.
+QStringList g_startupMessages;
+
+void StartupMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    g_startupMessages << message;
+    if (type != QtFatalMsg)
+        return;
+    const bool noDisplay = std::any_of(g_startupMessages.cbegin(), g_startupMessages.cend(), [](const QString &m) {
+        return m.contains(QLatin1String("display"), Qt::CaseInsensitive);
+    });
+    if (noDisplay)
+        Print(stderr, QStringLiteral("milfolio: no display to show the window on; --export writes a page without one\n"));
+    else
+        Print(stderr, QStringLiteral("milfolio: %1\n").arg(message.section(QLatin1Char('\n'), 0, 0)));
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -74,14 +98,19 @@ int main(int argc, char *argv[])
         break;
     }
 
+    const QtMessageHandler qtMessages = qInstallMessageHandler(StartupMessages);
     QApplication app(argc, argv);
+    qInstallMessageHandler(qtMessages);
+    for (const QString &message : std::as_const(g_startupMessages))
+        Print(stderr, message + QLatin1Char('\n'));
     milfolio::InstallJapanese(app);
     QApplication::setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 
     milfolio::FilePictureLoader loader;
     milfolio::ScreenWorkArea workArea;
     milfolio::WidgetDialogs dialogs;
-    milfolio::MainWindow window(dialogs, workArea, loader);
+    milfolio::UserSettings settings(milfolio::UserSettings::standardFilePath());
+    milfolio::MainWindow window(dialogs, workArea, loader, settings);
     dialogs.setParent(&window);
     window.show();
     if (!commandLine.layout.isEmpty())

@@ -6,6 +6,7 @@
 #include "app/screencursor.h"
 #include "app/workarea.h"
 #include "layoutfile/layoutcommands.h"
+#include "layoutfile/recentlayoutsmenu.h"
 #include "comments/commentcommands.h"
 #include "page/pageview.h"
 #include "slots/framegestures.h"
@@ -16,6 +17,7 @@
 #include "settings/helpcommands.h"
 #include "settings/programicon.h"
 #include "settings/screenscale.h"
+#include "settings/usersettings.h"
 #include "slots/pathnames.h"
 #include "slots/slotcommands.h"
 
@@ -43,11 +45,13 @@ const QString kPictureFilters = QStringLiteral(
 } // namespace
 
 MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const PictureLoader &loader,
-                       QWidget *parent)
+                       UserSettings *settings, QWidget *parent)
     : QMainWindow(parent)
     , m_dialogs(dialogs)
     , m_workArea(workArea)
     , m_model(2, loader)
+    , m_runSettings(settings ? nullptr : std::make_unique<UserSettings>())
+    , m_settings(settings ? settings : m_runSettings.get())
 {
     createActions();
 
@@ -111,13 +115,16 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
         connect(m_pageView->frame(i), &FrameWidget::contextMenuRequested, m_slotCommands,
                 &SlotCommands::showPictureMenu);
     }
-    m_layoutCommands = new LayoutCommands(*this, m_dialogs, programFolder());
+    m_layoutCommands = new LayoutCommands(*this, m_dialogs, *m_settings);
     connect(menu_file_layo_open, &QAction::triggered, m_layoutCommands, &LayoutCommands::menu_file_layo_openClick);
     connect(menu_file_layo_save, &QAction::triggered, m_layoutCommands, &LayoutCommands::menu_file_layo_saveClick);
+    new RecentLayoutsMenu(*menu_file_rcnt, *m_settings, *m_layoutCommands);
+    connect(m_layoutCommands, &LayoutCommands::recentLayoutsChanged, this, &MainWindow::updateActions);
 
     setWindowIcon(ProgramIcon());
     m_print = std::make_unique<PrintCommand>(m_model, m_dialogs, loader);
     m_opener = std::make_unique<DesktopDocumentOpener>();
+    m_opener->setWorkingFolder(UserSettings::startFolder());
     m_help = std::make_unique<HelpCommands>(m_dialogs, *m_opener, QCoreApplication::applicationFilePath());
     // --- comments ---
     m_comments = new CommentCommands(m_model, *m_pageView, m_dialogs, [this] { RedrawPage(); }, this);
@@ -130,11 +137,6 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
 }
 
 MainWindow::~MainWindow() = default;
-
-QString MainWindow::programFolder() const
-{
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
-}
 
 void MainWindow::createActions()
 {
@@ -149,6 +151,7 @@ void MainWindow::createActions()
     menu_file->addSeparator();
     menu_file_layo_open = item(menu_file, "レイアウトファイルを開く(&A)");
     menu_file_layo_save = item(menu_file, "レイアウトファイルを保存(&B)");
+    menu_file_rcnt = menu_file->addMenu(tr("最近使ったファイル(&R)"));
     menu_file->addSeparator();
     menu_file_prnt = item(menu_file, "印刷(&P)");
     menu_file->addSeparator();
@@ -194,6 +197,16 @@ void MainWindow::createActions()
     menu_help->addSeparator();
     menu_help_vers = item(menu_help, "バージョン情報(&A)");
 
+    // The desktop's usual keys; a disabled item ignores its key as it ignores a click.
+    menu_file_open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    menu_file_layo_open->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    menu_file_layo_save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    menu_file_prnt->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    menu_file_exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    menu_help_help->setShortcut(QKeySequence(Qt::Key_F1));
+    menu_sett_scal_larg->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    menu_sett_scal_smal->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+
     connect(menu_file_open, &QAction::triggered, this, &MainWindow::menu_file_openClick);
     connect(menu_file_exit, &QAction::triggered, this, &MainWindow::menu_file_exitClick);
     for (QAction *view : {menu_view_s__6, menu_view_s_24, menu_view_kara, menu_view_grid, menu_view_rate,
@@ -228,6 +241,7 @@ void MainWindow::updateActions()
     menu_edit_eras_exte->setEnabled(m_model.Enables.exte);
     menu_sett_scal_larg->setEnabled(m_largEnabled);
     menu_sett_scal_smal->setEnabled(m_smalEnabled);
+    menu_file_rcnt->menuAction()->setEnabled(!m_settings->recentLayouts().isEmpty());
 }
 
 void MainWindow::fitWindowToPage()
@@ -300,9 +314,10 @@ void MainWindow::menu_file_openClick()
         m_showDropHint = false;
         m_dialogs.information(QStringLiteral("画像ファイルの読み込みはドラッグ＆ドロップでも可能です。"));
     }
-    const QString path = m_dialogs.openFile(programFolder(), kPictureFilters);
+    const QString path = m_dialogs.openFile(m_settings->dialogFolder(UserSettings::Folder::Pictures), kPictureFilters);
     if (path.isEmpty())
         return;
+    m_settings->setFolderOfFile(UserSettings::Folder::Pictures, path);
     ScreenCursor::set(Qt::WaitCursor);
     const LoadOutcome outcome = m_model.LoadPictureIntoSlot(path, -1);
     ScreenCursor::clear();

@@ -27,14 +27,26 @@ class WorkArea;
 class PrintCommand;
 class HelpCommands;
 class DesktopDocumentOpener;
+class UserSettings;
+class RecentLayoutsMenu;
 
 // The main window: menus, the page view in a scroll area, the status line. It turns menu
 // commands and drops into model commands and shows the model.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
+    // With settings kept for this run only.
     MainWindow(Dialogs &dialogs, const WorkArea &workArea, const PictureLoader &loader,
-               QWidget *parent = nullptr);
+               QWidget *parent = nullptr)
+        : MainWindow(dialogs, workArea, loader, nullptr, parent)
+    {
+    }
+    // With `settings`: the dialogs' folders and the recent layouts, kept between runs.
+    MainWindow(Dialogs &dialogs, const WorkArea &workArea, const PictureLoader &loader, UserSettings &settings,
+               QWidget *parent = nullptr)
+        : MainWindow(dialogs, workArea, loader, &settings, parent)
+    {
+    }
     ~MainWindow() override;
 
     PageModel &model() { return m_model; }
@@ -106,6 +118,7 @@ public:
     QAction *menu_help_vers = nullptr;
 
     QMenu *menu_file = nullptr;
+    QMenu *menu_file_rcnt = nullptr;
     QMenu *menu_edit = nullptr;
     QMenu *menu_edit_eras = nullptr;
     QMenu *menu_view = nullptr;
@@ -118,14 +131,17 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    MainWindow(Dialogs &dialogs, const WorkArea &workArea, const PictureLoader &loader, UserSettings *settings,
+               QWidget *parent);
     void createActions();
     void updateActions();
     void fitWindowToPage();
-    QString programFolder() const;
 
     Dialogs &m_dialogs;
     const WorkArea &m_workArea;
     PageModel m_model;
+    std::unique_ptr<UserSettings> m_runSettings; // when no settings were given
+    UserSettings *m_settings;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_canvas = nullptr;
     PageView *m_pageView = nullptr;

@@ -5,6 +5,7 @@
 #include "app/screencursor.h"
 #include "layoutfile/layoutreader.h"
 #include "layoutfile/layoutwriter.h"
+#include "settings/usersettings.h"
 #include "slots/loadprogress.h"
 #include "slots/pathnames.h"
 
@@ -24,13 +25,31 @@ void ShowLayoutName(MainWindow &window, const QString &path)
 
 } // namespace
 
-LayoutCommands::LayoutCommands(MainWindow &window, Dialogs &dialogs, const QString &initialFolder)
+LayoutCommands::LayoutCommands(MainWindow &window, Dialogs &dialogs, UserSettings &settings)
     : QObject(&window)
     , m_window(window)
     , m_dialogs(dialogs)
-    , m_openProposal(initialFolder)
-    , m_saveProposal(initialFolder)
+    , m_settings(settings)
 {
+}
+
+QString LayoutCommands::openProposal() const
+{
+    return m_openProposal.isEmpty() ? m_settings.dialogFolder(UserSettings::Folder::LayoutOpen) : m_openProposal;
+}
+
+QString LayoutCommands::saveProposal() const
+{
+    return m_saveProposal.isEmpty() ? m_settings.dialogFolder(UserSettings::Folder::LayoutSave) : m_saveProposal;
+}
+
+void LayoutCommands::addRecent(const QString &path)
+{
+    // A typed name of nothing opens as an empty layout but is no file to come back to.
+    if (!QFileInfo(path).isFile())
+        return;
+    m_settings.addRecentLayout(path);
+    emit recentLayoutsChanged();
 }
 
 void LayoutCommands::menu_file_layo_saveClick()
@@ -43,9 +62,10 @@ void LayoutCommands::menu_file_layo_saveClick()
 
     QString path;
     for (;;) {
-        path = m_dialogs.saveLayoutFile(m_saveProposal, kLayoutFilters);
+        path = m_dialogs.saveLayoutFile(saveProposal(), kLayoutFilters);
         if (path.isEmpty())
             return;
+        m_settings.setFolderOfFile(UserSettings::Folder::LayoutSave, path);
         if (!FileNamePart(path).contains(QLatin1Char('.')))
             path += QStringLiteral(".ini");
         m_saveProposal = path;
@@ -65,13 +85,26 @@ void LayoutCommands::menu_file_layo_saveClick()
     }
     m_openProposal = path;
     ShowLayoutName(m_window, path);
+    addRecent(path);
 }
 
 void LayoutCommands::menu_file_layo_openClick()
 {
-    const QString path = m_dialogs.openLayoutFile(m_openProposal, kLayoutFilters);
+    const QString path = m_dialogs.openLayoutFile(openProposal(), kLayoutFilters);
     if (path.isEmpty())
         return;
+    m_settings.setFolderOfFile(UserSettings::Folder::LayoutOpen, path);
+    openLayout(path, Contents::Ask);
+}
+
+void LayoutCommands::openRecentLayout(const QString &path)
+{
+    if (!QFileInfo(path).isFile()) {
+        m_settings.removeRecentLayout(path);
+        emit recentLayoutsChanged();
+        m_dialogs.confirmOk(tr("ファイル %1 が見つかりません。").arg(path));
+        return;
+    }
     openLayout(path, Contents::Ask);
 }
 
@@ -119,6 +152,7 @@ void LayoutCommands::openLayout(const QString &path, Contents contents)
     reader.applyComments(model, withContents);
     ScreenCursor::clear();
     m_window.RedrawPage();
+    addRecent(path);
 }
 
 } // namespace milfolio

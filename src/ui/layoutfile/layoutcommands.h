@@ -9,13 +9,16 @@ namespace milfolio {
 
 class Dialogs;
 class MainWindow;
+class UserSettings;
 
 // The File menu's two layout file commands. Both dialogs propose the layout file last opened
-// or saved, starting from the program's folder.
+// or saved; until there is one, each opens in the folder where it was last used (kept in
+// `settings` between runs). Every layout opened or saved goes to the front of the settings'
+// recent layouts.
 class LayoutCommands : public QObject {
     Q_OBJECT
 public:
-    LayoutCommands(MainWindow &window, Dialogs &dialogs, const QString &initialFolder);
+    LayoutCommands(MainWindow &window, Dialogs &dialogs, UserSettings &settings);
 
     // "レイアウトファイルを保存(&B)": asks whether to carry the contents, chooses the file
     // (with ".ini" added to a name without extension and an overwrite question) and writes it.
@@ -26,21 +29,30 @@ public:
     // Opens the layout file at `path` as the open command does when the user wants its
     // contents (the program's command line); a path that is no file is reported, not opened.
     void openLayoutWithContents(const QString &path);
+    // Opens the recent layout at `path` as the open command does after its dialog, with its
+    // question; a file that is gone is taken out of the recent layouts and reported.
+    void openRecentLayout(const QString &path);
 
     // What the open and the save dialog will propose next.
-    QString openProposal() const { return m_openProposal; }
-    QString saveProposal() const { return m_saveProposal; }
+    QString openProposal() const;
+    QString saveProposal() const;
 
     // The existence test used to find a layout's pictures (the file system by default).
     void setPathExists(PathExists exists) { m_exists = std::move(exists); }
+
+signals:
+    // The recent layouts of the settings changed.
+    void recentLayoutsChanged();
 
 private:
     enum class Contents { Ask, Yes };
     // Reads the layout at `path` into the page: steps shared by the menu and the command line.
     void openLayout(const QString &path, Contents contents);
+    void addRecent(const QString &path);
 
     MainWindow &m_window;
     Dialogs &m_dialogs;
+    UserSettings &m_settings;
     QString m_openProposal;
     QString m_saveProposal;
     PathExists m_exists = FileSystemPathExists;

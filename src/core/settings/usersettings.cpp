@@ -1,0 +1,179 @@
+#include "settings/usersettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace milfolio {
+
+namespace {
+
+// The file's groups and keys, here and nowhere else.
+const QString kDialogs = QStringLiteral("dialogs");
+const std::array<QString, 3> kFolderKeys = {QStringLiteral("pictureFolder"), QStringLiteral("layoutOpenFolder"),
+                                            QStringLiteral("layoutSaveFolder")};
+const QString kRecentLayouts = QStringLiteral("recentLayouts");
+const QString kPath = QStringLiteral("path");
+// A damaged file may claim any array size; no more entries than this are looked at.
+constexpr int kMostEntriesRead = 64;
+
+QString WithSlash(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// An absolute, clean form of `path`, or empty for an empty path.
+QString Absolute(const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// A stored path as text, or empty when the value is anything else or not absolute: a damaged
+// or hand-edited file must not turn into a folder relative to wherever the program started.
+QString StoredPath(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return QString();
+    const QString path = value.toString();
+    if (!QDir::isAbsolutePath(path))
+        return QString();
+    return QDir::cleanPath(path);
+}
+
+std::size_t Index(UserSettings::Folder which)
+{
+    return static_cast<std::size_t>(which);
+}
+
+} // namespace
+
+UserSettings::UserSettings(const QString &filePath)
+    : m_filePath(filePath)
+{
+    reload();
+}
+
+QString UserSettings::standardFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/milfolio/milfolio.conf");
+}
+
+QString UserSettings::startFolder()
+{
+    return startFolder(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), QDir::homePath());
+}
+
+QString UserSettings::startFolder(const QString &pictures, const QString &home)
+{
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return WithSlash(pictures);
+    return WithSlash(home);
+}
+
+QString UserSettings::folder(Folder which) const
+{
+    return m_folders[Index(which)];
+}
+
+QString UserSettings::dialogFolder(Folder which) const
+{
+    const QString last = folder(which);
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return WithSlash(last);
+    return startFolder();
+}
+
+void UserSettings::setFolder(Folder which, const QString &folder)
+{
+    reload();
+    m_folders[Index(which)] = Absolute(folder);
+    store();
+}
+
+void UserSettings::setFolderOfFile(Folder which, const QString &filePath)
+{
+    setFolder(which, QFileInfo(Absolute(filePath)).path());
+}
+
+void UserSettings::addRecentLayout(const QString &path)
+{
+    const QString absolute = Absolute(path);
+    if (absolute.isEmpty())
+        return;
+    reload();
+    m_recent.removeAll(absolute);
+    m_recent.prepend(absolute);
+    while (m_recent.size() > kMaxRecentLayouts)
+        m_recent.removeLast();
+    store();
+}
+
+void UserSettings::removeRecentLayout(const QString &path)
+{
+    reload();
+    m_recent.removeAll(Absolute(path));
+    store();
+}
+
+void UserSettings::reload()
+{
+    // Nothing to read, or a file this run could not write: what this run has is all there is.
+    if (m_filePath.isEmpty() || m_detached)
+        return;
+    const QFileInfo info(m_filePath);
+    if (!info.isFile() || !info.isReadable())
+        return;
+    // QSettings reads what it can of a damaged file and nothing of one it cannot open; the
+    // values are checked one by one, so whatever is left unusable reads as not set.
+    QSettings file(m_filePath, QSettings::IniFormat);
+    file.beginGroup(kDialogs);
+    for (std::size_t i = 0; i < kFolderKeys.size(); ++i)
+        m_folders[i] = StoredPath(file.value(kFolderKeys[i]));
+    file.endGroup();
+
+    m_recent.clear();
+    const int size = std::min(file.beginReadArray(kRecentLayouts), kMostEntriesRead);
+    for (int i = 0; i < size && m_recent.size() < kMaxRecentLayouts; ++i) {
+        file.setArrayIndex(i);
+        const QString path = StoredPath(file.value(kPath));
+        if (!path.isEmpty() && !m_recent.contains(path))
+            m_recent << path;
+    }
+    file.endArray();
+}
+
+void UserSettings::store()
+{
+    if (m_filePath.isEmpty() || m_detached)
+        return;
+    // Failures (no right to write, no room, a folder in the way) leave the values to this
+    // run: the file is then neither written nor read again, so that what it still holds does
+    // not replace them.
+    QSettings file(m_filePath, QSettings::IniFormat);
+    file.beginGroup(kDialogs);
+    for (std::size_t i = 0; i < kFolderKeys.size(); ++i) {
+        if (m_folders[i].isEmpty())
+            file.remove(kFolderKeys[i]);
+        else
+            file.setValue(kFolderKeys[i], m_folders[i]);
+    }
+    file.endGroup();
+
+    file.remove(kRecentLayouts);
+    file.beginWriteArray(kRecentLayouts, static_cast<int>(m_recent.size()));
+    for (int i = 0; i < m_recent.size(); ++i) {
+        file.setArrayIndex(i);
+        file.setValue(kPath, m_recent.at(i));
+    }
+    file.endArray();
+    file.sync();
+    m_detached = file.status() != QSettings::NoError;
+}
+
+} // namespace milfolio

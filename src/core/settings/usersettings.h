@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace milfolio {
+
+// What the program remembers between runs, and nothing else: the folder each of its three
+// file dialogs last used and the layout files last opened or saved. Kept in one INI file in
+// the user's configuration folder. A file that cannot be read or is damaged reads as the
+// defaults, one that cannot be written keeps the values for this run only; neither is ever
+// reported.
+class UserSettings {
+public:
+    // The three file dialogs, each remembering its own folder.
+    enum class Folder { Pictures, LayoutOpen, LayoutSave };
+    static constexpr int kMaxRecentLayouts = 8;
+
+    // Values kept in the INI file at `filePath`; an empty path keeps them for this run only.
+    explicit UserSettings(const QString &filePath = QString());
+
+    // "milfolio/milfolio.conf" in the user's configuration folder (XDG_CONFIG_HOME, by
+    // default ~/.config).
+    static QString standardFilePath();
+    // Where a dialog starts that has never been used: the user's Pictures folder when it
+    // exists, otherwise the home folder; with a trailing "/".
+    static QString startFolder();
+    // The same choice between the given folders (`pictures` may be empty or missing).
+    static QString startFolder(const QString &pictures, const QString &home);
+
+    QString filePath() const { return m_filePath; }
+
+    // The folder the dialog `which` last used, empty when none is known.
+    QString folder(Folder which) const;
+    // Where the dialog `which` opens: the folder it last used while that still exists,
+    // otherwise startFolder(); with a trailing "/".
+    QString dialogFolder(Folder which) const;
+    // Remembers `folder` (made absolute) as the last folder of the dialog `which`.
+    void setFolder(Folder which, const QString &folder);
+    // Remembers the folder of the file at `filePath` as the last folder of the dialog `which`.
+    void setFolderOfFile(Folder which, const QString &filePath);
+
+    // The layout files last opened or saved as absolute paths, the latest first, at most 8.
+    QStringList recentLayouts() const { return m_recent; }
+    // Puts `path` (made absolute) first; an older entry of the same file and entries beyond
+    // the 8th drop out.
+    void addRecentLayout(const QString &path);
+    // Takes `path` out of the list.
+    void removeRecentLayout(const QString &path);
+
+private:
+    // Reads the file again first, so that what another running copy of the program stored
+    // meanwhile is kept; then stores the changed values.
+    void reload();
+    void store();
+
+    QString m_filePath;
+    bool m_detached = false; // the file could not be written
+    std::array<QString, 3> m_folders;
+    QStringList m_recent;
+};
+
+} // namespace milfolio

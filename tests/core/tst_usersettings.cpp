@@ -1,0 +1,213 @@
+// What the program remembers between runs: where a dialog starts the first time, the folders
+// the dialogs last used, the recent layouts, and settings files that cannot be used.
+#include "settings/usersettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace milfolio;
+
+namespace {
+
+using Folder = UserSettings::Folder;
+
+bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QStringList Paths(const QString &folder, int first, int count)
+{
+    QStringList paths;
+    for (int i = first; i < first + count; ++i)
+        paths << folder + QStringLiteral("/page%1.ini").arg(i);
+    return paths;
+}
+
+} // namespace
+
+class TestUserSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void startFolderIsPicturesElseHome_data()
+    {
+        QTest::addColumn<QString>("pictures"); // relative to the temporary home; "" for none
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Pictures exists") << "Pictures" << "%H/Pictures/";
+        QTest::newRow("Pictures missing") << "Bilder" << "%H/";
+        QTest::newRow("no Pictures folder known") << "" << "%H/";
+        QTest::newRow("Pictures is a file") << "picture-file" << "%H/";
+    }
+    void startFolderIsPicturesElseHome()
+    {
+        QFETCH(QString, pictures);
+        QFETCH(QString, expected);
+        QTemporaryDir home;
+        QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Pictures")));
+        QVERIFY(WriteFile(home.filePath(QStringLiteral("picture-file")), "x"));
+        expected.replace(QStringLiteral("%H"), home.path());
+        QCOMPARE(UserSettings::startFolder(pictures.isEmpty() ? QString() : home.filePath(pictures), home.path()),
+                 expected);
+    }
+
+    // The same choice made from the user's environment, as the program makes it.
+    void startFolderFollowsTheUsersFolders()
+    {
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toUtf8());
+        const QString without = UserSettings::startFolder();
+        QDir(home.path()).mkdir(QStringLiteral("Pictures"));
+        const QString with = UserSettings::startFolder();
+        const QString settingsFile = UserSettings::standardFilePath();
+        qputenv("HOME", oldHome);
+        oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
+
+        QCOMPARE(without, home.path() + QLatin1Char('/'));
+        QCOMPARE(with, home.path() + QStringLiteral("/Pictures/"));
+        QCOMPARE(settingsFile, home.path() + QStringLiteral("/.config/milfolio/milfolio.conf"));
+    }
+
+    void keptAcrossRuns()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("config/milfolio/milfolio.conf"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("photos")));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("写真 & layouts")));
+        const QString photos = dir.filePath(QStringLiteral("photos"));
+        const QString layouts = dir.filePath(QStringLiteral("写真 & layouts"));
+        {
+            UserSettings first(file);
+            QCOMPARE(first.recentLayouts(), QStringList());
+            QCOMPARE(first.folder(Folder::Pictures), QString());
+            first.setFolderOfFile(Folder::Pictures, photos + QStringLiteral("/a.jpg"));
+            first.setFolder(Folder::LayoutOpen, layouts);
+            first.addRecentLayout(layouts + QStringLiteral("/a,b.ini"));
+            first.addRecentLayout(layouts + QStringLiteral("/@c.ini"));
+        }
+        QVERIFY(QFile::exists(file)); // the folder was made for it
+        const UserSettings second(file);
+        QCOMPARE(second.folder(Folder::Pictures), photos);
+        QCOMPARE(second.folder(Folder::LayoutOpen), layouts);
+        QCOMPARE(second.folder(Folder::LayoutSave), QString());
+        QCOMPARE(second.dialogFolder(Folder::Pictures), photos + QLatin1Char('/'));
+        QCOMPARE(second.dialogFolder(Folder::LayoutSave), UserSettings::startFolder());
+        QCOMPARE(second.recentLayouts(),
+                 (QStringList{layouts + QStringLiteral("/@c.ini"), layouts + QStringLiteral("/a,b.ini")}));
+    }
+
+    void recentLayoutsKeepTheLastEight()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("milfolio.conf"));
+        UserSettings settings(file);
+        for (const QString &path : Paths(dir.path(), 1, 10))
+            settings.addRecentLayout(path);
+        QStringList expected = Paths(dir.path(), 3, 8);
+        std::reverse(expected.begin(), expected.end());
+        QCOMPARE(settings.recentLayouts(), expected);
+
+        // Again: to the front, not twice; a relative name counts as the same file.
+        settings.addRecentLayout(dir.path() + QStringLiteral("/page5.ini"));
+        QCOMPARE(settings.recentLayouts().first(), dir.path() + QStringLiteral("/page5.ini"));
+        QCOMPARE(settings.recentLayouts().count(dir.path() + QStringLiteral("/page5.ini")), 1);
+        QCOMPARE(settings.recentLayouts().size(), 8);
+        QVERIFY(QDir::setCurrent(dir.path()));
+        settings.addRecentLayout(QStringLiteral("./page9.ini"));
+        QCOMPARE(settings.recentLayouts().first(), dir.path() + QStringLiteral("/page9.ini"));
+        QCOMPARE(settings.recentLayouts().count(dir.path() + QStringLiteral("/page9.ini")), 1);
+
+        settings.removeRecentLayout(dir.path() + QStringLiteral("/page5.ini"));
+        QVERIFY(!settings.recentLayouts().contains(dir.path() + QStringLiteral("/page5.ini")));
+        QCOMPARE(UserSettings(file).recentLayouts(), settings.recentLayouts());
+    }
+
+    // Two copies of the program at once: what one adds, the other keeps.
+    void twoRunsAtOnceKeepBothAdditions()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("milfolio.conf"));
+        UserSettings a(file);
+        UserSettings b(file);
+        a.addRecentLayout(QStringLiteral("/x/a.ini"));
+        b.addRecentLayout(QStringLiteral("/x/b.ini"));
+        a.setFolder(Folder::LayoutSave, QStringLiteral("/x"));
+        QCOMPARE(UserSettings(file).recentLayouts(), (QStringList{"/x/b.ini", "/x/a.ini"}));
+        QCOMPARE(UserSettings(file).folder(Folder::LayoutSave), QStringLiteral("/x"));
+    }
+
+    void aRemovedFolderIsNoLongerProposed()
+    {
+        QTemporaryDir dir;
+        UserSettings settings(dir.filePath(QStringLiteral("milfolio.conf")));
+        const QString gone = dir.filePath(QStringLiteral("gone"));
+        QVERIFY(QDir().mkdir(gone));
+        settings.setFolder(Folder::LayoutOpen, gone);
+        QCOMPARE(settings.dialogFolder(Folder::LayoutOpen), gone + QLatin1Char('/'));
+        QVERIFY(QDir().rmdir(gone));
+        QCOMPARE(settings.dialogFolder(Folder::LayoutOpen), UserSettings::startFolder());
+    }
+
+    // Files that cannot be used: the defaults, no failure, and the values still work for the run.
+    void unusableFilesGiveTheDefaults_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("writable"); // whether a later change reaches the file
+        QTest::newRow("binary garbage") << "garbage" << true;
+        QTest::newRow("values of the wrong kind") << "wrong" << true;
+        QTest::newRow("a folder in the file's place") << "folder" << false;
+        QTest::newRow("a file in the folder's place") << "blocked" << false;
+        QTest::newRow("empty file") << "empty" << true;
+    }
+    void unusableFilesGiveTheDefaults()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, writable);
+        QTemporaryDir dir;
+        QString file = dir.filePath(QStringLiteral("milfolio.conf"));
+        if (kind == QLatin1String("garbage")) {
+            QByteArray bytes;
+            for (int i = 0; i < 4096; ++i)
+                bytes.append(char((i * 7919 + 13) % 256));
+            QVERIFY(WriteFile(file, "[dialogs\n\x01\xff=\x80\n" + bytes));
+        } else if (kind == QLatin1String("wrong")) {
+            QVERIFY(WriteFile(file, "[dialogs]\npictureFolder=relative/folder\nlayoutOpenFolder=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n"
+                                    "layoutSaveFolder=/a, /b\n"
+                                    "[recentLayouts]\nsize=2000000000\n1\\path=not/absolute.ini\n2\\path=/ok.ini\n"
+                                    "3\\path=/ok.ini\n4\\path=\n"));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(file));
+        } else if (kind == QLatin1String("blocked")) {
+            QVERIFY(WriteFile(dir.filePath(QStringLiteral("milfolio")), "in the way"));
+            file = dir.filePath(QStringLiteral("milfolio/milfolio.conf"));
+        } else {
+            QVERIFY(WriteFile(file, ""));
+        }
+
+        UserSettings settings(file);
+        QCOMPARE(settings.folder(Folder::Pictures), QString());
+        QCOMPARE(settings.folder(Folder::LayoutOpen), QString());
+        QCOMPARE(settings.folder(Folder::LayoutSave), QString());
+        QCOMPARE(settings.recentLayouts(), kind == QLatin1String("wrong") ? QStringList{"/ok.ini"} : QStringList());
+        QCOMPARE(settings.dialogFolder(Folder::Pictures), UserSettings::startFolder());
+
+        settings.addRecentLayout(QStringLiteral("/new.ini"));
+        settings.setFolder(Folder::Pictures, dir.path());
+        if (writable) {
+            const UserSettings again(file);
+            QCOMPARE(again.recentLayouts().first(), QStringLiteral("/new.ini"));
+            QCOMPARE(again.folder(Folder::Pictures), dir.path());
+        } else {
+            // Kept for this run: a later change reads the file again and finds nothing there.
+            QCOMPARE(UserSettings(file).recentLayouts(), QStringList());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUserSettings)
+#include "tst_usersettings.moc"
