@@ -3,6 +3,7 @@
 #include "comments/commentplacement.h"
 #include "page/pagefont.h"
 
+#include "artifacts.h"
 #include "offscreengui.h"
 
 #include <QGuiApplication>
@@ -29,6 +30,7 @@ int Take(const std::uint8_t *&data, std::size_t &size)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
+    KeepArtifactsInBuild(argc, argv, "comments");
     StartOffscreenGui(argc, argv);
     return 0;
 }

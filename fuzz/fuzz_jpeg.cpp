@@ -1,9 +1,16 @@
 // Feeds arbitrary bytes to the JPEG decoder at every DCT scale: it must never crash, hang or
 // allocate more than the picture limits allow.
+#include "artifacts.h"
 #include "slots/jpegdecoder.h"
 
 #include <cstddef>
 #include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    KeepArtifactsInBuild(argc, argv, "jpeg");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

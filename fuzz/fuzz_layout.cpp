@@ -9,6 +9,7 @@
 #include "page/pagemodel.h"
 #include "slots/pictureloader.h"
 
+#include "artifacts.h"
 #include "offscreengui.h"
 
 #include <QGuiApplication>
@@ -43,6 +44,7 @@ public:
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
+    KeepArtifactsInBuild(argc, argv, "layout");
     StartOffscreenGui(argc, argv);
     return 0;
 }

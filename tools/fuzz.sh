@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for the given number of seconds
-# (default 10), starting from the seed corpus in fuzz/seeds.
+# (default 10), starting from the seed corpus in fuzz/seeds. Corpus, logs and failing inputs
+# all stay in the build folder (build-fuzz/ unless MILFOLIO_FUZZ_BUILD_DIR says otherwise).
 #   bash tools/fuzz.sh [seconds] [target ...]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,4 +28,12 @@ for t in "${targets[@]}"; do
     status=1
   fi
 done
+# Failing inputs belong under the build folder; one at the top of the checkout or in the folder
+# this ran from (a run that bypassed the targets' own default) fails the run.
+stray=$(find "$top" "$PWD" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' \
+  -o -name 'oom-*' -o -name 'slow-unit-*' \) 2>/dev/null | sort -u)
+if [ -n "$stray" ]; then
+  echo "fuzz: failing inputs outside $build:" $stray
+  status=1
+fi
 exit $status

@@ -3,12 +3,15 @@
 #include "app/commandline.h"
 #include "layoutfile/cp932codec.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
 
 using namespace milfolio;
 
@@ -20,16 +23,31 @@ struct Run {
     QString err;
 };
 
-// The built program with `arguments`, with no display and no platform chosen for it.
-Run Milfolio(const QStringList &arguments)
+// The built program with `arguments`, with no display and no platform chosen for it (unless
+// `display` names one); with `fileSizeLimit` the system refuses to let it write files bigger
+// than that many 512-byte blocks.
+Run Milfolio(const QStringList &arguments, const QString &display = QString(), int fileSizeLimit = 0)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("XDG_SESSION_TYPE"));
+    if (!display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), display);
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(MILFOLIO_PROGRAM), arguments);
+    if (fileSizeLimit > 0) {
+        // As a full disk would: writes fail with the system's reason, and the signal that
+        // would end the program instead is ignored as a shell's trap leaves it.
+        p.start(QStringLiteral("/bin/sh"),
+                QStringList{QStringLiteral("-c"),
+                            QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\"").arg(fileSizeLimit),
+                            QStringLiteral(MILFOLIO_PROGRAM)}
+                    + arguments);
+    } else {
+        p.start(QStringLiteral(MILFOLIO_PROGRAM), arguments);
+    }
     Run run;
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
         return run;
@@ -183,6 +201,98 @@ private slots:
             QVERIFY(pdf.open(QIODevice::ReadOnly));
             QVERIFY(pdf.read(5) == "%PDF-");
         }
+    }
+
+    // A file that holds none of a layout's sections is refused, not exported as a blank sheet.
+    void exportRefusesWhatIsNoLayout_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<bool>("isLayout");
+        QTest::newRow("a photo") << MILFOLIO_FIXTURES "/landscape600x400.jpg" << false;
+        QTest::newRow("a text") << "%D/notes.txt" << false;
+        QTest::newRow("/dev/null") << "/dev/null" << false;
+        QTest::newRow("binary garbage") << "%D/garbage.ini" << false;
+        QTest::newRow("sections of no layout") << "%D/other.ini" << false;
+        QTest::newRow("one section of a layout") << "%D/view.ini" << true;
+        QTest::newRow("a lower-case comment section") << "%D/comment.ini" << true;
+    }
+    void exportRefusesWhatIsNoLayout()
+    {
+        QFETCH(QString, layout);
+        QFETCH(bool, isLayout);
+        QTemporaryDir dir;
+        QByteArray garbage;
+        for (int i = 0; i < 3000; ++i)
+            garbage.append(char((i * 131 + 7) % 256));
+        const auto write = [&](const char *name, const QByteArray &bytes) {
+            QFile f(dir.filePath(QString::fromLatin1(name)));
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+        };
+        QVERIFY(write("notes.txt", "shopping\nmilk = 2\n"));
+        QVERIFY(write("garbage.ini", garbage));
+        QVERIFY(write("other.ini", "[Desktop Entry]\nName=x\n[index24]\nname=a.jpg\n"));
+        QVERIFY(write("view.ini", "[view]\r\ngrid=0\r\n"));
+        QVERIFY(write("comment.ini", "[CMNT3]\r\ntext=a\r\n"));
+        layout.replace(QStringLiteral("%D"), dir.path());
+        const QString output = dir.filePath(QStringLiteral("out.png"));
+
+        const Run run = Milfolio({QStringLiteral("--export"), output, layout});
+        QCOMPARE(run.out, QString());
+        if (isLayout) {
+            QCOMPARE(run.err, QString());
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(QImage(output).size(), QSize(630, 891));
+            return;
+        }
+        QCOMPARE(run.err, QStringLiteral("milfolio: '%1' is not a layout file\n").arg(layout));
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).contains(QStringLiteral("out.png")), false);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 5); // no temporary left either
+    }
+
+    // A disk that fills while the output is written: one line with the system's reason, and
+    // nothing left behind.
+    void exportThatCannotBeWrittenSaysWhy_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::newRow("png") << "out.png";
+        QTest::newRow("pdf") << "out.pdf";
+    }
+    void exportThatCannotBeWrittenSaysWhy()
+    {
+        QFETCH(QString, output);
+        QTemporaryDir dir;
+        const QString layout = dir.filePath(QStringLiteral("page.ini"));
+        QVERIFY(WriteLayout(layout, QStringLiteral("[レイアウト]\r\nfile=%1\r\n[view]\r\ns_24=1\r\nwaku=1\r\n"
+                                                   "[index0]\r\nname=%2\r\n")
+                                        .arg(layout, QStringLiteral(MILFOLIO_FIXTURES "/landscape600x400.jpg"))));
+        output = dir.filePath(output);
+
+        const Run run = Milfolio({QStringLiteral("--export"), output, layout}, QString(), 1);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, QStringLiteral("milfolio: cannot write '%1': %2\n").arg(output, qt_error_string(EFBIG)));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("page.ini")});
+    }
+
+    // The window with nowhere to show it: one line and status 1, not Qt's abort.
+    void windowWithoutADisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("display");
+        QTest::newRow("no display") << QStringList{} << QString();
+        QTest::newRow("no display, a layout") << QStringList{MILFOLIO_FIXTURES "/layout/bare.ini"} << QString();
+        QTest::newRow("a display that does not answer") << QStringList{} << QStringLiteral(":4711");
+    }
+    void windowWithoutADisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, display);
+        const Run run = Milfolio(arguments, display);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err,
+                 QStringLiteral("milfolio: no display to show the window on; --export writes a page without one\n"));
     }
 };
 

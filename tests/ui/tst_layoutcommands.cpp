@@ -297,6 +297,20 @@ private slots:
         h.save();
         QCOMPARE(h.dialogs.log.last(), QStringLiteral("savelayout: ") + path);
     }
+
+    // What the command line refuses to export, the window opens as before: as a layout
+    // without keys, with no message.
+    void openFileThatIsNoLayout()
+    {
+        Harness h;
+        h.dialogs.files << Fixture("landscape600x400.jpg");
+        h.open();
+        QCOMPARE(h.dialogs.log.size(), 1);
+        QCOMPARE(h.window->statusLine()->text(), QStringLiteral("レイアウトファイル：landscape600x400.jpg"));
+        QCOMPARE(h.model().Options.s_24, false);
+        QCOMPARE(h.model().Options.kara, false);
+        QCOMPARE(h.model().Frames[0].Width, 0);
+    }
 };
 
 QTEST_MAIN(TestLayoutCommands)

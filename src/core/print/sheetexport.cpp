@@ -33,7 +33,7 @@ QString CannotWrite(const QString &path, const QString &why)
 
 // The printed sheet into `file`, as the print command paints it on a printer whose
 // printable area is the whole A4 sheet.
-QString WritePdf(QSaveFile &file, const PageModel &model, const QString &title, const PictureLoader &loader,
+QString WritePdf(QIODevice &file, const PageModel &model, const QString &title, const PictureLoader &loader,
                  QStringList &fromScreenCopy)
 {
     QPdfWriter writer(&file);
@@ -48,6 +48,22 @@ QString WritePdf(QSaveFile &file, const PageModel &model, const QString &title, 
     fromScreenCopy = PaintSheet(painter, model, metrics, loader).fromScreenCopy;
     if (!painter.end())
         return QStringLiteral("the PDF could not be finished");
+    return QString();
+}
+
+// Writes all of `bytes` to `file`, opened unbuffered; returns the system's reason when it
+// cannot. A full disk takes part of a write and refuses the rest: the rest is written again
+// so that the refusal and its reason come out. (Through QSaveFile's own buffer a short write
+// would only show at commit, which then reports success.)
+QString WriteAll(QSaveFile &file, const QByteArray &bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            return file.errorString();
+        done += n;
+    }
     return QString();
 }
 
@@ -87,7 +103,7 @@ ExportOutcome ExportSheet(const QString &layoutPath, const QString &outputPath, 
 
     // Before any picture is decoded: an output that cannot be written ends the export here.
     QSaveFile out(outputPath);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return Failure(CannotWrite(outputPath, out.errorString()));
 
     // The page as the program starts, then the layout opened on it with its contents; the
@@ -100,30 +116,25 @@ ExportOutcome ExportSheet(const QString &layoutPath, const QString &outputPath, 
     reader.applyComments(model, withContents);
     model.redraw();
 
+    // The whole file is made in memory, then written in one go (see WriteAll).
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     if (format == ExportFormat::Pdf) {
         QStringList fromScreenCopy;
-        const QString failure = WritePdf(out, model, layoutInfo.fileName(), loader, fromScreenCopy);
-        if (!failure.isEmpty()) {
-            out.cancelWriting();
+        const QString failure = WritePdf(buffer, model, layoutInfo.fileName(), loader, fromScreenCopy);
+        if (!failure.isEmpty())
             return Failure(CannotWrite(outputPath, failure));
-        }
         for (const QString &name : fromScreenCopy) {
             if (!outcome.notLoaded.contains(QFileInfo(name).fileName()))
                 outcome.notLoaded << QFileInfo(name).fileName();
         }
-    } else {
-        // Encoded in memory first, so that a failing disk shows up as a failed write of the
-        // file with the system's reason, not deep inside the PNG encoder.
-        QByteArray png;
-        QBuffer buffer(&png);
-        if (!buffer.open(QIODevice::WriteOnly) || !model.composite().save(&buffer, "PNG"))
-            return Failure(CannotWrite(outputPath, QStringLiteral("the PNG could not be encoded")));
-        if (out.write(png) != png.size()) {
-            const QString why = out.errorString(); // before cancelling, which replaces it
-            out.cancelWriting();
-            return Failure(CannotWrite(outputPath, why));
-        }
+    } else if (!model.composite().save(&buffer, "PNG")) {
+        return Failure(CannotWrite(outputPath, QStringLiteral("the PNG could not be encoded")));
     }
+    const QString failure = WriteAll(out, bytes);
+    if (!failure.isEmpty())
+        return Failure(CannotWrite(outputPath, failure));
     if (!out.commit())
         return Failure(CannotWrite(outputPath, out.errorString()));
     outcome.written = true;
