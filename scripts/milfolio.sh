@@ -16,6 +16,7 @@ packages=(
   libjpeg62-turbo-dev libexif-dev libgl-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   xvfb xauth imagemagick poppler-utils desktop-file-utils
+  appstream groff-base man-db
   clang libclang-rt-14-dev
 )
 
@@ -66,6 +67,11 @@ install_package_check() {
     rm -f "$pdf"
     desktop-file-validate /usr/share/applications/milfolio.desktop
     [ -f /usr/share/icons/hicolor/128x128/apps/milfolio.png ] && [ -f /usr/share/doc/milfolio/readme.txt ]
+    # Read from the package itself: a slim system may keep dpkg from unpacking manual pages.
+    contents=$(dpkg-deb -c "$(basename "$deb")")
+    grep -q ' ./usr/share/man/man1/milfolio.1.gz$' <<<"$contents"
+    grep -q ' ./usr/share/metainfo/io.github.milfolio.milfolio.metainfo.xml$' <<<"$contents"
+    dpkg-deb -f "$(basename "$deb")" Recommends | grep -qx 'qt6-wayland'
   )
   status=$?
   set -e
