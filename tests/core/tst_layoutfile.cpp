@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace milfolio;
 
 namespace {
@@ -390,6 +393,29 @@ private slots:
         QCOMPARE(LayoutWriter::save(path, m, false), path + QStringLiteral(" に書き込めません"));
         QCOMPARE(ReadFile(dir.filePath(QStringLiteral("plain.txt"))), QByteArray("keep me"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"plain.txt"});
+    }
+
+    // A disk that fills during the save (here: the system's limit on file size) takes part of
+    // the file and refuses the rest; the old layout must stay whole.
+    void fullDiskLeavesTheOldFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.ini"));
+        const QByteArray old = "[keep]\r\nx=1\r\n";
+        QVERIFY(WriteFile(path, old));
+        PageModel m(3, m_loader);
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 1024; // a layout file is several times that
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const QString failure = LayoutWriter::save(path, m, false);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+        QCOMPARE(failure, path + QStringLiteral(" に書き込めません"));
+        QCOMPARE(ReadFile(path), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"page.ini"});
     }
 };
 

@@ -93,11 +93,23 @@ QString LayoutWriter::save(const QString &path, const PageModel &model, bool wit
     }
     write(ini, model, withContents, path);
 
+    // Unbuffered, and written again after a short write: on a disk that fills, QSaveFile's own
+    // buffer would only find out at commit, which then goes on as if all had been written.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return refused;
     const QByteArray bytes = ini.toBytes();
-    const qint64 written = writeBytes ? writeBytes(file, bytes) : file.write(bytes);
+    const auto writeAll = [](QIODevice &out, const QByteArray &data) {
+        qint64 done = 0;
+        while (done < data.size()) {
+            const qint64 n = out.write(data.constData() + done, data.size() - done);
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        return done;
+    };
+    const qint64 written = writeBytes ? writeBytes(file, bytes) : writeAll(file, bytes);
     // Without a commit the new file is thrown away and the old one stays as it was.
     if (written != bytes.size() || !file.commit())
         return refused;
