@@ -117,8 +117,10 @@ private slots:
         QCOMPARE(settings.recentLayouts().first(), dir.path() + QStringLiteral("/page5.ini"));
         QCOMPARE(settings.recentLayouts().count(dir.path() + QStringLiteral("/page5.ini")), 1);
         QCOMPARE(settings.recentLayouts().size(), 8);
+        const QString current = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
         settings.addRecentLayout(QStringLiteral("./page9.ini"));
+        QDir::setCurrent(current);
         QCOMPARE(settings.recentLayouts().first(), dir.path() + QStringLiteral("/page9.ini"));
         QCOMPARE(settings.recentLayouts().count(dir.path() + QStringLiteral("/page9.ini")), 1);
 
