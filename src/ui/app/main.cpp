@@ -4,6 +4,7 @@
 #include "app/widgetdialogs.h"
 #include "app/workarea.h"
 #include "layoutfile/layoutcommands.h"
+#include "recovery/recoveryfile.h"
 #include "page/pagefont.h"
 #include "print/sheetexport.h"
 #include "slots/filepictureloader.h"
@@ -84,6 +85,7 @@ int main(int argc, char *argv[])
     milfolio::MainWindow window(dialogs, workArea, loader);
     dialogs.setParent(&window);
     window.show();
+    window.startRecovery(milfolio::RecoveryFolder());
     if (!commandLine.layout.isEmpty())
         window.layoutCommands()->openLayoutWithContents(commandLine.layout);
     return app.exec();

@@ -7,6 +7,7 @@
 #include "layoutfile/layoutwriter.h"
 #include "slots/loadprogress.h"
 #include "slots/pathnames.h"
+#include "undo/pagehistory.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -30,10 +31,11 @@ LayoutCommands::LayoutCommands(MainWindow &window, Dialogs &dialogs, const QStri
     , m_dialogs(dialogs)
     , m_openProposal(initialFolder)
     , m_saveProposal(initialFolder)
+    , m_initialFolder(initialFolder)
 {
 }
 
-void LayoutCommands::menu_file_layo_saveClick()
+bool LayoutCommands::menu_file_layo_saveClick()
 {
     PageModel &model = m_window.model();
     bool withContents = LayoutWriter::HasContents(model);
@@ -45,7 +47,7 @@ void LayoutCommands::menu_file_layo_saveClick()
     for (;;) {
         path = m_dialogs.saveLayoutFile(m_saveProposal, kLayoutFilters);
         if (path.isEmpty())
-            return;
+            return false;
         if (!FileNamePart(path).contains(QLatin1Char('.')))
             path += QStringLiteral(".ini");
         m_saveProposal = path;
@@ -61,10 +63,13 @@ void LayoutCommands::menu_file_layo_saveClick()
     if (!failure.isEmpty()) {
         // Nothing was written: the status line and the open dialog keep what they had.
         m_dialogs.error(failure);
-        return;
+        return false;
     }
     m_openProposal = path;
+    m_layoutPath = path;
     ShowLayoutName(m_window, path);
+    emit layoutSaved(path, withContents || !LayoutWriter::HasContents(model));
+    return true;
 }
 
 void LayoutCommands::menu_file_layo_openClick()
@@ -88,10 +93,28 @@ void LayoutCommands::openLayoutWithContents(const QString &path)
     openLayout(info.absoluteFilePath(), Contents::Yes);
 }
 
-void LayoutCommands::openLayout(const QString &path, Contents contents)
+bool LayoutCommands::openRecovered(const QString &recoveryPath, const QString &origin)
 {
+    if (!openLayout(recoveryPath, Contents::Yes, true))
+        return false;
+    m_layoutPath = origin;
+    m_openProposal = origin.isEmpty() ? m_initialFolder : origin;
+    m_saveProposal = m_openProposal;
+    if (origin.isEmpty())
+        m_window.statusLine()->clear();
+    else
+        ShowLayoutName(m_window, origin);
+    return true;
+}
+
+bool LayoutCommands::openLayout(const QString &path, Contents contents, bool recovered)
+{
+    // Every way of opening a layout passes here, so none replaces unsaved work unasked.
+    if (!m_window.maybeSave())
+        return false;
     m_openProposal = path;
     m_saveProposal = path;
+    m_layoutPath = path;
     ShowLayoutName(m_window, path);
 
     PageModel &model = m_window.model();
@@ -119,6 +142,12 @@ void LayoutCommands::openLayout(const QString &path, Contents contents)
     reader.applyComments(model, withContents);
     ScreenCursor::clear();
     m_window.RedrawPage();
+    // One step back to the page as it was; the opened layout is the saved state, unless the
+    // page is work recovered after a crash.
+    m_window.history().commit(StepKind::OpenLayout);
+    if (!recovered)
+        m_window.history().setClean();
+    return true;
 }
 
 } // namespace milfolio

@@ -19,13 +19,21 @@ public:
 
     // "レイアウトファイルを保存(&B)": asks whether to carry the contents, chooses the file
     // (with ".ini" added to a name without extension and an overwrite question) and writes it.
-    void menu_file_layo_saveClick();
+    // Returns whether the file was written.
+    bool menu_file_layo_saveClick();
     // "レイアウトファイルを開く(&A)": reads a layout into the page at the page's current scale,
     // with its pictures and comment texts when the user wants them.
     void menu_file_layo_openClick();
     // Opens the layout file at `path` as the open command does when the user wants its
     // contents (the program's command line); a path that is no file is reported, not opened.
     void openLayoutWithContents(const QString &path);
+    // Opens a recovery file (a layout with contents) as a page with unsaved changes that came
+    // from the layout file `origin` (empty: none): the save dialog proposes `origin`.
+    // Returns whether it was opened.
+    bool openRecovered(const QString &recoveryPath, const QString &origin);
+
+    // The layout file the page came from: the last one opened or saved; empty for none.
+    QString layoutPath() const { return m_layoutPath; }
 
     // What the open and the save dialog will propose next.
     QString openProposal() const { return m_openProposal; }
@@ -34,15 +42,23 @@ public:
     // The existence test used to find a layout's pictures (the file system by default).
     void setPathExists(PathExists exists) { m_exists = std::move(exists); }
 
+signals:
+    // A layout file was written; `complete` when it carries everything on the page (a bare
+    // layout of a page with pictures or comment texts leaves them unsaved).
+    void layoutSaved(const QString &path, bool complete);
+
 private:
     enum class Contents { Ask, Yes };
-    // Reads the layout at `path` into the page: steps shared by the menu and the command line.
-    void openLayout(const QString &path, Contents contents);
+    // Reads the layout at `path` into the page: steps shared by every way of opening a layout.
+    // Returns whether it was opened (not when the unsaved-changes question was cancelled).
+    bool openLayout(const QString &path, Contents contents, bool recovered = false);
 
     MainWindow &m_window;
     Dialogs &m_dialogs;
     QString m_openProposal;
     QString m_saveProposal;
+    QString m_initialFolder;
+    QString m_layoutPath;
     PathExists m_exists = FileSystemPathExists;
 };
 
