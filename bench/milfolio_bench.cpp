@@ -1,6 +1,7 @@
 // Measures what users feel with big camera files: loading 24 pictures by a drop until the page
 // is shown, peak memory, the page redraw, a frame drag (which must paint nothing anew), and
-// (when given an output path) printing the page to PDF.
+// (when given an output path) printing the page to PDF, and what 200 undo steps over the 24
+// pictures hold in memory.
 //   milfolio_bench [--pdf OUT.pdf] FILE...
 // Prints one "name value unit" line per figure.
 #include "app/mainwindow.h"
@@ -10,6 +11,8 @@
 #include "page/pageview.h"
 #include "slots/framewidget.h"
 #include "slots/filepictureloader.h"
+#include "slots/slotswap.h"
+#include "undo/pagehistory.h"
 #include "print/printmapping.h"
 #include "print/sheetpainter.h"
 
@@ -24,6 +27,7 @@
 #include <QPrinter>
 #include <QUrl>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -69,6 +73,78 @@ void SendMouse(QWidget *target, QEvent::Type type, QPoint local, Qt::MouseButton
     QMouseEvent event(type, QPointF(local), QPointF(target->mapToGlobal(local)), Qt::LeftButton, buttons,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(target, &event);
+}
+
+// Bytes the process has taken from the heap and not given back (small blocks and mapped ones).
+double HeapMb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// 200 steps of every kind that changes frames, pictures, comments or options, as the commands
+// make them; returns the heap the undo history holds afterwards, in MB.
+double UndoMemory(MainWindow &window, std::vector<double> &commitMs)
+{
+    PageModel &model = window.model();
+    PageHistory &history = window.history();
+    history.rebase();
+    const double before = HeapMb();
+    QElapsedTimer timer;
+    QString erasedFile;
+    for (int n = 0; n < 200; ++n) {
+        const int i = n % kSlotCount;
+        const int j = (n * 7 + 3) % kSlotCount;
+        StepKind kind = StepKind::Move;
+        switch (n % 10) {
+        case 0: {
+            const SlotFrame &f = model.Frames[i];
+            model.setFrameGeometry(i, f.Left + 15, f.Top + 15, f.Width, f.Height);
+            model.Options.s_24 = model.Options.s__6 = false;
+            break;
+        }
+        case 1: {
+            const SlotFrame &f = model.Frames[i];
+            model.setFrameGeometry(i, f.Left, f.Top, f.Width + 4, f.Height);
+            kind = StepKind::Resize;
+            break;
+        }
+        case 2: SwapSlotPictures(model, i, j); kind = StepKind::Swap; break;
+        case 3: model.Slots[i].Title = QStringLiteral("写真 %1").arg(n); kind = StepKind::Title; break;
+        case 4:
+            model.Comments[n / 10 % kCommentCount] = struct_cmnt{AnchorTop | AnchorLeft, 20 + n, 30, 0, 0, QStringLiteral("コメント %1").arg(n)};
+            kind = StepKind::CommentAdd;
+            break;
+        case 5: model.Options.waku = !model.Options.waku; kind = StepKind::View; break;
+        case 6: model.LineSpacingMm = 3 + n % 7; kind = StepKind::LineSpacing; break;
+        case 7:
+            erasedFile = model.Slots[i].FileName;
+            model.ResetSlotData(i);
+            kind = StepKind::Erase;
+            break;
+        case 8:
+            // The picture erased the step before comes back, decoded from its file again.
+            model.LoadPictureIntoSlot(erasedFile, (n - 1) % kSlotCount);
+            kind = StepKind::LoadPictures;
+            break;
+        case 9:
+            model.Options.exif = !model.Options.exif;
+            model.ReloadPictures();
+            kind = StepKind::Orientation;
+            break;
+        }
+        model.redraw();
+        timer.restart();
+        history.commit(kind);
+        commitMs.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    const double withHistory = HeapMb();
+    std::printf("undo_steps %d\n", history.stack().count());
+    history.stack().clear();
+    history.rebase();
+    const double without = HeapMb();
+    std::printf("heap_before_steps %.1f MB, with_history %.1f MB, history_cleared %.1f MB\n", before, withHistory, without);
+    return withHistory - without;
 }
 
 } // namespace
@@ -192,6 +268,12 @@ int main(int argc, char *argv[])
         std::printf("pdf_size %lld kB\n", QFileInfo(pdfPath).size() / 1024);
         std::printf("pdf_from_screen_copy %lld\n", static_cast<long long>(report.fromScreenCopy.size()));
     }
+    // 5. What the undo history holds after 200 steps over the 24 pictures.
+    std::vector<double> commitMs;
+    const double undoMb = UndoMemory(window, commitMs);
+    std::sort(commitMs.begin(), commitMs.end());
+    std::printf("undo_memory %.2f MB\n", undoMb);
+    std::printf("undo_commit_median %.3f ms\n", commitMs[commitMs.size() / 2]);
     std::printf("peak_rss_end %ld kB\n", PeakRssKb());
     return 0;
 }

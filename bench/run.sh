@@ -50,7 +50,7 @@ montage_ms=$(median <"$work/montage.txt")
 echo "== medians of $rounds rounds"
 printf 'montage %.1f ms\n' "$montage_ms"
 printf 'montage_cpu %s ms\n' "$(median <"$work/montage_cpu.txt")"
-for key in load_and_show load_cpu peak_rss redraw_median redraw_and_paint_median drag_step_median drag_frame_renders drag_page_redraws pdf_time pdf_size peak_rss_end; do
+for key in load_and_show load_cpu peak_rss redraw_median redraw_and_paint_median drag_step_median drag_frame_renders drag_page_redraws pdf_time pdf_size undo_memory undo_commit_median peak_rss_end; do
   printf '%s %s\n' "$key" "$(value "$key" <"$work/milfolio.txt" | median)"
 done
 load=$(value load_and_show <"$work/milfolio.txt" | median)
@@ -70,3 +70,4 @@ printf '3. redraw median = %s ms (target < 16); during the drag: %s frame render
   "$redraw" "$renders" "$redraws"
 printf '4. pdf / montage = %.2f (target <= 1), pdf size = %.1f MB (target < 15)\n' \
   "$(echo "$pdf / $montage_ms" | bc -l)" "$(echo "$pdfkb / 1024" | bc -l)"
+printf '5. undo history after 200 steps = %s MB (target <= 20)\n' "$(value undo_memory <"$work/milfolio.txt" | median)"

@@ -25,6 +25,12 @@ bool ScriptedDialogs::confirmOkCancel(const QString &text)
     return nextAnswer();
 }
 
+Dialogs::Choice ScriptedDialogs::confirmYesNoCancel(const QString &text)
+{
+    log << QStringLiteral("yesnocancel: ") + text;
+    return choices.isEmpty() ? Choice::Cancel : choices.takeFirst();
+}
+
 bool ScriptedDialogs::inputQuery(const QString &caption, const QString &prompt, QString &value)
 {
     log << QStringLiteral("input: ") + caption + QStringLiteral(" / ") + prompt + QStringLiteral(" / ") + value;

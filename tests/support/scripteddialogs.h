@@ -27,6 +27,8 @@ public:
     void confirmOk(const QString &text) override;
     bool confirmYesNo(const QString &text) override;
     bool confirmOkCancel(const QString &text) override;
+    QList<Choice> choices;            // for confirmYesNoCancel; empty: Cancel
+    Choice confirmYesNoCancel(const QString &text) override; // logs "yesnocancel: text"
     bool inputQuery(const QString &caption, const QString &prompt, QString &value) override;
     QString openFile(const QString &proposed, const QString &filters) override;
     QString openLayoutFile(const QString &proposed, const QString &filters) override;

@@ -51,7 +51,7 @@ private slots:
     {
         Harness h;
         MainWindow &w = *h.window;
-        QCOMPARE(w.windowTitle(), QStringLiteral("ミルフォリオ Ver.2.13"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("ミルフォリオ Ver.2.13[*]")); // [*]: the modified mark
         QStringList top;
         for (QAction *a : w.menuBar()->actions())
             top << a->text();
@@ -59,7 +59,7 @@ private slots:
         QCOMPARE(Captions(w.menu_file), (QStringList{"開く(&O)", "-", "レイアウトファイルを開く(&A)",
                                                      "レイアウトファイルを保存(&B)", "最近使ったファイル(&R)", "-", "印刷(&P)",
                                                      "-", "終了(&X)"}));
-        QCOMPARE(Captions(w.menu_edit), QStringList{"消去(&E)"});
+        QCOMPARE(Captions(w.menu_edit), (QStringList{"元に戻す(&U)", "やり直し(&R)", "-", "消去(&E)"}));
         QCOMPARE(Captions(w.menu_edit_eras), (QStringList{"画像(&I)", "コメント(&C)", "全て(&A)", "-", "拡張子(&E)"}));
         QCOMPARE(Captions(w.menu_view), (QStringList{"整列（６枚）(&A)", "整列（２４枚）(&B)", "-", "空枠表示(&K)", "-",
                                                      "グリッド(&G)", "縦横比(&R)", "タイトル(&T)", "縁取り(&W)"}));

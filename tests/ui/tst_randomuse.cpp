@@ -1,8 +1,9 @@
 // Random use of the whole window: thousands of menu commands, mouse gestures, comment edits,
 // drops of good, damaged and missing files, layout saves and opens, in a seeded random order.
 // After every step the page must still be consistent, and from time to time a saved page must
-// open in a fresh window as the same page. MILFOLIO_RANDOM_SEED and MILFOLIO_RANDOM_STEPS
-// choose the run; a failure names the seed, the step and the last actions.
+// open in a fresh window as the same page. At the end every step is undone back to the first
+// page and redone up to the last one. MILFOLIO_RANDOM_SEED and MILFOLIO_RANDOM_STEPS choose the
+// run; a failure names the seed, the step and the last actions.
 #include "app/mainwindow.h"
 #include "comments/commentcommands.h"
 #include "fixedworkarea.h"
@@ -13,6 +14,7 @@
 #include "slots/framegestures.h"
 #include "slots/framewidget.h"
 #include "slots/slotcommands.h"
+#include "undo/pagehistory.h"
 
 #include <QAction>
 #include <QApplication>
@@ -112,6 +114,10 @@ public:
         , m_folder(folder)
     {
         m_win.window->show();
+        // Every step of the run is kept, so that undo can go all the way back.
+        m_win.w().history().stack().setUndoLimit(0);
+        m_first = TakeSnapshot(m_win.model());
+        m_last = m_first;
         buildFilePool();
         QObject::connect(&m_win.model(), &PageModel::redrawn, [this] { ++m_redraws; });
     }
@@ -146,8 +152,13 @@ public:
         case 12: drop(); break;
         case 13: hover(); break;
         case 14: otherCommand(); break;
+        case 15: undoRedo(); break;
         }
         m_dialogs += int(m_win.dialogs.log.size());
+        const QUndoStack &steps = m_win.w().history().stack();
+        if (steps.index() != m_index && !steps.canRedo())
+            m_last = TakeSnapshot(m_win.model()); // a new step: the newest page
+        m_index = steps.index();
         int pictures = 0, comments = 0;
         for (int i = 0; i < kSlotCount; ++i) {
             pictures += !m_win.model().Slots[i].FileName.isEmpty();
@@ -161,6 +172,7 @@ public:
         m_win.dialogs.files.clear();
         m_win.dialogs.commentAnswers.clear();
         m_win.dialogs.onFont = {};
+        m_win.dialogs.choices.clear();
         return invariantBroken();
     }
 
@@ -192,7 +204,72 @@ public:
         return {};
     }
 
+    // Undoes every step through the Edit menu (at the scale of the first page) and compares with
+    // the first page, then redoes every step (at the scale of the newest) and compares with it.
+    QString undoAllAndRedoAll()
+    {
+        note(QStringLiteral("undo everything, redo everything"));
+        MainWindow &w = m_win.w();
+        const auto scaleTo = [&](int ppm) {
+            for (int guard = 0; guard < 8 && m_win.model().pixelsPerMm() != ppm; ++guard)
+                (m_win.model().pixelsPerMm() < ppm ? w.menu_sett_scal_larg : w.menu_sett_scal_smal)->trigger();
+            return m_win.model().pixelsPerMm() == ppm;
+        };
+        if (!scaleTo(m_first.pixelsPerMm))
+            return QStringLiteral("cannot go back to the first scale");
+        int undone = 0;
+        while (w.menu_edit_undo->isEnabled()) {
+            w.menu_edit_undo->trigger();
+            ++undone;
+        }
+        if (!(TakeSnapshot(m_win.model()) == m_first))
+            return QStringLiteral("after %1 undos: not the first page: %2").arg(undone).arg(firstDifference(m_first));
+        if (const QString broken = invariantBroken(); !broken.isEmpty())
+            return QStringLiteral("after undoing everything: ") + broken;
+        if (!scaleTo(m_last.pixelsPerMm))
+            return QStringLiteral("cannot go back to the last scale");
+        int redone = 0;
+        while (w.menu_edit_redo->isEnabled()) {
+            w.menu_edit_redo->trigger();
+            ++redone;
+        }
+        if (redone != undone)
+            return QStringLiteral("%1 undos but %2 redos").arg(undone).arg(redone);
+        if (!(TakeSnapshot(m_win.model()) == m_last))
+            return QStringLiteral("after %1 redos: not the last page: %2").arg(redone).arg(firstDifference(m_last));
+        if (const QString broken = invariantBroken(); !broken.isEmpty())
+            return QStringLiteral("after redoing everything: ") + broken;
+        qInfo("undid and redid %d steps", undone);
+        return {};
+    }
+
 private:
+    // What differs between the page and `s` (for the failure message).
+    QString firstDifference(const PageSnapshot &s)
+    {
+        const PageModel &m = m_win.model();
+        if (m.pixelsPerMm() != s.pixelsPerMm)
+            return QStringLiteral("scale");
+        for (int i = 0; i < kSlotCount; ++i) {
+            if (!(m.Slots[i] == s.content.Slots[i]))
+                return QStringLiteral("slot %1 '%2' vs '%3'").arg(i).arg(m.Slots[i].FileName, s.content.Slots[i].FileName);
+            if (!(m.Frames[i] == s.content.Frames[i]))
+                return QStringLiteral("frame %1").arg(i);
+            if (!(m.Pictures[i] == s.content.Pictures[i]))
+                return QStringLiteral("picture %1").arg(i);
+        }
+        if (!(m.Comments == s.content.Comments))
+            return QStringLiteral("comments");
+        if (!(m.Options == s.content.Options))
+            return QStringLiteral("view options");
+        if (!(m.Font == s.content.Font) || m.FontsizeAtFontset != s.content.FontsizeAtFontset
+            || m.WidthAtFontset != s.content.WidthAtFontset)
+            return QStringLiteral("font");
+        if (m.LineSpacingMm != s.content.LineSpacingMm)
+            return QStringLiteral("line spacing");
+        return QStringLiteral("stacking order");
+    }
+
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
     int range(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }
     bool chance(int percent) { return pick(100) < percent; }
@@ -203,8 +280,8 @@ private:
     int weighted()
     {
         // open, view, erase, picture menu, spacing, scale, font, comment menu, save, open layout,
-        // gesture, comment drag, drop, hover, other
-        static const int weights[] = {6, 12, 3, 8, 3, 3, 3, 12, 3, 3, 22, 8, 6, 6, 2};
+        // gesture, comment drag, drop, hover, other, undo or redo
+        static const int weights[] = {6, 12, 3, 8, 3, 3, 3, 12, 3, 3, 22, 8, 6, 6, 2, 6};
         int total = 0;
         for (int w : weights)
             total += w;
@@ -339,6 +416,16 @@ private:
         a->trigger(); // the print dialog is cancelled
     }
 
+    void undoRedo()
+    {
+        MainWindow &w = m_win.w();
+        QAction *a = chance(65) ? w.menu_edit_undo : w.menu_edit_redo;
+        const int times = chance(80) ? 1 : range(2, 6);
+        note(QStringLiteral("%1 x%2%3").arg(a->text()).arg(times).arg(a->isEnabled() ? QString() : QStringLiteral(" (disabled)")));
+        for (int k = 0; k < times && a->isEnabled(); ++k)
+            a->trigger();
+    }
+
     // ---- layout files ----
 
     void saveLayout()
@@ -369,10 +456,19 @@ private:
         else if (chance(90))
             path = oneOf(m_layouts);
         const bool contents = chance(50);
+        // The unsaved-changes question: mostly No; Yes saves to a new file first.
+        const int r = pick(100);
+        const Dialogs::Choice choice = r < 70 ? Dialogs::Choice::No : r < 85 ? Dialogs::Choice::Cancel : Dialogs::Choice::Yes;
+        m_win.dialogs.choices << choice;
+        if (choice == Dialogs::Choice::Yes)
+            m_win.dialogs.answers << chance(50); // the save's contents question
         m_win.dialogs.answers << contents;
-        if (!path.isEmpty())
+        if (!path.isEmpty()) {
             m_win.dialogs.files << path;
-        note(QStringLiteral("open layout '%1' contents %2").arg(path).arg(contents));
+            if (choice == Dialogs::Choice::Yes)
+                m_win.dialogs.files << QStringLiteral("%1/before-open%2.ini").arg(m_folder).arg(m_saved++);
+        }
+        note(QStringLiteral("open layout '%1' contents %2, unsaved question %3").arg(path).arg(contents).arg(int(choice)));
         m_win.w().menu_file_layo_open->trigger();
     }
 
@@ -632,6 +728,9 @@ private:
     int m_dialogs = 0;
     int m_mostPictures = 0;
     int m_mostComments = 0;
+    PageSnapshot m_first; // the page at the start
+    PageSnapshot m_last;  // the page after the newest step
+    int m_index = 0;
 };
 
 } // namespace
@@ -660,6 +759,8 @@ private slots:
                                      .arg(seed).arg(n).arg(broken, tail.join(QStringLiteral("\n  ")))));
             }
         }
+        if (const QString broken = user.undoAllAndRedoAll(); !broken.isEmpty())
+            QFAIL(qPrintable(QStringLiteral("seed %1, at the end: %2").arg(seed).arg(broken)));
         qInfo("seed %u: %u steps in %lld ms; %s", seed, steps, static_cast<long long>(timer.elapsed()),
               qPrintable(user.summary()));
     }

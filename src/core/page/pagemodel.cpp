@@ -18,10 +18,7 @@ PageModel::PageModel(int pixelsPerMm, const PictureLoader &loader, QObject *pare
     : QObject(parent)
     , m_ppm(qMax(2, pixelsPerMm))
     , m_loader(loader)
-    , m_stack(kSlotCount)
 {
-    // Frame 0 is at the bottom, the 23 others lie above it in index order.
-    std::iota(m_stack.begin(), m_stack.end(), 0);
     FontsizeAtFontset = Font.size;
     WidthAtFontset = pageWidth();
 }

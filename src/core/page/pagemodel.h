@@ -2,6 +2,7 @@
 
 #include "comments/comment.h"
 #include "comments/commentplacement.h"
+#include "page/pagecontent.h"
 #include "page/pagefont.h"
 #include "page/viewoptions.h"
 #include "slots/pictureloader.h"
@@ -31,9 +32,9 @@ struct PictureRequest {
 };
 
 // The A4 page: 24 picture slots with their frames, the comments, the view options, the page
-// font and the line spacing, at an integer number of page pixels per millimetre. The page
-// image is repainted from all of it by redraw().
-class PageModel : public QObject {
+// font and the line spacing (its PageContent), at an integer number of page pixels per
+// millimetre. The page image is repainted from all of it by redraw().
+class PageModel : public QObject, public PageContent {
     Q_OBJECT
 public:
     explicit PageModel(int pixelsPerMm, const PictureLoader &loader, QObject *parent = nullptr);
@@ -44,16 +45,7 @@ public:
     // Changes the page size only; callers rescale frames and comments themselves.
     void setPixelsPerMm(int ppm);
 
-    std::array<index_property, kSlotCount> Slots;
-    std::array<SlotFrame, kSlotCount> Frames;
-    std::array<Picture, kSlotCount> Pictures;
-    CommentTable Comments;
-    ViewOptions Options;
     ViewEnables Enables;
-    PageFont Font;
-    int FontsizeAtFontset = 9;
-    int WidthAtFontset = 630;
-    int LineSpacingMm = 5;
 
     // Slot indexes from the bottom of the drawing order to the top.
     const std::vector<int> &stackingOrder() const { return m_stack; }
@@ -131,7 +123,6 @@ private:
 
     int m_ppm;
     const PictureLoader &m_loader;
-    std::vector<int> m_stack;
     QImage m_page;
 };
 

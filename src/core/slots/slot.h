@@ -14,6 +14,8 @@ struct index_property {
     QString FileName;          // full path as received; empty when the slot is empty
     QString Title;             // drawn under the picture
     float Aspect = DefaultAspect; // picture height / width in its own pixels
+
+    bool operator==(const index_property &) const = default;
 };
 
 // The geometry of a slot's frame in page pixels, and whether it is shown.
@@ -28,6 +30,7 @@ struct SlotFrame {
     {
         return Left <= x && x <= Left + Width && Top <= y && y <= Top + Height;
     }
+    bool operator==(const SlotFrame &) const = default;
 };
 
 // A decoded picture as the page shows it. `image` may be a reduced copy of the file;
@@ -36,6 +39,8 @@ struct Picture {
     QImage image;
     QSize fullSize;
     bool isNull() const { return image.isNull(); }
+    // The same decoded picture (shared data), not a comparison of pixels.
+    bool operator==(const Picture &o) const { return image.cacheKey() == o.image.cacheKey() && fullSize == o.fullSize; }
 };
 
 } // namespace milfolio

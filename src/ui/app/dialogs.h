@@ -26,6 +26,9 @@ public:
     virtual bool confirmYesNo(const QString &text) = 0;
     // Confirmation kind with OK and Cancel; true for OK.
     virtual bool confirmOkCancel(const QString &text) = 0;
+    // Confirmation kind with Yes, No and Cancel (closing the box is Cancel).
+    enum class Choice { Yes, No, Cancel };
+    virtual Choice confirmYesNoCancel(const QString &text) = 0;
     // The input query: caption, prompt and a one-line edit of at most 255 characters
     // holding `value`; true for OK, with `value` the edited text.
     virtual bool inputQuery(const QString &caption, const QString &prompt, QString &value) = 0;

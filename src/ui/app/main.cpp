@@ -4,6 +4,7 @@
 #include "app/widgetdialogs.h"
 #include "app/workarea.h"
 #include "layoutfile/layoutcommands.h"
+#include "recovery/recoveryfile.h"
 #include "page/pagefont.h"
 #include "print/sheetexport.h"
 #include "settings/usersettings.h"
@@ -113,6 +114,7 @@ int main(int argc, char *argv[])
     milfolio::MainWindow window(dialogs, workArea, loader, settings);
     dialogs.setParent(&window);
     window.show();
+    window.startRecovery(milfolio::RecoveryFolder());
     if (!commandLine.layout.isEmpty())
         window.layoutCommands()->openLayoutWithContents(commandLine.layout);
     return app.exec();

@@ -20,8 +20,13 @@
 #include "settings/usersettings.h"
 #include "slots/pathnames.h"
 #include "slots/slotcommands.h"
+#include "undo/pagehistory.h"
+#include "undo/unsavedchanges.h"
+#include "recovery/recoverykeeper.h"
+#include "recovery/recoveryoffer.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -53,6 +58,7 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
     , m_runSettings(settings ? nullptr : std::make_unique<UserSettings>())
     , m_settings(settings ? settings : m_runSettings.get())
 {
+    m_history = new PageHistory(m_model, [this] { RedrawPage(); }, this);
     createActions();
 
     m_scroll = new QScrollArea(this);
@@ -103,7 +109,8 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
 
     Shape1->setGeometry(width(), 0, 2, m_model.pageHeight());
     setAcceptDrops(true);
-    setWindowTitle(MainCaption());
+    // Qt's modified mark shows while the page has unsaved changes.
+    setWindowTitle(MainCaption() + QStringLiteral("[*]"));
 
     // Pictures by mouse, the picture context menu and the erase commands.
     m_frameGestures = new FrameGestures(m_model, *m_pageView, m_dialogs, [this] { RedrawPage(); }, this);
@@ -133,7 +140,19 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
     connect(m_pageView, &PageView::mouseReleased, m_comments, &CommentCommands::Image2MouseUp);
     connect(menu_sett_crlf, &QAction::triggered, m_comments, &CommentCommands::menu_sett_crlfClick);
 
+    // undo: every command records itself as one step.
+    m_frameGestures->setHistory(m_history);
+    m_slotCommands->setHistory(m_history);
+    m_comments->setHistory(m_history);
+    connect(&m_history->stack(), &QUndoStack::indexChanged, this, &MainWindow::updateActions);
+    connect(&m_history->stack(), &QUndoStack::cleanChanged, this, [this](bool clean) { setWindowModified(!clean); });
+    connect(m_layoutCommands, &LayoutCommands::layoutSaved, this, [this](const QString &, bool complete) {
+        if (complete)
+            m_history->setClean();
+    });
+
     RedrawPage();
+    m_history->rebase();
 }
 
 MainWindow::~MainWindow() = default;
@@ -158,6 +177,11 @@ void MainWindow::createActions()
     menu_file_exit = item(menu_file, "終了(&X)");
 
     menu_edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
+    menu_edit_undo = menu_edit->addAction(tr("元に戻す(&U)"));
+    menu_edit_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    menu_edit_redo = menu_edit->addAction(tr("やり直し(&R)"));
+    menu_edit_redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    menu_edit->addSeparator();
     menu_edit_eras = menu_edit->addMenu(QStringLiteral("消去(&E)"));
     menu_edit_eras_imag = item(menu_edit_eras, "画像(&I)");
     menu_edit_eras_cmnt = item(menu_edit_eras, "コメント(&C)");
@@ -209,6 +233,8 @@ void MainWindow::createActions()
 
     connect(menu_file_open, &QAction::triggered, this, &MainWindow::menu_file_openClick);
     connect(menu_file_exit, &QAction::triggered, this, &MainWindow::menu_file_exitClick);
+    connect(menu_edit_undo, &QAction::triggered, this, &MainWindow::menu_edit_undoClick);
+    connect(menu_edit_redo, &QAction::triggered, this, &MainWindow::menu_edit_redoClick);
     for (QAction *view : {menu_view_s__6, menu_view_s_24, menu_view_kara, menu_view_grid, menu_view_rate,
                           menu_view_titl, menu_view_waku}) {
         connect(view, &QAction::triggered, this, [this, view] { menu_view_s_24Click(view); });
@@ -242,6 +268,13 @@ void MainWindow::updateActions()
     menu_sett_scal_larg->setEnabled(m_largEnabled);
     menu_sett_scal_smal->setEnabled(m_smalEnabled);
     menu_file_rcnt->menuAction()->setEnabled(!m_settings->recentLayouts().isEmpty());
+
+    // The undo items name the step they would take back or do again.
+    const QUndoStack &steps = m_history->stack();
+    menu_edit_undo->setEnabled(steps.canUndo());
+    menu_edit_undo->setText(steps.canUndo() ? tr("元に戻す(&U)：%1").arg(steps.undoText()) : tr("元に戻す(&U)"));
+    menu_edit_redo->setEnabled(steps.canRedo());
+    menu_edit_redo->setText(steps.canRedo() ? tr("やり直し(&R)：%1").arg(steps.redoText()) : tr("やり直し(&R)"));
 }
 
 void MainWindow::fitWindowToPage()
@@ -282,17 +315,63 @@ void MainWindow::menu_view_s_24Click(QAction *sender)
     m_model.redraw(s);
     updateActions();
     ScreenCursor::clear();
+    if (sender)
+        m_history->commit(StepKind::View);
 }
 
 void MainWindow::menu_sett_1_mmClick()
 {
     m_model.Options.grid1mm = !m_model.Options.grid1mm;
     RedrawPage();
+    m_history->commit(StepKind::View);
 }
 
 void MainWindow::menu_file_exitClick()
 {
     close();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // Leaving with unsaved changes asks first, whether by the menu or the close box.
+    if (!maybeSave()) {
+        event->ignore();
+        return;
+    }
+    if (m_recovery)
+        m_recovery->closeCleanly();
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::startRecovery(const QString &folder, int delayMs)
+{
+    if (m_recovery)
+        return;
+    OfferLeftRecoveries(folder, m_dialogs, *m_layoutCommands);
+    m_recovery = new RecoveryKeeper(m_model, *m_history, folder, [this] { return m_layoutCommands->layoutPath(); },
+                                    delayMs, this);
+    // A bare save leaves the page modified but changes the layout it came from.
+    connect(m_layoutCommands, &LayoutCommands::layoutSaved, m_recovery, &RecoveryKeeper::schedule);
+}
+
+bool MainWindow::maybeSave()
+{
+    return SettleUnsavedChanges(*m_history, m_dialogs, [this] { return m_layoutCommands->menu_file_layo_saveClick(); });
+}
+
+void MainWindow::menu_edit_undoClick()
+{
+    // A step taken back in the middle of a drag would be overwritten by the drop.
+    if (m_frameGestures->MouseMode != 0 || m_comments->dragging())
+        return;
+    m_history->undo();
+}
+
+void MainWindow::menu_edit_redoClick()
+{
+    if (m_frameGestures->MouseMode != 0 || m_comments->dragging())
+        return;
+    m_history->redo();
 }
 
 void MainWindow::menu_sett_exifClick()
@@ -306,6 +385,7 @@ void MainWindow::menu_sett_exifClick()
     }
     ScreenCursor::clear();
     RedrawPage();
+    m_history->commit(StepKind::Orientation);
 }
 
 void MainWindow::menu_file_openClick()
@@ -328,6 +408,7 @@ void MainWindow::menu_file_openClick()
         return;
     }
     RedrawPage();
+    m_history->commit(StepKind::LoadPictures);
 }
 
 void MainWindow::HandleDroppedFiles(const QStringList &paths)
@@ -360,6 +441,8 @@ void MainWindow::HandleDroppedFiles(const QStringList &paths)
         m_dialogs.error(stopped.error);
     }
     RedrawPage();
+    // What loaded before a failure stays on the page and is one step.
+    m_history->commit(StepKind::LoadPictures);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)
@@ -398,6 +481,8 @@ void MainWindow::menu_sett_scal_largClick(QAction *sender)
     m_smalEnabled = SmallerEnabled(m_model.pageWidth());
     applyWindowMode();
     RedrawPage();
+    // The page in millimetres is the same: no step, and no unsaved change.
+    m_history->rebase();
 }
 
 void MainWindow::applyWindowMode()
@@ -449,6 +534,7 @@ void MainWindow::menu_sett_fontClick()
         return;
     SetPageFont(m_model, font);
     RedrawPage();
+    m_history->commit(StepKind::Font);
 }
 
 void MainWindow::menu_help_helpClick()

@@ -29,6 +29,8 @@ class HelpCommands;
 class DesktopDocumentOpener;
 class UserSettings;
 class RecentLayoutsMenu;
+class PageHistory;
+class RecoveryKeeper;
 
 // The main window: menus, the page view in a scroll area, the status line. It turns menu
 // commands and drops into model commands and shows the model.
@@ -56,6 +58,19 @@ public:
     FrameGestures *frameGestures() const { return m_frameGestures; }
     SlotCommands *slotCommands() const { return m_slotCommands; }
     LayoutCommands *layoutCommands() const { return m_layoutCommands; }
+    PageHistory &history() { return *m_history; }
+
+    // "元に戻す(&U)" and "やり直し(&R)"; nothing while a frame or comment is being dragged.
+    void menu_edit_undoClick();
+    void menu_edit_redoClick();
+    // When the page has unsaved changes, asks whether to save them first; returns whether the
+    // caller may go on and leave the page.
+    bool maybeSave();
+
+    // Offers what programs that are gone left in the recovery folder `folder`, then keeps this
+    // page's own recovery file there, written at most `delayMs` after each step.
+    void startRecovery(const QString &folder, int delayMs = 500);
+    RecoveryKeeper *recovery() const { return m_recovery; }
 
     // The page redraw with this window as sender: nothing but the page is recomputed.
     void RedrawPage();
@@ -96,6 +111,8 @@ public:
     QAction *menu_file_layo_save = nullptr;
     QAction *menu_file_prnt = nullptr;
     QAction *menu_file_exit = nullptr;
+    QAction *menu_edit_undo = nullptr;
+    QAction *menu_edit_redo = nullptr;
     QAction *menu_edit_eras_imag = nullptr;
     QAction *menu_edit_eras_cmnt = nullptr;
     QAction *menu_edit_eras_a_ll = nullptr;
@@ -129,6 +146,7 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     MainWindow(Dialogs &dialogs, const WorkArea &workArea, const PictureLoader &loader, UserSettings *settings,
@@ -163,6 +181,10 @@ private:
     std::unique_ptr<DesktopDocumentOpener> m_opener;
     std::unique_ptr<HelpCommands> m_help;
     CommentCommands *m_comments = nullptr;
+
+    // undo
+    PageHistory *m_history = nullptr;
+    RecoveryKeeper *m_recovery = nullptr;
 };
 
 } // namespace milfolio

@@ -69,6 +69,16 @@ bool WidgetDialogs::confirmOkCancel(const QString &text)
         == QMessageBox::Ok;
 }
 
+Dialogs::Choice WidgetDialogs::confirmYesNoCancel(const QString &text)
+{
+    switch (Ask(m_parent, QMessageBox::Question, kConfirmation, text,
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::Yes: return Choice::Yes;
+    case QMessageBox::No: return Choice::No;
+    default: return Choice::Cancel;
+    }
+}
+
 bool WidgetDialogs::inputQuery(const QString &caption, const QString &prompt, QString &value)
 {
     QInputDialog dialog(m_parent);

@@ -22,6 +22,7 @@ public:
     void confirmOk(const QString &text) override;
     bool confirmYesNo(const QString &text) override;
     bool confirmOkCancel(const QString &text) override;
+    Choice confirmYesNoCancel(const QString &text) override;
     bool inputQuery(const QString &caption, const QString &prompt, QString &value) override;
     QString openFile(const QString &proposed, const QString &filters) override;
     QString openLayoutFile(const QString &proposed, const QString &filters) override;

@@ -8,6 +8,7 @@
 #include "page/pagemodel.h"
 #include "page/pageview.h"
 #include "slots/framewidget.h"
+#include "undo/pagehistory.h"
 
 #include <QAction>
 #include <QMenu>
@@ -33,6 +34,12 @@ CommentCommands::CommentCommands(PageModel &model, PageView &view, Dialogs &dial
     connect(pop2_menu_dell, &QAction::triggered, this, &CommentCommands::pop2_menu_dellClick);
 
     Image3 = new CommentGhost(&view);
+}
+
+void CommentCommands::step(StepKind kind)
+{
+    if (m_history)
+        m_history->commit(kind);
 }
 
 bool CommentCommands::dragging() const
@@ -110,6 +117,7 @@ void CommentCommands::Image2MouseUp(QMouseEvent *event)
     StoreDroppedComment(m_model.Comments, m_dragIndex, Image3->pos());
     m_dragIndex = -1;
     m_redrawPage();
+    step(StepKind::CommentMove);
 }
 
 void CommentCommands::pop2_menu_cmntClick(QAction *sender)
@@ -131,6 +139,7 @@ void CommentCommands::pop2_menu_cmntClick(QAction *sender)
     if (!add && !e.used())
         DeleteComment(m_model.Comments, CurrentComment);
     m_redrawPage();
+    step(add ? StepKind::CommentAdd : StepKind::CommentEdit);
 }
 
 void CommentCommands::pop2_menu_dellClick()
@@ -140,6 +149,7 @@ void CommentCommands::pop2_menu_dellClick()
     m_model.Comments[CurrentComment].Text.clear();
     DeleteComment(m_model.Comments, CurrentComment);
     m_redrawPage();
+    step(StepKind::CommentDelete);
 }
 
 void CommentCommands::menu_sett_crlfClick()
@@ -157,6 +167,7 @@ void CommentCommands::menu_sett_crlfClick()
     case LineSpacingInput::Accepted:
         m_model.LineSpacingMm = input.value;
         m_redrawPage();
+        step(StepKind::LineSpacing);
         return;
     }
 }

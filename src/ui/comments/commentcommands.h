@@ -14,6 +14,8 @@ namespace milfolio {
 class CommentGhost;
 class Dialogs;
 class PageModel;
+class PageHistory;
+enum class StepKind;
 class PageView;
 
 // Comment editing on the page: the page context menu (add, edit, delete through the comment
@@ -38,6 +40,9 @@ public:
     // Whether a comment is being dragged (the ghost is up).
     bool dragging() const;
 
+    // Where each command records itself as one undo step (none by default).
+    void setHistory(PageHistory *history) { m_history = history; }
+
     QMenu *PopupMenu2 = nullptr;
     QAction *pop2_menu_cmnt = nullptr;
     QAction *pop2_menu_edit = nullptr;
@@ -52,12 +57,14 @@ public:
 private:
     void startDrag(QPoint pos);
     void setFramesTakeMouse(bool take);
+    void step(StepKind kind);
 
     PageModel &m_model;
     PageView &m_view;
     Dialogs &m_dialogs;
     std::function<void()> m_redrawPage;
     int m_dragIndex = -1; // the entry being dragged: the only one a drop may store into
+    PageHistory *m_history = nullptr;
 };
 
 } // namespace milfolio

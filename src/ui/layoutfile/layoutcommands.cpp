@@ -8,6 +8,7 @@
 #include "settings/usersettings.h"
 #include "slots/loadprogress.h"
 #include "slots/pathnames.h"
+#include "undo/pagehistory.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -52,7 +53,7 @@ void LayoutCommands::addRecent(const QString &path)
     emit recentLayoutsChanged();
 }
 
-void LayoutCommands::menu_file_layo_saveClick()
+bool LayoutCommands::menu_file_layo_saveClick()
 {
     PageModel &model = m_window.model();
     bool withContents = LayoutWriter::HasContents(model);
@@ -64,7 +65,7 @@ void LayoutCommands::menu_file_layo_saveClick()
     for (;;) {
         path = m_dialogs.saveLayoutFile(saveProposal(), kLayoutFilters);
         if (path.isEmpty())
-            return;
+            return false;
         m_settings.setFolderOfFile(UserSettings::Folder::LayoutSave, path);
         if (!FileNamePart(path).contains(QLatin1Char('.')))
             path += QStringLiteral(".ini");
@@ -81,11 +82,14 @@ void LayoutCommands::menu_file_layo_saveClick()
     if (!failure.isEmpty()) {
         // Nothing was written: the status line and the open dialog keep what they had.
         m_dialogs.error(failure);
-        return;
+        return false;
     }
     m_openProposal = path;
+    m_layoutPath = path;
     ShowLayoutName(m_window, path);
     addRecent(path);
+    emit layoutSaved(path, withContents || !LayoutWriter::HasContents(model));
+    return true;
 }
 
 void LayoutCommands::menu_file_layo_openClick()
@@ -121,10 +125,28 @@ void LayoutCommands::openLayoutWithContents(const QString &path)
     openLayout(info.absoluteFilePath(), Contents::Yes);
 }
 
-void LayoutCommands::openLayout(const QString &path, Contents contents)
+bool LayoutCommands::openRecovered(const QString &recoveryPath, const QString &origin)
 {
+    if (!openLayout(recoveryPath, Contents::Yes, true))
+        return false;
+    m_layoutPath = origin;
+    m_openProposal = origin;
+    m_saveProposal = m_openProposal;
+    if (origin.isEmpty())
+        m_window.statusLine()->clear();
+    else
+        ShowLayoutName(m_window, origin);
+    return true;
+}
+
+bool LayoutCommands::openLayout(const QString &path, Contents contents, bool recovered)
+{
+    // Every way of opening a layout passes here, so none replaces unsaved work unasked.
+    if (!m_window.maybeSave())
+        return false;
     m_openProposal = path;
     m_saveProposal = path;
+    m_layoutPath = path;
     ShowLayoutName(m_window, path);
 
     PageModel &model = m_window.model();
@@ -152,7 +174,15 @@ void LayoutCommands::openLayout(const QString &path, Contents contents)
     reader.applyComments(model, withContents);
     ScreenCursor::clear();
     m_window.RedrawPage();
-    addRecent(path);
+    // A recovery file is no layout of the user's to come back to.
+    if (!recovered)
+        addRecent(path);
+    // One step back to the page as it was; the opened layout is the saved state, unless the
+    // page is work recovered after a crash.
+    m_window.history().commit(StepKind::OpenLayout);
+    if (!recovered)
+        m_window.history().setClean();
+    return true;
 }
 
 } // namespace milfolio

@@ -22,7 +22,8 @@ public:
 
     // "レイアウトファイルを保存(&B)": asks whether to carry the contents, chooses the file
     // (with ".ini" added to a name without extension and an overwrite question) and writes it.
-    void menu_file_layo_saveClick();
+    // Returns whether the file was written.
+    bool menu_file_layo_saveClick();
     // "レイアウトファイルを開く(&A)": reads a layout into the page at the page's current scale,
     // with its pictures and comment texts when the user wants them.
     void menu_file_layo_openClick();
@@ -32,6 +33,13 @@ public:
     // Opens the recent layout at `path` as the open command does after its dialog, with its
     // question; a file that is gone is taken out of the recent layouts and reported.
     void openRecentLayout(const QString &path);
+    // Opens a recovery file (a layout with contents) as a page with unsaved changes that came
+    // from the layout file `origin` (empty: none): the save dialog proposes `origin`.
+    // Returns whether it was opened.
+    bool openRecovered(const QString &recoveryPath, const QString &origin);
+
+    // The layout file the page came from: the last one opened or saved; empty for none.
+    QString layoutPath() const { return m_layoutPath; }
 
     // What the open and the save dialog will propose next.
     QString openProposal() const;
@@ -43,11 +51,15 @@ public:
 signals:
     // The recent layouts of the settings changed.
     void recentLayoutsChanged();
+    // A layout file was written; `complete` when it carries everything on the page (a bare
+    // layout of a page with pictures or comment texts leaves them unsaved).
+    void layoutSaved(const QString &path, bool complete);
 
 private:
     enum class Contents { Ask, Yes };
-    // Reads the layout at `path` into the page: steps shared by the menu and the command line.
-    void openLayout(const QString &path, Contents contents);
+    // Reads the layout at `path` into the page: steps shared by every way of opening a layout.
+    // Returns whether it was opened (not when the unsaved-changes question was cancelled).
+    bool openLayout(const QString &path, Contents contents, bool recovered = false);
     void addRecent(const QString &path);
 
     MainWindow &m_window;
@@ -55,6 +67,7 @@ private:
     UserSettings &m_settings;
     QString m_openProposal;
     QString m_saveProposal;
+    QString m_layoutPath;
     PathExists m_exists = FileSystemPathExists;
 };
 

@@ -7,6 +7,7 @@
 #include "slots/framegeometry.h"
 #include "slots/framewidget.h"
 #include "slots/slotswap.h"
+#include "undo/pagehistory.h"
 
 #include <QMouseEvent>
 
@@ -133,6 +134,10 @@ void FrameGestures::Image1MouseUp(int slot, QMouseEvent *event)
         if (moved || swap == SwapResult::Swapped)
             m_redrawPage();
     }
+    // Whatever the gesture changed (a click alone may have brought a frame to the front) is
+    // one step.
+    if (m_history && mode != Idle)
+        m_history->commit(mode == SwapDrag ? StepKind::Swap : mode == Resize ? StepKind::Resize : StepKind::Move);
     MouseMode = Idle;
     ScreenCursor::clear();
     // The gesture has ended before the message box runs its own event loop; nothing was

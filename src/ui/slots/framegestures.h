@@ -12,6 +12,7 @@ namespace milfolio {
 
 class Dialogs;
 class PageModel;
+class PageHistory;
 class PageView;
 
 // Moving, sizing and swapping pictures with the mouse. One gesture runs at a time; its state
@@ -45,6 +46,9 @@ public:
     // The pointer is over the bare page: no gesture, the normal cursor.
     void resetToIdle();
 
+    // Where each finished gesture records itself as one undo step (none by default).
+    void setHistory(PageHistory *history) { m_history = history; }
+
 private:
     void bringToFront(int slot);
     enum class SwapResult { NoTarget, Swapped, Failed };
@@ -56,6 +60,7 @@ private:
     Dialogs &m_dialogs;
     std::function<void()> m_redrawPage;
     QString m_error; // the load failure of the last swap
+    PageHistory *m_history = nullptr;
 };
 
 } // namespace milfolio

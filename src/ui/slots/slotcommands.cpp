@@ -5,6 +5,7 @@
 #include "slots/framegestures.h"
 #include "slots/pictureproperties.h"
 #include "slots/slottitles.h"
+#include "undo/pagehistory.h"
 
 #include <QAction>
 #include <QMenu>
@@ -37,6 +38,12 @@ SlotCommands::SlotCommands(PageModel &model, FrameGestures &gestures, Dialogs &d
     connect(m_items.exte, &QAction::triggered, this, &SlotCommands::menu_edit_eras_exteClick);
 }
 
+void SlotCommands::step(StepKind kind)
+{
+    if (m_history)
+        m_history->commit(kind);
+}
+
 void SlotCommands::showPictureMenu(int slot, QPoint globalPos)
 {
     // The right button lands on the frame under the pointer; that frame's menu opens.
@@ -60,6 +67,7 @@ void SlotCommands::popu_menu_erasClick()
 {
     m_model.ResetSlotData(m_gestures.CurrentSlot);
     m_redrawPage();
+    step(StepKind::Erase);
 }
 
 void SlotCommands::popu_menu_titlClick()
@@ -72,6 +80,7 @@ void SlotCommands::popu_menu_titlClick()
         return;
     slot.Title = text;
     m_redrawPage();
+    step(StepKind::Title);
 }
 
 void SlotCommands::popu_menu_propClick()
@@ -91,6 +100,7 @@ void SlotCommands::menu_edit_eras_a_llClick(QAction *sender)
     if (sender == m_items.a_ll || sender == m_items.cmnt)
         m_model.EraseAllComments();
     m_redrawPage();
+    step(StepKind::Erase);
 }
 
 void SlotCommands::menu_edit_eras_exteClick()
@@ -98,6 +108,7 @@ void SlotCommands::menu_edit_eras_exteClick()
     for (index_property &slot : m_model.Slots)
         slot.Title = TitleWithoutExtension(slot.Title, slot.FileName);
     m_redrawPage();
+    step(StepKind::Extension);
 }
 
 } // namespace milfolio

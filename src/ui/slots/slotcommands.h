@@ -14,6 +14,8 @@ namespace milfolio {
 class Dialogs;
 class FrameGestures;
 class PageModel;
+class PageHistory;
+enum class StepKind;
 
 // The Edit menu's erase items, which the main window owns.
 struct EraseItems {
@@ -50,12 +52,18 @@ public:
     void menu_edit_eras_a_llClick(QAction *sender);
     void menu_edit_eras_exteClick();
 
+    // Where each command records itself as one undo step (none by default).
+    void setHistory(PageHistory *history) { m_history = history; }
+
 private:
+    void step(StepKind kind);
+
     PageModel &m_model;
     FrameGestures &m_gestures;
     Dialogs &m_dialogs;
     EraseItems m_items;
     std::function<void()> m_redrawPage;
+    PageHistory *m_history = nullptr;
 };
 
 } // namespace milfolio
