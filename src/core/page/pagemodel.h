@@ -6,6 +6,7 @@
 #include "page/viewoptions.h"
 #include "slots/pictureloader.h"
 #include "slots/slot.h"
+#include "slots/stampingloader.h"
 
 #include <QImage>
 #include <QObject>
@@ -130,7 +131,7 @@ private:
     void arrange();
 
     int m_ppm;
-    const PictureLoader &m_loader;
+    StampingLoader m_loader; // the loader given, noting in each picture its file's stamp
     std::vector<int> m_stack;
     QImage m_page;
 };

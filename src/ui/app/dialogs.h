@@ -26,8 +26,9 @@ public:
     virtual bool confirmYesNo(const QString &text) = 0;
     // Confirmation kind with OK and Cancel; true for OK.
     virtual bool confirmOkCancel(const QString &text) = 0;
-    // The input query: caption, prompt and a one-line edit of at most 255 characters
-    // holding `value`; true for OK, with `value` the edited text.
+    // The input query: caption, prompt and a one-line edit holding `value`, in which typing
+    // stops at 255 characters (a longer `value` stays as it is unless edited); true for OK,
+    // with `value` the edited text.
     virtual bool inputQuery(const QString &caption, const QString &prompt, QString &value) = 0;
 
     // File dialogs; an empty result means cancelled. `filters` are Qt name filters
