@@ -4,13 +4,14 @@
 #include "comments/tform2.h"
 
 #include <QApplication>
-#include <array>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <array>
 
 using namespace milfolio;
 

@@ -506,8 +506,9 @@ private slots:
         }
         if (style & StyleBold) {
             // Bold shows: the sample's ink is heavier than in the plain style, for every face.
-            QCOMPARE(Ink(dialog.sample()->font()) > Ink(ToQFont(plain, dialog.sample()->font().pixelSize())) * 1.1,
-                     true);
+            const int bold = Ink(dialog.sample()->font());
+            const int regular = Ink(ToQFont(plain, dialog.sample()->font().pixelSize()));
+            QVERIFY2(bold > regular * 1.1, qPrintable(QStringLiteral("%1 vs %2").arg(bold).arg(regular)));
         }
     }
 
