@@ -339,7 +339,7 @@ private slots:
         PageModel model(4, loader);
         model.Options.titl = false;
         model.Options.waku = false;
-        model.Slots[0].FileName = path;
+        QCOMPARE(model.LoadPictureIntoSlot(path, 0).status, LoadOutcome::Loaded);
         model.setFrameGeometry(0, 100, 100, 160, 107); // 40 x 26.75 mm
         model.Frames[0].Visible = true;
         ImageSizeDevice device;

@@ -3,12 +3,16 @@
 #include "print/printmapping.h"
 #include "print/sheetpainter.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 using namespace milfolio;
 
@@ -133,17 +137,27 @@ private slots:
         QCOMPARE(m.resolution, resolution);
     }
 
+    // The decode reaches 300 ppi of paper (or the printer's resolution, if less) across and
+    // down the frame, in the picture's own proportions, but never beyond its own pixels.
     void targetSide_data()
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
         QTest::addColumn<int>("ppm");
         QTest::addColumn<int>("dpi");
+        QTest::addColumn<QSize>("full");
         QTest::addColumn<int>("side");
-        QTest::newRow("40 mm at 300 dpi") << 120 << 80 << 3 << 300 << 473;
-        QTest::newRow("printer above 300 dpi decodes at 300") << 120 << 80 << 3 << 1200 << 473;
-        QTest::newRow("150 dpi printer") << 120 << 80 << 3 << 150 << 237;
-        QTest::newRow("taller than wide") << 80 << 180 << 4 << 600 << 532;
+        const QSize landscape(3000, 2000);
+        QTest::newRow("40 mm wide frame of the picture's shape") << 120 << 80 << 3 << 300 << landscape << 473;
+        QTest::newRow("printer above 300 dpi decodes at 300") << 120 << 80 << 3 << 1200 << landscape << 473;
+        QTest::newRow("150 dpi printer") << 120 << 80 << 3 << 150 << landscape << 237;
+        QTest::newRow("portrait frame of a portrait picture") << 80 << 120 << 3 << 600 << QSize(2000, 3000) << 473;
+        // 40 x 80 mm: 473 x 945 dots; a 3:2 picture needs 1418 x 945 to cover the height.
+        QTest::newRow("landscape picture stretched into a tall frame") << 120 << 240 << 3 << 300 << landscape << 1418;
+        // 80 x 20 mm: 945 x 237 dots; a 2:3 picture needs 945 x 1418.
+        QTest::newRow("portrait picture stretched into a wide frame") << 320 << 80 << 4 << 300 << QSize(2000, 3000) << 1418;
+        QTest::newRow("picture with fewer pixels than the paper could take") << 120 << 240 << 3 << 300 << QSize(600, 400) << 600;
+        QTest::newRow("unknown picture size: full size") << 120 << 80 << 3 << 300 << QSize() << 0;
     }
     void targetSide()
     {
@@ -151,8 +165,17 @@ private slots:
         QFETCH(int, height);
         QFETCH(int, ppm);
         QFETCH(int, dpi);
+        QFETCH(QSize, full);
         QFETCH(int, side);
-        QCOMPARE(PrintTargetSide(width, height, ppm, dpi), side);
+        const int got = PrintTargetSide(width, height, ppm, dpi, full);
+        QCOMPARE(got, side);
+        if (got > 0) {
+            // Both directions of the decode reach the dots the frame needs, or the picture's own.
+            const double scale = static_cast<double>(got) / qMax(full.width(), full.height());
+            const double dotsPerPagePixel = qMin(dpi, 300) / 25.4 / ppm;
+            QVERIFY(full.width() * scale + 1e-6 >= qMin<double>(full.width(), std::ceil(width * dotsPerPagePixel)));
+            QVERIFY(full.height() * scale + 1e-6 >= qMin<double>(full.height(), std::ceil(height * dotsPerPagePixel)));
+        }
     }
 
     void pictureTitleAndBorder_data()
@@ -228,7 +251,55 @@ private slots:
         QVERIFY(loader.calls.isEmpty());
     }
 
-    void removedFilePrintsFromTheScreenCopy()
+    // Only the file the page shows is read again for the sheet; one removed, rewritten or
+    // touched since it was loaded prints from the page's copy and is named.
+    void changedFilePrintsFromTheScreenCopy_data()
+    {
+        QTest::addColumn<int>("change"); // 0 none, 1 removed, 2 other content, 3 same bytes, newer time
+        QTest::addColumn<bool>("fromCopy");
+        QTest::newRow("unchanged") << 0 << false;
+        QTest::newRow("removed") << 1 << true;
+        QTest::newRow("replaced by another picture") << 2 << true;
+        QTest::newRow("same size, modified later") << 3 << true;
+    }
+    void changedFilePrintsFromTheScreenCopy()
+    {
+        QFETCH(int, change);
+        QFETCH(bool, fromCopy);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write("first"), qint64(5));
+        file.close();
+        SolidLoader loader;
+        loader.color = Qt::blue;
+        PageModel model(3, loader);
+        QCOMPARE(model.LoadPictureIntoSlot(path, 0).status, LoadOutcome::Loaded);
+        model.redraw();
+
+        if (change == 1) {
+            QVERIFY(QFile::remove(path));
+        } else if (change == 2) {
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write("another picture"), qint64(15));
+            file.close();
+        } else if (change == 3) {
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const QDateTime later = QFileInfo(path).lastModified().addSecs(10);
+            QVERIFY(file.setFileTime(later, QFileDevice::FileModificationTime));
+            file.close();
+        }
+        loader.color = Qt::green; // what a decode of the file would give now
+        loader.calls.clear();
+        SheetReport report;
+        const QImage sheet = PaintToImage(model, loader, &report);
+        QCOMPARE(sheet.pixel(380, 420), fromCopy ? qRgb(0, 0, 255) : qRgb(0, 255, 0));
+        QCOMPARE(report.fromScreenCopy, fromCopy ? QStringList{path} : QStringList{});
+        QCOMPARE(loader.calls.size(), fromCopy ? 0 : 1); // a changed file is not decoded at all
+    }
+
+    void removedFileNeverSeenPrintsFromTheScreenCopy()
     {
         SolidLoader loader;
         loader.color = Qt::blue;

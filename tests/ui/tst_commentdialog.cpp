@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <array>
+
 using namespace milfolio;
 
 namespace {
@@ -125,10 +127,46 @@ private slots:
             QTest::keyClick(f.Memo1, Qt::Key_Return);
             QTest::keyClicks(f.Memo1, QStringLiteral("y"));
             QVERIFY(f.isVisible()); // Enter did not close it
-            QTest::keyClick(f.Memo1, Qt::Key_Escape);
+            f.Button2->click();
         });
         QCOMPARE(f.exec(), int(QDialog::Rejected));
         QCOMPARE(f.memoText(), QStringLiteral("x\r\ny"));
+    }
+
+    void escapeDoesNotClose_data()
+    {
+        QTest::addColumn<bool>("lineBreak");
+        QTest::addColumn<int>("focus"); // tab order index of the focused control
+        QTest::newRow("single-line box") << false << 0;
+        QTest::newRow("radio button") << false << 2;
+        QTest::newRow("Cancel button") << false << 6;
+        QTest::newRow("check box") << true << 7;
+        QTest::newRow("multi-line box") << true << 8;
+    }
+    void escapeDoesNotClose()
+    {
+        QFETCH(bool, lineBreak);
+        QFETCH(int, focus);
+        TForm2 f;
+        f.Edit1->setText(QStringLiteral("a long comment"));
+        f.CheckBox2->setChecked(lineBreak);
+        const std::array<QWidget *, 10> order = {f.Edit1, f.RadioButton1, f.RadioButton2, f.RadioButton3,
+                                                 f.RadioButton4, f.Button1, f.Button2, f.CheckBox1, f.Memo1,
+                                                 f.CheckBox2};
+        QWidget *target = order[static_cast<size_t>(focus)];
+        bool stayed = false;
+        WhenModal(&f, [&] {
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Escape);
+            QTest::keyClick(target, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            stayed = f.isVisible();
+            f.Button1->click();
+        });
+        // Only Ok ended the dialog; the text is still there.
+        QCOMPARE(f.exec(), int(QDialog::Accepted));
+        QVERIFY(stayed);
+        QCOMPARE(lineBreak ? f.memoText() : f.Edit1->text(), QStringLiteral("a long comment"));
     }
 
     void buttonsAndCloseBox()
@@ -239,8 +277,13 @@ private slots:
         QVERIFY(!keep.lineBreak);
 
         CommentDialogState cancelled = keep;
-        WhenModal(&f, [&f] { QTest::keyClick(f.Edit1, Qt::Key_Escape); });
+        WhenModal(&f, [&f] {
+            QTest::keyClick(f.Edit1, Qt::Key_Escape); // changes nothing
+            QTest::keyClicks(f.Edit1, QStringLiteral("?"));
+            f.Button2->click();
+        });
         QVERIFY(!dialogs.commentDialog(cancelled));
+        QCOMPARE(cancelled.text, keep.text);
     }
 };
 

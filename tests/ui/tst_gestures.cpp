@@ -1,5 +1,6 @@
 // Pictures by mouse (move, resize, swap), the picture context menu and the erase commands.
 #include "app/mainwindow.h"
+#include "app/widgetdialogs.h"
 #include "app/screencursor.h"
 #include "fixedworkarea.h"
 #include "page/pageview.h"
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -475,6 +478,71 @@ private slots:
         QCOMPARE(h.dialogs.log,
                  QStringList{QStringLiteral("input: タイトル修正 / 新しいタイトルを入力して下さい。 / landscape600x400.jpg")});
         QCOMPARE(h.model().Slots[2].Title, title);
+        QCOMPARE(redrawn.count(), redraws);
+    }
+
+    // Through the real input query: its limit is on typing; a stored title longer than that
+    // comes back unchanged on OK, and only a changed title redraws the page.
+    void editLongTitleInTheInputQuery_data()
+    {
+        QTest::addColumn<int>("length");     // of the stored title
+        QTest::addColumn<int>("backspaces"); // pressed at its end
+        QTest::addColumn<int>("typed");      // characters typed after that
+        QTest::addColumn<int>("result");     // length of the title afterwards
+        QTest::addColumn<int>("redraws");
+        QTest::newRow("long title, OK at once") << 300 << 0 << 0 << 300 << 0;
+        QTest::newRow("long title, typing refused") << 300 << 0 << 5 << 300 << 0;
+        QTest::newRow("long title shortened") << 300 << 1 << 0 << 299 << 1;
+        QTest::newRow("shortened below the limit, typing stops there") << 300 << 60 << 30 << 255 << 1;
+        QTest::newRow("short title, typing stops at 255") << 10 << 0 << 260 << 255 << 1;
+        QTest::newRow("short title, OK at once") << 10 << 0 << 0 << 10 << 0;
+    }
+    void editLongTitleInTheInputQuery()
+    {
+        QFETCH(int, length);
+        QFETCH(int, backspaces);
+        QFETCH(int, typed);
+        QFETCH(int, result);
+        QFETCH(int, redraws);
+        WidgetDialogs dialogs;
+        FixedWorkArea area(QRect(0, 0, 1280, 1040));
+        FilePictureLoader loader;
+        MainWindow w(dialogs, area, loader);
+        QCOMPARE(w.model().LoadPictureIntoSlot(Fixture("landscape600x400.jpg"), 0).status, LoadOutcome::Loaded);
+        const QString stored(length, QChar(0x5199)); // 写
+        w.model().Slots[0].Title = stored;
+        w.RedrawPage();
+        w.frameGestures()->CurrentSlot = 0;
+        bool answered = false;
+        QString shown;
+        QMetaObject::invokeMethod(
+            &w,
+            [&] {
+                QWidget *modal = QApplication::activeModalWidget();
+                auto *query = qobject_cast<QInputDialog *>(modal);
+                auto *edit = query ? query->findChild<QLineEdit *>() : nullptr;
+                if (!edit) {
+                    if (modal)
+                        modal->close();
+                    return;
+                }
+                shown = edit->text();
+                QTest::keyClick(edit, Qt::Key_End);
+                for (int i = 0; i < backspaces; ++i)
+                    QTest::keyClick(edit, Qt::Key_Backspace);
+                QTest::keyClicks(edit, QString(typed, QLatin1Char('x')));
+                answered = true;
+                query->accept();
+            },
+            Qt::QueuedConnection);
+        QSignalSpy redrawn(&w.model(), &PageModel::redrawn);
+        w.slotCommands()->popu_menu_titl->trigger();
+        QVERIFY(answered);
+        QCOMPARE(shown, stored);
+        const QString title = w.model().Slots[0].Title;
+        QCOMPARE(title.size(), result);
+        QVERIFY(title.startsWith(stored.left(qMin(length - backspaces, result))));
+        QCOMPARE(title.count(QLatin1Char('x')), qMax(0, result - (length - backspaces)));
         QCOMPARE(redrawn.count(), redraws);
     }
 

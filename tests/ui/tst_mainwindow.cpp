@@ -108,6 +108,76 @@ private slots:
         QCOMPARE(h.window->y(), 0);
     }
 
+    // The scale at start-up counts the window frame: estimated before the window is shown,
+    // then, once, the height the platform reports when it is first exposed.
+    void startScaleFromTheReportedFrame_data()
+    {
+        QTest::addColumn<int>("estimate");
+        QTest::addColumn<int>("reported"); // -1: the platform reports nothing
+        QTest::addColumn<int>("before");   // pixels per mm before the first show
+        QTest::addColumn<int>("after");
+        // The work area leaves 30 pixels beside page, menu bar and status line at 3 per mm.
+        QTest::newRow("no frame known before the show, a title bar after") << 0 << 60 << 3 << 2;
+        QTest::newRow("estimate right") << 60 << 60 << 2 << 2;
+        QTest::newRow("estimated frame, none after the show") << 60 << 0 << 2 << 3;
+        QTest::newRow("the platform never tells") << 60 << -1 << 2 << 2;
+        QTest::newRow("a frame that just fits") << 0 << 30 << 3 << 3;
+    }
+    void startScaleFromTheReportedFrame()
+    {
+        QFETCH(int, estimate);
+        QFETCH(int, reported);
+        QFETCH(int, before);
+        QFETCH(int, after);
+        int menu = 0;
+        int status = 0;
+        {
+            Harness probe;
+            menu = probe.window->menuBar()->sizeHint().height();
+            status = probe.window->statusLine()->sizeHint().height();
+        }
+        const int workHeight = 297 * 3 + menu + status + 30;
+        ScriptedDialogs dialogs;
+        FixedWorkArea area(QRect(0, 20, 1280, workHeight));
+        area.m_frameEstimate = estimate;
+        area.m_frameHeight = reported;
+        FilePictureLoader loader;
+        MainWindow w(dialogs, area, loader);
+        QCOMPARE(w.model().pixelsPerMm(), before);
+        QCOMPARE(w.model().LoadPictureIntoSlot(Fixture("landscape600x400.jpg"), 0).status, LoadOutcome::Loaded);
+        w.RedrawPage();
+
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const int ppm = w.model().pixelsPerMm();
+        QCOMPARE(ppm, after);
+        QCOMPARE(w.pageView()->size(), QSize(210 * ppm, 297 * ppm));
+        QCOMPARE(w.startPageHeight(), 297 * ppm);
+        QCOMPARE(w.statusLine()->y(), 297 * ppm);
+        QCOMPARE(w.menu_sett_scal_smal->isEnabled(), ppm != 2);
+        QVERIFY(w.menu_sett_scal_larg->isEnabled());
+        QVERIFY(!w.scrollingMode());
+        // The start font keeps its size at whatever scale the page settled on.
+        QCOMPARE(w.model().Font, PageFont{});
+        QCOMPARE(w.model().FontsizeAtFontset, 9);
+        QCOMPARE(w.model().WidthAtFontset, 210 * ppm);
+        // The picture placed before the first show is arranged at the settled scale.
+        QCOMPARE(w.model().Slots[0].FileName, Fixture("landscape600x400.jpg"));
+        QCOMPARE(w.pageView()->frame(0)->geometry(), QRect(18 * ppm, 29 * ppm, 40 * ppm, 80 * ppm / 3));
+        // With its frame, the window lies inside the work area.
+        const int frame = reported >= 0 ? reported : estimate;
+        QVERIFY(w.y() >= area.m_area.top());
+        QVERIFY2(w.y() + frame + w.height() <= area.m_area.bottom() + 1,
+                 qPrintable(QStringLiteral("%1 + %2 + %3").arg(w.y()).arg(frame).arg(w.height())));
+
+        // Only the first exposure counts.
+        area.m_frameHeight = reported == 60 ? 0 : 60;
+        w.hide();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.model().pixelsPerMm(), after);
+    }
+
     void viewMenuRedraws()
     {
         Harness h;

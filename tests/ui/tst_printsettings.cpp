@@ -1,6 +1,7 @@
 // Screen scale and window modes, flicker reduction, printing to a PDF file, the font
 // command and its dialog, help, the About box and exit.
 #include "app/mainwindow.h"
+#include "app/widgetdialogs.h"
 #include "app/translations.h"
 #include "fixedworkarea.h"
 #include "page/pageview.h"
@@ -19,7 +20,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFontDatabase>
-#include <QFontDialog>
+#include <QCheckBox>
+#include <QFontComboBox>
+#include <QPainter>
 #include <QFrame>
 #include <QImageReader>
 #include <QLabel>
@@ -57,6 +60,37 @@ QString RedBitmap(const QTemporaryDir &dir, const QString &name)
     image.fill(Qt::red);
     const QString path = dir.filePath(name);
     return image.save(path, "BMP") ? path : QString();
+}
+
+// An installed family for Latin text that is not one of the Japanese faces.
+QString LatinFamily()
+{
+    const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
+    const QStringList latin = QFontDatabase::families(QFontDatabase::Latin);
+    if (latin.contains(QStringLiteral("DejaVu Sans")))
+        return QStringLiteral("DejaVu Sans");
+    for (const QString &family : latin) {
+        if (!japanese.contains(family))
+            return family;
+    }
+    return QString();
+}
+
+// Dark pixels of a Latin and Japanese line drawn in `font`, black on white.
+int Ink(const QFont &font)
+{
+    QImage image(600, 120, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(4, 90), QStringLiteral("AaBbYyZz あぁアァ亜宇"));
+    painter.end();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    return n;
 }
 
 std::function<bool(QPrinter &)> PdfAt1200(const QString &file)
@@ -236,21 +270,69 @@ private slots:
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 
-    void removedPictureIsPrintedFromMemoryAndNamed()
+    // Pictures gone or replaced since they were loaded print as the window shows them and are
+    // named together in one message afterwards; an unchanged one is not named.
+    void changedPicturesArePrintedFromMemoryAndNamed()
     {
         QTemporaryDir dir;
-        const QString picture = RedBitmap(dir, QStringLiteral("gone.bmp"));
+        const QString gone = RedBitmap(dir, QStringLiteral("gone.bmp"));
+        const QString kept = RedBitmap(dir, QStringLiteral("kept.bmp"));
+        const QString replaced = RedBitmap(dir, QStringLiteral("replaced.bmp"));
         Harness h;
         MainWindow &w = *h.window;
-        QCOMPARE(w.model().LoadPictureIntoSlot(picture, 0).status, LoadOutcome::Loaded);
+        for (const QString &path : {gone, kept, replaced})
+            QCOMPARE(w.model().LoadPictureIntoSlot(path, -1).status, LoadOutcome::Loaded);
         w.RedrawPage();
-        QVERIFY(QFile::remove(picture));
+        QVERIFY(QFile::remove(gone));
+        QImage portrait(300, 600, QImage::Format_RGB32);
+        portrait.fill(Qt::green);
+        QVERIFY(QFile::remove(replaced));
+        QVERIFY(portrait.save(replaced, "BMP"));
         h.dialogs.onPrint = PdfAt1200(dir.filePath(QStringLiteral("sheet.pdf")));
         w.menu_file_prnt->trigger();
         QCOMPARE(h.dialogs.log.size(), 2);
         QCOMPARE(h.dialogs.log.at(1),
-                 QStringLiteral("information: 次の画像ファイルを読み込めなかったため、画面表示用の画像で印刷しました。\r\n\r\n")
-                     + picture);
+                 QStringLiteral("information: 次の画像ファイルは読み込み後に変更または削除されたか、読み込めなかったため、"
+                                "画面表示用の画像で印刷しました。\r\n\r\n")
+                     + gone + QStringLiteral("\r\n") + replaced);
+    }
+
+    // The print dialog opens on the printer, copies and output file chosen before in the run,
+    // also after a print that could not start.
+    void printerIsKeptForTheRun()
+    {
+        QTemporaryDir dir;
+        Harness h;
+        MainWindow &w = *h.window;
+        const QString missingFolder = dir.filePath(QStringLiteral("no/such/folder/sheet.pdf"));
+        h.dialogs.onPrint = [&](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(missingFolder);
+            printer.setCopyCount(3);
+            return true;
+        };
+        w.menu_file_prnt->trigger();
+        QCOMPARE(h.dialogs.log.size(), 2); // the print dialog and the error
+
+        const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+        QStringList offered;
+        h.dialogs.onPrint = [&](QPrinter &printer) {
+            offered << printer.outputFileName() << QString::number(printer.copyCount())
+                    << QString::number(printer.outputFormat() == QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        };
+        w.menu_file_prnt->trigger();
+        QCOMPARE(offered, (QStringList{missingFolder, QStringLiteral("3"), QStringLiteral("1")}));
+        QVERIFY(QFile::exists(pdf));
+
+        offered.clear();
+        h.dialogs.onPrint = [&](QPrinter &printer) {
+            offered << printer.outputFileName() << QString::number(printer.copyCount());
+            return false;
+        };
+        w.menu_file_prnt->trigger();
+        QCOMPARE(offered, (QStringList{pdf, QStringLiteral("3")}));
     }
 
     void fontCommand()
@@ -308,8 +390,8 @@ private slots:
         const PageFont stored; // "ＭＳ Ｐゴシック", clWindowText, 9 pt
         PageFontDialog dialog(stored);
         // Opened on the face that draws the page font, in its plain style and size.
-        QCOMPARE(dialog.fontChooser()->currentFont().family(), QStringLiteral("IPAPGothic"));
-        QCOMPARE(dialog.fontChooser()->currentFont().pointSize(), 9);
+        QCOMPARE(dialog.familyChooser()->currentFont().family(), QStringLiteral("IPAPGothic"));
+        QCOMPARE(dialog.sizeChooser()->currentText(), QStringLiteral("9"));
         QCOMPARE(dialog.pageFont(), stored);
         QCOMPARE(dialog.pageFont().color, 0x80000008u);
 
@@ -318,23 +400,116 @@ private slots:
         dialog.colorChooser()->setCurrentIndex(red);
         QCOMPARE(dialog.pageFont().color, 0x000000FFu);
         QCOMPARE(dialog.pageFont().name, stored.name);
+        // The sample shows the chosen colour.
+        QCOMPARE(dialog.sample()->palette().color(QPalette::WindowText), QColor(Qt::red));
 
-        QFont other(QStringLiteral("IPAMincho"));
-        other.setPointSize(14);
-        other.setUnderline(true);
-        other.setStrikeOut(true);
-        dialog.fontChooser()->setCurrentFont(other);
+        dialog.familyChooser()->setCurrentFont(QFont(QStringLiteral("IPAMincho")));
+        dialog.sizeChooser()->setEditText(QStringLiteral("14"));
+        dialog.underlineBox()->click();
+        dialog.strikeOutBox()->click();
         const PageFont chosen = dialog.pageFont();
         QCOMPARE(chosen.name, QStringLiteral("IPAMincho"));
         QCOMPARE(chosen.size, 14);
         QCOMPARE(chosen.style, StyleUnderline | StyleStrikeOut);
         QCOMPARE(chosen.color, 0x000000FFu);
+        QCOMPARE(dialog.sample()->font().family(), QStringLiteral("IPAMincho"));
+        QVERIFY(dialog.sample()->font().underline());
 
         // A plain colour among the sixteen opens selected.
         PageFont blue = stored;
         blue.color = 0xFF0000;
         PageFontDialog second(blue);
         QCOMPARE(second.colorChooser()->currentText(), QStringLiteral("青"));
+        QCOMPARE(second.sample()->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    }
+
+    // Every style, on a Japanese face that has only a regular style and on a Latin one: the
+    // dialog opens with the style boxes as stored, OK without a change gives back exactly the
+    // stored font, and the boxes set the style from plain for any face.
+    void fontDialogStyles_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("style");
+        const QString latin = LatinFamily();
+        const QList<std::pair<const char *, int>> styles = {
+            {"none", 0},
+            {"bold", StyleBold},
+            {"italic", StyleItalic},
+            {"bold+italic", StyleBold | StyleItalic},
+            {"underline+strike-out", StyleUnderline | StyleStrikeOut},
+        };
+        for (const QString &family : {QStringLiteral("ＭＳ Ｐゴシック"), latin}) {
+            for (const auto &[name, style] : styles)
+                QTest::addRow("%s, %s", qPrintable(family), name) << family << style;
+        }
+    }
+    void fontDialogStyles()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, style);
+        QVERIFY(!family.isEmpty());
+        PageFont stored;
+        stored.name = family;
+        stored.size = 11;
+        stored.style = style;
+        stored.color = 0x00336699; // none of the sixteen
+        stored.pitch = 1;
+        stored.charset = 128;
+
+        // OK at once, through the real dialog.
+        WidgetDialogs dialogs;
+        PageFont returned = stored;
+        bool shown = false;
+        QMetaObject::invokeMethod(
+            this,
+            [&] {
+                QWidget *modal = QApplication::activeModalWidget();
+                auto *dialog = qobject_cast<PageFontDialog *>(modal);
+                if (!dialog) {
+                    if (modal)
+                        modal->close();
+                    return;
+                }
+                shown = dialog->boldBox()->isChecked() == bool(style & StyleBold)
+                    && dialog->italicBox()->isChecked() == bool(style & StyleItalic)
+                    && dialog->underlineBox()->isChecked() == bool(style & StyleUnderline)
+                    && dialog->strikeOutBox()->isChecked() == bool(style & StyleStrikeOut);
+                dialog->accept();
+            },
+            Qt::QueuedConnection);
+        QVERIFY(dialogs.chooseFont(returned));
+        QVERIFY(shown); // the boxes showed the stored style
+        QCOMPARE(returned, stored);
+
+        // From plain to the style by the boxes; the page draws it with Qt's own bold and italic.
+        PageFont plain = stored;
+        plain.style = 0;
+        PageFontDialog dialog(plain);
+        QCOMPARE(dialog.pageFont(), plain);
+        if (style & StyleBold)
+            dialog.boldBox()->click();
+        if (style & StyleItalic)
+            dialog.italicBox()->click();
+        if (style & StyleUnderline)
+            dialog.underlineBox()->click();
+        if (style & StyleStrikeOut)
+            dialog.strikeOutBox()->click();
+        const PageFont chosen = dialog.pageFont();
+        PageFont expected = plain;
+        expected.style = style;
+        QCOMPARE(chosen, expected);
+        for (const QFont &drawn : {ToQFont(chosen), dialog.sample()->font()}) {
+            QCOMPARE(drawn.bold(), bool(style & StyleBold));
+            QCOMPARE(drawn.italic(), bool(style & StyleItalic));
+            QCOMPARE(drawn.underline(), bool(style & StyleUnderline));
+            QCOMPARE(drawn.strikeOut(), bool(style & StyleStrikeOut));
+        }
+        if (style & StyleBold) {
+            // Bold shows: the sample's ink is heavier than in the plain style, for every face.
+            const int bold = Ink(dialog.sample()->font());
+            const int regular = Ink(ToQFont(plain, dialog.sample()->font().pixelSize()));
+            QVERIFY2(bold > regular * 1.1, qPrintable(QStringLiteral("%1 vs %2").arg(bold).arg(regular)));
+        }
     }
 
     void helpOpensTheManualOrSaysThereIsNone_data()

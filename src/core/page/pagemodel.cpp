@@ -129,9 +129,9 @@ void PageModel::RefinePictures()
     }
     DecodeInOrder(m_loader, jobs, Options.exif, {}, [&](int k, LoadedPicture &&again) {
         const int i = refined[static_cast<size_t>(k)];
-        // A file changed since it was loaded (other proportions) would not fit the page's
-        // idea of the picture; it keeps its copy, as a file that went away does.
-        if (again.ok() && again.picture.fullSize == Pictures[i].fullSize) {
+        // A file changed since it was loaded would not be the picture the page shows; it
+        // keeps its copy, as a file that went away does.
+        if (again.ok() && again.picture.fullSize == Pictures[i].fullSize && again.picture.file == Pictures[i].file) {
             Pictures[i] = std::move(again.picture);
             emit frameChanged(i);
         }

@@ -7,6 +7,7 @@
 #include "page/viewoptions.h"
 #include "slots/pictureloader.h"
 #include "slots/slot.h"
+#include "slots/stampingloader.h"
 
 #include <QImage>
 #include <QObject>
@@ -122,7 +123,7 @@ private:
     void arrange();
 
     int m_ppm;
-    const PictureLoader &m_loader;
+    StampingLoader m_loader; // the loader given, noting in each picture its file's stamp
     QImage m_page;
 };
 

@@ -3,7 +3,9 @@
 #include "comments/commentplacement.h"
 #include "page/pagefont.h"
 #include "page/pagemodel.h"
+#include "slots/decodesize.h"
 #include "slots/paralleldecoder.h"
+#include "slots/stampingloader.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -68,13 +70,18 @@ QSize PrintPixelSize(QSize rect, int resolution)
                  qMax(1, static_cast<int>(std::ceil(rect.height() * f))));
 }
 
-int PrintTargetSide(int frameWidth, int frameHeight, int pixelsPerMm, int resolution)
+int PrintTargetSide(int frameWidth, int frameHeight, int pixelsPerMm, int resolution, QSize fullSize)
 {
-    if (pixelsPerMm <= 0)
+    if (pixelsPerMm <= 0 || fullSize.isEmpty())
         return 0;
     const int dpi = resolution > 0 ? qMin(resolution, kMaxPictureDpi) : kMaxPictureDpi;
-    const double longestMm = static_cast<double>(qMax(frameWidth, frameHeight)) / pixelsPerMm;
-    return qMax(1, static_cast<int>(std::ceil(longestMm / 25.4 * dpi)));
+    auto dots = [&](int pagePixels) {
+        return qMax(1, static_cast<int>(std::ceil(static_cast<double>(pagePixels) / pixelsPerMm / 25.4 * dpi)));
+    };
+    // A picture stretched against its own shape needs more of its longer side than the
+    // frame's longest side would give; both directions must reach the resolution.
+    const int side = CoveringSide(fullSize, dots(frameWidth), dots(frameHeight));
+    return qMin(side, qMax(fullSize.width(), fullSize.height()));
 }
 
 SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterMetrics &metrics,
@@ -100,11 +107,16 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
         if (model.Slots[i].FileName.isEmpty() || !f.Visible)
             continue;
         shown.push_back(i);
-        jobs.push_back(DecodeJob{model.Slots[i].FileName,
-                                 PrintTargetSide(f.Width, f.Height, model.pixelsPerMm(), metrics.resolution)});
+        // Only the file the page shows is read again (no path: the screen copy prints).
+        const Picture &shownPicture = model.Pictures[i];
+        const bool unchanged = shownPicture.file.known() && ReadFileStamp(model.Slots[i].FileName) == shownPicture.file;
+        jobs.push_back(DecodeJob{unchanged ? model.Slots[i].FileName : QString(),
+                                 PrintTargetSide(f.Width, f.Height, model.pixelsPerMm(), metrics.resolution,
+                                                 shownPicture.fullSize)});
     }
     // The pictures decode several at once; each is painted in slot order as it is ready.
-    const ExistingFilesOnly existing(loader);
+    const StampingLoader stamping(loader);
+    const ExistingFilesOnly existing(stamping);
     DecodeInOrder(existing, jobs, model.Options.exif, {}, [&](int k, LoadedPicture &&loaded) {
         const int i = shown[static_cast<size_t>(k)];
         const index_property &slot = model.Slots[i];
@@ -120,7 +132,9 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
         }
 
         QImage image;
-        if (loaded.ok())
+        // Checked again after the decode, in case the file was replaced meanwhile.
+        if (loaded.ok() && loaded.picture.file == model.Pictures[i].file
+            && loaded.picture.fullSize == model.Pictures[i].fullSize)
             image = std::move(loaded.picture.image);
         else {
             // Gone or changed since it was placed: the copy the page shows still prints.

@@ -14,13 +14,17 @@ class PictureLoader;
 
 // What painting a sheet came to beyond the paint itself.
 struct SheetReport {
-    // Picture files that could not be read again and were printed from the screen copy.
+    // Picture files printed from the screen copy: gone, changed since they were loaded, or
+    // not readable again.
     QStringList fromScreenCopy;
 };
 
-// Longest side in pixels to decode a picture at for a frame `frameWidth` x `frameHeight`
-// page pixels on a page of `pixelsPerMm`, printed at `resolution` dpi (at most 300 dpi).
-int PrintTargetSide(int frameWidth, int frameHeight, int pixelsPerMm, int resolution);
+// Longest side in pixels to decode a picture of `fullSize` pixels at for a frame `frameWidth`
+// x `frameHeight` page pixels on a page of `pixelsPerMm`, printed at `resolution` dpi: the
+// decode, in the picture's own proportions, reaches the printer's resolution (at most 300 dpi)
+// across the frame's width and down its height, or is the whole picture where that is less
+// (0 = full size, also when `fullSize` is unknown).
+int PrintTargetSide(int frameWidth, int frameHeight, int pixelsPerMm, int resolution, QSize fullSize);
 
 // Pixel size a picture needs to fill `rect` device pixels on a device of `resolution` dpi:
 // the rectangle itself, or at most 300 pixels per inch of it on finer devices.
@@ -28,8 +32,9 @@ QSize PrintPixelSize(QSize rect, int resolution);
 
 // Paints the page as printed onto `painter` (device pixels, origin at the printable area):
 // comments, then for each shown slot with a picture its title, picture and border per the
-// view options. Pictures are decoded again from their files at print resolution through
-// `loader`; the grid and empty frames are never painted. The model is only read.
+// view options. A picture whose file is still the one loaded (same size and modification
+// time) is decoded again at print resolution through `loader`; any other prints from the copy
+// the page shows. The grid and empty frames are never painted. The model is only read.
 SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterMetrics &metrics,
                        const PictureLoader &loader);
 

@@ -29,8 +29,9 @@ public:
     // Confirmation kind with Yes, No and Cancel (closing the box is Cancel).
     enum class Choice { Yes, No, Cancel };
     virtual Choice confirmYesNoCancel(const QString &text) = 0;
-    // The input query: caption, prompt and a one-line edit of at most 255 characters
-    // holding `value`; true for OK, with `value` the edited text.
+    // The input query: caption, prompt and a one-line edit holding `value`, in which typing
+    // stops at 255 characters (a longer `value` stays as it is unless edited); true for OK,
+    // with `value` the edited text.
     virtual bool inputQuery(const QString &caption, const QString &prompt, QString &value) = 0;
 
     // File dialogs; an empty result means cancelled. `filters` are Qt name filters

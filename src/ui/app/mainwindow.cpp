@@ -37,6 +37,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -87,27 +88,16 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
     setCentralWidget(m_scroll);
 
     // The page scale: the largest whole number of pixels per mm that fits the page and the
-    // status line under the menu bar into the work area's height.
-    const int statusHeight = Edit1->sizeHint().height();
-    const int frameMargin = frameGeometry().height() - geometry().height();
-    const int nonClient = qMax(0, frameMargin) + menuBar()->sizeHint().height();
-    const QRect area = m_workArea.availableGeometry();
-    const int ppm = StartPixelsPerMm(area.height(), nonClient, statusHeight);
-    m_model.setPixelsPerMm(ppm);
-    m_smalEnabled = ppm != 2;
-    m_largEnabled = true;
-    m_startPageHeight = m_model.pageHeight();
+    // status line under the menu bar and the window frame into the work area's height. The
+    // platform reports the frame only once the window is shown; until then it is estimated,
+    // and the first exposure corrects the scale if the real frame asks for another.
+    int frame = m_workArea.frameHeight(*this);
+    if (frame < 0)
+        frame = m_workArea.estimatedFrameHeight(*this);
+    m_model.setPixelsPerMm(StartScale(frame));
     m_model.FontsizeAtFontset = m_model.Font.size;
     m_model.WidthAtFontset = m_model.pageWidth();
-
-    fitWindowToPage();
-    const int formHeight = height() + qMax(0, frameMargin);
-    int top = area.height() / 2 - formHeight / 2;
-    if (top < 0)
-        top = 0;
-    move(m_workArea.screenWidth() / 2 - width() / 2, area.top() + top);
-
-    Shape1->setGeometry(width(), 0, 2, m_model.pageHeight());
+    placeAtStartScale(frame);
     setAcceptDrops(true);
     // Qt's modified mark shows while the page has unsaved changes.
     setWindowTitle(MainCaption() + QStringLiteral("[*]"));
@@ -156,6 +146,71 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
 }
 
 MainWindow::~MainWindow() = default;
+
+int MainWindow::StartScale(int frameHeight) const
+{
+    return StartPixelsPerMm(m_workArea.availableGeometry().height(), frameHeight + menuBar()->sizeHint().height(),
+                            Edit1->sizeHint().height());
+}
+
+void MainWindow::placeAtStartScale(int frameHeight)
+{
+    m_startFrameHeight = frameHeight;
+    m_smalEnabled = m_model.pixelsPerMm() != 2;
+    m_largEnabled = true;
+    m_startPageHeight = m_model.pageHeight();
+    fitWindowToPage();
+    // Centred in the work area's height with its frame, never above it; centred on the screen.
+    const QRect area = m_workArea.availableGeometry();
+    const int formHeight = height() + frameHeight;
+    int top = area.height() / 2 - formHeight / 2;
+    if (top < 0)
+        top = 0;
+    move(m_workArea.screenWidth() / 2 - width() / 2, area.top() + top);
+    Shape1->setGeometry(width(), 0, 2, m_model.pageHeight());
+}
+
+void MainWindow::settleStartScale()
+{
+    const int frame = m_workArea.frameHeight(*this);
+    if (frame < 0)
+        return; // the platform does not know: the estimate stands
+    if (frame == m_startFrameHeight)
+        return;
+    const int ppm = StartScale(frame);
+    if (ppm == m_model.pixelsPerMm()) {
+        placeAtStartScale(frame); // the same page, centred again with its real frame
+        return;
+    }
+    // Nothing is painted yet. The untouched start font stays at its size, as it would have
+    // started at this scale; a layout opened already is scaled as a scale change would.
+    const bool startFont = m_model.Font == PageFont{} && m_model.FontsizeAtFontset == m_model.Font.size
+        && m_model.WidthAtFontset == m_model.pageWidth();
+    ChangePageScale(m_model, ppm - m_model.pixelsPerMm());
+    if (startFont)
+        SetPageFont(m_model, PageFont{});
+    placeAtStartScale(frame);
+    RedrawPage();
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_startScaleSettled && windowHandle())
+        windowHandle()->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_startScaleSettled && watched == windowHandle() && event->type() == QEvent::Expose
+        && windowHandle()->isExposed()) {
+        // Once, on the first exposure: the frame is known now and nothing is painted yet.
+        m_startScaleSettled = true;
+        windowHandle()->removeEventFilter(this);
+        settleStartScale();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
 
 void MainWindow::createActions()
 {

@@ -147,6 +147,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     MainWindow(Dialogs &dialogs, const WorkArea &workArea, const PictureLoader &loader, UserSettings *settings,
@@ -154,6 +156,14 @@ private:
     void createActions();
     void updateActions();
     void fitWindowToPage();
+    // The start-up page scale for a window frame `frameHeight` pixels high.
+    int StartScale(int frameHeight) const;
+    // Sizes and places the window for the start-up scale, its frame `frameHeight` high.
+    void placeAtStartScale(int frameHeight);
+    // At the first exposure: the scale again from the frame the platform reports now.
+    void settleStartScale();
+    bool m_startScaleSettled = false;
+    int m_startFrameHeight = 0; // the frame height the window was last placed for
 
     Dialogs &m_dialogs;
     const WorkArea &m_workArea;

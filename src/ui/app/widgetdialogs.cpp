@@ -1,6 +1,7 @@
 #include "app/widgetdialogs.h"
 
 #include "app/product.h"
+#include "app/typinglimit.h"
 #include "comments/commentdialogstate.h"
 #include "comments/tform2.h"
 #include "page/pagefont.h"
@@ -87,8 +88,9 @@ bool WidgetDialogs::inputQuery(const QString &caption, const QString &prompt, QS
     dialog.setTextValue(value);
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("キャンセル"));
+    // The limit is on typing: a longer stored text is shown, and returned, unchanged.
     if (auto *edit = dialog.findChild<QLineEdit *>())
-        edit->setMaxLength(255);
+        new TypingLimit(edit, 255);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     value = dialog.textValue();

@@ -100,6 +100,15 @@ void TForm2::FormShow()
     }
 }
 
+void TForm2::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept(); // neither button is the cancel button
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 bool TForm2::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Edit1 && event->type() == QEvent::KeyPress)

@@ -36,6 +36,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Esc does not close the dialog: it returns only through its buttons, Enter in the
+    // single-line box and the close box, so a stray Esc cannot throw a long comment away.
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -6,6 +6,7 @@
 #include "page/pagemodel.h"
 #include "print/sheetpainter.h"
 
+#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -20,12 +21,22 @@ PrintCommand::PrintCommand(const PageModel &model, Dialogs &dialogs, const Pictu
 {
 }
 
+PrintCommand::~PrintCommand() = default;
+
+QPrinter &PrintCommand::printer()
+{
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer->setPageSize(QPageSize(QPageSize::A4));
+        m_printer->setPageOrientation(QPageLayout::Portrait);
+        m_printer->setDocName(ProductNameText);
+    }
+    return *m_printer;
+}
+
 void PrintCommand::run()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setDocName(ProductNameText);
+    QPrinter &printer = this->printer();
     if (!m_dialogs.print(printer))
         return;
 
@@ -48,8 +59,10 @@ void PrintCommand::run()
         return;
     }
     if (!report.fromScreenCopy.isEmpty()) {
-        m_dialogs.information(QStringLiteral("次の画像ファイルを読み込めなかったため、画面表示用の画像で印刷しました。\r\n\r\n")
-                              + report.fromScreenCopy.join(QStringLiteral("\r\n")));
+        // Files gone, replaced since they were loaded, or unreadable: one message names them all.
+        const QString why = QCoreApplication::translate(
+            "PrintCommand", "次の画像ファイルは読み込み後に変更または削除されたか、読み込めなかったため、画面表示用の画像で印刷しました。");
+        m_dialogs.information(why + QStringLiteral("\r\n\r\n") + report.fromScreenCopy.join(QStringLiteral("\r\n")));
     }
 }
 

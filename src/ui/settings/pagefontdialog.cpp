@@ -1,10 +1,14 @@
 #include "settings/pagefontdialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontComboBox>
 #include <QFontDatabase>
-#include <QFontDialog>
-#include <QHBoxLayout>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QIntValidator>
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -52,6 +56,12 @@ QString InstalledFamily(const QString &name)
     return name;
 }
 
+// The sizes offered in the list; any other whole size can be typed.
+constexpr std::array<int, 16> kSizes = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+
+// The sample stays readable in its box whatever the size.
+constexpr int kLargestSamplePixels = 48;
+
 } // namespace
 
 PageFontDialog::PageFontDialog(const PageFont &font, QWidget *parent)
@@ -60,15 +70,36 @@ PageFontDialog::PageFontDialog(const PageFont &font, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("フォント"));
 
-    m_fonts = new QFontDialog(this);
-    // Embedded as a plain widget: our own buttons close the dialog.
-    m_fonts->setWindowFlags(Qt::Widget);
-    m_fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
-    QFont initial = ToQFont(font);
-    initial.setFamily(InstalledFamily(font.name));
-    initial.setPointSize(qMax(1, font.size));
-    m_fonts->setCurrentFont(initial);
-    m_initialFamily = m_fonts->currentFont().family();
+    m_family = new QFontComboBox(this);
+    QFont initial(InstalledFamily(font.name));
+    m_family->setCurrentFont(initial);
+    m_initialFamily = m_family->currentFont().family();
+
+    m_size = new QComboBox(this);
+    m_size->setEditable(true);
+    m_size->setInsertPolicy(QComboBox::NoInsert);
+    for (int size : kSizes)
+        m_size->addItem(QString::number(size));
+    m_size->setValidator(new QIntValidator(1, 999, m_size));
+    m_initialSizeText = QString::number(font.size);
+    m_size->setCurrentIndex(m_size->findText(m_initialSizeText));
+    m_size->setEditText(m_initialSizeText);
+
+    // The style bits, each on its own: Qt makes bold and italic for faces without them.
+    m_bold = new QCheckBox(tr("太字(&B)"), this);
+    m_italic = new QCheckBox(tr("斜体(&I)"), this);
+    m_underline = new QCheckBox(tr("下線(&U)"), this);
+    m_strikeOut = new QCheckBox(tr("取り消し線(&K)"), this);
+    m_bold->setChecked(font.style & StyleBold);
+    m_italic->setChecked(font.style & StyleItalic);
+    m_underline->setChecked(font.style & StyleUnderline);
+    m_strikeOut->setChecked(font.style & StyleStrikeOut);
+    auto *styles = new QGroupBox(tr("スタイル"), this);
+    auto *styleGrid = new QGridLayout(styles);
+    styleGrid->addWidget(m_bold, 0, 0);
+    styleGrid->addWidget(m_italic, 0, 1);
+    styleGrid->addWidget(m_underline, 1, 0);
+    styleGrid->addWidget(m_strikeOut, 1, 1);
 
     m_colors = new QComboBox(this);
     int index = -1;
@@ -85,38 +116,68 @@ PageFontDialog::PageFontDialog(const PageFont &font, QWidget *parent)
     m_colors->setCurrentIndex(index);
     m_initialColorIndex = index;
 
-    auto *colorLabel = new QLabel(QStringLiteral("色(&C):"), this);
-    colorLabel->setBuddy(m_colors);
-    auto *colorRow = new QHBoxLayout;
-    colorRow->addWidget(colorLabel);
-    colorRow->addWidget(m_colors);
-    colorRow->addStretch();
+    m_sample = new QLabel(tr("AaBbYyZz あぁアァ亜宇"), this);
+    m_sample->setAlignment(Qt::AlignCenter);
+    m_sample->setAutoFillBackground(true);
+    m_sample->setFixedHeight(2 * kLargestSamplePixels);
+    m_sample->setMinimumWidth(320);
+    auto *sampleBox = new QGroupBox(tr("サンプル"), this);
+    auto *sampleLayout = new QVBoxLayout(sampleBox);
+    sampleLayout->addWidget(m_sample);
+
+    auto *form = new QFormLayout;
+    form->addRow(tr("フォント名(&F):"), m_family);
+    form->addRow(tr("サイズ(&S):"), m_size);
+    form->addRow(QStringLiteral("色(&C):"), m_colors);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_fonts);
-    layout->addLayout(colorRow);
+    layout->addLayout(form);
+    layout->addWidget(styles);
+    layout->addWidget(sampleBox);
     layout->addWidget(buttons);
+
+    connect(m_family, &QFontComboBox::currentFontChanged, this, &PageFontDialog::updateSample);
+    connect(m_size, &QComboBox::editTextChanged, this, &PageFontDialog::updateSample);
+    for (QCheckBox *box : {m_bold, m_italic, m_underline, m_strikeOut})
+        connect(box, &QCheckBox::toggled, this, &PageFontDialog::updateSample);
+    connect(m_colors, &QComboBox::currentIndexChanged, this, &PageFontDialog::updateSample);
+    updateSample();
 }
 
 PageFont PageFontDialog::pageFont() const
 {
     PageFont out = m_initial;
-    const QFont chosen = m_fonts->currentFont();
-    if (chosen.family() != m_initialFamily) {
-        out.name = chosen.family();
+    const QString family = m_family->currentFont().family();
+    if (family != m_initialFamily) {
+        out.name = family;
         out.pitch = 0;
     }
-    if (chosen.pointSize() > 0)
-        out.size = chosen.pointSize();
-    out.style = (chosen.bold() ? StyleBold : 0) | (chosen.italic() ? StyleItalic : 0)
-        | (chosen.underline() ? StyleUnderline : 0) | (chosen.strikeOut() ? StyleStrikeOut : 0);
+    bool number = false;
+    const int size = m_size->currentText().toInt(&number);
+    if (m_size->currentText() != m_initialSizeText && number && size > 0)
+        out.size = size;
+    // Bits beyond the four styles, should a file hold any, stay as they were.
+    out.style = (m_initial.style & ~(StyleBold | StyleItalic | StyleUnderline | StyleStrikeOut))
+        | (m_bold->isChecked() ? StyleBold : 0) | (m_italic->isChecked() ? StyleItalic : 0)
+        | (m_underline->isChecked() ? StyleUnderline : 0) | (m_strikeOut->isChecked() ? StyleStrikeOut : 0);
     if (m_colors->currentIndex() != m_initialColorIndex)
         out.color = m_colors->currentData().toUInt();
     return out;
+}
+
+void PageFontDialog::updateSample()
+{
+    const PageFont chosen = pageFont();
+    // The page draws at 96 dpi; so does the sample, up to the size its box shows.
+    m_sample->setFont(ToQFont(chosen, qMin(PointsToPixels(qMax(1, chosen.size)), kLargestSamplePixels)));
+    QPalette palette = m_sample->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, ToQColor(chosen.color));
+    m_sample->setPalette(palette);
 }
 
 } // namespace milfolio
