@@ -3,6 +3,7 @@
 #include "comments/commentplacement.h"
 #include "page/pagefont.h"
 #include "page/pagemodel.h"
+#include "print/sheettext.h"
 #include "slots/paralleldecoder.h"
 
 #include <QFileInfo>
@@ -26,14 +27,14 @@ void PaintComments(QPainter &painter, const PageModel &model, const PrintMapping
             continue;
         if (!HasCrLf(entry.Text)) {
             // The last page redraw left the placed position in the record.
-            DrawTextOpaque(painter, map.X(entry.Left), map.Y(entry.Top), entry.Text);
+            DrawSheetText(painter, map.X(entry.Left), map.Y(entry.Top), entry.Text);
             continue;
         }
         const int n = CountTextLines(entry.Text);
         for (int j = 0; j < n; ++j) {
             struct_cmnt copy = entry;
             PlaceCommentLine(copy, n, j, ctx);
-            DrawTextOpaque(painter, map.X(copy.Left), map.Y(copy.Top), copy.Text);
+            DrawSheetText(painter, map.X(copy.Left), map.Y(copy.Top), copy.Text);
         }
     }
 }
@@ -91,43 +92,64 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
     painter.setBackground(Qt::white);
     painter.setRenderHint(QPainter::Antialiasing, false);
 
+    // The sheet is painted as the screen stacks the page: titles, borders and comments lie
+    // on the page under every picture, and the pictures cover one another in their stacking
+    // order, the lowest first.
+    std::vector<int> shown;
+    for (int i : model.stackingOrder()) {
+        const SlotFrame &f = model.Frames[i];
+        if (!model.Slots[i].FileName.isEmpty() && f.Visible)
+            shown.push_back(i);
+    }
+    const auto deviceRect = [&](int i) {
+        const SlotFrame &f = model.Frames[i];
+        return QRect(QPoint(map.X(f.Left), map.Y(f.Top)), QPoint(map.X(f.Left + f.Width) - 1, map.Y(f.Top + f.Height) - 1));
+    };
+    if (model.Options.titl) {
+        for (int i = 0; i < kSlotCount; ++i) {
+            const SlotFrame &f = model.Frames[i];
+            if (model.Slots[i].FileName.isEmpty() || !f.Visible)
+                continue;
+            const QString &title = model.Slots[i].Title;
+            const int o = map.X(f.Left), u = map.X(f.Left + f.Width);
+            const int w = QFontMetrics(painter.font()).horizontalAdvance(title);
+            DrawSheetText(painter, o + (u - o - w) / 2, map.Y(f.Top + f.Height), title);
+        }
+    }
+    if (model.Options.waku) {
+        for (int i = 0; i < kSlotCount; ++i) {
+            const QRect rect = deviceRect(i);
+            if (model.Slots[i].FileName.isEmpty() || !model.Frames[i].Visible || !rect.isValid())
+                continue;
+            // One device pixel just outside the picture, which is painted after it.
+            const QRect b = rect.adjusted(-1, -1, 1, 1);
+            painter.fillRect(QRect(b.left(), b.top(), b.width(), 1), Qt::black);
+            painter.fillRect(QRect(b.left(), b.bottom(), b.width(), 1), Qt::black);
+            painter.fillRect(QRect(b.left(), b.top(), 1, b.height()), Qt::black);
+            painter.fillRect(QRect(b.right(), b.top(), 1, b.height()), Qt::black);
+        }
+    }
     PaintComments(painter, model, map);
 
-    std::vector<int> shown;
     std::vector<DecodeJob> jobs;
-    for (int i = 0; i < kSlotCount; ++i) {
+    for (int i : shown) {
         const SlotFrame &f = model.Frames[i];
-        if (model.Slots[i].FileName.isEmpty() || !f.Visible)
-            continue;
-        shown.push_back(i);
         jobs.push_back(DecodeJob{model.Slots[i].FileName,
                                  PrintTargetSide(f.Width, f.Height, model.pixelsPerMm(), metrics.resolution)});
     }
-    // The pictures decode several at once; each is painted in slot order as it is ready.
+    // The pictures decode several at once; each is painted in stacking order as it is ready.
     const ExistingFilesOnly existing(loader);
     DecodeInOrder(existing, jobs, model.Options.exif, {}, [&](int k, LoadedPicture &&loaded) {
         const int i = shown[static_cast<size_t>(k)];
-        const index_property &slot = model.Slots[i];
-        const SlotFrame &f = model.Frames[i];
-        const int o = map.X(f.Left);
-        const int t = map.Y(f.Top);
-        const int u = map.X(f.Left + f.Width);
-        const int v = map.Y(f.Top + f.Height);
-
-        if (model.Options.titl) {
-            const int w = QFontMetrics(painter.font()).horizontalAdvance(slot.Title);
-            DrawTextOpaque(painter, o + (u - o - w) / 2, v, slot.Title);
-        }
-
         QImage image;
         if (loaded.ok())
             image = std::move(loaded.picture.image);
         else {
             // Gone or changed since it was placed: the copy the page shows still prints.
             image = model.Pictures[i].image;
-            report.fromScreenCopy.append(slot.FileName);
+            report.fromScreenCopy.append(model.Slots[i].FileName);
         }
-        const QRect rect(QPoint(o, t), QPoint(u - 1, v - 1));
+        const QRect rect = deviceRect(i);
         if (!image.isNull() && rect.isValid()) {
             // The document keeps the picture at its own pixel size; anything beyond what the
             // sheet shows at print resolution would only make the output bigger.
@@ -138,14 +160,6 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
             painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
             painter.drawImage(rect, image);
             painter.restore();
-        }
-
-        if (model.Options.waku && rect.isValid()) {
-            // One device pixel inside the rectangle, over the picture's outermost pixels.
-            painter.fillRect(QRect(o, t, u - o, 1), Qt::black);
-            painter.fillRect(QRect(o, v - 1, u - o, 1), Qt::black);
-            painter.fillRect(QRect(o, t, 1, v - t), Qt::black);
-            painter.fillRect(QRect(u - 1, t, 1, v - t), Qt::black);
         }
         return true;
     });
