@@ -194,18 +194,16 @@ private slots:
         QVERIFY(report.fromScreenCopy.isEmpty());
 
         // 18 mm, 29 mm, 40 mm x 26.7 mm at 10 px/mm: (180, 290) to (580, 557) exclusive.
-        // The border lies one device pixel outside the picture, as on screen, so that the
-        // picture painted over it keeps every pixel of its own.
         QCOMPARE(sheet.pixel(380, 420), qRgb(0, 255, 0));
+        QCOMPARE(sheet.pixel(179, 420), qRgb(255, 255, 255));
+        QCOMPARE(sheet.pixel(580, 420), qRgb(255, 255, 255));
+        QCOMPARE(sheet.pixel(380, 289), qRgb(255, 255, 255));
+        const QRgb edge = borders ? qRgb(0, 0, 0) : qRgb(0, 255, 0);
         for (const QPoint p : {QPoint(180, 420), QPoint(579, 420), QPoint(380, 290), QPoint(380, 556)})
-            QCOMPARE(sheet.pixel(p), qRgb(0, 255, 0));
-        const QRgb edge = borders ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
-        for (const QPoint p : {QPoint(179, 420), QPoint(580, 420), QPoint(380, 289)})
             QCOMPARE(sheet.pixel(p), edge);
-        QCOMPARE(sheet.pixel(178, 420), qRgb(255, 255, 255));
-        // The title hangs from the picture's bottom edge (under the border's row), in a 40 px
-        // font (12 px on 891).
-        const int titleInk = InkIn(sheet, QRect(180, 558, 400, 45));
+        QCOMPARE(sheet.pixel(181, 420), qRgb(0, 255, 0));
+        // The title hangs from the picture's bottom edge, in a 40 px font (12 px on 891).
+        const int titleInk = InkIn(sheet, QRect(180, 557, 400, 45));
         QCOMPARE(titleInk > 0, titles);
     }
 
@@ -251,10 +249,10 @@ private slots:
         for (int y = 301; y < 799; y += 7)
             for (int x = 301; x < 799; x += 7)
                 QCOMPARE(sheet.pixel(x, y), qRgb(255, 0, 0));
-        // Slot 1 shows where slot 0 is not, with its border just outside.
+        // Slot 1 shows where slot 0 is not, with its border; slot 0's border lies on top.
         QCOMPARE(sheet.pixel(900, 200), qRgb(0, 0, 255));
-        QCOMPARE(sheet.pixel(999, 200), qRgb(0, 0, 255));
-        QCOMPARE(sheet.pixel(1000, 200), qRgb(0, 0, 0));
+        QCOMPARE(sheet.pixel(999, 200), qRgb(0, 0, 0));
+        QCOMPARE(sheet.pixel(600, 799), qRgb(0, 0, 0));
 
         // The other way round, slot 1 covers slot 0 where they overlap.
         model.bringToFront(1);

@@ -92,9 +92,9 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
     painter.setBackground(Qt::white);
     painter.setRenderHint(QPainter::Antialiasing, false);
 
-    // The sheet is painted as the screen stacks the page: titles, borders and comments lie
-    // on the page under every picture, and the pictures cover one another in their stacking
-    // order, the lowest first.
+    // The sheet is painted as the screen stacks the page: titles and comments lie on the page
+    // under every picture, and the pictures (each with its border) cover one another in their
+    // stacking order, the lowest first.
     std::vector<int> shown;
     for (int i : model.stackingOrder()) {
         const SlotFrame &f = model.Frames[i];
@@ -114,19 +114,6 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
             const int o = map.X(f.Left), u = map.X(f.Left + f.Width);
             const int w = QFontMetrics(painter.font()).horizontalAdvance(title);
             DrawSheetText(painter, o + (u - o - w) / 2, map.Y(f.Top + f.Height), title);
-        }
-    }
-    if (model.Options.waku) {
-        for (int i = 0; i < kSlotCount; ++i) {
-            const QRect rect = deviceRect(i);
-            if (model.Slots[i].FileName.isEmpty() || !model.Frames[i].Visible || !rect.isValid())
-                continue;
-            // One device pixel just outside the picture, which is painted after it.
-            const QRect b = rect.adjusted(-1, -1, 1, 1);
-            painter.fillRect(QRect(b.left(), b.top(), b.width(), 1), Qt::black);
-            painter.fillRect(QRect(b.left(), b.bottom(), b.width(), 1), Qt::black);
-            painter.fillRect(QRect(b.left(), b.top(), 1, b.height()), Qt::black);
-            painter.fillRect(QRect(b.right(), b.top(), 1, b.height()), Qt::black);
         }
     }
     PaintComments(painter, model, map);
@@ -160,6 +147,14 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
             painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
             painter.drawImage(rect, image);
             painter.restore();
+        }
+        if (model.Options.waku && rect.isValid()) {
+            // One device pixel inside the rectangle, over the picture's outermost pixels, so
+            // that a picture above covers it as it covers the picture.
+            painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), Qt::black);
+            painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), Qt::black);
+            painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), Qt::black);
+            painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), Qt::black);
         }
         return true;
     });

@@ -27,9 +27,9 @@ int PrintTargetSide(int frameWidth, int frameHeight, int pixelsPerMm, int resolu
 QSize PrintPixelSize(QSize rect, int resolution);
 
 // Paints the page as printed onto `painter` (device pixels, origin at the printable area),
-// stacked as the screen shows it: the titles and borders of the shown slots with pictures (per
-// the view options) and the comments, then the pictures in the page's stacking order, lowest
-// first. Pictures are decoded again from their files at print resolution through
+// stacked as the screen shows it: the titles of the shown slots with pictures (per the view
+// option) and the comments, then the pictures with their borders in the page's stacking order,
+// lowest first. Pictures are decoded again from their files at print resolution through
 // `loader`; the grid and empty frames are never painted. The model is only read.
 SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterMetrics &metrics,
                        const PictureLoader &loader);
