@@ -15,7 +15,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-translations-l10n qt6-image-formats-plugins
   libjpeg62-turbo-dev libexif-dev libgl-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
-  xvfb xauth imagemagick poppler-utils desktop-file-utils
+  xvfb xauth imagemagick poppler-utils desktop-file-utils lintian
   appstream groff-base man-db
   clang libclang-rt-14-dev
 )
@@ -52,6 +52,11 @@ install_package_check() {
   (cd "$build" && cpack -G DEB >/dev/null)
   local deb
   deb=$(ls "$build"/milfolio_*.deb)
+  # Debian's package checker: errors fail the check, warnings are only shown.
+  local lint lint_status
+  lint=$(lintian --fail-on error "$deb" 2>&1) && lint_status=0 || lint_status=$?
+  printf '%s\n' "$lint" | grep -v 'running with root privileges' || true
+  [ "$lint_status" -eq 0 ] || { echo "milfolio: lintian found errors in $(basename "$deb")" >&2; return 1; }
   local status
   # Not on the left of || : there errexit would be off inside the subshell.
   set +e
@@ -71,7 +76,8 @@ install_package_check() {
     contents=$(dpkg-deb -c "$(basename "$deb")")
     grep -q ' ./usr/share/man/man1/milfolio.1.gz$' <<<"$contents"
     grep -q ' ./usr/share/metainfo/io.github.milfolio.milfolio.metainfo.xml$' <<<"$contents"
-    dpkg-deb -f "$(basename "$deb")" Recommends | grep -qx 'qt6-wayland'
+    dpkg-deb -f "$(basename "$deb")" Recommends | grep -qx 'qt6-wayland, xdg-utils'
+    [ -f /usr/share/doc/milfolio/copyright ] && [ -f /usr/share/doc/milfolio/changelog.Debian.gz ]
   )
   status=$?
   set -e

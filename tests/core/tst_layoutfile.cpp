@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <numeric>
 #include <sys/resource.h>
 
 using namespace milfolio;
@@ -233,7 +234,8 @@ private slots:
         reader.applyComments(m, false);
         QCOMPARE(m.Font, PageFont());
         QCOMPARE(m.LineSpacingMm, 5);
-        QCOMPARE(m.Options, (ViewOptions{false, false, false, false, false, false, false, false}));
+        // Photo orientation stays on and portrait fitting is off for files without the keys.
+        QCOMPARE(m.Options, (ViewOptions{false, false, false, false, false, false, false, false, true, false}));
         for (int i = 0; i < kSlotCount; ++i) {
             QCOMPARE(m.Frames[i].Left, 0);
             QCOMPARE(m.Frames[i].Height, 0);
@@ -299,7 +301,7 @@ private slots:
         QCOMPARE(m.Slots[0].Aspect, 0.5f);
         m.Options.exif = false;
         const QByteArray bytes = Written(m, false, QString());
-        QVERIFY(bytes.contains("\r\n1_mm=0\r\nexif=0\r\n[index0]"));
+        QVERIFY(bytes.contains("\r\n1_mm=0\r\nexif=0\r\nfit=1\r\norder=1,2,"));
 
         PageModel other(3, m_loader);
         QCOMPARE(other.LoadPictureIntoSlot(Fixture("orient6.jpg"), 0).status, LoadOutcome::Loaded);
@@ -313,6 +315,71 @@ private slots:
         LayoutReader(IniFile::fromBytes(original)).applyPage(other, false, QString(), kNothingExists);
         QVERIFY(other.Options.exif);
         QCOMPARE(other.Slots[0].Aspect, 0.5f);
+    }
+
+    void fitAndStackingOrderTravel_data()
+    {
+        QTest::addColumn<QByteArray>("order"); // the stored value; empty: no key
+        QTest::addColumn<QByteArray>("fit");
+        QTest::addColumn<bool>("restored");   // the saved order comes back (else slot order)
+        QTest::addColumn<bool>("fitOn");
+        QTest::newRow("as saved") << QByteArray("*") << QByteArray("1") << true << true;
+        QTest::newRow("fit off") << QByteArray("*") << QByteArray("0") << true << false;
+        QTest::newRow("no keys (the original's files)") << QByteArray() << QByteArray() << false << false;
+        QTest::newRow("blanks around numbers")
+            << QByteArray(" 0, 1 ,3,4,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23, 2,5 ") << QByteArray("1") << true
+            << true;
+        QTest::newRow("a slot twice") << QByteArray("0,0,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23")
+                                      << QByteArray("1") << false << true;
+        QTest::newRow("too few") << QByteArray("1,0") << QByteArray("1") << false << true;
+        QTest::newRow("beyond 23") << QByteArray("24,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23")
+                                   << QByteArray("1") << false << true;
+        QTest::newRow("no number") << QByteArray("top") << QByteArray("1") << false << true;
+    }
+    void fitAndStackingOrderTravel()
+    {
+        QFETCH(QByteArray, order);
+        QFETCH(QByteArray, fit);
+        QFETCH(bool, restored);
+        QFETCH(bool, fitOn);
+        // Saved with slot 5 on top of slot 2 and slot 0 lowest of all.
+        PageModel saved(3, m_loader);
+        std::vector<int> stack;
+        for (int i : {1, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23})
+            stack.push_back(i);
+        stack.insert(stack.begin(), 0);
+        stack.push_back(2);
+        stack.push_back(5);
+        QVERIFY(saved.setStackingOrder(stack));
+        saved.Options.fit = fit != "0";
+        QByteArray bytes = Written(saved, false, QString());
+        QVERIFY(bytes.contains("\r\norder=0,1,3,4,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,2,5\r\n"));
+        if (order != "*") {
+            const int start = bytes.indexOf("order=");
+            const int end = bytes.indexOf("\r\n", start) + 2;
+            bytes.replace(start, end - start, order.isEmpty() ? QByteArray() : "order=" + order + "\r\n");
+        }
+        if (fit.isEmpty())
+            bytes.replace(saved.Options.fit ? "fit=1\r\n" : "fit=0\r\n", "");
+
+        // Opened with its pictures: loading raises each one, the stored order wins after.
+        PageModel opened(3, m_loader);
+        QVERIFY(opened.setStackingOrder({23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2,
+                                         1, 0}));
+        LayoutReader(IniFile::fromBytes(bytes)).applyPage(opened, false, QString(), kNothingExists);
+        std::vector<int> slotOrder(kSlotCount);
+        std::iota(slotOrder.begin(), slotOrder.end(), 0);
+        QCOMPARE(opened.stackingOrder(), restored ? stack : slotOrder);
+        QCOMPARE(opened.Options.fit, fitOn);
+    }
+
+    void refusedStackingOrders()
+    {
+        PageModel m(3, m_loader);
+        const std::vector<int> before = m.stackingOrder();
+        QVERIFY(!m.setStackingOrder({}));
+        QVERIFY(!m.setStackingOrder(std::vector<int>(kSlotCount, 3)));
+        QCOMPARE(m.stackingOrder(), before);
     }
 
     void commentsEndAtTheFirstEmptyText()

@@ -230,6 +230,60 @@ private slots:
         QCOMPARE(titleInk > 0, titles);
     }
 
+    void stackedAsTheScreenShowsIt()
+    {
+        // Slot 0 lies over slot 1, which overlaps its lower right; slot 1's title and border
+        // and a comment lie where slot 0's picture covers them.
+        class ColourByPath : public PictureLoader {
+        public:
+            LoadedPicture load(const QString &path, int, bool) const override
+            {
+                LoadedPicture out;
+                out.picture.image = QImage(40, 40, QImage::Format_RGB32);
+                out.picture.image.fill(path.endsWith(QLatin1String("a.jpg")) ? Qt::red : Qt::blue);
+                out.picture.fullSize = QSize(400, 400);
+                return out;
+            }
+        };
+        QTemporaryDir dir;
+        for (const char *name : {"a.jpg", "b.jpg"}) {
+            QFile file(dir.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        ColourByPath loader;
+        PageModel model(3, loader);
+        QCOMPARE(model.LoadPictureIntoSlot(dir.filePath(QStringLiteral("a.jpg")), 0).status, LoadOutcome::Loaded);
+        QCOMPARE(model.LoadPictureIntoSlot(dir.filePath(QStringLiteral("b.jpg")), 1).status, LoadOutcome::Loaded);
+        model.Options.s_24 = false;
+        model.Options.grid = false;
+        model.Options.waku = true;
+        model.setFrameGeometry(0, 90, 90, 150, 150);  // 30 mm square at 30 mm
+        model.setFrameGeometry(1, 150, 150, 150, 90); // from 50 mm, 50 mm
+        model.Comments[0] = struct_cmnt{AnchorTop | AnchorLeft, 180, 180, 0, 0, QStringLiteral("MMMM")};
+        model.Slots[1].Title = QStringLiteral("WWWWWWWWWWWWWWWW");
+        model.setFrameGeometry(1, 150, 30, 150, 90); // its title hangs into slot 0 at y 40 mm
+        model.bringToFront(0);
+        model.redraw();
+        QCOMPARE(model.stackingOrder().back(), 0);
+        model.composite();
+
+        const QImage sheet = PaintToImage(model, loader);
+        // Inside slot 0 (30..80 mm) everything under it is covered: red only.
+        for (int y = 301; y < 799; y += 7)
+            for (int x = 301; x < 799; x += 7)
+                QCOMPARE(sheet.pixel(x, y), qRgb(255, 0, 0));
+        // Slot 1 shows where slot 0 is not, with its border; slot 0's border lies on top.
+        QCOMPARE(sheet.pixel(900, 200), qRgb(0, 0, 255));
+        QCOMPARE(sheet.pixel(999, 200), qRgb(0, 0, 0));
+        QCOMPARE(sheet.pixel(600, 799), qRgb(0, 0, 0));
+
+        // The other way round, slot 1 covers slot 0 where they overlap.
+        model.bringToFront(1);
+        const QImage other = PaintToImage(model, loader);
+        QCOMPARE(other.pixel(550, 350), qRgb(0, 0, 255));
+        QCOMPARE(other.pixel(350, 550), qRgb(255, 0, 0));
+    }
+
     void hiddenPicturesGridAndEmptyFramesLeaveTheSheetBlank()
     {
         QTemporaryDir dir;

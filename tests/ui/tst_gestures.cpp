@@ -225,6 +225,7 @@ private slots:
     void shiftDragSwapsPicturesAndTitles()
     {
         Harness h;
+        h.model().Options.fit = false; // the arrangement's frames as placed, portraits unfitted
         const QString land = Fixture("landscape600x400.jpg");
         const QString port = Fixture("portrait400x600.jpg");
         h.model().LoadPictureIntoSlot(land, 0);
@@ -437,6 +438,7 @@ private slots:
     void eraseOnePicture()
     {
         Harness h;
+        h.model().Options.fit = false; // the arrangement's frames as placed, portraits unfitted
         h.model().LoadPictureIntoSlot(Fixture("landscape600x400.jpg"), 0);
         h.model().LoadPictureIntoSlot(Fixture("portrait400x600.jpg"), 1);
         h.w().RedrawPage();
@@ -581,6 +583,7 @@ private slots:
         QFETCH(bool, picturesGone);
         QFETCH(bool, commentsGone);
         Harness h;
+        h.model().Options.fit = false; // the arrangement's frames as placed, portraits unfitted
         h.model().LoadPictureIntoSlot(Fixture("landscape600x400.jpg"), 0);
         h.model().LoadPictureIntoSlot(Fixture("portrait400x600.jpg"), 23);
         h.model().Comments[0].Text = QStringLiteral("one");

@@ -62,7 +62,8 @@ private slots:
         QCOMPARE(Captions(w.menu_edit), (QStringList{"元に戻す(&U)", "やり直し(&R)", "-", "消去(&E)"}));
         QCOMPARE(Captions(w.menu_edit_eras), (QStringList{"画像(&I)", "コメント(&C)", "全て(&A)", "-", "拡張子(&E)"}));
         QCOMPARE(Captions(w.menu_view), (QStringList{"整列（６枚）(&A)", "整列（２４枚）(&B)", "-", "空枠表示(&K)", "-",
-                                                     "グリッド(&G)", "縦横比(&R)", "タイトル(&T)", "縁取り(&W)"}));
+                                                     "グリッド(&G)", "縦横比(&R)", "タイトル(&T)", "縁取り(&W)",
+                                                     "縦長写真を枠に収める(&F)"}));
         QCOMPARE(Captions(w.menu_sett), (QStringList{"フォント(&F)", "改行量ｍｍ(&C)", "-", "画面倍率(&S)", "-",
                                                      "グリッド１ｍｍ(&G)", "-", "ちらつき減(&D)", "-",
                                                      "画像の向きを補正(&O)"}));
@@ -72,7 +73,7 @@ private slots:
         // Start-up states.
         QVERIFY(!w.menu_view_s__6->isChecked());
         for (QAction *a : {w.menu_view_s_24, w.menu_view_kara, w.menu_view_grid, w.menu_view_rate, w.menu_view_titl,
-                           w.menu_sett_dbbf})
+                           w.menu_view_fit, w.menu_sett_dbbf})
             QVERIFY2(a->isChecked(), qPrintable(a->text()));
         QVERIFY(!w.menu_view_waku->isChecked());
         QVERIFY(!w.menu_sett_1_mm->isChecked());
@@ -196,6 +197,15 @@ private slots:
         QVERIFY(w.model().Options.grid1mm);
         w.menu_view_titl->trigger();
         QVERIFY(!w.menu_edit_eras_exte->isEnabled());
+
+        // A portrait in 6-up: fitted into its 75 mm cell while the option is on.
+        QCOMPARE(w.model().LoadPictureIntoSlot(Fixture("portrait400x600.jpg"), 0).status, LoadOutcome::Loaded);
+        w.RedrawPage();
+        QCOMPARE(w.pageView()->frame(0)->geometry().height(), 75 * 3);
+        w.menu_view_fit->trigger();
+        QVERIFY(!w.menu_view_fit->isChecked());
+        QVERIFY(!w.model().Options.fit);
+        QCOMPARE(w.pageView()->frame(0)->geometry().height(), 383); // 255 x 1.5, half rounded up
     }
 
     void dropFillsSlotsInByteOrder()
@@ -276,7 +286,8 @@ private slots:
         w.menu_file_open->trigger();
         QCOMPARE(h.dialogs.log.size(), 1);
         QCOMPARE(w.model().Slots[0].Aspect, 1.5f);
-        QCOMPARE(w.pageView()->frame(0)->height(), 180);
+        // Fitted into its 35 mm cell: 20 mm wide on the 5 mm grid, 30 mm high.
+        QCOMPARE(w.pageView()->frame(0)->size(), QSize(60, 90));
         // A damaged file: an error, the slot keeps what it had.
         h.dialogs.log.clear();
         h.dialogs.files << Fixture("garbage.jpg");

@@ -34,6 +34,11 @@ inline const QString kWaku = QStringLiteral("waku");
 inline const QString k1mm = QStringLiteral("1_mm");
 // Not known to the Windows original, whose reader ignores it; missing means on.
 inline const QString kExif = QStringLiteral("exif");
+// Also ours alone, after the original's keys: portrait pictures fitted into the preset cells
+// (missing means off, so files of the original look as they did there) and the frames'
+// drawing order, slot numbers bottom to top (missing means slot order).
+inline const QString kFit = QStringLiteral("fit");
+inline const QString kOrder = QStringLiteral("order");
 
 inline const QString kLeft = QStringLiteral("left");
 inline const QString kTop = QStringLiteral("top");

@@ -3,6 +3,7 @@
 #include "layoutfile/colortext.h"
 #include "layoutfile/layoutkeys.h"
 #include "layoutfile/linebreaks.h"
+#include "layoutfile/stackingordertext.h"
 #include "page/pagemodel.h"
 
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <numeric>
 
 namespace milfolio {
 
@@ -110,6 +112,7 @@ QStringList LayoutReader::applyPage(PageModel &model, bool withContents, const Q
                                 {kGrid, o.grid}, {kRate, o.rate}, {kTitl, o.titl}, {kWaku, o.waku},
                                 {k1mm, o.grid1mm}})
         option = m_ini.readInteger(kView, key, 0) != 0;
+    o.fit = m_ini.readInteger(kView, kFit, 0) != 0;
     // Photo orientation: files of the Windows original have no such key and open with it on.
     const bool exif = m_ini.readInteger(kView, kExif, 1) != 0;
     if (exif != o.exif) {
@@ -157,6 +160,11 @@ QStringList LayoutReader::applyPage(PageModel &model, bool withContents, const Q
         }
         return true;
     });
+    // After the pictures, whose loading raised each one to the top.
+    std::vector<int> slotOrder(kSlotCount);
+    std::iota(slotOrder.begin(), slotOrder.end(), 0);
+    model.setStackingOrder(StackingOrderFromText(m_ini.readString(kView, kOrder, QString())).value_or(slotOrder));
+
     QStringList notLoaded;
     for (int i = 0; i < kSlotCount; ++i) {
         if (!missing[i].isEmpty())

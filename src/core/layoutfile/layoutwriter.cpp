@@ -4,6 +4,7 @@
 #include "layoutfile/inifile.h"
 #include "layoutfile/layoutkeys.h"
 #include "layoutfile/linebreaks.h"
+#include "layoutfile/stackingordertext.h"
 #include "page/pagemodel.h"
 
 #include <QFile>
@@ -47,8 +48,9 @@ void LayoutWriter::write(IniFile &ini, const PageModel &model, bool withContents
     const ViewOptions &o = model.Options;
     for (const auto &[key, value] : {std::pair{kS6, o.s__6}, {kS24, o.s_24}, {kKara, o.kara}, {kGrid, o.grid},
                                      {kRate, o.rate}, {kTitl, o.titl}, {kWaku, o.waku}, {k1mm, o.grid1mm},
-                                     {kExif, o.exif}})
+                                     {kExif, o.exif}, {kFit, o.fit}})
         ini.writeInteger(kView, key, value ? 1 : 0);
+    ini.writeString(kView, kOrder, StackingOrderToText(model.stackingOrder()));
 
     for (int i = 0; i < kSlotCount; ++i) {
         const QString section = IndexSection(i);

@@ -2,6 +2,7 @@
 
 #include "page/grid.h"
 #include "page/pagerenderer.h"
+#include "page/portraitfit.h"
 #include "page/rounding.h"
 #include "slots/decodesize.h"
 #include "slots/paralleldecoder.h"
@@ -35,6 +36,18 @@ void PageModel::bringToFront(int i)
         return;
     m_stack.erase(it);
     m_stack.push_back(i);
+}
+
+bool PageModel::setStackingOrder(const std::vector<int> &order)
+{
+    std::vector<int> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<int> all(kSlotCount);
+    std::iota(all.begin(), all.end(), 0);
+    if (sorted != all)
+        return false;
+    m_stack = order;
+    return true;
 }
 
 int PageModel::firstEmptySlot() const
@@ -187,6 +200,7 @@ void PageModel::applySender(ViewSender sender)
     case ViewSender::rate: Options.rate = !Options.rate; break;
     case ViewSender::titl: Options.titl = !Options.titl; break;
     case ViewSender::waku: Options.waku = !Options.waku; break;
+    case ViewSender::fit: Options.fit = !Options.fit; break;
     case ViewSender::Self: break;
     }
 }
@@ -206,6 +220,20 @@ void PageModel::arrange()
             f.Width = RoundExtended((180.0L / columns - 5) * (1.0L / 210) * w);
             ++i;
         }
+    }
+}
+
+void PageModel::fitPortraits()
+{
+    // The arrangement just placed: 24-up wins when both presets are checked, as in arrange().
+    const int rows = Options.s_24 ? 6 : 3;
+    const int placed = Options.s_24 ? 24 : 6;
+    const int cell = PresetCellHeight(rows, pageHeight());
+    const FitGrid grid{Options.grid, Options.grid1mm, pageWidth()};
+    for (int i = 0; i < placed; ++i) {
+        const bool visible = Frames[i].Visible;
+        Frames[i] = FitFrameToCell(Frames[i], Slots[i].Aspect, cell, grid);
+        Frames[i].Visible = visible;
     }
 }
 
@@ -296,6 +324,9 @@ void PageModel::redraw(ViewSender sender)
         for (int i = 0; i < kSlotCount; ++i)
             ApplyAspect(i);
     }
+    // Upright pictures would run into the next row (or off the paper) at the preset width.
+    if ((Options.s__6 || Options.s_24) && Options.fit)
+        fitPortraits();
     // Pictures are decoded small for the frames they were loaded into; a frame that grew
     // gets a larger copy before it is shown.
     RefinePictures();

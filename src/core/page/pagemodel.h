@@ -52,6 +52,9 @@ public:
     const std::vector<int> &stackingOrder() const { return m_stack; }
     // Puts slot i's frame above all other frames.
     void bringToFront(int i);
+    // Sets the drawing order (slot indexes bottom to top); anything but an order of all 24
+    // slots is refused (false) and the order stays as it was.
+    bool setStackingOrder(const std::vector<int> &order);
 
     // Loads picture file `path` into slot `index` (outside 0..23: the first empty slot),
     // keeping the frame's size; the slot is unchanged unless the result is Loaded.
@@ -121,6 +124,7 @@ private:
     LoadOutcome takePicture(const QString &path, int index, LoadedPicture &&loaded);
     int firstEmptySlot() const;
     void arrange();
+    void fitPortraits();
 
     int m_ppm;
     StampingLoader m_loader; // the loader given, noting in each picture its file's stamp

@@ -14,6 +14,7 @@ struct ViewOptions {
     bool waku = false;   // borders around pictures
     bool grid1mm = false; // 1 mm grid step instead of 5 mm
     bool exif = true;    // pictures turned upright by their orientation tags
+    bool fit = true;     // portrait pictures fitted into a preset arrangement's cells
 
     bool operator==(const ViewOptions &) const = default;
 };
@@ -26,6 +27,6 @@ struct ViewEnables {
 };
 
 // Which View menu item started a redraw; Self is the plain page redraw.
-enum class ViewSender { Self, s__6, s_24, kara, grid, rate, titl, waku };
+enum class ViewSender { Self, s__6, s_24, kara, grid, rate, titl, waku, fit };
 
 } // namespace milfolio

@@ -3,6 +3,7 @@
 #include "comments/commentplacement.h"
 #include "page/pagefont.h"
 #include "page/pagemodel.h"
+#include "print/sheettext.h"
 #include "slots/decodesize.h"
 #include "slots/paralleldecoder.h"
 #include "slots/stampingloader.h"
@@ -28,14 +29,14 @@ void PaintComments(QPainter &painter, const PageModel &model, const PrintMapping
             continue;
         if (!HasCrLf(entry.Text)) {
             // The last page redraw left the placed position in the record.
-            DrawTextOpaque(painter, map.X(entry.Left), map.Y(entry.Top), entry.Text);
+            DrawSheetText(painter, map.X(entry.Left), map.Y(entry.Top), entry.Text);
             continue;
         }
         const int n = CountTextLines(entry.Text);
         for (int j = 0; j < n; ++j) {
             struct_cmnt copy = entry;
             PlaceCommentLine(copy, n, j, ctx);
-            DrawTextOpaque(painter, map.X(copy.Left), map.Y(copy.Top), copy.Text);
+            DrawSheetText(painter, map.X(copy.Left), map.Y(copy.Top), copy.Text);
         }
     }
 }
@@ -98,15 +99,35 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
     painter.setBackground(Qt::white);
     painter.setRenderHint(QPainter::Antialiasing, false);
 
+    // The sheet is painted as the screen stacks the page: titles and comments lie on the page
+    // under every picture, and the pictures (each with its border) cover one another in their
+    // stacking order, the lowest first.
+    std::vector<int> shown;
+    for (int i : model.stackingOrder()) {
+        const SlotFrame &f = model.Frames[i];
+        if (!model.Slots[i].FileName.isEmpty() && f.Visible)
+            shown.push_back(i);
+    }
+    const auto deviceRect = [&](int i) {
+        const SlotFrame &f = model.Frames[i];
+        return QRect(QPoint(map.X(f.Left), map.Y(f.Top)), QPoint(map.X(f.Left + f.Width) - 1, map.Y(f.Top + f.Height) - 1));
+    };
+    if (model.Options.titl) {
+        for (int i = 0; i < kSlotCount; ++i) {
+            const SlotFrame &f = model.Frames[i];
+            if (model.Slots[i].FileName.isEmpty() || !f.Visible)
+                continue;
+            const QString &title = model.Slots[i].Title;
+            const int o = map.X(f.Left), u = map.X(f.Left + f.Width);
+            const int w = QFontMetrics(painter.font()).horizontalAdvance(title);
+            DrawSheetText(painter, o + (u - o - w) / 2, map.Y(f.Top + f.Height), title);
+        }
+    }
     PaintComments(painter, model, map);
 
-    std::vector<int> shown;
     std::vector<DecodeJob> jobs;
-    for (int i = 0; i < kSlotCount; ++i) {
+    for (int i : shown) {
         const SlotFrame &f = model.Frames[i];
-        if (model.Slots[i].FileName.isEmpty() || !f.Visible)
-            continue;
-        shown.push_back(i);
         // Only the file the page shows is read again (no path: the screen copy prints).
         const Picture &shownPicture = model.Pictures[i];
         const bool unchanged = shownPicture.file.known() && ReadFileStamp(model.Slots[i].FileName) == shownPicture.file;
@@ -114,23 +135,11 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
                                  PrintTargetSide(f.Width, f.Height, model.pixelsPerMm(), metrics.resolution,
                                                  shownPicture.fullSize)});
     }
-    // The pictures decode several at once; each is painted in slot order as it is ready.
+    // The pictures decode several at once; each is painted in stacking order as it is ready.
     const StampingLoader stamping(loader);
     const ExistingFilesOnly existing(stamping);
     DecodeInOrder(existing, jobs, model.Options.exif, {}, [&](int k, LoadedPicture &&loaded) {
         const int i = shown[static_cast<size_t>(k)];
-        const index_property &slot = model.Slots[i];
-        const SlotFrame &f = model.Frames[i];
-        const int o = map.X(f.Left);
-        const int t = map.Y(f.Top);
-        const int u = map.X(f.Left + f.Width);
-        const int v = map.Y(f.Top + f.Height);
-
-        if (model.Options.titl) {
-            const int w = QFontMetrics(painter.font()).horizontalAdvance(slot.Title);
-            DrawTextOpaque(painter, o + (u - o - w) / 2, v, slot.Title);
-        }
-
         QImage image;
         // Checked again after the decode, in case the file was replaced meanwhile.
         if (loaded.ok() && loaded.picture.file == model.Pictures[i].file
@@ -139,9 +148,9 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
         else {
             // Gone or changed since it was placed: the copy the page shows still prints.
             image = model.Pictures[i].image;
-            report.fromScreenCopy.append(slot.FileName);
+            report.fromScreenCopy.append(model.Slots[i].FileName);
         }
-        const QRect rect(QPoint(o, t), QPoint(u - 1, v - 1));
+        const QRect rect = deviceRect(i);
         if (!image.isNull() && rect.isValid()) {
             // The document keeps the picture at its own pixel size; anything beyond what the
             // sheet shows at print resolution would only make the output bigger.
@@ -153,13 +162,13 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
             painter.drawImage(rect, image);
             painter.restore();
         }
-
         if (model.Options.waku && rect.isValid()) {
-            // One device pixel inside the rectangle, over the picture's outermost pixels.
-            painter.fillRect(QRect(o, t, u - o, 1), Qt::black);
-            painter.fillRect(QRect(o, v - 1, u - o, 1), Qt::black);
-            painter.fillRect(QRect(o, t, 1, v - t), Qt::black);
-            painter.fillRect(QRect(u - 1, t, 1, v - t), Qt::black);
+            // One device pixel inside the rectangle, over the picture's outermost pixels, so
+            // that a picture above covers it as it covers the picture.
+            painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), Qt::black);
+            painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), Qt::black);
+            painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), Qt::black);
+            painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), Qt::black);
         }
         return true;
     });

@@ -30,11 +30,13 @@ int PrintTargetSide(int frameWidth, int frameHeight, int pixelsPerMm, int resolu
 // the rectangle itself, or at most 300 pixels per inch of it on finer devices.
 QSize PrintPixelSize(QSize rect, int resolution);
 
-// Paints the page as printed onto `painter` (device pixels, origin at the printable area):
-// comments, then for each shown slot with a picture its title, picture and border per the
-// view options. A picture whose file is still the one loaded (same size and modification
-// time) is decoded again at print resolution through `loader`; any other prints from the copy
-// the page shows. The grid and empty frames are never painted. The model is only read.
+// Paints the page as printed onto `painter` (device pixels, origin at the printable area),
+// stacked as the screen shows it: the titles of the shown slots with pictures (per the view
+// option) and the comments, then the pictures with their borders in the page's stacking order,
+// lowest first. Pictures are decoded again from their files at print resolution through
+// `loader` when its file is still the one loaded (same size and modification time); any other
+// prints from the copy the page shows. The grid and empty frames are never painted. The model
+// is only read.
 SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterMetrics &metrics,
                        const PictureLoader &loader);
 

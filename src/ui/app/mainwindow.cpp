@@ -254,6 +254,8 @@ void MainWindow::createActions()
     menu_view_rate = item(menu_view, "縦横比(&R)", true);
     menu_view_titl = item(menu_view, "タイトル(&T)", true);
     menu_view_waku = item(menu_view, "縁取り(&W)", true);
+    menu_view_fit = menu_view->addAction(tr("縦長写真を枠に収める(&F)"));
+    menu_view_fit->setCheckable(true);
 
     menu_sett = menuBar()->addMenu(QStringLiteral("設定(&S)"));
     menu_sett_font = item(menu_sett, "フォント(&F)");
@@ -291,7 +293,7 @@ void MainWindow::createActions()
     connect(menu_edit_undo, &QAction::triggered, this, &MainWindow::menu_edit_undoClick);
     connect(menu_edit_redo, &QAction::triggered, this, &MainWindow::menu_edit_redoClick);
     for (QAction *view : {menu_view_s__6, menu_view_s_24, menu_view_kara, menu_view_grid, menu_view_rate,
-                          menu_view_titl, menu_view_waku}) {
+                          menu_view_titl, menu_view_waku, menu_view_fit}) {
         connect(view, &QAction::triggered, this, [this, view] { menu_view_s_24Click(view); });
     }
     connect(menu_sett_1_mm, &QAction::triggered, this, &MainWindow::menu_sett_1_mmClick);
@@ -315,6 +317,7 @@ void MainWindow::updateActions()
     menu_view_rate->setChecked(o.rate);
     menu_view_titl->setChecked(o.titl);
     menu_view_waku->setChecked(o.waku);
+    menu_view_fit->setChecked(o.fit);
     menu_sett_1_mm->setChecked(o.grid1mm);
     menu_sett_exif->setChecked(o.exif);
     menu_view_rate->setEnabled(m_model.Enables.rate);
@@ -366,6 +369,8 @@ void MainWindow::menu_view_s_24Click(QAction *sender)
         s = ViewSender::titl;
     else if (sender == menu_view_waku)
         s = ViewSender::waku;
+    else if (sender == menu_view_fit)
+        s = ViewSender::fit;
     ScreenCursor::set(Qt::WaitCursor);
     m_model.redraw(s);
     updateActions();

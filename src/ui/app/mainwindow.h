@@ -124,6 +124,7 @@ public:
     QAction *menu_view_rate = nullptr;
     QAction *menu_view_titl = nullptr;
     QAction *menu_view_waku = nullptr;
+    QAction *menu_view_fit = nullptr; // portrait pictures fitted into the preset cells
     QAction *menu_sett_font = nullptr;
     QAction *menu_sett_crlf = nullptr;
     QAction *menu_sett_scal_larg = nullptr;

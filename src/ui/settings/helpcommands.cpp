@@ -3,6 +3,9 @@
 #include "app/dialogs.h"
 #include "app/product.h"
 #include "settings/documentopener.h"
+#include "settings/manualwindow.h"
+
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,6 +28,8 @@ HelpCommands::HelpCommands(Dialogs &dialogs, DocumentOpener &opener, const QStri
 {
 }
 
+HelpCommands::~HelpCommands() = default;
+
 QString HelpCommands::manualPath() const
 {
     // Beside the program in the build tree (and in a copied folder, as on Windows); in the
@@ -46,6 +51,14 @@ void HelpCommands::help()
         m_dialogs.information(QStringLiteral("マニュアルはありません。あしからず。\r\n\r\nm(_ _)m"));
         return;
     }
+    m_opener->setFailureHandler([this](const QString &shown) {
+        if (!m_window)
+            m_window = std::make_unique<ManualWindow>();
+        if (!m_window->showFile(shown)) {
+            m_dialogs.information(QCoreApplication::translate("HelpCommands", "マニュアルを表示できません。\r\n\r\n%1")
+                                      .arg(shown));
+        }
+    });
     m_opener->open(path);
 }
 
