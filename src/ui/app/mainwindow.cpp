@@ -7,6 +7,7 @@
 #include "app/workarea.h"
 #include "layoutfile/layoutcommands.h"
 #include "comments/commentcommands.h"
+#include "formats/pictureformats.h"
 #include "page/pageview.h"
 #include "slots/framegestures.h"
 #include "slots/framewidget.h"
@@ -37,8 +38,9 @@ namespace milfolio {
 
 namespace {
 
-const QString kPictureFilters = QStringLiteral(
-    "画像ファイル(*.jpg *.jpeg *.bmp *.png *.tif *.tiff *.webp);;JPEG(*.jpg);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)");
+// The first filter offers every picture format the loader reads.
+const QString kPictureFilters = QStringLiteral("画像ファイル(") + ReadablePicturePatterns()
+    + QStringLiteral(");;JPEG(*.jpg);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)");
 
 } // namespace
 
