@@ -129,6 +129,27 @@ inline QByteArray BayerData(int width, int height, QColor colour, int strip = 4)
     return data;
 }
 
+// The Bayer data of `image` (camera space = linear sRGB), as a sensor behind an RGGB filter
+// would record it.
+inline QByteArray BayerData(const QImage &source)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    double lut[256];
+    for (int v = 0; v < 256; ++v)
+        lut[v] = Linear(v);
+    QByteArray data(image.width() * image.height() * 2, '\0');
+    auto *out = reinterpret_cast<quint16 *>(data.data());
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int c = (y % 2) + (x % 2);
+            const int v = c == 0 ? qRed(row[x]) : c == 1 ? qGreen(row[x]) : qBlue(row[x]);
+            out[y * image.width() + x] = qToLittleEndian(static_cast<quint16>(std::lround(kBlack + lut[v] * (kWhite - kBlack))));
+        }
+    }
+    return data;
+}
+
 // The tags that describe the Bayer image of `width` x `height` (its strip offset still 0).
 inline void RawTags(Ifd &ifd, int width, int height)
 {
@@ -179,8 +200,8 @@ inline QByteArray PlainDng(int width, int height, QColor colour, int orientation
 }
 
 // A DNG as cameras write it: IFD0 holds the JPEG `preview` of `previewSize` pixels, a
-// SubIFD the raw image in `rawColour`.
-inline QByteArray CameraDng(int width, int height, QColor rawColour, QSize previewSize, const QByteArray &preview)
+// SubIFD the raw image `bayer` (see BayerData) of `width` x `height`.
+inline QByteArray CameraDng(int width, int height, const QByteArray &bayer, QSize previewSize, const QByteArray &preview)
 {
     QByteArray file("II*\0\0\0\0\0", 8);
     Ifd ifd0;
@@ -209,11 +230,11 @@ inline QByteArray CameraDng(int width, int height, QColor rawColour, QSize previ
     if (file.size() % 2)
         file += '\0';
     SetLong(file, patchSub[273], static_cast<quint32>(file.size()));
-    file += BayerData(width, height, rawColour);
+    file += bayer;
     return file;
 }
 
-// The same with a preview filled with `previewColour`.
+// The same with the raw image in `rawColour` and a preview filled with `previewColour`.
 inline QByteArray CameraDng(int width, int height, QColor rawColour, QSize previewSize, QColor previewColour)
 {
     QImage preview(previewSize, QImage::Format_RGB32);
@@ -222,7 +243,7 @@ inline QByteArray CameraDng(int width, int height, QColor rawColour, QSize previ
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
     preview.save(&buffer, "JPG", 95);
-    return CameraDng(width, height, rawColour, previewSize, jpeg);
+    return CameraDng(width, height, BayerData(width, height, rawColour), previewSize, jpeg);
 }
 
 } // namespace dngfixture
