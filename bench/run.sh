@@ -39,9 +39,14 @@ if [ "$set" != jpeg ]; then
   files=("$work/$set"/*."$set")
 fi
 # ImageMagick has no raw processing here (its DNG reader calls ufraw, which Debian 12 lacks);
-# read as TIFF it shows the full-size JPEG preview of IFD0, as milfolio does.
+# read as TIFF it shows the full-size JPEG preview of IFD0, as milfolio does. JPEG inside TIFF
+# cannot use jpeg:size, so each picture is shrunk as it is read ("[320x320]") or the 24 full
+# pictures overrun ImageMagick's cache limits.
 montage_files=("${files[@]}")
-[ "$set" = dng ] && montage_files=("${files[@]/#/tiff:}")
+if [ "$set" = dng ]; then
+  montage_files=()
+  for f in "${files[@]}"; do montage_files+=("tiff:$f[320x320]"); done
+fi
 ls -la "${files[0]}"
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg), cores: $(nproc)"
 
