@@ -42,10 +42,11 @@ fi
 # read as TIFF it shows the full-size JPEG preview of IFD0, as milfolio does. JPEG inside TIFF
 # cannot use jpeg:size, so each picture is shrunk as it is read ("[320x320]") or the 24 full
 # pictures overrun ImageMagick's cache limits.
+# The HEIC set is shrunk as it is read for the same reason.
 montage_files=("${files[@]}")
-if [ "$set" = dng ]; then
+if [ "$set" != jpeg ]; then
   montage_files=()
-  for f in "${files[@]}"; do montage_files+=("tiff:$f[320x320]"); done
+  for f in "${files[@]}"; do montage_files+=("$([ "$set" = dng ] && echo tiff:)$f[320x320]"); done
 fi
 ls -la "${files[0]}"
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg), cores: $(nproc)"

@@ -147,6 +147,10 @@ LoadedPicture DecodeHeif(const QByteArray &data, int targetSide)
         return result;
     }
     result.picture.fullSize = QSize(w, h);
+    // A grid image names its own output size apart from the size box; hold libheif to about
+    // the size box (tiles may be larger than a small picture), so that a lying grid is
+    // refused instead of allocated.
+    heif_context_set_maximum_image_size_limit(context.get(), qMax(4096, qMax(qMax(w, h), qMax(codedW, codedH))));
 
     if (targetSide > 0) {
         if (HeifPtr<heif_image_handle> thumb = CoveringThumbnail(primary.get(), result.picture.fullSize, targetSide)) {
