@@ -45,8 +45,10 @@ fi
 # The HEIC set is shrunk as it is read for the same reason.
 montage_files=("${files[@]}")
 if [ "$set" != jpeg ]; then
+  prefix=""
+  [ "$set" = dng ] && prefix="tiff:"
   montage_files=()
-  for f in "${files[@]}"; do montage_files+=("$([ "$set" = dng ] && echo tiff:)$f[320x320]"); done
+  for f in "${files[@]}"; do montage_files+=("$prefix$f[320x320]"); done
 fi
 ls -la "${files[0]}"
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg), cores: $(nproc)"
