@@ -8,6 +8,7 @@
 #include "slots/filepictureloader.h"
 
 #include "dngfixture.h"
+#include "fixtures.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -326,6 +327,10 @@ private slots:
         };
         QTest::newRow("too many pixels") << claiming(60000, 60000) << "大きすぎます";
         QTest::newRow("too wide") << claiming(70000, 16) << "大きすぎます";
+        // A 48 x 32 picture whose tile grid claims an output thousands of pixels wide.
+        QFile lying(Fixture(QStringLiteral("lying-grid.heic")));
+        QVERIFY(lying.open(QIODevice::ReadOnly));
+        QTest::newRow("grid bigger than the picture") << lying.readAll() << "大きすぎます";
     }
     void heifRefusals()
     {
