@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Generates 24 camera-sized JPEGs (6000 x 4000, noise over a small fixture) and runs the
 # milfolio benchmark beside ImageMagick's montage on the same files, printing the ratios.
-#   bash bench/run.sh [workdir] [rounds]
+#   bash bench/run.sh [workdir] [rounds] [jpeg|heic|dng]
+# The heic and dng sets are 24 pictures of 4000 x 3000 made from such JPEGs: HEIC files
+# encoded with heif-enc, and DNGs as cameras write them, with the JPEG as full-size preview.
 # Each round runs montage and then milfolio on the same files; the medians are compared.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 work=${1:-/tmp/milfolio-bench}
 rounds=${2:-3}
+set=${3:-jpeg}
 build=${MILFOLIO_BUILD_DIR:-$top/build}
 mkdir -p "$work/pictures"
 cmake --build "$build" --target milfolio_bench | grep -E "error|FAILED" && exit 1 || true
@@ -20,6 +23,33 @@ if [ "$(ls "$work/pictures" | wc -l)" -lt 24 ]; then
   done
 fi
 files=("$work"/pictures/*.jpg)
+if [ "$set" != jpeg ]; then
+  cmake --build "$build" --target milfolio_make_dng | grep -E "error|FAILED" && exit 1 || true
+  mkdir -p "$work/pictures4000" "$work/$set"
+  for f in "${files[@]}"; do
+    name=$(basename "$f" .jpg)
+    small="$work/pictures4000/$name.jpg"
+    [ -f "$small" ] || convert "$f" -resize 4000x3000! -quality 92 "$small"
+    case "$set" in
+      heic) [ -f "$work/heic/$name.heic" ] || heif-enc -q 80 -p preset=ultrafast "$small" -o "$work/heic/$name.heic" >/dev/null ;;
+      dng) [ -f "$work/dng/$name.dng" ] || "$build/bench/milfolio_make_dng" "$small" "$work/dng/$name.dng" ;;
+      *) echo "unknown set $set" >&2; exit 2 ;;
+    esac
+  done
+  files=("$work/$set"/*."$set")
+fi
+# ImageMagick has no raw processing here (its DNG reader calls ufraw, which Debian 12 lacks);
+# read as TIFF it shows the full-size JPEG preview of IFD0, as milfolio does. JPEG inside TIFF
+# cannot use jpeg:size, so each picture is shrunk as it is read ("[320x320]") or the 24 full
+# pictures overrun ImageMagick's cache limits.
+# The HEIC set is shrunk as it is read for the same reason.
+montage_files=("${files[@]}")
+if [ "$set" != jpeg ]; then
+  prefix=""
+  [ "$set" = dng ] && prefix="tiff:"
+  montage_files=()
+  for f in "${files[@]}"; do montage_files+=("$prefix$f[320x320]"); done
+fi
 ls -la "${files[0]}"
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg), cores: $(nproc)"
 
@@ -32,7 +62,7 @@ value() { awk -v k="$1" '$1 == k {print $2}'; }
 for round in $(seq 1 "$rounds"); do
   start=$(date +%s.%N)
   /usr/bin/time -f "%U %S" -o "$work/montage.cpu" \
-    montage -define jpeg:size=320x320 "${files[@]}" -tile 4x6 -geometry 160x120+4+4 "$work/sheet.png"
+    montage -define jpeg:size=320x320 "${montage_files[@]}" -tile 4x6 -geometry 160x120+4+4 "$work/sheet.png"
   end=$(date +%s.%N)
   echo "($end - $start) * 1000" | bc -l >>"$work/montage.txt"
   QT_QPA_PLATFORM=offscreen "$build/bench/milfolio_bench" --pdf "$work/sheet.pdf" "${files[@]}" \

@@ -278,7 +278,10 @@ private slots:
         QCOMPARE(h.dialogs.log.size(), 2);
         QCOMPARE(h.dialogs.log.at(0), QStringLiteral("information: 画像ファイルの読み込みはドラッグ＆ドロップでも可能です。"));
         QVERIFY(h.dialogs.log.at(1).startsWith(QStringLiteral("open: ")));
-        QCOMPARE(h.dialogs.fileDialogFilters.at(0), QStringLiteral("画像ファイル(*.jpg *.jpeg *.bmp *.png *.tif *.tiff *.webp);;"
+        QCOMPARE(h.dialogs.fileDialogFilters.at(0), QStringLiteral("画像ファイル(*.jpg *.jpeg *.bmp *.png *.tif *.tiff *.webp "
+                                                                     "*.heic *.heif *.hif *.avif *.dng *.cr2 *.cr3 *.crw "
+                                                                     "*.nef *.nrw *.arw *.srf *.sr2 *.raf *.orf *.rw2 *.pef "
+                                                                     "*.srw *.3fr *.erf *.kdc *.mrw *.x3f);;"
                                                                      "JPEG(*.jpg);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)"));
         // Second use: no hint, a picture is loaded and the page redrawn.
         h.dialogs.log.clear();

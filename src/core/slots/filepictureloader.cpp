@@ -1,5 +1,8 @@
 #include "slots/filepictureloader.h"
 
+#include "formats/heifdecoder.h"
+#include "formats/pictureformats.h"
+#include "formats/rawdecoder.h"
 #include "slots/jpegdecoder.h"
 #include "slots/orientation.h"
 #include "slots/pathnames.h"
@@ -60,15 +63,6 @@ LoadedPicture DecodeWithQt(const QByteArray &data, const QByteArray &format, boo
     return result;
 }
 
-bool IsQtFormat(const QString &lower)
-{
-    for (const char *known : {"bmp", "ico", "png", "tif", "tiff", "webp"}) {
-        if (lower == QLatin1String(known))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 LoadedPicture FilePictureLoader::load(const QString &path, int targetSide, bool upright) const
@@ -76,9 +70,8 @@ LoadedPicture FilePictureLoader::load(const QString &path, int targetSide, bool 
     LoadedPicture result;
     const QString ext = ExtensionOf(path);
     const QString lower = ext.toLower();
-    const bool jpeg = lower == QLatin1String("jpg") || lower == QLatin1String("jpeg");
-    const bool qtFormat = IsQtFormat(lower);
-    if (!jpeg && !qtFormat) {
+    const PictureFormat format = PictureFormatOf(path);
+    if (format == PictureFormat::Unknown) {
         result.error = Tr("拡張子 .%1 の画像形式は処理できません").arg(ext);
         return result;
     }
@@ -101,7 +94,14 @@ LoadedPicture FilePictureLoader::load(const QString &path, int targetSide, bool 
         result.error = Tr("ファイル %1 を開けません。").arg(path);
         return result;
     }
-    if (jpeg) {
+    if (format == PictureFormat::Raw) {
+        // LibRaw reads what it needs of the file itself: a preview need not read the raw data.
+        file.close();
+        result = DecodeRawFile(path, targetSide, upright);
+    } else if (format == PictureFormat::Heif) {
+        result = DecodeHeif(file.readAll(), targetSide);
+        file.close();
+    } else if (format == PictureFormat::Jpeg) {
         // Camera files are big: the decoder reads them a block at a time and keeps only the
         // EXIF segment aside.
         QByteArray exifHead;

@@ -4,9 +4,10 @@
 
 namespace milfolio {
 
-// Loads picture files chosen by their extension in any letter case: "jpg"/"jpeg" through
-// libjpeg (EXIF orientation read with libexif), "bmp", "ico", "png", "tif"/"tiff" and "webp"
-// through Qt's image readers; anything else is refused.
+// Loads picture files chosen by their extension in any letter case (see PictureFormatOf):
+// JPEG through libjpeg (EXIF orientation read with libexif), BMP, ICO, PNG, TIFF and WebP
+// through Qt's image readers, HEIF/AVIF through libheif and camera raw through LibRaw;
+// anything else is refused.
 class FilePictureLoader : public PictureLoader {
 public:
     LoadedPicture load(const QString &path, int targetSide, bool upright = true) const override;

@@ -8,6 +8,7 @@
 #include "layoutfile/layoutcommands.h"
 #include "layoutfile/recentlayoutsmenu.h"
 #include "comments/commentcommands.h"
+#include "formats/pictureformats.h"
 #include "page/pageview.h"
 #include "slots/framegestures.h"
 #include "slots/framewidget.h"
@@ -45,8 +46,9 @@ namespace milfolio {
 
 namespace {
 
-const QString kPictureFilters = QStringLiteral(
-    "画像ファイル(*.jpg *.jpeg *.bmp *.png *.tif *.tiff *.webp);;JPEG(*.jpg);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)");
+// The first filter offers every picture format the loader reads.
+const QString kPictureFilters = QStringLiteral("画像ファイル(") + ReadablePicturePatterns()
+    + QStringLiteral(");;JPEG(*.jpg);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)");
 
 } // namespace
 

@@ -1,0 +1,43 @@
+#include "formats/decodedimage.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace milfolio {
+
+QImage OpaqueRgb32(const QImage &image)
+{
+    if (!image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_RGB32);
+    QImage opaque(image.size(), QImage::Format_RGB32);
+    if (opaque.isNull())
+        return opaque;
+    opaque.fill(Qt::white);
+    QPainter painter(&opaque);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    return opaque;
+}
+
+QImage ReducedToSide(const QImage &image, int targetSide)
+{
+    if (targetSide <= 0 || image.isNull() || qMax(image.width(), image.height()) <= targetSide)
+        return image;
+    const double f = static_cast<double>(targetSide) / qMax(image.width(), image.height());
+    // A very long, thin picture keeps at least one pixel across.
+    const int w = qMax(1, static_cast<int>(std::lround(image.width() * f)));
+    const int h = qMax(1, static_cast<int>(std::lround(image.height() * f)));
+    return image.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+bool SameProportions(QSize a, QSize b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const double ra = static_cast<double>(a.width()) / a.height();
+    const double rb = static_cast<double>(b.width()) / b.height();
+    return std::abs(ra - rb) <= 0.01 * rb;
+}
+
+} // namespace milfolio

@@ -1,0 +1,176 @@
+#include "formats/heifdecoder.h"
+
+#include "formats/decodedimage.h"
+#include "slots/jpegdecoder.h"
+
+#include <QCoreApplication>
+
+#include <libheif/heif.h>
+
+#include <memory>
+#include <vector>
+
+namespace milfolio {
+
+namespace {
+
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("HeifDecoder", text);
+}
+
+struct HeifFree {
+    void operator()(heif_context *p) const { heif_context_free(p); }
+    void operator()(heif_image_handle *p) const { heif_image_handle_release(p); }
+    void operator()(heif_image *p) const { heif_image_release(p); }
+    void operator()(heif_decoding_options *p) const { heif_decoding_options_free(p); }
+};
+template <typename T>
+using HeifPtr = std::unique_ptr<T, HeifFree>;
+
+QString ErrorText(const heif_error &err)
+{
+    const QString detail = QString::fromUtf8(err.message ? err.message : "");
+    if (err.subcode == heif_suberror_Security_limit_exceeded)
+        return Tr("画像が大きすぎます（%1）。").arg(detail);
+    switch (err.code) {
+    case heif_error_Unsupported_filetype:
+    case heif_error_Unsupported_feature:
+        return Tr("この HEIF 画像の形式には対応していません（%1）。").arg(detail);
+    case heif_error_Memory_allocation_error:
+        return Tr("画像を展開するメモリが足りません。");
+    default:
+        return Tr("HEIF 画像が壊れているか、途中で切れています（%1）。").arg(detail);
+    }
+}
+
+bool TooBig(long long w, long long h)
+{
+    return w > kMaxPictureSide || h > kMaxPictureSide || w * h > kMaxPicturePixels;
+}
+
+// One image of the file as the page keeps it: transformations applied, 8 bits, opaque,
+// reduced to `targetSide` (0: full size).
+QImage DecodeHandle(const heif_image_handle *handle, int targetSide, QString *error)
+{
+    const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
+    HeifPtr<heif_decoding_options> options(heif_decoding_options_alloc());
+    options->ignore_transformations = 0;
+    options->convert_hdr_to_8bit = 1;
+    heif_image *raw = nullptr;
+    const heif_error err = heif_decode_image(handle, &raw, heif_colorspace_RGB,
+                                             alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+                                             options.get());
+    HeifPtr<heif_image> image(raw);
+    if (err.code != heif_error_Ok) {
+        *error = ErrorText(err);
+        return {};
+    }
+    int stride = 0;
+    const uint8_t *plane = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+    const int w = heif_image_get_width(image.get(), heif_channel_interleaved);
+    const int h = heif_image_get_height(image.get(), heif_channel_interleaved);
+    if (!plane || w <= 0 || h <= 0 || heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved) != 8) {
+        *error = Tr("HEIF 画像の画素を読み取れません。");
+        return {};
+    }
+    // A view on libheif's plane; the conversion copies it before the plane is released.
+    const QImage view(plane, w, h, stride, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    QImage out = OpaqueRgb32(ReducedToSide(view, targetSide));
+    if (out.isNull())
+        *error = Tr("画像を展開するメモリが足りません。");
+    return out;
+}
+
+// The smallest thumbnail of `primary` that still covers `targetSide` in the picture's own
+// proportions; null when none does.
+HeifPtr<heif_image_handle> CoveringThumbnail(const heif_image_handle *primary, QSize fullSize, int targetSide)
+{
+    HeifPtr<heif_image_handle> best;
+    const int n = heif_image_handle_get_number_of_thumbnails(primary);
+    if (n <= 0)
+        return best;
+    std::vector<heif_item_id> ids(static_cast<size_t>(n));
+    const int listed = heif_image_handle_get_list_of_thumbnail_IDs(primary, ids.data(), n);
+    for (int i = 0; i < listed; ++i) {
+        heif_image_handle *raw = nullptr;
+        if (heif_image_handle_get_thumbnail(primary, ids[static_cast<size_t>(i)], &raw).code != heif_error_Ok)
+            continue;
+        HeifPtr<heif_image_handle> thumb(raw);
+        const QSize size(heif_image_handle_get_width(thumb.get()), heif_image_handle_get_height(thumb.get()));
+        if (qMax(size.width(), size.height()) < targetSide || !SameProportions(size, fullSize)
+            || TooBig(size.width(), size.height())
+            || TooBig(heif_image_handle_get_ispe_width(thumb.get()), heif_image_handle_get_ispe_height(thumb.get())))
+            continue;
+        if (!best || size.width() < heif_image_handle_get_width(best.get()))
+            best = std::move(thumb);
+    }
+    return best;
+}
+
+} // namespace
+
+LoadedPicture DecodeHeif(const QByteArray &data, int targetSide)
+{
+    LoadedPicture result;
+    if (data.isEmpty()) {
+        result.error = Tr("HEIF ファイルが空です。");
+        return result;
+    }
+    HeifPtr<heif_context> context(heif_context_alloc());
+    // libheif's own refusal of giant images, before our check of the primary image below.
+    heif_context_set_maximum_image_size_limit(context.get(), static_cast<int>(kMaxPictureSide));
+    heif_error err = heif_context_read_from_memory_without_copy(context.get(), data.constData(),
+                                                                static_cast<size_t>(data.size()), nullptr);
+    if (err.code != heif_error_Ok) {
+        result.error = ErrorText(err);
+        return result;
+    }
+    heif_image_handle *rawPrimary = nullptr;
+    err = heif_context_get_primary_image_handle(context.get(), &rawPrimary);
+    HeifPtr<heif_image_handle> primary(rawPrimary);
+    if (err.code != heif_error_Ok) {
+        result.error = ErrorText(err);
+        return result;
+    }
+    const int w = heif_image_handle_get_width(primary.get());
+    const int h = heif_image_handle_get_height(primary.get());
+    if (w <= 0 || h <= 0) {
+        result.error = Tr("HEIF 画像の大きさが正しくありません。");
+        return result;
+    }
+    // The coded size (before crop and rotation) is what the decoder allocates.
+    const int codedW = heif_image_handle_get_ispe_width(primary.get());
+    const int codedH = heif_image_handle_get_ispe_height(primary.get());
+    if (TooBig(w, h) || TooBig(codedW, codedH)) {
+        result.error = Tr("画像が大きすぎます（%1 × %2 ピクセル）。").arg(qMax(w, codedW)).arg(qMax(h, codedH));
+        return result;
+    }
+    result.picture.fullSize = QSize(w, h);
+    // A grid image names its own output size apart from the size box; hold libheif to about
+    // the size box (tiles may be larger than a small picture), so that a lying grid is
+    // refused instead of allocated.
+    heif_context_set_maximum_image_size_limit(context.get(), qMax(4096, qMax(qMax(w, h), qMax(codedW, codedH))));
+
+    if (targetSide > 0) {
+        if (HeifPtr<heif_image_handle> thumb = CoveringThumbnail(primary.get(), result.picture.fullSize, targetSide)) {
+            QString thumbError;
+            QImage image = DecodeHandle(thumb.get(), targetSide, &thumbError);
+            if (!image.isNull()) {
+                result.picture.image = std::move(image);
+                return result;
+            }
+            // A damaged thumbnail does not stand in the way of the picture itself.
+        }
+    }
+    QImage image = DecodeHandle(primary.get(), targetSide, &result.error);
+    if (image.isNull()) {
+        if (result.error.isEmpty())
+            result.error = Tr("HEIF 画像の画素を読み取れません。");
+        return result;
+    }
+    result.picture.image = std::move(image);
+    return result;
+}
+
+} // namespace milfolio
