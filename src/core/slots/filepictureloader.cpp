@@ -71,6 +71,14 @@ bool IsQtFormat(const QString &lower)
 
 } // namespace
 
+const QStringList &FilePictureLoader::readableExtensions()
+{
+    static const QStringList extensions = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("bmp"),
+                                           QStringLiteral("ico"), QStringLiteral("png"), QStringLiteral("tif"),
+                                           QStringLiteral("tiff"), QStringLiteral("webp")};
+    return extensions;
+}
+
 LoadedPicture FilePictureLoader::load(const QString &path, int targetSide, bool upright) const
 {
     LoadedPicture result;
@@ -78,7 +86,7 @@ LoadedPicture FilePictureLoader::load(const QString &path, int targetSide, bool 
     const QString lower = ext.toLower();
     const bool jpeg = lower == QLatin1String("jpg") || lower == QLatin1String("jpeg");
     const bool qtFormat = IsQtFormat(lower);
-    if (!jpeg && !qtFormat) {
+    if ((!jpeg && !qtFormat) || !readableExtensions().contains(lower)) {
         result.error = Tr("拡張子 .%1 の画像形式は処理できません").arg(ext);
         return result;
     }
