@@ -225,7 +225,9 @@ QImage ScreenSheet(const PageModel &sheet, const PictureLoader &pictures)
     page.FontsizeAtFontset = sheet.FontsizeAtFontset;
     page.WidthAtFontset = sheet.WidthAtFontset;
     page.LineSpacingMm = sheet.LineSpacingMm;
+    // As its layout file holds it: the frames in free placement.
     page.Options = sheet.Options;
+    MakeFreePlacement(page);
     std::vector<PictureRequest> requests;
     for (int i = 0; i < kSlotCount; ++i) {
         const SlotFrame &f = sheet.Frames[i];
