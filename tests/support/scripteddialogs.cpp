@@ -103,4 +103,37 @@ bool ScriptedDialogs::commentDialog(CommentDialogState &state)
     return commentAnswers.takeFirst()(state);
 }
 
+// --- index sheets ---
+
+IndexDialogState::Action ScriptedDialogs::indexSheets(IndexDialogState &state)
+{
+    log << QStringLiteral("index: %1 pictures").arg(state.pictures.size());
+    if (indexAnswers.isEmpty())
+        return IndexDialogState::Close;
+    return indexAnswers.takeFirst()(state);
+}
+
+QStringList ScriptedDialogs::openPictureFiles(const QString &proposed, const QString &filters)
+{
+    log << QStringLiteral("openpictures: ") + proposed;
+    fileDialogFilters << filters;
+    return pictureFileLists.isEmpty() ? QStringList() : pictureFileLists.takeFirst();
+}
+
+QString ScriptedDialogs::chooseFolder(const QString &proposed)
+{
+    return nextFile(QStringLiteral("folder"), proposed, QString());
+}
+
+QString ScriptedDialogs::savePdfFile(const QString &proposed, const QString &filters)
+{
+    return nextFile(QStringLiteral("savepdf"), proposed, filters);
+}
+
+bool ScriptedDialogs::printPages(QPrinter &printer, int pages)
+{
+    log << QStringLiteral("printpages: %1").arg(pages);
+    return onPrintPages ? onPrintPages(printer, pages) : false;
+}
+
 } // namespace milfolio

@@ -39,6 +39,17 @@ public:
     void about(const QString &productName, const QString &version, const QString &copyright,
                const QString &comments) override; // logs "about: name / version / copyright / comments"
 
+    // --- index sheets ---
+    // Each index sheet dialog takes the next answer, which may change the state; empty: closed.
+    QList<std::function<IndexDialogState::Action(IndexDialogState &)>> indexAnswers;
+    QList<QStringList> pictureFileLists;      // for openPictureFiles; empty: cancelled
+    std::function<bool(QPrinter &, int pages)> onPrintPages; // default: cancel
+    IndexDialogState::Action indexSheets(IndexDialogState &state) override; // logs "index: N pictures"
+    QStringList openPictureFiles(const QString &proposed, const QString &filters) override; // "openpictures: …"
+    QString chooseFolder(const QString &proposed) override;  // takes from `files`, logs "folder: …"
+    QString savePdfFile(const QString &proposed, const QString &filters) override; // `files`, "savepdf: …"
+    bool printPages(QPrinter &printer, int pages) override;  // logs "printpages: N"
+
     // --- comments ---
     // Each comment dialog takes the next answer, which may change the state; empty: cancel.
     QList<std::function<bool(CommentDialogState &)>> commentAnswers;

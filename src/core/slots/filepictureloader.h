@@ -2,6 +2,8 @@
 
 #include "slots/pictureloader.h"
 
+#include <QStringList>
+
 namespace milfolio {
 
 // Loads picture files chosen by their extension in any letter case (see PictureFormatOf):

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "index/indexdialogstate.h"
+
 #include <QString>
+#include <QStringList>
 
 class QPrinter;
 
@@ -60,6 +63,20 @@ public:
     // The About box with its four texts; returns when the user closes it.
     virtual void about(const QString &productName, const QString &version, const QString &copyright,
                        const QString &comments) = 0;
+
+    // --- index sheets ---
+    // The index sheet dialog on `state` (which it updates), using this interface for the file
+    // and folder dialogs it opens; returns the button it was closed with.
+    virtual IndexDialogState::Action indexSheets(IndexDialogState &state) = 0;
+    // Several picture files at once; empty when cancelled.
+    virtual QStringList openPictureFiles(const QString &proposed, const QString &filters) = 0;
+    // A folder; empty when cancelled.
+    virtual QString chooseFolder(const QString &proposed) = 0;
+    // A file to save a PDF to; empty when cancelled.
+    virtual QString savePdfFile(const QString &proposed, const QString &filters) = 0;
+    // The print dialog on `printer` for a document of `pages` pages, with a page range to
+    // choose; true when the user chose to print.
+    virtual bool printPages(QPrinter &printer, int pages) = 0;
 };
 
 } // namespace milfolio

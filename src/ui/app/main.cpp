@@ -3,6 +3,7 @@
 #include "app/translations.h"
 #include "app/widgetdialogs.h"
 #include "app/workarea.h"
+#include "index/indexcommandline.h"
 #include "layoutfile/layoutcommands.h"
 #include "recovery/recoveryfile.h"
 #include "page/pagefont.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +77,18 @@ void StartupMessages(QtMsgType type, const QMessageLogContext &, const QString &
     std::_Exit(1);
 }
 
+// Index sheets of many pictures, written with no window like an export.
+int RunIndex(int &argc, char **argv, const milfolio::IndexCommandLine &command)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QuietMessages);
+    QGuiApplication app(argc, argv);
+    milfolio::InstallFontSubstitutions();
+    milfolio::FilePictureLoader loader;
+    return milfolio::RunIndexCommand(command, loader, stderr, isatty(fileno(stderr)) != 0);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -82,10 +96,20 @@ int main(int argc, char *argv[])
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const milfolio::CommandLine commandLine = milfolio::CommandLine::parse(arguments);
+    const milfolio::IndexCommandLine index = milfolio::IndexCommandLine::parse(arguments);
+    if (index.applies && index.error.isEmpty())
+        return RunIndex(argc, argv, index);
+    milfolio::CommandLine commandLine;
+    if (index.applies) {
+        commandLine.action = milfolio::CommandLine::UsageError;
+        commandLine.error = index.error;
+    } else {
+        commandLine = milfolio::CommandLine::parse(arguments);
+    }
     switch (commandLine.action) {
     case milfolio::CommandLine::Help:
-        Print(stdout, milfolio::CommandLine::helpText(QStringLiteral("milfolio")));
+        Print(stdout, milfolio::CommandLine::helpText(QStringLiteral("milfolio"))
+                          + milfolio::IndexCommandLine::helpText(QStringLiteral("milfolio")));
         return 0;
     case milfolio::CommandLine::Version:
         Print(stdout, milfolio::CommandLine::versionText());

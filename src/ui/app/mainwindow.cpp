@@ -13,6 +13,7 @@
 #include "slots/framegestures.h"
 #include "slots/framewidget.h"
 #include "slots/loadprogress.h"
+#include "index/indexcommands.h"
 #include "print/printcommand.h"
 #include "settings/desktopdocumentopener.h"
 #include "settings/helpcommands.h"
@@ -122,6 +123,8 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
 
     setWindowIcon(ProgramIcon());
     m_print = std::make_unique<PrintCommand>(m_model, m_dialogs, loader);
+    m_index = new IndexCommands(m_model, m_dialogs, loader, this);
+    connect(menu_file_index, &QAction::triggered, m_index, &IndexCommands::run);
     m_opener = std::make_unique<DesktopDocumentOpener>();
     m_opener->setWorkingFolder(UserSettings::startFolder());
     m_help = std::make_unique<HelpCommands>(m_dialogs, *m_opener, QCoreApplication::applicationFilePath());
@@ -227,6 +230,7 @@ void MainWindow::createActions()
     menu_file->addSeparator();
     menu_file_layo_open = item(menu_file, "レイアウトファイルを開く(&A)");
     menu_file_layo_save = item(menu_file, "レイアウトファイルを保存(&B)");
+    menu_file_index = menu_file->addAction(tr("索引シートを作成(&I)..."));
     menu_file_rcnt = menu_file->addMenu(tr("最近使ったファイル(&R)"));
     menu_file->addSeparator();
     menu_file_prnt = item(menu_file, "印刷(&P)");

@@ -26,6 +26,7 @@ class PictureLoader;
 class WorkArea;
 class PrintCommand;
 class HelpCommands;
+class IndexCommands;
 class DesktopDocumentOpener;
 class UserSettings;
 class RecentLayoutsMenu;
@@ -109,6 +110,7 @@ public:
     QAction *menu_file_open = nullptr;
     QAction *menu_file_layo_open = nullptr;
     QAction *menu_file_layo_save = nullptr;
+    QAction *menu_file_index = nullptr;
     QAction *menu_file_prnt = nullptr;
     QAction *menu_file_exit = nullptr;
     QAction *menu_edit_undo = nullptr;
@@ -189,6 +191,7 @@ private:
     bool m_scrolling = false;
     bool m_doubleBuffered = true;
     std::unique_ptr<PrintCommand> m_print;
+    IndexCommands *m_index = nullptr;
     std::unique_ptr<DesktopDocumentOpener> m_opener;
     std::unique_ptr<HelpCommands> m_help;
     CommentCommands *m_comments = nullptr;

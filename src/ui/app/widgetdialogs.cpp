@@ -4,6 +4,7 @@
 #include "app/typinglimit.h"
 #include "comments/commentdialogstate.h"
 #include "comments/tform2.h"
+#include "index/indexdialog.h"
 #include "page/pagefont.h"
 #include "slots/pictureproperties.h"
 #include "settings/pagefontdialog.h"
@@ -211,6 +212,41 @@ bool WidgetDialogs::commentDialog(CommentDialogState &state)
     }
     state.paperCentre = f.CheckBox1->isChecked();
     return true;
+}
+
+// --- index sheets ---
+
+IndexDialogState::Action WidgetDialogs::indexSheets(IndexDialogState &state)
+{
+    IndexDialog dialog(*this, m_parent);
+    dialog.setState(state);
+    const IndexDialogState::Action action = dialog.run();
+    state = dialog.state();
+    return action;
+}
+
+QStringList WidgetDialogs::openPictureFiles(const QString &proposed, const QString &filters)
+{
+    return QFileDialog::getOpenFileNames(m_parent, QString(), proposed, filters);
+}
+
+QString WidgetDialogs::chooseFolder(const QString &proposed)
+{
+    return QFileDialog::getExistingDirectory(m_parent, QString(), proposed);
+}
+
+QString WidgetDialogs::savePdfFile(const QString &proposed, const QString &filters)
+{
+    return QFileDialog::getSaveFileName(m_parent, QString(), proposed, filters);
+}
+
+bool WidgetDialogs::printPages(QPrinter &printer, int pages)
+{
+    QPrintDialog dialog(&printer, m_parent);
+    dialog.setMinMax(1, qMax(1, pages));
+    dialog.setFromTo(1, qMax(1, pages));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace milfolio

@@ -33,6 +33,13 @@ public:
     void about(const QString &productName, const QString &version, const QString &copyright,
                const QString &comments) override;
 
+    // --- index sheets ---
+    IndexDialogState::Action indexSheets(IndexDialogState &state) override;
+    QStringList openPictureFiles(const QString &proposed, const QString &filters) override;
+    QString chooseFolder(const QString &proposed) override;
+    QString savePdfFile(const QString &proposed, const QString &filters) override;
+    bool printPages(QPrinter &printer, int pages) override;
+
     // --- comments ---
     bool commentDialog(CommentDialogState &state) override;
     // The one comment dialog, made on first use; it keeps its controls' state between showings.

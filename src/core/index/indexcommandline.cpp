@@ -1,0 +1,198 @@
+#include "index/indexcommandline.h"
+
+#include "app/commandline.h"
+#include "index/indexrun.h"
+#include "page/pagemodel.h"
+
+#include <QDate>
+
+namespace milfolio {
+
+namespace {
+
+IndexCommandLine Usage(const QString &error)
+{
+    IndexCommandLine c;
+    c.applies = true;
+    c.error = error;
+    return c;
+}
+
+void Print(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+IndexCommandLine IndexCommandLine::parse(const QStringList &arguments)
+{
+    IndexCommandLine c;
+    for (const QString &a : arguments) {
+        if (a == QLatin1String("--"))
+            break;
+        if (a == QLatin1String("--help") || a == QLatin1String("-h") || a == QLatin1String("--version"))
+            return IndexCommandLine(); // answered as for any other command line
+        if (a == QLatin1String("--index") || a.startsWith(QLatin1String("--index=")))
+            c.applies = true;
+    }
+    if (!c.applies)
+        return c;
+
+    bool indexGiven = false;
+    bool optionsEnded = false;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments.at(i);
+        if (optionsEnded || !a.startsWith(QLatin1Char('-')) || a == QLatin1String("-")) {
+            c.inputs << a;
+            continue;
+        }
+        if (a == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        QString value;
+        // An option that takes a value: 1 found, 0 not this option, -1 value missing.
+        const auto take = [&](const char *name) -> int {
+            const QString n = QLatin1String(name);
+            if (a == n) {
+                if (i + 1 >= arguments.size())
+                    return -1;
+                value = arguments.at(++i);
+                return 1;
+            }
+            if (a.startsWith(n + QLatin1Char('='))) {
+                value = a.mid(n.size() + 1);
+                return 1;
+            }
+            return 0;
+        };
+        const auto missing = [&](const char *name) {
+            return Usage(QStringLiteral("option '%1' needs a value").arg(QLatin1String(name)));
+        };
+        int found;
+        if ((found = take("--index")) != 0) {
+            if (found < 0 || value.isEmpty())
+                return Usage(QStringLiteral("option '--index' needs an output file"));
+            if (indexGiven)
+                return Usage(QStringLiteral("option '--index' given twice"));
+            indexGiven = true;
+            c.output = value;
+        } else if ((found = take("--per-page")) != 0) {
+            if (found < 0)
+                return missing("--per-page");
+            if (value != QLatin1String("6") && value != QLatin1String("24"))
+                return Usage(QStringLiteral("pictures per page must be 6 or 24, not '%1'").arg(value));
+            c.options.perSheet = value.toInt();
+        } else if ((found = take("--sort")) != 0) {
+            if (found < 0)
+                return missing("--sort");
+            if (value == QLatin1String("name"))
+                c.options.order = IndexOrder::Name;
+            else if (value == QLatin1String("date"))
+                c.options.order = IndexOrder::Date;
+            else
+                return Usage(QStringLiteral("sort order must be name or date, not '%1'").arg(value));
+        } else if ((found = take("--titles")) != 0) {
+            if (found < 0)
+                return missing("--titles");
+            if (value == QLatin1String("name"))
+                c.options.titles = IndexTitles::Name;
+            else if (value == QLatin1String("stem"))
+                c.options.titles = IndexTitles::Stem;
+            else if (value == QLatin1String("none"))
+                c.options.titles = IndexTitles::None;
+            else
+                return Usage(QStringLiteral("titles must be name, stem or none, not '%1'").arg(value));
+        } else if ((found = take("--header")) != 0) {
+            if (found < 0)
+                return missing("--header");
+            c.options.header = value;
+        } else if ((found = take("--scale")) != 0) {
+            bool ok = false;
+            const int n = value.toInt(&ok, 10);
+            if (found < 0 || !ok || n < CommandLine::kMinScale || n > CommandLine::kMaxScale)
+                return Usage(QStringLiteral("scale must be a whole number from %1 to %2, not '%3'")
+                                 .arg(CommandLine::kMinScale)
+                                 .arg(CommandLine::kMaxScale)
+                                 .arg(value));
+            c.scale = n;
+        } else if (a == QLatin1String("--border")) {
+            c.options.border = true;
+        } else if (a == QLatin1String("--recursive")) {
+            c.recursive = true;
+        } else if (a == QLatin1String("--layouts")) {
+            c.layouts = true;
+        } else {
+            return Usage(QStringLiteral("unknown option '%1'").arg(a));
+        }
+    }
+    const QString suffix = c.output.section(QLatin1Char('.'), -1).toLower();
+    if (!c.output.contains(QLatin1Char('.')) || (suffix != QLatin1String("pdf") && suffix != QLatin1String("png")))
+        return Usage(QStringLiteral("the index output must end in .pdf or .png, not '%1'").arg(c.output));
+    if (c.inputs.isEmpty())
+        return Usage(QStringLiteral("option '--index' needs pictures or folders"));
+    return c;
+}
+
+QString IndexCommandLine::helpText(const QString &program)
+{
+    return QStringLiteral(
+               "\n"
+               "Index sheets:  %1 --index OUTPUT [OPTION]... PICTURE_OR_FOLDER...\n"
+               "puts all the pictures given, and those in the folders given, in the preset\n"
+               "arrangement on as many pages as they need, without opening a window.\n"
+               "  --index OUTPUT   OUTPUT ending in .pdf: one PDF with an A4 page per sheet,\n"
+               "                   as printed; .png: one PNG per sheet, NAME-01.png, ...\n"
+               "  --per-page 6|24  pictures per sheet (default 24)\n"
+               "  --sort name|date order by file name (default) or by the time taken\n"
+               "                   (EXIF, else the file's modification time)\n"
+               "  --titles name|stem|none  titles under the pictures: the file name\n"
+               "                   (default), without its extension, or none\n"
+               "  --border         draw a border round each picture\n"
+               "  --header TEXT    the line at the top of each sheet; {folder}, {page},\n"
+               "                   {pages} and {date} are filled in; '' for none\n"
+               "                   (default '{folder}\u3000{page} / {pages}')\n"
+               "  --recursive      take the pictures of the folders below as well\n"
+               "  --layouts        also write a layout file per sheet, NAME-01.ini, ...\n"
+               "  --scale N        page pixels per millimetre of the PNG sheets\n"
+               "Unreadable pictures are left out and listed on standard error; exit status 0\n"
+               "if OUTPUT was written, 1 if not, 2 for a usage error.\n")
+        .arg(program);
+}
+
+int RunIndexCommand(const IndexCommandLine &command, const PictureLoader &loader, std::FILE *err, bool progressOnErr)
+{
+    // The sheets take the font, line spacing and orientation a fresh page has.
+    PageModel fresh(command.scale, loader);
+    SheetStyle style;
+    style.font = fresh.Font;
+    style.fontsizeAtFontset = fresh.FontsizeAtFontset;
+    style.widthAtFontset = fresh.WidthAtFontset;
+    style.lineSpacingMm = fresh.LineSpacingMm;
+    style.exif = fresh.Options.exif;
+
+    const IndexPlan plan = PlanIndex(command.inputs, command.recursive, command.options, style.exif);
+    bool shown = false;
+    const IndexProgress progress = [&](int sheet, int sheets) {
+        if (progressOnErr) {
+            Print(err, QStringLiteral("\rmilfolio: sheet %1 / %2").arg(sheet).arg(sheets));
+            shown = true;
+        }
+        return true;
+    };
+    const IndexOutcome outcome =
+        WriteIndex(command.output, plan, style, command.scale, command.layouts, loader, QDate::currentDate(), progress);
+    if (shown)
+        Print(err, QStringLiteral("\n"));
+    for (const QString &name : outcome.unreadable)
+        Print(err, QStringLiteral("milfolio: picture not found or not readable: %1\n").arg(name));
+    if (!outcome.written) {
+        Print(err, QStringLiteral("milfolio: %1\n").arg(outcome.error));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace milfolio

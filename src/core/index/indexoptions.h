@@ -1,0 +1,44 @@
+#pragma once
+
+#include "page/pagefont.h"
+
+#include <QString>
+
+namespace milfolio {
+
+// The order of the pictures over the sheets.
+enum class IndexOrder {
+    Name, // ascending path bytes, the order of a drop
+    Date  // time taken (EXIF), else the file's modification time; equal times by name
+};
+
+// What is printed under each picture of a sheet.
+enum class IndexTitles {
+    Name, // the file name
+    Stem, // the file name without its extension
+    None  // no titles
+};
+
+// The header printed when none is given: the folder, then "page / pages".
+inline const QString kDefaultIndexHeader = QStringLiteral("{folder}\u3000{page} / {pages}");
+
+// How an index of many pictures is laid out over its sheets.
+struct IndexOptions {
+    int perSheet = 24; // 6 or 24
+    IndexOrder order = IndexOrder::Name;
+    IndexTitles titles = IndexTitles::Name;
+    bool border = false;
+    QString header = kDefaultIndexHeader; // empty: no header
+};
+
+// What the sheets take over from the page they are made from: its font, line spacing and
+// photo orientation option.
+struct SheetStyle {
+    PageFont font;
+    int fontsizeAtFontset = 9;
+    int widthAtFontset = 630; // page pixels the font size was chosen at
+    int lineSpacingMm = 5;
+    bool exif = true;
+};
+
+} // namespace milfolio

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "index/indexoptions.h"
+
+#include <QDateTime>
+#include <QSize>
+#include <QStringList>
+
+namespace milfolio {
+
+// The pictures of `inputs` in the order given: a file stands for itself, a folder for the
+// files directly inside it whose extension the program reads (any letter case; with
+// `recursive` also those in the folders below it), in path byte order. Names that are
+// neither are left out and appended to `missing` when given.
+QStringList CollectPictures(const QStringList &inputs, bool recursive, QStringList *missing = nullptr);
+
+// When the picture at `path` was taken: its EXIF DateTimeOriginal (local time), else an
+// invalid date time.
+QDateTime ExifTakenTime(const QString &path);
+
+// Sorts `paths` in `order` (see IndexOrder); the sort is stable on equal keys.
+void SortPictures(QStringList &paths, IndexOrder order);
+
+// The upright pixel size the header of the picture file at `path` tells without decoding
+// it (invalid when the header cannot be read by the platform's image readers).
+QSize ProbePictureSize(const QString &path, bool upright);
+
+} // namespace milfolio

@@ -1,0 +1,474 @@
+#include "index/indexrun.h"
+
+#include "app/product.h"
+#include "index/indexpictures.h"
+#include "index/indexsheets.h"
+#include "layoutfile/inifile.h"
+#include "layoutfile/layoutwriter.h"
+#include "page/pagemodel.h"
+#include "print/sheetexport.h"
+#include "print/sheetpainter.h"
+#include "slots/paralleldecoder.h"
+#include "slots/pathnames.h"
+#include "slots/stampingloader.h"
+
+#include <QFileInfo>
+#include <QDir>
+#include <QHash>
+#include <QImageReader>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace milfolio {
+
+namespace {
+
+// Where the decoded pictures of a sheet go: the page as the window shows it (the decode the
+// page itself would ask for), or print resolution.
+struct DecodeTarget {
+    bool screen = true;
+    int resolution = 300; // device dpi when printing
+};
+
+// Serves the pictures decoded ahead for one sheet; anything else (another size, another
+// file) is decoded through the real loader.
+class SheetCache : public PictureLoader {
+public:
+    SheetCache(const PictureLoader &inner, bool exactSide, bool upright)
+        : m_inner(inner)
+        , m_exact(exactSide)
+        , m_upright(upright)
+    {
+    }
+    void put(const QString &path, int side, const LoadedPicture &picture) { m_ready.insert(path, {side, picture}); }
+
+    LoadedPicture load(const QString &path, int targetSide, bool upright) const override
+    {
+        const auto it = m_ready.constFind(path);
+        if (it != m_ready.constEnd() && upright == m_upright) {
+            const Picture &p = it->second.picture;
+            const bool whole = p.image.size() == p.fullSize;
+            const bool fits = m_exact ? it->first == targetSide
+                                      : whole || qMax(p.image.width(), p.image.height()) >= targetSide;
+            if (fits)
+                return it->second;
+        }
+        return m_inner.load(path, targetSide, upright);
+    }
+    bool threadSafe() const override { return m_inner.threadSafe(); }
+
+private:
+    const PictureLoader &m_inner;
+    bool m_exact;
+    bool m_upright;
+    QHash<QString, std::pair<int, LoadedPicture>> m_ready;
+};
+
+// One sheet's pictures decoding on worker threads while the caller goes on.
+class Prefetch {
+public:
+    Prefetch(const PictureLoader &loader, std::vector<DecodeJob> jobs, bool upright)
+        : m_jobs(std::move(jobs))
+        , m_results(m_jobs.size())
+    {
+        m_thread = std::thread([this, &loader, upright] {
+            DecodeInOrder(loader, m_jobs, upright, {}, [this](int k, LoadedPicture &&result) {
+                m_results[static_cast<size_t>(k)] = std::move(result);
+                return !m_stop.load();
+            });
+        });
+    }
+    ~Prefetch() { cancel(); }
+    Prefetch(const Prefetch &) = delete;
+    Prefetch &operator=(const Prefetch &) = delete;
+
+    const std::vector<DecodeJob> &jobs() const { return m_jobs; }
+    // Waits for every result.
+    std::vector<LoadedPicture> take()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return std::move(m_results);
+    }
+    void cancel()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::vector<DecodeJob> m_jobs;
+    std::vector<LoadedPicture> m_results;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// A loader that is never asked: the sheet pages built only for their geometry have no
+// screen copies to refine.
+class NoLoader : public PictureLoader {
+public:
+    LoadedPicture load(const QString &, int, bool) const override { return LoadedPicture{{}, QStringLiteral("-")}; }
+};
+
+float AspectOf(QSize size)
+{
+    return size.isEmpty() ? DefaultAspect : static_cast<float>(static_cast<double>(size.height()) / size.width());
+}
+
+// Drives the sheets from `first` to `last` (from 0): decodes each sheet's pictures (the next
+// sheet's in the background), builds its page and hands it to `sink`.
+class SheetRun {
+public:
+    using Sink = std::function<bool(int sheet, PageModel &page, const PictureLoader &pictures)>;
+
+    SheetRun(const IndexPlan &plan, const SheetStyle &style, int pixelsPerMm, const PictureLoader &loader,
+             const QDate &today, DecodeTarget target)
+        : m_plan(plan)
+        , m_style(style)
+        , m_ppm(pixelsPerMm)
+        , m_loader(loader)
+        , m_today(today)
+        , m_target(target)
+    {
+    }
+
+    // Returns false when cancelled.
+    bool run(int first, int last, const IndexProgress &progress, const Sink &sink, IndexOutcome &outcome)
+    {
+        const int sheets = m_plan.sheetCount();
+        std::unique_ptr<Prefetch> current = start(first);
+        for (int s = first; s <= last; ++s) {
+            const std::vector<DecodeJob> jobs = current->jobs();
+            std::vector<LoadedPicture> decoded = current->take();
+            std::unique_ptr<Prefetch> next = s < last ? start(s + 1) : nullptr;
+            if (progress && !progress(s + 1, sheets))
+                return false;
+
+            QStringList pictures;
+            std::vector<float> aspects;
+            SheetCache cache(m_loader, m_target.screen, m_style.exif);
+            for (size_t k = 0; k < decoded.size(); ++k) {
+                if (!decoded[k].ok()) {
+                    outcome.unreadable << jobs[k].path;
+                    continue;
+                }
+                pictures << jobs[k].path;
+                aspects.push_back(AspectOf(decoded[k].picture.fullSize));
+                cache.put(jobs[k].path, jobs[k].targetSide, decoded[k]);
+            }
+            decoded.clear();
+            if (!pictures.isEmpty()) {
+                PageModel page(m_ppm, m_noLoader);
+                BuildSheetPage(page, pictures, aspects, m_plan.options, m_style, header(s, sheets));
+                if (!m_target.screen) {
+                    // The sheet holds its decoded pictures with their files' stamps, as a page in
+                    // the window does, so that printing takes each from the decode made for it.
+                    const StampingLoader stamped(cache);
+                    for (int i = 0; i < kSlotCount; ++i)
+                        if (!page.Slots[i].FileName.isEmpty())
+                            page.Pictures[i] = stamped.load(page.Slots[i].FileName, 1, m_style.exif).picture;
+                }
+                if (!sink(s, page, cache))
+                    return false;
+                ++outcome.sheets;
+            }
+            current = std::move(next);
+        }
+        return true;
+    }
+
+private:
+    QString header(int s, int sheets) const
+    {
+        const QString first = m_plan.pictures.value(s * m_plan.options.perSheet);
+        return ExpandHeader(m_plan.options.header, first, s + 1, sheets, m_today);
+    }
+
+    // The decodes sheet s needs, sized by the frames its pictures get by their headers.
+    std::unique_ptr<Prefetch> start(int s)
+    {
+        const int per = m_plan.options.perSheet;
+        const int from = s * per;
+        const int n = static_cast<int>(qMin<qsizetype>(per, m_plan.pictures.size() - from));
+        const QStringList pictures = m_plan.pictures.mid(from, n);
+        std::vector<float> aspects;
+        for (int k = 0; k < n; ++k)
+            aspects.push_back(AspectOf(m_plan.sizes.at(static_cast<size_t>(from + k))));
+        PageModel page(m_ppm, m_noLoader);
+        BuildSheetPage(page, pictures, aspects, m_plan.options, m_style, QString());
+        std::vector<DecodeJob> jobs;
+        for (int k = 0; k < n; ++k) {
+            const SlotFrame &f = page.Frames[k];
+            const int side = m_target.screen ? page.screenDecodeSide()
+                                             : PrintTargetSide(f.Width, f.Height, m_ppm, m_target.resolution,
+                                                               m_plan.sizes.at(static_cast<size_t>(from + k)));
+            jobs.push_back(DecodeJob{pictures.at(k), side});
+        }
+        return std::make_unique<Prefetch>(m_loader, std::move(jobs), m_style.exif);
+    }
+
+    const IndexPlan &m_plan;
+    const SheetStyle &m_style;
+    int m_ppm;
+    const PictureLoader &m_loader;
+    QDate m_today;
+    DecodeTarget m_target;
+    NoLoader m_noLoader;
+};
+
+// The page of sheet `sheet` as the window shows it, built exactly as opening its layout
+// file with contents on a fresh page does, so that both give the same pixels.
+QImage ScreenSheet(const PageModel &sheet, const PictureLoader &pictures)
+{
+    PageModel page(sheet.pixelsPerMm(), pictures);
+    page.redraw();
+    page.Font = sheet.Font;
+    page.FontsizeAtFontset = sheet.FontsizeAtFontset;
+    page.WidthAtFontset = sheet.WidthAtFontset;
+    page.LineSpacingMm = sheet.LineSpacingMm;
+    // As its layout file holds it: the frames in free placement.
+    page.Options = sheet.Options;
+    MakeFreePlacement(page);
+    std::vector<PictureRequest> requests;
+    for (int i = 0; i < kSlotCount; ++i) {
+        const SlotFrame &f = sheet.Frames[i];
+        page.setFrameGeometry(i, f.Left, f.Top, f.Width, f.Height);
+        if (!sheet.Slots[i].FileName.isEmpty())
+            requests.push_back(PictureRequest{sheet.Slots[i].FileName, i});
+    }
+    page.LoadPictures(requests, {}, [&](int k, const LoadOutcome &outcome) {
+        const int i = requests[static_cast<size_t>(k)].slot;
+        if (outcome.status == LoadOutcome::Loaded)
+            page.Slots[i].Title = sheet.Slots[i].Title;
+        return true;
+    });
+    page.Comments = sheet.Comments;
+    page.redraw();
+    return page.composite();
+}
+
+IndexOutcome Failure(IndexOutcome outcome, const QString &error)
+{
+    outcome.written = false;
+    outcome.error = error;
+    return outcome;
+}
+
+QString CannotWrite(const QString &path, const QString &why)
+{
+    return QStringLiteral("cannot write '%1': %2").arg(path, why);
+}
+
+} // namespace
+
+int IndexPlan::sheetCount() const
+{
+    return SheetCount(static_cast<int>(pictures.size()), options.perSheet);
+}
+
+IndexPlan PlanIndex(const QStringList &inputs, bool recursive, const IndexOptions &options, bool upright)
+{
+    IndexPlan plan;
+    plan.options = options;
+    if (plan.options.perSheet != 6)
+        plan.options.perSheet = 24;
+    QStringList pictures = CollectPictures(inputs, recursive, &plan.unreadable);
+    SortPictures(pictures, plan.options.order);
+    const QList<QByteArray> platformFormats = QImageReader::supportedImageFormats();
+    for (const QString &path : pictures) {
+        const QSize size = ProbePictureSize(path, upright);
+        // A kind the platform readers know but whose header they reject is no picture; kinds
+        // only the program's own loaders read are left to the decode.
+        if (!size.isValid() && platformFormats.contains(ExtensionOf(path).toLower().toLatin1())) {
+            plan.unreadable << path;
+            continue;
+        }
+        plan.pictures << path;
+        plan.sizes.push_back(size);
+    }
+    return plan;
+}
+
+QString SheetFileName(const QString &output, int sheet, int sheets, const QString &extension)
+{
+    const QFileInfo info(output);
+    const int digits = qMax(2, static_cast<int>(QString::number(sheets).size()));
+    const QString name = QStringLiteral("%1-%2.%3")
+                             .arg(info.completeBaseName())
+                             .arg(sheet, digits, 10, QLatin1Char('0'))
+                             .arg(extension);
+    return info.dir().filePath(name);
+}
+
+IndexOutcome PaintIndex(QPainter &painter, QPagedPaintDevice &device, const PrinterMetrics &metrics,
+                        const IndexPlan &plan, const SheetStyle &style, int pixelsPerMm, const PictureLoader &loader,
+                        const QDate &today, int first, int last, const IndexProgress &progress)
+{
+    IndexOutcome outcome;
+    outcome.unreadable = plan.unreadable;
+    const int sheets = plan.sheetCount();
+    first = qMax(1, first);
+    last = qMin(sheets, last);
+    if (first > last)
+        return Failure(outcome, QStringLiteral("no readable picture"));
+    SheetRun run(plan, style, pixelsPerMm, loader, today, DecodeTarget{false, metrics.resolution});
+    bool firstPage = true;
+    const bool finished = run.run(first - 1, last - 1, progress,
+                                  [&](int, PageModel &page, const PictureLoader &pictures) {
+                                      if (!firstPage && !device.newPage())
+                                          return false;
+                                      firstPage = false;
+                                      PaintSheet(painter, page, metrics, pictures);
+                                      return true;
+                                  },
+                                  outcome);
+    outcome.cancelled = !finished;
+    outcome.written = finished && outcome.sheets > 0;
+    if (finished && outcome.sheets == 0)
+        outcome.error = QStringLiteral("no readable picture");
+    return outcome;
+}
+
+IndexOutcome WriteIndex(const QString &output, const IndexPlan &plan, const SheetStyle &style, int pixelsPerMm,
+                        bool layouts, const PictureLoader &loader, const QDate &today, const IndexProgress &progress)
+{
+    IndexOutcome outcome;
+    outcome.unreadable = plan.unreadable;
+    const ExportFormat format = ExportFormatOf(output);
+    if (format == ExportFormat::Unknown)
+        return Failure(outcome, QStringLiteral("cannot tell the kind of '%1': the name must end in .pdf or .png").arg(output));
+    const int sheets = plan.sheetCount();
+    if (sheets == 0)
+        return Failure(outcome, QStringLiteral("no readable picture"));
+
+    // Every file is opened before any picture is decoded: an output that cannot be written
+    // ends the run here. Nothing is committed until every sheet is done.
+    std::vector<std::unique_ptr<QSaveFile>> files;
+    const auto open = [&](const QString &path) -> QSaveFile * {
+        auto file = std::make_unique<QSaveFile>(path);
+        if (!file->open(QIODevice::WriteOnly)) {
+            outcome.error = CannotWrite(path, file->errorString());
+            return nullptr;
+        }
+        files.push_back(std::move(file));
+        return files.back().get();
+    };
+    const auto fail = [&](const QString &error) {
+        for (auto &f : files)
+            f->cancelWriting();
+        return Failure(outcome, error);
+    };
+    QSaveFile *pdfFile = nullptr;
+    std::vector<QSaveFile *> pngFiles;
+    std::vector<QSaveFile *> layoutFiles;
+    if (format == ExportFormat::Pdf) {
+        if (!(pdfFile = open(output)))
+            return fail(outcome.error);
+    } else {
+        for (int s = 1; s <= sheets; ++s) {
+            QSaveFile *f = open(SheetFileName(output, s, sheets, QStringLiteral("png")));
+            if (!f)
+                return fail(outcome.error);
+            pngFiles.push_back(f);
+        }
+    }
+    if (layouts) {
+        for (int s = 1; s <= sheets; ++s) {
+            QSaveFile *f = open(SheetFileName(output, s, sheets, QStringLiteral("ini")));
+            if (!f)
+                return fail(outcome.error);
+            layoutFiles.push_back(f);
+        }
+    }
+    std::vector<bool> sheetWritten(static_cast<size_t>(sheets), false);
+    const auto writeLayout = [&](int s, PageModel &page) {
+        if (!layouts)
+            return true;
+        QSaveFile *f = layoutFiles[static_cast<size_t>(s)];
+        MakeFreePlacement(page);
+        IniFile ini;
+        LayoutWriter::write(ini, page, true, QFileInfo(f->fileName()).absoluteFilePath());
+        const QByteArray bytes = ini.toBytes();
+        return f->write(bytes) == bytes.size();
+    };
+
+    bool finished = false;
+    QString error;
+    if (format == ExportFormat::Pdf) {
+        QPdfWriter writer(pdfFile);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                         QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0)));
+        writer.setTitle(QFileInfo(output).completeBaseName());
+        writer.setCreator(MainCaption());
+        const PrinterMetrics metrics = MetricsFromPageLayout(writer.pageLayout(), writer.resolution());
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return fail(CannotWrite(output, QStringLiteral("the PDF could not be started")));
+        SheetRun run(plan, style, pixelsPerMm, loader, today, DecodeTarget{false, metrics.resolution});
+        bool firstPage = true;
+        finished = run.run(0, sheets - 1, progress,
+                           [&](int s, PageModel &page, const PictureLoader &pictures) {
+                               if (!firstPage && !writer.newPage())
+                                   return false;
+                               firstPage = false;
+                               PaintSheet(painter, page, metrics, pictures);
+                               sheetWritten[static_cast<size_t>(s)] = true;
+                               return writeLayout(s, page);
+                           },
+                           outcome);
+        if (!painter.end() && finished)
+            error = CannotWrite(output, QStringLiteral("the PDF could not be finished"));
+    } else {
+        SheetRun run(plan, style, pixelsPerMm, loader, today, DecodeTarget{true, 0});
+        finished = run.run(0, sheets - 1, progress,
+                           [&](int s, PageModel &page, const PictureLoader &pictures) {
+                               QSaveFile *f = pngFiles[static_cast<size_t>(s)];
+                               if (!ScreenSheet(page, pictures).save(f, "PNG")) {
+                                   error = CannotWrite(f->fileName(), f->errorString());
+                                   return false;
+                               }
+                               sheetWritten[static_cast<size_t>(s)] = true;
+                               return writeLayout(s, page);
+                           },
+                           outcome);
+    }
+    if (!finished && error.isEmpty()) {
+        outcome.cancelled = true;
+        return fail(QStringLiteral("cancelled"));
+    }
+    if (!error.isEmpty())
+        return fail(error);
+    if (outcome.sheets == 0)
+        return fail(QStringLiteral("no readable picture"));
+    // Sheets whose pictures all turned out unreadable leave no file behind.
+    std::vector<QSaveFile *> dropped;
+    for (int s = 0; s < sheets; ++s) {
+        if (!sheetWritten[static_cast<size_t>(s)]) {
+            if (!pngFiles.empty())
+                dropped.push_back(pngFiles[static_cast<size_t>(s)]);
+            if (!layoutFiles.empty())
+                dropped.push_back(layoutFiles[static_cast<size_t>(s)]);
+        }
+    }
+    for (auto &f : files) {
+        if (std::find(dropped.begin(), dropped.end(), f.get()) != dropped.end()) {
+            f->cancelWriting();
+            continue;
+        }
+        if (!f->commit())
+            return fail(CannotWrite(f->fileName(), f->errorString()));
+    }
+    outcome.written = true;
+    return outcome;
+}
+
+} // namespace milfolio

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "index/indexoptions.h"
+#include "print/printmapping.h"
+
+#include <QDate>
+#include <QSize>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace milfolio {
+
+class PictureLoader;
+
+// The pictures of an index in sheet order, before any of them is decoded.
+struct IndexPlan {
+    IndexOptions options;
+    QStringList pictures;     // in order; sheet k holds pictures [k * perSheet, (k + 1) * perSheet)
+    std::vector<QSize> sizes; // upright size per picture as its header tells (invalid: unknown)
+    QStringList unreadable;   // inputs left out already: not there or not a picture
+
+    int sheetCount() const;
+};
+
+// Collects the pictures of `inputs` (files and folders, see CollectPictures), sorts them in
+// the options' order and reads their headers; files whose header a platform image reader
+// rejects are left out and listed. `upright` is the page's photo orientation option.
+IndexPlan PlanIndex(const QStringList &inputs, bool recursive, const IndexOptions &options, bool upright);
+
+// What making an index came to.
+struct IndexOutcome {
+    bool written = false;   // every output file now holds its whole sheet(s)
+    bool cancelled = false; // the progress callback asked to stop; nothing was written
+    QString error;          // one line saying why nothing was written
+    QStringList unreadable; // pictures left out, as given
+    int sheets = 0;         // sheets painted
+};
+
+// Told before sheet `sheet` (from 1) of `sheets` is painted; returns whether to go on.
+using IndexProgress = std::function<bool(int sheet, int sheets)>;
+
+// The file beside `output` for sheet `sheet` (from 1): NAME-01.EXT, NAME-02.EXT, ...
+// (NAME is `output` without its extension).
+QString SheetFileName(const QString &output, int sheet, int sheets, const QString &extension);
+
+// Paints sheets `first` to `last` (from 1, clamped to the plan) of `plan`, each a page of
+// `pixelsPerMm` built as BuildSheetPage does, printed as the print command prints a page:
+// onto `painter` (already begun on `device`), a new device page between sheets. Pictures
+// decode for one sheet at a time at print resolution on all cores, the next sheet's while
+// the current one is painted. Stops without finishing when `progress` says so.
+IndexOutcome PaintIndex(QPainter &painter, QPagedPaintDevice &device, const PrinterMetrics &metrics,
+                        const IndexPlan &plan, const SheetStyle &style, int pixelsPerMm, const PictureLoader &loader,
+                        const QDate &today, int first, int last, const IndexProgress &progress = {});
+
+// Writes the whole index to `output`: a .pdf with one A4 page per sheet at true size (as
+// printed), or per sheet a .png of the page as the window shows it at `pixelsPerMm`, named
+// by SheetFileName. With `layouts` also one layout file with contents per sheet beside it
+// (NAME-01.ini, ...), its frames in free placement. Every file is replaced in one step, and
+// none at all when the run fails or is cancelled. Needs a QGuiApplication (fonts).
+IndexOutcome WriteIndex(const QString &output, const IndexPlan &plan, const SheetStyle &style, int pixelsPerMm,
+                        bool layouts, const PictureLoader &loader, const QDate &today,
+                        const IndexProgress &progress = {});
+
+} // namespace milfolio

@@ -1,0 +1,113 @@
+#include "index/indexsheets.h"
+
+#include "page/pagemodel.h"
+#include "page/rounding.h"
+#include "slots/pathnames.h"
+#include "slots/slottitles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace milfolio {
+
+int SheetCount(int count, int perSheet)
+{
+    if (count <= 0 || perSheet <= 0)
+        return 0;
+    return (count + perSheet - 1) / perSheet;
+}
+
+QString IndexTitle(const QString &path, IndexTitles mode)
+{
+    const QString name = FileNamePart(path);
+    switch (mode) {
+    case IndexTitles::Name: return name;
+    case IndexTitles::Stem: return TitleWithoutExtension(name, name);
+    case IndexTitles::None: break;
+    }
+    return QString();
+}
+
+QString ExpandHeader(const QString &header, const QString &firstPicture, int page, int pages, const QDate &today)
+{
+    // One pass over the text, so that a folder named "{page}" stays as it is.
+    const QString folder = QFileInfo(firstPicture).absoluteDir().dirName();
+    const std::pair<QString, QString> fields[] = {
+        {QStringLiteral("{folder}"), folder},
+        {QStringLiteral("{page}"), QString::number(page)},
+        {QStringLiteral("{pages}"), QString::number(pages)},
+        {QStringLiteral("{date}"), today.toString(QStringLiteral("yyyy-MM-dd"))},
+    };
+    QString out;
+    for (qsizetype i = 0; i < header.size();) {
+        bool replaced = false;
+        for (const auto &[key, value] : fields) {
+            if (header.mid(i, key.size()) == key) {
+                out += value;
+                i += key.size();
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced)
+            out += header.at(i++);
+    }
+    return out;
+}
+
+void BuildSheetPage(PageModel &model, const QStringList &pictures, const std::vector<float> &aspects,
+                    const IndexOptions &options, const SheetStyle &style, const QString &header)
+{
+    model.EraseAllPictures();
+    model.EraseAllComments();
+
+    // ---- The view options of every sheet. ----
+    ViewOptions o;
+    o.s__6 = options.perSheet == 6;
+    o.s_24 = !o.s__6;
+    o.kara = false;  // the last sheet simply has fewer pictures
+    o.grid = false;
+    o.grid1mm = false;
+    o.rate = true;
+    o.titl = options.titles != IndexTitles::None;
+    o.waku = options.border;
+    o.exif = style.exif;
+    model.Options = o;
+    // ---- end of the sheets' view options ----
+
+    model.Font = style.font;
+    model.FontsizeAtFontset = style.fontsizeAtFontset;
+    model.WidthAtFontset = style.widthAtFontset > 0 ? style.widthAtFontset : model.pageWidth();
+    // The font keeps its size relative to the page, as when a layout is opened on it.
+    model.Font.size = static_cast<int>(static_cast<long long>(model.pageWidth()) * model.FontsizeAtFontset
+                                       / model.WidthAtFontset);
+    model.LineSpacingMm = style.lineSpacingMm;
+
+    const int n = static_cast<int>(qMin<qsizetype>(pictures.size(), qMin(options.perSheet, kSlotCount)));
+    for (int i = 0; i < n; ++i) {
+        index_property &slot = model.Slots[i];
+        slot.FileName = pictures.at(i);
+        slot.Title = IndexTitle(pictures.at(i), options.titles == IndexTitles::None ? IndexTitles::Name : options.titles);
+        slot.Aspect = i < static_cast<int>(aspects.size()) && aspects[static_cast<size_t>(i)] > 0
+                          ? aspects[static_cast<size_t>(i)]
+                          : DefaultAspect;
+    }
+    if (!header.isEmpty()) {
+        struct_cmnt &c = model.Comments[0];
+        c.Anchor = AnchorTop | AnchorPaperCentre;
+        c.Left = model.pageWidth() / 2;
+        c.Top = RoundExtended(static_cast<Extended>(model.pageHeight()) * kIndexHeaderTopMm / 297);
+        c.Width = 0;
+        c.Height = 0;
+        c.Text = header;
+    }
+    model.redraw();
+}
+
+void MakeFreePlacement(PageModel &model)
+{
+    model.Options.s__6 = false;
+    model.Options.s_24 = false;
+}
+
+} // namespace milfolio

@@ -1,0 +1,152 @@
+#include "index/indexcommands.h"
+
+#include "app/dialogs.h"
+#include "app/product.h"
+#include "index/indexrun.h"
+#include "index/indexsheets.h"
+#include "page/pagemodel.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
+#include <QProgressDialog>
+
+namespace milfolio {
+
+namespace {
+
+SheetStyle StyleOf(const PageModel &model)
+{
+    SheetStyle style;
+    style.font = model.Font;
+    style.fontsizeAtFontset = model.FontsizeAtFontset;
+    style.widthAtFontset = model.WidthAtFontset;
+    style.lineSpacingMm = model.LineSpacingMm;
+    style.exif = model.Options.exif;
+    return style;
+}
+
+} // namespace
+
+IndexCommands::IndexCommands(const PageModel &model, Dialogs &dialogs, const PictureLoader &loader, QObject *parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_dialogs(dialogs)
+    , m_loader(loader)
+{
+}
+
+void IndexCommands::run()
+{
+    // Back to the dialog, list and all, when the file or print dialog is cancelled.
+    for (;;) {
+        const IndexDialogState::Action action = m_dialogs.indexSheets(m_state);
+        if (action == IndexDialogState::Close)
+            return;
+        if (m_state.pictures.isEmpty())
+            continue;
+        if (action == IndexDialogState::SavePdf) {
+            QString path = m_dialogs.savePdfFile(QString(), tr("PDF ファイル") + QStringLiteral(" (*.pdf)"));
+            if (path.isEmpty())
+                continue;
+            if (QFileInfo(path).suffix().toLower() != QLatin1String("pdf"))
+                path += QStringLiteral(".pdf");
+            savePdf(path);
+            return;
+        }
+        if (print())
+            return;
+    }
+}
+
+bool IndexCommands::progress(int sheet, int sheets)
+{
+    if (m_progress)
+        return m_progress(sheet, sheets);
+    if (!m_progressDialog) {
+        m_progressDialog = new QProgressDialog(QString(), tr("キャンセル"), 0, sheets);
+        m_progressDialog->setWindowTitle(tr("索引シート"));
+        m_progressDialog->setWindowModality(Qt::ApplicationModal);
+        m_progressDialog->setMinimumDuration(0);
+    }
+    m_progressDialog->setLabelText(tr("索引シートを作成中… %1 / %2").arg(sheet).arg(sheets));
+    m_progressDialog->setValue(sheet - 1);
+    QCoreApplication::processEvents();
+    return !m_progressDialog->wasCanceled();
+}
+
+void IndexCommands::finishProgress()
+{
+    delete m_progressDialog;
+    m_progressDialog = nullptr;
+}
+
+bool IndexCommands::savePdf(const QString &path)
+{
+    const IndexPlan plan = PlanIndex(m_state.pictures, false, m_state.options, m_model.Options.exif);
+    const IndexOutcome outcome =
+        WriteIndex(path, plan, StyleOf(m_model), m_model.pixelsPerMm(), m_state.layouts, m_loader, QDate::currentDate(),
+                   [this](int sheet, int sheets) { return progress(sheet, sheets); });
+    finishProgress();
+    if (outcome.cancelled)
+        return false;
+    if (!outcome.written) {
+        m_dialogs.error(tr("索引シートを保存できませんでした。\n%1").arg(outcome.error));
+        return false;
+    }
+    if (!outcome.unreadable.isEmpty())
+        m_dialogs.information(tr("次の画像ファイルは読み込めなかったため、索引シートに入れませんでした。\n\n")
+                              + outcome.unreadable.join(QLatin1Char('\n')));
+    return true;
+}
+
+bool IndexCommands::print()
+{
+    const IndexPlan plan = PlanIndex(m_state.pictures, false, m_state.options, m_model.Options.exif);
+    const int sheets = plan.sheetCount();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setDocName(tr("索引シート"));
+    printer.setFromTo(1, qMax(1, sheets));
+    if (!m_dialogs.printPages(printer, sheets))
+        return false;
+    if (sheets == 0) {
+        m_dialogs.error(tr("読み込める画像がありません。"));
+        return true;
+    }
+    int first = 1;
+    int last = sheets;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = printer.fromPage();
+        last = printer.toPage() > 0 ? printer.toPage() : sheets;
+    }
+    const PrinterMetrics metrics = MetricsFromPageLayout(printer.pageLayout(), printer.resolution());
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        m_dialogs.error(tr("印刷を開始できませんでした。\r\nプリンタまたは出力先を確かめてください。"));
+        return true;
+    }
+    const IndexOutcome outcome = PaintIndex(painter, printer, metrics, plan, StyleOf(m_model), m_model.pixelsPerMm(),
+                                            m_loader, QDate::currentDate(), first, last,
+                                            [this](int sheet, int sheets) { return progress(sheet, sheets); });
+    finishProgress();
+    if (outcome.cancelled) {
+        printer.abort();
+        painter.end();
+        return true;
+    }
+    if (!painter.end() || !outcome.written) {
+        printer.abort();
+        m_dialogs.error(tr("印刷を完了できませんでした。"));
+        return true;
+    }
+    if (!outcome.unreadable.isEmpty())
+        m_dialogs.information(tr("次の画像ファイルは読み込めなかったため、索引シートに入れませんでした。\n\n")
+                              + outcome.unreadable.join(QLatin1Char('\n')));
+    return true;
+}
+
+} // namespace milfolio

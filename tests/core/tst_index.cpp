@@ -1,0 +1,422 @@
+// Index sheets of many pictures: how pictures fill sheets, their order, titles and header,
+// where the frames land on paper, pictures that cannot be read, cancelling and replacing.
+#include "index/indexpictures.h"
+#include "index/indexrun.h"
+#include "index/indexsheets.h"
+#include "layoutfile/inifile.h"
+#include "page/pagemodel.h"
+#include "slots/filepictureloader.h"
+
+#include "fixtures.h"
+#include "photofixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace milfolio;
+
+namespace {
+
+const QDate kToday(2026, 12, 15);
+
+// `count` small landscape photos p000.jpg ... in `dir`.
+QStringList Photos(const QString &dir, int count, int width = 24, int height = 16, QColor colour = Qt::red)
+{
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        const QString path = dir + QStringLiteral("/p%1.jpg").arg(i, 3, 10, QLatin1Char('0'));
+        if (!WritePhoto(path, width, height, colour))
+            return {};
+        paths << path;
+    }
+    return paths;
+}
+
+// The picture paths a layout file holds, in slot order (empty slots skipped).
+QStringList LayoutPictures(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<no file>")};
+    const IniFile ini = IniFile::fromBytes(f.readAll());
+    QStringList names;
+    for (int i = 0; i < kSlotCount; ++i) {
+        const QString name = ini.readString(QStringLiteral("index%1").arg(i), QStringLiteral("name"), QString());
+        if (!name.isEmpty())
+            names << name;
+    }
+    return names;
+}
+
+SheetStyle Style()
+{
+    return SheetStyle{};
+}
+
+// Page `page` (from 1) of `pdf` rasterised by poppler at `dpi`, in colour.
+QImage PdfPage(const QString &pdf, int page, int dpi)
+{
+    const QString base = pdf + QStringLiteral(".page%1").arg(page);
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+                                         QString::number(page), QStringLiteral("-l"), QString::number(page),
+                                         QStringLiteral("-singlefile"), pdf, base});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QImage();
+    return QImage(base + QStringLiteral(".ppm"));
+}
+
+int PdfPageCount(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    p.waitForFinished(60000);
+    const QString info = QString::fromUtf8(p.readAllStandardOutput());
+    for (const QString &line : info.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    }
+    return -1;
+}
+
+bool IsRed(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80;
+}
+
+bool IsWhite(QRgb c)
+{
+    return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240;
+}
+
+QStringList FilesIn(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+class TestIndex : public QObject {
+    Q_OBJECT
+private slots:
+    void picturesFillSheets_data();
+    void picturesFillSheets();
+    void noReadablePictureIsRefused();
+    void orderByNameAndDate();
+    void foldersGiveTheirPictures();
+    void titles_data();
+    void titles();
+    void headerPlaceholders_data();
+    void headerPlaceholders();
+    void headerIsCentredAtTheTop();
+    void pdfFramesLandAtThePresetPositions();
+    void unreadablePicturesAreLeftOutAndListed();
+    void cancelWritesNothing();
+    void existingPdfIsReplaced();
+};
+
+void TestIndex::picturesFillSheets_data()
+{
+    QTest::addColumn<int>("pictures");
+    QTest::addColumn<int>("perSheet");
+    QTest::addColumn<int>("sheets");
+    QTest::addColumn<int>("onLast");
+    QTest::newRow("1 at 24") << 1 << 24 << 1 << 1;
+    QTest::newRow("24 at 24") << 24 << 24 << 1 << 24;
+    QTest::newRow("25 at 24") << 25 << 24 << 2 << 1;
+    QTest::newRow("49 at 24") << 49 << 24 << 3 << 1;
+    QTest::newRow("13 at 6") << 13 << 6 << 3 << 1;
+}
+
+void TestIndex::picturesFillSheets()
+{
+    QFETCH(int, pictures);
+    QFETCH(int, perSheet);
+    QFETCH(int, sheets);
+    QFETCH(int, onLast);
+    QTemporaryDir dir;
+    const QStringList photos = Photos(dir.path(), pictures);
+    QCOMPARE(photos.size(), pictures);
+    IndexOptions options;
+    options.perSheet = perSheet;
+    const IndexPlan plan = PlanIndex({dir.path()}, false, options, true);
+    QCOMPARE(plan.sheetCount(), sheets);
+
+    const QString out = dir.path() + QStringLiteral("/out/index.png");
+    QDir().mkpath(dir.path() + QStringLiteral("/out"));
+    FilePictureLoader loader;
+    const IndexOutcome outcome = WriteIndex(out, plan, Style(), 2, true, loader, kToday);
+    QVERIFY2(outcome.written, qPrintable(outcome.error));
+    QCOMPARE(outcome.sheets, sheets);
+    QStringList expectedFiles;
+    for (int s = 1; s <= sheets; ++s)
+        expectedFiles << QStringLiteral("index-%1.ini").arg(s, 2, 10, QLatin1Char('0'))
+                      << QStringLiteral("index-%1.png").arg(s, 2, 10, QLatin1Char('0'));
+    expectedFiles.sort();
+    QCOMPARE(FilesIn(dir.path() + QStringLiteral("/out")), expectedFiles);
+
+    // Every picture once, in order, sheet after sheet; the last sheet holds the rest.
+    QStringList all;
+    for (int s = 1; s <= sheets; ++s) {
+        const QStringList onSheet = LayoutPictures(SheetFileName(out, s, sheets, QStringLiteral("ini")));
+        QCOMPARE(onSheet.size(), s < sheets ? perSheet : onLast);
+        all << onSheet;
+    }
+    QCOMPARE(all, photos);
+    const QImage first(SheetFileName(out, 1, sheets, QStringLiteral("png")));
+    QCOMPARE(first.size(), QSize(420, 594));
+}
+
+void TestIndex::noReadablePictureIsRefused()
+{
+    QTemporaryDir dir;
+    QFile::copy(Fixture(QStringLiteral("garbage.jpg")), dir.path() + QStringLiteral("/garbage.jpg"));
+    const QString out = dir.path() + QStringLiteral("/index.pdf");
+    const IndexPlan plan = PlanIndex({dir.path(), dir.path() + QStringLiteral("/gone.jpg")}, false, {}, true);
+    FilePictureLoader loader;
+    const IndexOutcome outcome = WriteIndex(out, plan, Style(), 3, true, loader, kToday);
+    QVERIFY(!outcome.written);
+    QVERIFY(!outcome.error.isEmpty());
+    QCOMPARE(outcome.unreadable.size(), 2);
+    QCOMPARE(FilesIn(dir.path()), QStringList{QStringLiteral("garbage.jpg")});
+}
+
+void TestIndex::orderByNameAndDate()
+{
+    QTemporaryDir dir;
+    const QString a = dir.path() + QStringLiteral("/a.jpg");
+    const QString b = dir.path() + QStringLiteral("/b.jpg");
+    const QString c = dir.path() + QStringLiteral("/c.jpg");
+    const QString d = dir.path() + QStringLiteral("/d.jpg");
+    QVERIFY(WritePhoto(a, 8, 8, Qt::red, "2021:05:06 10:00:00"));
+    QVERIFY(WritePhoto(b, 8, 8, Qt::red, "2020:01:01 09:00:00"));
+    QVERIFY(WritePhoto(c, 8, 8, Qt::red)); // no EXIF: its modification time counts
+    QVERIFY(WritePhoto(d, 8, 8, Qt::red, "2021:05:06 10:00:00")); // the same time as a
+    {
+        QFile f(c);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime(QDate(2020, 6, 1), QTime(12, 0)), QFileDevice::FileModificationTime));
+    }
+    // The EXIF time wins over the file's own time.
+    {
+        QFile f(b);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime(QDate(2030, 1, 1), QTime(0, 0)), QFileDevice::FileModificationTime));
+    }
+    QCOMPARE(ExifTakenTime(a), QDateTime(QDate(2021, 5, 6), QTime(10, 0)));
+    QVERIFY(!ExifTakenTime(c).isValid());
+
+    QStringList byName{d, c, b, a};
+    SortPictures(byName, IndexOrder::Name);
+    QCOMPARE(byName, (QStringList{a, b, c, d}));
+    QStringList byDate{d, c, b, a};
+    SortPictures(byDate, IndexOrder::Date);
+    QCOMPARE(byDate, (QStringList{b, c, a, d}));
+
+    IndexOptions options;
+    options.order = IndexOrder::Date;
+    QCOMPARE(PlanIndex({dir.path()}, false, options, true).pictures, (QStringList{b, c, a, d}));
+}
+
+void TestIndex::foldersGiveTheirPictures()
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("sub"));
+    const QString top = dir.path() + QStringLiteral("/B.JPG");
+    const QString png = dir.path() + QStringLiteral("/a.png");
+    const QString below = dir.path() + QStringLiteral("/sub/c.jpeg");
+    QVERIFY(WritePhoto(top, 8, 8, Qt::red));
+    QVERIFY(WritePhoto(below, 8, 8, Qt::red));
+    QImage(4, 4, QImage::Format_RGB32).save(png);
+    QFile notes(dir.path() + QStringLiteral("/notes.txt"));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("not a picture");
+    notes.close();
+
+    QCOMPARE(CollectPictures({dir.path()}, false), (QStringList{top, png}));
+    QCOMPARE(CollectPictures({dir.path()}, true), (QStringList{top, png, below}));
+}
+
+void TestIndex::titles_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("name") << "/x/IMG_0001.JPG" << int(IndexTitles::Name) << "IMG_0001.JPG";
+    QTest::newRow("stem") << "/x/IMG_0001.JPG" << int(IndexTitles::Stem) << "IMG_0001";
+    QTest::newRow("stem of two dots") << "/x/a.b.jpg" << int(IndexTitles::Stem) << "a.b";
+    QTest::newRow("stem without extension") << "/x.d/noext" << int(IndexTitles::Stem) << "noext";
+    QTest::newRow("none") << "/x/IMG_0001.JPG" << int(IndexTitles::None) << "";
+}
+
+void TestIndex::titles()
+{
+    QFETCH(QString, path);
+    QFETCH(int, mode);
+    QFETCH(QString, title);
+    QCOMPARE(IndexTitle(path, IndexTitles(mode)), title);
+
+    // On the sheet: the titles shown under the pictures, or none at all.
+    FilePictureLoader loader;
+    PageModel page(3, loader);
+    IndexOptions options;
+    options.titles = IndexTitles(mode);
+    BuildSheetPage(page, {path}, {0.5f}, options, Style(), QString());
+    QCOMPARE(page.Options.titl, IndexTitles(mode) != IndexTitles::None);
+    if (page.Options.titl)
+        QCOMPARE(page.Slots[0].Title, title);
+}
+
+void TestIndex::headerPlaceholders_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("firstPicture");
+    QTest::addColumn<QString>("expanded");
+    QTest::newRow("default") << kDefaultIndexHeader << "/photos/Trip 2026/a.jpg" << "Trip 2026\u30002 / 10";
+    QTest::newRow("date") << "{date}" << "/p/a.jpg" << "2026-12-15";
+    QTest::newRow("all twice") << "{page}{page}-{pages}:{folder}{date}" << "/p/q/a.jpg" << "22-10:q2026-12-15";
+    QTest::newRow("folder named like a field") << "{folder} {page}" << "/p/{page}/a.jpg" << "{page} 2";
+    QTest::newRow("unknown and open fields stay") << "{x} {page" << "/p/a.jpg" << "{x} {page";
+    QTest::newRow("empty") << "" << "/p/a.jpg" << "";
+}
+
+void TestIndex::headerPlaceholders()
+{
+    QFETCH(QString, header);
+    QFETCH(QString, firstPicture);
+    QFETCH(QString, expanded);
+    QCOMPARE(ExpandHeader(header, firstPicture, 2, 10, kToday), expanded);
+}
+
+void TestIndex::headerIsCentredAtTheTop()
+{
+    FilePictureLoader loader;
+    PageModel page(3, loader);
+    BuildSheetPage(page, {QStringLiteral("/p/a.jpg")}, {0.75f}, {}, Style(), QStringLiteral("Trip 1 / 2"));
+    const struct_cmnt &c = page.Comments[0];
+    QCOMPARE(c.Text, QStringLiteral("Trip 1 / 2"));
+    QCOMPARE(c.Top, kIndexHeaderTopMm * 3);
+    QVERIFY(c.Width > 0);
+    // Centred on the paper as a comment centred on it is: 105.5 mm from the left edge.
+    QVERIFY(qAbs(2 * c.Left + c.Width - 2 * 316.5) <= 2);
+    QVERIFY(c.Top + c.Height < page.Frames[0].Top);
+
+    BuildSheetPage(page, {QStringLiteral("/p/a.jpg")}, {0.75f}, {}, Style(), QString());
+    for (const struct_cmnt &entry : page.Comments)
+        QVERIFY(!entry.used());
+}
+
+void TestIndex::pdfFramesLandAtThePresetPositions()
+{
+    QTemporaryDir dir;
+    // 26 red photos of 3:2: two sheets, the second holding two.
+    QCOMPARE(Photos(dir.path(), 26, 300, 200).size(), 26);
+    IndexOptions options;
+    options.titles = IndexTitles::None;
+    options.header.clear();
+    const IndexPlan plan = PlanIndex({dir.path()}, false, options, true);
+    const QString out = dir.path() + QStringLiteral("/index.pdf");
+    FilePictureLoader loader;
+    const IndexOutcome outcome = WriteIndex(out, plan, Style(), 3, false, loader, kToday);
+    QVERIFY2(outcome.written, qPrintable(outcome.error));
+    QCOMPARE(PdfPageCount(out), 2);
+
+    const int dpi = 50;
+    const auto px = [&](double mm) { return static_cast<int>(mm * dpi / 25.4 + 0.5); };
+    for (int page = 1; page <= 2; ++page) {
+        const QImage sheet = PdfPage(out, page, dpi);
+        QVERIFY(qAbs(sheet.width() - px(210)) <= 1 && qAbs(sheet.height() - px(297)) <= 1);
+        for (int slot = 0; slot < 24; ++slot) {
+            const double left = 18 + 45 * (slot % 4);
+            const double top = 29 + 40 * (slot / 4);
+            const double height = 40.0 * 2 / 3;
+            const bool shown = page == 1 || slot < 2;
+            const QString where = QStringLiteral("page %1 slot %2").arg(page).arg(slot);
+            QVERIFY2(IsRed(sheet.pixel(px(left + 20), px(top + height / 2))) == shown, qPrintable(where));
+            QVERIFY2(IsRed(sheet.pixel(px(left + 1.5), px(top + 1.5))) == shown, qPrintable(where));
+            QVERIFY2(IsRed(sheet.pixel(px(left + 38.5), px(top + height - 1.5))) == shown, qPrintable(where));
+            QVERIFY2(IsWhite(sheet.pixel(px(left - 1.5), px(top + 5))), qPrintable(where));
+            QVERIFY2(IsWhite(sheet.pixel(px(left + 5), px(top - 1.5))), qPrintable(where));
+            QVERIFY2(IsWhite(sheet.pixel(px(left + 41.5), px(top + 5))), qPrintable(where));
+            QVERIFY2(IsWhite(sheet.pixel(px(left + 5), px(top + height + 1.5))), qPrintable(where));
+        }
+    }
+}
+
+void TestIndex::unreadablePicturesAreLeftOutAndListed()
+{
+    QTemporaryDir dir;
+    const QStringList good = Photos(dir.path(), 3);
+    const QString garbage = dir.path() + QStringLiteral("/p000a.jpg");
+    const QString truncated = dir.path() + QStringLiteral("/p001a.jpg");
+    const QString missing = dir.path() + QStringLiteral("/gone.jpg");
+    QVERIFY(QFile::copy(Fixture(QStringLiteral("garbage.jpg")), garbage));
+    QVERIFY(QFile::copy(Fixture(QStringLiteral("truncated.jpg")), truncated));
+    const QString out = dir.path() + QStringLiteral("/out.png");
+    const IndexPlan plan = PlanIndex({dir.path(), missing}, false, {}, true);
+    FilePictureLoader loader;
+    const IndexOutcome outcome = WriteIndex(out, plan, Style(), 2, true, loader, kToday);
+    QVERIFY2(outcome.written, qPrintable(outcome.error));
+    QStringList unreadable = outcome.unreadable;
+    unreadable.sort();
+    QStringList expected{garbage, truncated, missing};
+    expected.sort();
+    QCOMPARE(unreadable, expected);
+    // No hole: the readable ones fill the first slots in order.
+    QCOMPARE(LayoutPictures(SheetFileName(out, 1, 1, QStringLiteral("ini"))), good);
+}
+
+void TestIndex::cancelWritesNothing()
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + QStringLiteral("/in"));
+    QCOMPARE(Photos(dir.path() + QStringLiteral("/in"), 30).size(), 30);
+    const IndexPlan plan = PlanIndex({dir.path() + QStringLiteral("/in")}, false, {}, true);
+    FilePictureLoader loader;
+    for (const QString name : {QStringLiteral("index.pdf"), QStringLiteral("index.png")}) {
+        const QString out = dir.path() + QStringLiteral("/out/") + name;
+        QDir().mkpath(dir.path() + QStringLiteral("/out"));
+        QFile old(dir.path() + QStringLiteral("/out/index.pdf"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        QList<int> asked;
+        const IndexOutcome outcome = WriteIndex(out, plan, Style(), 2, true, loader, kToday, [&](int sheet, int sheets) {
+            asked << sheet;
+            return sheet < sheets;
+        });
+        QVERIFY(!outcome.written);
+        QVERIFY(outcome.cancelled);
+        QCOMPARE(asked, (QList<int>{1, 2}));
+        QCOMPARE(FilesIn(dir.path() + QStringLiteral("/out")), QStringList{QStringLiteral("index.pdf")});
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old"));
+        old.close();
+    }
+}
+
+void TestIndex::existingPdfIsReplaced()
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + QStringLiteral("/in"));
+    QCOMPARE(Photos(dir.path() + QStringLiteral("/in"), 2).size(), 2);
+    const QString out = dir.path() + QStringLiteral("/index.pdf");
+    QFile old(out);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    FilePictureLoader loader;
+    const IndexOutcome outcome =
+        WriteIndex(out, PlanIndex({dir.path() + QStringLiteral("/in")}, false, {}, true), Style(), 3, false, loader, kToday);
+    QVERIFY2(outcome.written, qPrintable(outcome.error));
+    QCOMPARE(PdfPageCount(out), 1);
+    // No temporary file is left beside it.
+    QCOMPARE(FilesIn(dir.path()), QStringList{QStringLiteral("index.pdf")});
+}
+
+QTEST_MAIN(TestIndex)
+#include "tst_index.moc"

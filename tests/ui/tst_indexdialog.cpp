@@ -1,0 +1,255 @@
+// The index sheet dialog and command: the list of pictures, its counts and buttons, saving
+// the sheets as a PDF with their layout files, printing a range of sheets, cancelling.
+#include "index/indexcommands.h"
+#include "index/indexdialog.h"
+
+#include "photofixtures.h"
+#include "windowharness.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace milfolio;
+
+namespace {
+
+QStringList Photos(const QString &dir, int count, const QString &prefix = QStringLiteral("p"))
+{
+    QDir().mkpath(dir);
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        const QString path = dir + QStringLiteral("/%1%2.jpg").arg(prefix).arg(i, 3, 10, QLatin1Char('0'));
+        if (!WritePhoto(path, 24, 16, Qt::green))
+            return {};
+        paths << path;
+    }
+    return paths;
+}
+
+int PdfPageCount(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    p.waitForFinished(60000);
+    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    }
+    return -1;
+}
+
+QStringList Items(const QListWidget *list)
+{
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->item(i)->text();
+    return items;
+}
+
+} // namespace
+
+class TestIndexDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void listCountsAndButtons();
+    void stateRoundTrips();
+    void savesPdfWithLayoutFiles();
+    void printsTheChosenRangeOfSheets();
+    void cancellingWritesNothing();
+};
+
+void TestIndexDialog::listCountsAndButtons()
+{
+    QTemporaryDir dir;
+    const QStringList files = Photos(dir.path() + QStringLiteral("/a"), 3);
+    const QStringList top = Photos(dir.path() + QStringLiteral("/b"), 22);
+    const QStringList below = Photos(dir.path() + QStringLiteral("/b/sub"), 2);
+    ScriptedDialogs dialogs;
+    IndexDialog d(dialogs);
+    QCOMPARE(d.countText(), QStringLiteral("画像 0 枚 → 0 ページ"));
+    QVERIFY(!d.printButton()->isEnabled());
+    QVERIFY(!d.savePdfButton()->isEnabled());
+    QVERIFY(!d.removeAllButton()->isEnabled());
+    QVERIFY(!d.removeButton()->isEnabled());
+    QCOMPARE(d.headerEdit()->text(), QStringLiteral("{folder}\u3000{page} / {pages}"));
+
+    // Several files at once through the picture dialog; cancelling it adds nothing.
+    dialogs.pictureFileLists << files;
+    d.addFilesButton()->click();
+    d.addFilesButton()->click();
+    QCOMPARE(Items(d.list()), files);
+    QVERIFY(dialogs.fileDialogFilters.first().contains(QLatin1String("*.jpg")));
+    QCOMPARE(d.countText(), QStringLiteral("画像 3 枚 → 1 ページ"));
+    QVERIFY(d.printButton()->isEnabled());
+    QVERIFY(d.savePdfButton()->isEnabled());
+
+    // A folder: its own pictures, then with subfolders those below too, none twice.
+    dialogs.files << dir.path() + QStringLiteral("/b") << dir.path() + QStringLiteral("/b");
+    d.addFolderButton()->click();
+    QCOMPARE(d.list()->count(), 25);
+    QCOMPARE(d.countText(), QStringLiteral("画像 25 枚 → 2 ページ"));
+    d.recursiveBox()->setChecked(true);
+    d.addFolderButton()->click();
+    QCOMPARE(Items(d.list()), files + top + below);
+    d.sixButton()->setChecked(true);
+    QCOMPARE(d.countText(), QStringLiteral("画像 27 枚 → 5 ページ"));
+
+    // Removing the selected ones, then all.
+    d.list()->item(0)->setSelected(true);
+    d.list()->item(3)->setSelected(true);
+    QVERIFY(d.removeButton()->isEnabled());
+    d.removeButton()->click();
+    QCOMPARE(d.list()->count(), 25);
+    QCOMPARE(d.list()->item(0)->text(), files.at(1));
+    QCOMPARE(d.list()->item(2)->text(), top.at(1));
+    QCOMPARE(d.countText(), QStringLiteral("画像 25 枚 → 5 ページ"));
+    d.removeAllButton()->click();
+    QCOMPARE(d.list()->count(), 0);
+    QVERIFY(!d.printButton()->isEnabled());
+
+    // Dropped files and folders are added in name order; other kinds of file stay out.
+    QFile notes(dir.path() + QStringLiteral("/a/notes.txt"));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.close();
+    Drop(d, {files.at(2), notes.fileName(), dir.path() + QStringLiteral("/b/sub"), files.at(0)});
+    QCOMPARE(Items(d.list()), (QStringList{files.at(0), files.at(2)} + below));
+}
+
+void TestIndexDialog::stateRoundTrips()
+{
+    ScriptedDialogs dialogs;
+    IndexDialog d(dialogs);
+    IndexDialogState s;
+    s.pictures = QStringList{QStringLiteral("/p/a.jpg"), QStringLiteral("/p/b.jpg")};
+    s.recursive = true;
+    s.options.perSheet = 6;
+    s.options.order = IndexOrder::Date;
+    s.options.titles = IndexTitles::Stem;
+    s.options.border = true;
+    s.options.header = QStringLiteral("{date}");
+    s.layouts = true;
+    d.setState(s);
+    const IndexDialogState back = d.state();
+    QCOMPARE(back.pictures, s.pictures);
+    QVERIFY(back.recursive && back.layouts && back.options.border);
+    QCOMPARE(back.options.perSheet, 6);
+    QVERIFY(back.options.order == IndexOrder::Date);
+    QVERIFY(back.options.titles == IndexTitles::Stem);
+    QCOMPARE(back.options.header, s.options.header);
+    QCOMPARE(d.countText(), QStringLiteral("画像 2 枚 → 1 ページ"));
+}
+
+void TestIndexDialog::savesPdfWithLayoutFiles()
+{
+    QTemporaryDir dir;
+    const QStringList photos = Photos(dir.path() + QStringLiteral("/in"), 30);
+    WindowHarness h;
+    ScriptedDialogs &dialogs = h.dialogs;
+    const QImage pageBefore = h.model().composite();
+    // The save dialog cancelled first: back to the dialog with the list kept.
+    dialogs.indexAnswers << [&](IndexDialogState &s) {
+        s.pictures = photos;
+        s.layouts = true;
+        return IndexDialogState::SavePdf;
+    } << [&](IndexDialogState &s) {
+        return s.pictures.size() == 30 ? IndexDialogState::SavePdf : IndexDialogState::Close;
+    };
+    dialogs.files << QString() << dir.path() + QStringLiteral("/trip");
+    int shown = 0;
+    IndexCommands commands(h.model(), dialogs, h.loader);
+    commands.setProgress([&](int sheet, int sheets) {
+        shown = sheet;
+        return sheets == 2;
+    });
+    commands.run();
+    QCOMPARE(dialogs.log.filter(QStringLiteral("index:")),
+             (QStringList{QStringLiteral("index: 0 pictures"), QStringLiteral("index: 30 pictures")}));
+    QCOMPARE(shown, 2);
+    QCOMPARE(PdfPageCount(dir.path() + QStringLiteral("/trip.pdf")), 2);
+    QVERIFY(QFile::exists(dir.path() + QStringLiteral("/trip-01.ini")));
+    QVERIFY(QFile::exists(dir.path() + QStringLiteral("/trip-02.ini")));
+    QVERIFY(!dialogs.log.join(QLatin1Char('\n')).contains(QLatin1String("error:")));
+    // The page in the window is untouched.
+    QVERIFY(h.model().composite() == pageBefore);
+    for (const index_property &slot : h.model().Slots)
+        QVERIFY(slot.FileName.isEmpty());
+
+    // The File menu item opens the dialog.
+    QAction *item = nullptr;
+    for (QAction *a : h.window->menu_file->actions()) {
+        if (a->text() == QStringLiteral("索引シートを作成(&I)..."))
+            item = a;
+    }
+    QVERIFY(item);
+    item->trigger();
+    QCOMPARE(dialogs.log.last(), QStringLiteral("index: 0 pictures"));
+}
+
+void TestIndexDialog::printsTheChosenRangeOfSheets()
+{
+    QTemporaryDir dir;
+    const QStringList photos = Photos(dir.path() + QStringLiteral("/in"), 5 * 6);
+    WindowHarness h;
+    ScriptedDialogs &dialogs = h.dialogs;
+    dialogs.indexAnswers << [&](IndexDialogState &s) {
+        s.pictures = photos;
+        s.options.perSheet = 6;
+        return IndexDialogState::Print;
+    };
+    const QString pdf = dir.path() + QStringLiteral("/printed.pdf");
+    dialogs.onPrintPages = [&](QPrinter &printer, int) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(3, 5);
+        return true;
+    };
+    QList<int> sheets;
+    IndexCommands commands(h.model(), dialogs, h.loader);
+    commands.setProgress([&](int sheet, int) {
+        sheets << sheet;
+        return true;
+    });
+    commands.run();
+    QVERIFY(dialogs.log.contains(QStringLiteral("printpages: 5")));
+    QCOMPARE(sheets, (QList<int>{3, 4, 5}));
+    QCOMPARE(PdfPageCount(pdf), 3);
+}
+
+void TestIndexDialog::cancellingWritesNothing()
+{
+    QTemporaryDir dir;
+    const QStringList photos = Photos(dir.path() + QStringLiteral("/in"), 50);
+    const QString pdf = dir.path() + QStringLiteral("/trip.pdf");
+    QFile old(pdf);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    WindowHarness h;
+    ScriptedDialogs &dialogs = h.dialogs;
+    dialogs.indexAnswers << [&](IndexDialogState &s) {
+        s.pictures = photos;
+        s.layouts = true;
+        return IndexDialogState::SavePdf;
+    };
+    dialogs.files << pdf;
+    IndexCommands commands(h.model(), dialogs, h.loader);
+    commands.setProgress([&](int sheet, int) { return sheet < 2; });
+    commands.run();
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("trip.pdf")});
+    QCOMPARE(dialogs.log.filter(QStringLiteral("error:")), QStringList());
+}
+
+QTEST_MAIN(TestIndexDialog)
+#include "tst_indexdialog.moc"
