@@ -75,7 +75,7 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
-    milfolio::InstallJapanese(app);
+    milfolio::InstallInterfaceLanguage(app, milfolio::InterfaceLanguageFromEnvironment());
     QApplication::setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 
     milfolio::FilePictureLoader loader;

@@ -37,7 +37,7 @@ namespace milfolio {
 
 namespace {
 
-const QString kPictureFilters = QStringLiteral(
+const char *const kPictureFilters = QT_TRANSLATE_NOOP("milfolio::MainWindow",
     "画像ファイル(*.jpg *.jpeg *.bmp *.png *.tif *.tiff *.webp);;JPEG(*.jpg);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)");
 
 } // namespace
@@ -139,60 +139,60 @@ QString MainWindow::programFolder() const
 void MainWindow::createActions()
 {
     auto item = [this](QMenu *menu, const char *caption, bool checkable = false) {
-        QAction *a = menu->addAction(QString::fromUtf8(caption));
+        QAction *a = menu->addAction(tr(caption));
         a->setCheckable(checkable);
         return a;
     };
 
-    menu_file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-    menu_file_open = item(menu_file, "開く(&O)");
+    menu_file = menuBar()->addMenu(tr("ファイル(&F)"));
+    menu_file_open = item(menu_file, QT_TR_NOOP("開く(&O)"));
     menu_file->addSeparator();
-    menu_file_layo_open = item(menu_file, "レイアウトファイルを開く(&A)");
-    menu_file_layo_save = item(menu_file, "レイアウトファイルを保存(&B)");
+    menu_file_layo_open = item(menu_file, QT_TR_NOOP("レイアウトファイルを開く(&A)"));
+    menu_file_layo_save = item(menu_file, QT_TR_NOOP("レイアウトファイルを保存(&B)"));
     menu_file->addSeparator();
-    menu_file_prnt = item(menu_file, "印刷(&P)");
+    menu_file_prnt = item(menu_file, QT_TR_NOOP("印刷(&P)"));
     menu_file->addSeparator();
-    menu_file_exit = item(menu_file, "終了(&X)");
+    menu_file_exit = item(menu_file, QT_TR_NOOP("終了(&X)"));
 
-    menu_edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
-    menu_edit_eras = menu_edit->addMenu(QStringLiteral("消去(&E)"));
-    menu_edit_eras_imag = item(menu_edit_eras, "画像(&I)");
-    menu_edit_eras_cmnt = item(menu_edit_eras, "コメント(&C)");
-    menu_edit_eras_a_ll = item(menu_edit_eras, "全て(&A)");
+    menu_edit = menuBar()->addMenu(tr("編集(&E)"));
+    menu_edit_eras = menu_edit->addMenu(tr("消去(&E)"));
+    menu_edit_eras_imag = item(menu_edit_eras, QT_TR_NOOP("画像(&I)"));
+    menu_edit_eras_cmnt = item(menu_edit_eras, QT_TR_NOOP("コメント(&C)"));
+    menu_edit_eras_a_ll = item(menu_edit_eras, QT_TR_NOOP("全て(&A)"));
     menu_edit_eras->addSeparator();
-    menu_edit_eras_exte = item(menu_edit_eras, "拡張子(&E)");
+    menu_edit_eras_exte = item(menu_edit_eras, QT_TR_NOOP("拡張子(&E)"));
 
-    menu_view = menuBar()->addMenu(QStringLiteral("表示(&V)"));
-    menu_view_s__6 = item(menu_view, "整列（６枚）(&A)", true);
-    menu_view_s_24 = item(menu_view, "整列（２４枚）(&B)", true);
+    menu_view = menuBar()->addMenu(tr("表示(&V)"));
+    menu_view_s__6 = item(menu_view, QT_TR_NOOP("整列（６枚）(&A)"), true);
+    menu_view_s_24 = item(menu_view, QT_TR_NOOP("整列（２４枚）(&B)"), true);
     menu_view->addSeparator();
-    menu_view_kara = item(menu_view, "空枠表示(&K)", true);
+    menu_view_kara = item(menu_view, QT_TR_NOOP("空枠表示(&K)"), true);
     menu_view->addSeparator();
-    menu_view_grid = item(menu_view, "グリッド(&G)", true);
-    menu_view_rate = item(menu_view, "縦横比(&R)", true);
-    menu_view_titl = item(menu_view, "タイトル(&T)", true);
-    menu_view_waku = item(menu_view, "縁取り(&W)", true);
+    menu_view_grid = item(menu_view, QT_TR_NOOP("グリッド(&G)"), true);
+    menu_view_rate = item(menu_view, QT_TR_NOOP("縦横比(&R)"), true);
+    menu_view_titl = item(menu_view, QT_TR_NOOP("タイトル(&T)"), true);
+    menu_view_waku = item(menu_view, QT_TR_NOOP("縁取り(&W)"), true);
 
-    menu_sett = menuBar()->addMenu(QStringLiteral("設定(&S)"));
-    menu_sett_font = item(menu_sett, "フォント(&F)");
-    menu_sett_crlf = item(menu_sett, "改行量ｍｍ(&C)");
+    menu_sett = menuBar()->addMenu(tr("設定(&S)"));
+    menu_sett_font = item(menu_sett, QT_TR_NOOP("フォント(&F)"));
+    menu_sett_crlf = item(menu_sett, QT_TR_NOOP("改行量ｍｍ(&C)"));
     menu_sett->addSeparator();
-    menu_sett_scal = menu_sett->addMenu(QStringLiteral("画面倍率(&S)"));
-    menu_sett_scal_larg = item(menu_sett_scal, "大きく(&L)");
-    menu_sett_scal_smal = item(menu_sett_scal, "小さく(&S)");
+    menu_sett_scal = menu_sett->addMenu(tr("画面倍率(&S)"));
+    menu_sett_scal_larg = item(menu_sett_scal, QT_TR_NOOP("大きく(&L)"));
+    menu_sett_scal_smal = item(menu_sett_scal, QT_TR_NOOP("小さく(&S)"));
     menu_sett->addSeparator();
-    menu_sett_1_mm = item(menu_sett, "グリッド１ｍｍ(&G)", true);
+    menu_sett_1_mm = item(menu_sett, QT_TR_NOOP("グリッド１ｍｍ(&G)"), true);
     menu_sett->addSeparator();
-    menu_sett_dbbf = item(menu_sett, "ちらつき減(&D)", true);
+    menu_sett_dbbf = item(menu_sett, QT_TR_NOOP("ちらつき減(&D)"), true);
     menu_sett_dbbf->setChecked(true);
     menu_sett->addSeparator();
-    menu_sett_exif = item(menu_sett, "画像の向きを補正(&O)", true);
+    menu_sett_exif = item(menu_sett, QT_TR_NOOP("画像の向きを補正(&O)"), true);
     menu_sett_exif->setChecked(true);
 
-    menu_help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
-    menu_help_help = item(menu_help, "ヘルプ(&H)");
+    menu_help = menuBar()->addMenu(tr("ヘルプ(&H)"));
+    menu_help_help = item(menu_help, QT_TR_NOOP("ヘルプ(&H)"));
     menu_help->addSeparator();
-    menu_help_vers = item(menu_help, "バージョン情報(&A)");
+    menu_help_vers = item(menu_help, QT_TR_NOOP("バージョン情報(&A)"));
 
     connect(menu_file_open, &QAction::triggered, this, &MainWindow::menu_file_openClick);
     connect(menu_file_exit, &QAction::triggered, this, &MainWindow::menu_file_exitClick);
@@ -298,16 +298,16 @@ void MainWindow::menu_file_openClick()
 {
     if (m_showDropHint) {
         m_showDropHint = false;
-        m_dialogs.information(QStringLiteral("画像ファイルの読み込みはドラッグ＆ドロップでも可能です。"));
+        m_dialogs.information(tr("画像ファイルの読み込みはドラッグ＆ドロップでも可能です。"));
     }
-    const QString path = m_dialogs.openFile(programFolder(), kPictureFilters);
+    const QString path = m_dialogs.openFile(programFolder(), tr(kPictureFilters));
     if (path.isEmpty())
         return;
     ScreenCursor::set(Qt::WaitCursor);
     const LoadOutcome outcome = m_model.LoadPictureIntoSlot(path, -1);
     ScreenCursor::clear();
     if (outcome.status == LoadOutcome::NoFreeSlot) {
-        m_dialogs.information(QStringLiteral("これ以上は表示できません。"));
+        m_dialogs.information(tr("これ以上は表示できません。"));
     } else if (outcome.status == LoadOutcome::Failed) {
         m_dialogs.error(outcome.error);
         return;
@@ -338,7 +338,7 @@ void MainWindow::HandleDroppedFiles(const QStringList &paths)
     progress.finish(); // the status line is itself again under a message box
     ScreenCursor::clear();
     if (stopped.status == LoadOutcome::NoFreeSlot) {
-        m_dialogs.information(QStringLiteral("これ以上は表示できません。"));
+        m_dialogs.information(tr("これ以上は表示できません。"));
     } else if (stopped.status == LoadOutcome::Failed) {
         // The drop stops at a file that cannot be loaded; what loaded before stays and is
         // shown by the redraw below.

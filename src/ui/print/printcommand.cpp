@@ -6,6 +6,7 @@
 #include "page/pagemodel.h"
 #include "print/sheetpainter.h"
 
+#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -25,7 +26,7 @@ void PrintCommand::run()
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setDocName(ProductNameText);
+    printer.setDocName(ProductName());
     if (!m_dialogs.print(printer))
         return;
 
@@ -36,7 +37,7 @@ void PrintCommand::run()
     QPainter painter;
     if (!painter.begin(&printer)) {
         ScreenCursor::clear();
-        m_dialogs.error(QStringLiteral("印刷を開始できませんでした。\r\nプリンタまたは出力先を確かめてください。"));
+        m_dialogs.error(QCoreApplication::translate("milfolio::PrintCommand", "印刷を開始できませんでした。\r\nプリンタまたは出力先を確かめてください。"));
         return;
     }
     const SheetReport report = PaintSheet(painter, m_model, metrics, m_loader);
@@ -44,11 +45,11 @@ void PrintCommand::run()
     ScreenCursor::clear();
     if (!finished) {
         printer.abort();
-        m_dialogs.error(QStringLiteral("印刷を完了できませんでした。"));
+        m_dialogs.error(QCoreApplication::translate("milfolio::PrintCommand", "印刷を完了できませんでした。"));
         return;
     }
     if (!report.fromScreenCopy.isEmpty()) {
-        m_dialogs.information(QStringLiteral("次の画像ファイルを読み込めなかったため、画面表示用の画像で印刷しました。\r\n\r\n")
+        m_dialogs.information(QCoreApplication::translate("milfolio::PrintCommand", "次の画像ファイルを読み込めなかったため、画面表示用の画像で印刷しました。\r\n\r\n")
                               + report.fromScreenCopy.join(QStringLiteral("\r\n")));
     }
 }

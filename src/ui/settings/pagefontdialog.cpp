@@ -22,10 +22,10 @@ struct NamedColor {
 
 // The sixteen colours the classic font dialog offers.
 constexpr std::array<NamedColor, 16> kColors = {{
-    {"黒", 0x000000}, {"栗色", 0x000080}, {"緑", 0x008000}, {"オリーブ", 0x008080},
-    {"紺", 0x800000}, {"紫", 0x800080}, {"青緑", 0x808000}, {"灰色", 0x808080},
-    {"銀色", 0xC0C0C0}, {"赤", 0x0000FF}, {"黄緑", 0x00FF00}, {"黄", 0x00FFFF},
-    {"青", 0xFF0000}, {"赤紫", 0xFF00FF}, {"水色", 0xFFFF00}, {"白", 0xFFFFFF},
+    {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "黒"), 0x000000}, {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "栗色"), 0x000080}, {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "緑"), 0x008000}, {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "オリーブ"), 0x008080},
+    {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "紺"), 0x800000}, {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "紫"), 0x800080}, {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "青緑"), 0x808000}, {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "灰色"), 0x808080},
+    {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "銀色"), 0xC0C0C0}, {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "赤"), 0x0000FF}, {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "黄緑"), 0x00FF00}, {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "黄"), 0x00FFFF},
+    {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "青"), 0xFF0000}, {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "赤紫"), 0xFF00FF}, {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "水色"), 0xFFFF00}, {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "白"), 0xFFFFFF},
 }};
 
 QIcon Swatch(ColorValue value)
@@ -58,7 +58,7 @@ PageFontDialog::PageFontDialog(const PageFont &font, QWidget *parent)
     : QDialog(parent)
     , m_initial(font)
 {
-    setWindowTitle(QStringLiteral("フォント"));
+    setWindowTitle(tr("フォント"));
 
     m_fonts = new QFontDialog(this);
     // Embedded as a plain widget: our own buttons close the dialog.
@@ -73,19 +73,19 @@ PageFontDialog::PageFontDialog(const PageFont &font, QWidget *parent)
     m_colors = new QComboBox(this);
     int index = -1;
     for (int i = 0; i < static_cast<int>(kColors.size()); ++i) {
-        m_colors->addItem(Swatch(kColors[i].value), QString::fromUtf8(kColors[i].name), kColors[i].value);
+        m_colors->addItem(Swatch(kColors[i].value), tr(kColors[i].name), kColors[i].value);
         if (kColors[i].value == font.color)
             index = i;
     }
     if (index < 0) {
         // A colour outside the sixteen (a system colour, say) stays selectable as it is.
-        m_colors->insertItem(0, Swatch(font.color), QStringLiteral("現在の色"), font.color);
+        m_colors->insertItem(0, Swatch(font.color), tr("現在の色"), font.color);
         index = 0;
     }
     m_colors->setCurrentIndex(index);
     m_initialColorIndex = index;
 
-    auto *colorLabel = new QLabel(QStringLiteral("色(&C):"), this);
+    auto *colorLabel = new QLabel(tr("色(&C):"), this);
     colorLabel->setBuddy(m_colors);
     auto *colorRow = new QHBoxLayout;
     colorRow->addWidget(colorLabel);
