@@ -5,11 +5,11 @@
     <name>milfolio::CommentCommands</name>
     <message>
         <source>コメント記入(&amp;C)</source>
-        <translation>Add &amp;Comment…</translation>
+        <translation>Add &amp;Comment...</translation>
     </message>
     <message>
         <source>コメント修正(&amp;E)</source>
-        <translation>&amp;Edit Comment…</translation>
+        <translation>&amp;Edit Comment...</translation>
     </message>
     <message>
         <source>コメント削除(&amp;D)</source>
@@ -179,19 +179,19 @@ m(_ _)m</source>
     </message>
     <message>
         <source>開く(&amp;O)</source>
-        <translation>&amp;Open…</translation>
+        <translation>&amp;Open...</translation>
     </message>
     <message>
         <source>レイアウトファイルを開く(&amp;A)</source>
-        <translation>Open &amp;Layout File…</translation>
+        <translation>Open &amp;Layout File...</translation>
     </message>
     <message>
         <source>レイアウトファイルを保存(&amp;B)</source>
-        <translation>&amp;Save Layout File…</translation>
+        <translation>&amp;Save Layout File...</translation>
     </message>
     <message>
         <source>印刷(&amp;P)</source>
-        <translation>&amp;Print…</translation>
+        <translation>&amp;Print...</translation>
     </message>
     <message>
         <source>終了(&amp;X)</source>
@@ -259,11 +259,11 @@ m(_ _)m</source>
     </message>
     <message>
         <source>フォント(&amp;F)</source>
-        <translation>&amp;Font…</translation>
+        <translation>&amp;Font...</translation>
     </message>
     <message>
         <source>改行量ｍｍ(&amp;C)</source>
-        <translation>&amp;Line Spacing (mm)…</translation>
+        <translation>&amp;Line Spacing (mm)...</translation>
     </message>
     <message>
         <source>画面倍率(&amp;S)</source>
@@ -421,7 +421,7 @@ Check the printer or the output file.</translation>
     </message>
     <message>
         <source>タイトル修正(&amp;T)</source>
-        <translation>Edit &amp;Title…</translation>
+        <translation>Edit &amp;Title...</translation>
     </message>
     <message>
         <source>プロパティ(&amp;R)</source>

@@ -104,10 +104,10 @@ QList<Probe> Probes()
                         "表示(&V)[整列（６枚）(&A),整列（２４枚）(&B),空枠表示(&K),グリッド(&G),縦横比(&R),タイトル(&T),縁取り(&W)],"
                         "設定(&S)[フォント(&F),改行量ｍｍ(&C),画面倍率(&S)[大きく(&L),小さく(&S)],グリッド１ｍｍ(&G),ちらつき減(&D),画像の向きを補正(&O)],"
                         "ヘルプ(&H)[ヘルプ(&H),バージョン情報(&A)]"),
-         QStringLiteral("&File[&Open…,Open &Layout File…,&Save Layout File…,&Print…,&Quit],"
+         QStringLiteral("&File[&Open...,Open &Layout File...,&Save Layout File...,&Print...,&Quit],"
                         "&Edit[&Erase[&Pictures,&Comments,&All,File &Extensions in Titles]],"
                         "&View[&Arrange 6 Up,Arrange &24 Up,Show &Empty Frames,&Grid,Aspect &Ratio,&Titles,&Borders],"
-                        "&Settings[&Font…,&Line Spacing (mm)…,Screen &Scale[&Larger,&Smaller],&Grid 1 mm,Re&duce Flicker,Correct Picture &Orientation],"
+                        "&Settings[&Font...,&Line Spacing (mm)...,Screen &Scale[&Larger,&Smaller],&Grid 1 mm,Re&duce Flicker,Correct Picture &Orientation],"
                         "&Help[&Help,&About Milfolio]")},
         {"context menus",
          [] {
@@ -116,7 +116,7 @@ QList<Probe> Probes()
                  + MenuTree(h.window->comments()->PopupMenu2->actions());
          },
          QStringLiteral("消去(&E),タイトル修正(&T),プロパティ(&R)/コメント記入(&C),コメント修正(&E),コメント削除(&D)"),
-         QStringLiteral("&Erase,Edit &Title…,P&roperties/Add &Comment…,&Edit Comment…,&Delete Comment")},
+         QStringLiteral("&Erase,Edit &Title...,P&roperties/Add &Comment...,&Edit Comment...,&Delete Comment")},
         {"window title", [] { WindowHarness h; return h.window->windowTitle(); },
          QStringLiteral("ミルフォリオ Ver.2.13"), QStringLiteral("Milfolio Ver.2.13")},
         {"open: hint and file types",
@@ -331,9 +331,11 @@ private slots:
     void layoutFilesDoNotDependOnTheLanguage()
     {
         QTemporaryDir japaneseDir, englishDir;
+        QList<QTranslator *> installed = InstallInterfaceLanguage(*QCoreApplication::instance(), InterfaceLanguage::Japanese);
         const QByteArray japanese = SavedPage(japaneseDir.path());
+        qDeleteAll(installed);
         QVERIFY(japanese.contains("\r\n"));
-        const QList<QTranslator *> installed = InstallInterfaceLanguage(*QCoreApplication::instance(), InterfaceLanguage::English);
+        installed = InstallInterfaceLanguage(*QCoreApplication::instance(), InterfaceLanguage::English);
         QVERIFY(!installed.isEmpty());
         const QByteArray english = SavedPage(englishDir.path());
         qDeleteAll(installed);
