@@ -9,6 +9,8 @@
 #include "comments/commentcommands.h"
 #include "comments/commentediting.h"
 #include "comments/tform2.h"
+#include "settings/documentopener.h"
+#include "settings/helpcommands.h"
 #include "layoutfile/layoutwriter.h"
 #include "settings/pagefontdialog.h"
 #include "settings/taboutbox.h"
@@ -78,6 +80,18 @@ QString MessageBoxShown(const std::function<void()> &ask)
     });
     ask();
     return shown;
+}
+
+class RecordingOpener : public DocumentOpener {
+public:
+    QStringList opened;
+    void open(const QString &path) override { opened << path; }
+};
+
+bool WriteFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
 }
 
 QByteArray ReadFile(const QString &path)
@@ -326,6 +340,37 @@ private slots:
         }
         // The buttons stay centred under the text box.
         QVERIFY(qAbs((form.Button1->x() - form.Edit1->x()) - (form.Edit1->geometry().right() - form.Button2->geometry().right())) <= 1);
+    }
+
+    void helpOpensTheManualOfTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("Japanese, build tree") << false << "bin" << "bin/readme.txt";
+        QTest::newRow("English, build tree") << true << "bin" << "bin/readme.en.txt";
+        QTest::newRow("Japanese, installed") << false << "share/doc/milfolio" << "share/doc/milfolio/readme.txt";
+        QTest::newRow("English, installed") << true << "share/doc/milfolio" << "share/doc/milfolio/readme.en.txt";
+    }
+    void helpOpensTheManualOfTheInterfaceLanguage()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, folder);
+        QFETCH(QString, opened);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("bin")));
+        QVERIFY(QDir(dir.path()).mkpath(folder));
+        QVERIFY(WriteFile(dir.filePath(folder + QStringLiteral("/readme.txt"))));
+        QVERIFY(WriteFile(dir.filePath(folder + QStringLiteral("/readme.en.txt"))));
+        const QList<QTranslator *> installed = InstallInterfaceLanguage(
+            *QCoreApplication::instance(), english ? InterfaceLanguage::English : InterfaceLanguage::Japanese);
+        WindowHarness h;
+        RecordingOpener opener;
+        h.window->helpCommands().setOpener(opener);
+        h.window->helpCommands().setProgramFile(dir.filePath(QStringLiteral("bin/milfolio")));
+        h.window->menu_help_help->trigger();
+        qDeleteAll(installed);
+        QCOMPARE(opener.opened, QStringList{dir.filePath(opened)});
     }
 
     void layoutFilesDoNotDependOnTheLanguage()
