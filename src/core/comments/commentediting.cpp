@@ -3,6 +3,8 @@
 #include "comments/commentplacement.h"
 #include "page/pagefont.h"
 
+#include <QCoreApplication>
+
 namespace milfolio {
 
 CommentHit HitTestComments(const CommentTable &table, QPoint p)
@@ -48,7 +50,7 @@ int RadioOfAnchor(int anchor)
 CommentDialogState DialogStateForAdd()
 {
     CommentDialogState s;
-    s.caption = QStringLiteral("コメント記入");
+    s.caption = QCoreApplication::translate("milfolio::CommentEditing", "コメント記入");
     s.radio = CommentDialogState::TopLeft;
     return s;
 }
@@ -56,7 +58,7 @@ CommentDialogState DialogStateForAdd()
 CommentDialogState DialogStateForEdit(const struct_cmnt &e)
 {
     CommentDialogState s;
-    s.caption = QStringLiteral("コメント修正");
+    s.caption = QCoreApplication::translate("milfolio::CommentEditing", "コメント修正");
     s.text = e.Text;
     s.lineBreak = HasCrLf(e.Text);
     s.radio = RadioOfAnchor(e.Anchor);

@@ -11,7 +11,7 @@ struct LineSpacingInput {
 };
 
 // The message shown for every refused line spacing.
-inline const QString LineSpacingRefusedText = QStringLiteral("改行量には１以上の整数を入力して下さい。");
+inline const char *const LineSpacingRefusedText = QT_TRANSLATE_NOOP("milfolio::LineSpacing", "改行量には１以上の整数を入力して下さい。");
 
 // Checks typed line-spacing text against the current spacing `currentMm`: the very same
 // decimal text is Unchanged; a text that is no decimal number, not a whole number in the

@@ -7,6 +7,7 @@
 #include "layoutfile/stackingordertext.h"
 #include "page/pagemodel.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -83,7 +84,7 @@ void LayoutWriter::write(IniFile &ini, const PageModel &model, bool withContents
 QString LayoutWriter::save(const QString &path, const PageModel &model, bool withContents,
                           const WriteBytes &writeBytes)
 {
-    const QString refused = path + QStringLiteral(" に書き込めません");
+    const QString refused = QCoreApplication::translate("milfolio::LayoutWriter", "%1 に書き込めません").arg(path);
     IniFile ini;
     if (QFileInfo::exists(path)) {
         // The old file's other sections and keys must survive, so one we cannot read is not

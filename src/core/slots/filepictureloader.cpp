@@ -8,6 +8,7 @@
 #include "slots/pathnames.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -23,7 +24,7 @@ constexpr qint64 kMaxPictureFileBytes = 1100LL * 1000 * 1000;
 
 QString Tr(const char *text)
 {
-    return QString::fromUtf8(text);
+    return QCoreApplication::translate("milfolio::FilePictureLoader", text);
 }
 
 LoadedPicture DecodeWithQt(const QByteArray &data, const QByteArray &format, bool upright)
@@ -40,12 +41,12 @@ LoadedPicture DecodeWithQt(const QByteArray &data, const QByteArray &format, boo
     const long long w = qAbs(static_cast<long long>(size.width()));
     const long long h = qAbs(static_cast<long long>(size.height()));
     if (w > kMaxPictureSide || h > kMaxPictureSide || w * h > kMaxPicturePixels) {
-        result.error = Tr("画像が大きすぎます（%1 × %2 ピクセル）。").arg(w).arg(h);
+        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "画像が大きすぎます（%1 × %2 ピクセル）。")).arg(w).arg(h);
         return result;
     }
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
-        result.error = Tr("画像ファイルを読み込めません（%1）。").arg(reader.errorString());
+        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "画像ファイルを読み込めません（%1）。")).arg(reader.errorString());
         return result;
     }
     result.picture.fullSize = image.size();
@@ -72,26 +73,26 @@ LoadedPicture FilePictureLoader::load(const QString &path, int targetSide, bool 
     const QString lower = ext.toLower();
     const PictureFormat format = PictureFormatOf(path);
     if (format == PictureFormat::Unknown) {
-        result.error = Tr("拡張子 .%1 の画像形式は処理できません").arg(ext);
+        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "拡張子 .%1 の画像形式は処理できません")).arg(ext);
         return result;
     }
     if (QFileInfo(path).isDir()) {
-        result.error = Tr("%1 はフォルダです。画像ファイルではありません。").arg(path);
+        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "%1 はフォルダです。画像ファイルではありません。")).arg(path);
         return result;
     }
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
         // A pipe or a device named like a picture would be read without end.
-        result.error = Tr("%1 は画像ファイルではありません。").arg(path);
+        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "%1 は画像ファイルではありません。")).arg(path);
         return result;
     }
     if (info.size() > kMaxPictureFileBytes) {
-        result.error = Tr("%1 :\nファイルが大きすぎます（%2 バイト）。").arg(path).arg(info.size());
+        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "%1 :\nファイルが大きすぎます（%2 バイト）。")).arg(path).arg(info.size());
         return result;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.error = Tr("ファイル %1 を開けません。").arg(path);
+        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "ファイル %1 を開けません。")).arg(path);
         return result;
     }
     if (format == PictureFormat::Raw) {
@@ -120,7 +121,7 @@ LoadedPicture FilePictureLoader::load(const QString &path, int targetSide, bool 
         result = DecodeWithQt(data, lower.toLatin1(), upright);
     }
     if (!result.error.isEmpty())
-        result.error = Tr("%1 :\n%2").arg(path, result.error);
+        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "%1 :\n%2")).arg(path, result.error);
     return result;
 }
 

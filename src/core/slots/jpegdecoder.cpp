@@ -63,7 +63,7 @@ struct DecodeState {
 
 QString Tr(const char *text)
 {
-    return QString::fromUtf8(text);
+    return QCoreApplication::translate("milfolio::JpegDecoder", text);
 }
 
 // Feeds libjpeg from a device a block at a time, so that a camera file never has to sit in
@@ -125,7 +125,7 @@ LoadedPicture DecodeJpeg(const QByteArray &data, int targetSide)
 {
     if (data.isEmpty()) {
         LoadedPicture result;
-        result.error = Tr("JPEG ファイルが空です。");
+        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::JpegDecoder", "JPEG ファイルが空です。"));
         return result;
     }
     Input in;
@@ -139,7 +139,7 @@ LoadedPicture DecodeJpeg(QIODevice &device, int targetSide, QByteArray *exifHead
         exifHead->clear();
     if (device.atEnd()) {
         LoadedPicture result;
-        result.error = Tr("JPEG ファイルが空です。");
+        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::JpegDecoder", "JPEG ファイルが空です。"));
         return result;
     }
     const std::unique_ptr<DeviceSource> src(new DeviceSource);
@@ -178,11 +178,11 @@ LoadedPicture Decode(const Input &in, int targetSide)
         result.picture = {};
         if (s->err.code == JERR_BAD_PRECISION) {
             // 12- and 16-bit pictures: libjpeg is built for 8 bits a sample.
-            result.error = Tr("%1 ビットの JPEG には対応していません。").arg(s->err.parameter);
+            result.error = Tr(QT_TRANSLATE_NOOP("milfolio::JpegDecoder", "%1 ビットの JPEG には対応していません。")).arg(s->err.parameter);
             return result;
         }
-        const char *text = s->err.damaged ? "JPEG ファイルが壊れているか途中で切れています（%1）。"
-                                          : "JPEG ファイルを読み込めません（%1）。";
+        const char *text = s->err.damaged ? QT_TRANSLATE_NOOP("milfolio::JpegDecoder", "JPEG ファイルが壊れているか途中で切れています（%1）。")
+                                          : QT_TRANSLATE_NOOP("milfolio::JpegDecoder", "JPEG ファイルを読み込めません（%1）。");
         result.error = Tr(text).arg(QString::fromLocal8Bit(s->err.message));
         return result;
     }
@@ -222,12 +222,12 @@ LoadedPicture Decode(const Input &in, int targetSide)
     const long long h = s->cinfo.image_height;
     if (s->cinfo.data_precision != 8) {
         jpeg_destroy_decompress(&s->cinfo);
-        result.error = Tr("%1 ビットの JPEG には対応していません。").arg(s->cinfo.data_precision);
+        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::JpegDecoder", "%1 ビットの JPEG には対応していません。")).arg(s->cinfo.data_precision);
         return result;
     }
     if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide || w * h > kMaxPicturePixels) {
         jpeg_destroy_decompress(&s->cinfo);
-        result.error = Tr("画像が大きすぎます（%1 × %2 ピクセル）。").arg(w).arg(h);
+        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::JpegDecoder", "画像が大きすぎます（%1 × %2 ピクセル）。")).arg(w).arg(h);
         return result;
     }
     result.picture.fullSize = QSize(static_cast<int>(w), static_cast<int>(h));
@@ -260,7 +260,7 @@ LoadedPicture Decode(const Input &in, int targetSide)
     s->image = QImage(ow, oh, QImage::Format_RGB32);
     if (s->image.isNull()) {
         jpeg_destroy_decompress(&s->cinfo);
-        result.error = Tr("画像を展開するメモリが足りません。");
+        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::JpegDecoder", "画像を展開するメモリが足りません。"));
         return result;
     }
     s->row.resize(static_cast<size_t>(ow) * comps);

@@ -128,7 +128,7 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(qtMessages);
     for (const QString &message : std::as_const(g_startupMessages))
         Print(stderr, message + QLatin1Char('\n'));
-    milfolio::InstallJapanese(app);
+    milfolio::InstallInterfaceLanguage(app, milfolio::InterfaceLanguageFromEnvironment());
     QApplication::setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 
     milfolio::FilePictureLoader loader;

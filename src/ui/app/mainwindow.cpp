@@ -47,9 +47,9 @@ namespace milfolio {
 
 namespace {
 
-// The first filter offers every picture format the loader reads.
-const QString kPictureFilters = QStringLiteral("画像ファイル(") + ReadablePicturePatterns()
-    + QStringLiteral(");;JPEG(*.jpg);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)");
+// The first filter offers every picture format the loader reads (%1: their patterns).
+const char *const kPictureFilters =
+    QT_TRANSLATE_NOOP("milfolio::MainWindow", "画像ファイル(%1);;JPEG(*.jpg);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)");
 
 } // namespace
 
@@ -220,69 +220,69 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 void MainWindow::createActions()
 {
     auto item = [this](QMenu *menu, const char *caption, bool checkable = false) {
-        QAction *a = menu->addAction(QString::fromUtf8(caption));
+        QAction *a = menu->addAction(tr(caption));
         a->setCheckable(checkable);
         return a;
     };
 
-    menu_file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-    menu_file_open = item(menu_file, "開く(&O)");
+    menu_file = menuBar()->addMenu(tr("ファイル(&F)"));
+    menu_file_open = item(menu_file, QT_TR_NOOP("開く(&O)"));
     menu_file->addSeparator();
-    menu_file_layo_open = item(menu_file, "レイアウトファイルを開く(&A)");
-    menu_file_layo_save = item(menu_file, "レイアウトファイルを保存(&B)");
+    menu_file_layo_open = item(menu_file, QT_TR_NOOP("レイアウトファイルを開く(&A)"));
+    menu_file_layo_save = item(menu_file, QT_TR_NOOP("レイアウトファイルを保存(&B)"));
     menu_file_index = menu_file->addAction(tr("索引シートを作成(&I)..."));
     menu_file_rcnt = menu_file->addMenu(tr("最近使ったファイル(&R)"));
     menu_file->addSeparator();
-    menu_file_prnt = item(menu_file, "印刷(&P)");
+    menu_file_prnt = item(menu_file, QT_TR_NOOP("印刷(&P)"));
     menu_file->addSeparator();
-    menu_file_exit = item(menu_file, "終了(&X)");
+    menu_file_exit = item(menu_file, QT_TR_NOOP("終了(&X)"));
 
-    menu_edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
+    menu_edit = menuBar()->addMenu(tr("編集(&E)"));
     menu_edit_undo = menu_edit->addAction(tr("元に戻す(&U)"));
     menu_edit_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     menu_edit_redo = menu_edit->addAction(tr("やり直し(&R)"));
     menu_edit_redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     menu_edit->addSeparator();
-    menu_edit_eras = menu_edit->addMenu(QStringLiteral("消去(&E)"));
-    menu_edit_eras_imag = item(menu_edit_eras, "画像(&I)");
-    menu_edit_eras_cmnt = item(menu_edit_eras, "コメント(&C)");
-    menu_edit_eras_a_ll = item(menu_edit_eras, "全て(&A)");
+    menu_edit_eras = menu_edit->addMenu(tr("消去(&E)"));
+    menu_edit_eras_imag = item(menu_edit_eras, QT_TR_NOOP("画像(&I)"));
+    menu_edit_eras_cmnt = item(menu_edit_eras, QT_TR_NOOP("コメント(&C)"));
+    menu_edit_eras_a_ll = item(menu_edit_eras, QT_TR_NOOP("全て(&A)"));
     menu_edit_eras->addSeparator();
-    menu_edit_eras_exte = item(menu_edit_eras, "拡張子(&E)");
+    menu_edit_eras_exte = item(menu_edit_eras, QT_TR_NOOP("拡張子(&E)"));
 
-    menu_view = menuBar()->addMenu(QStringLiteral("表示(&V)"));
-    menu_view_s__6 = item(menu_view, "整列（６枚）(&A)", true);
-    menu_view_s_24 = item(menu_view, "整列（２４枚）(&B)", true);
+    menu_view = menuBar()->addMenu(tr("表示(&V)"));
+    menu_view_s__6 = item(menu_view, QT_TR_NOOP("整列（６枚）(&A)"), true);
+    menu_view_s_24 = item(menu_view, QT_TR_NOOP("整列（２４枚）(&B)"), true);
     menu_view->addSeparator();
-    menu_view_kara = item(menu_view, "空枠表示(&K)", true);
+    menu_view_kara = item(menu_view, QT_TR_NOOP("空枠表示(&K)"), true);
     menu_view->addSeparator();
-    menu_view_grid = item(menu_view, "グリッド(&G)", true);
-    menu_view_rate = item(menu_view, "縦横比(&R)", true);
-    menu_view_titl = item(menu_view, "タイトル(&T)", true);
-    menu_view_waku = item(menu_view, "縁取り(&W)", true);
+    menu_view_grid = item(menu_view, QT_TR_NOOP("グリッド(&G)"), true);
+    menu_view_rate = item(menu_view, QT_TR_NOOP("縦横比(&R)"), true);
+    menu_view_titl = item(menu_view, QT_TR_NOOP("タイトル(&T)"), true);
+    menu_view_waku = item(menu_view, QT_TR_NOOP("縁取り(&W)"), true);
     menu_view_fit = menu_view->addAction(tr("縦長写真を枠に収める(&F)"));
     menu_view_fit->setCheckable(true);
 
-    menu_sett = menuBar()->addMenu(QStringLiteral("設定(&S)"));
-    menu_sett_font = item(menu_sett, "フォント(&F)");
-    menu_sett_crlf = item(menu_sett, "改行量ｍｍ(&C)");
+    menu_sett = menuBar()->addMenu(tr("設定(&S)"));
+    menu_sett_font = item(menu_sett, QT_TR_NOOP("フォント(&F)"));
+    menu_sett_crlf = item(menu_sett, QT_TR_NOOP("改行量ｍｍ(&C)"));
     menu_sett->addSeparator();
-    menu_sett_scal = menu_sett->addMenu(QStringLiteral("画面倍率(&S)"));
-    menu_sett_scal_larg = item(menu_sett_scal, "大きく(&L)");
-    menu_sett_scal_smal = item(menu_sett_scal, "小さく(&S)");
+    menu_sett_scal = menu_sett->addMenu(tr("画面倍率(&S)"));
+    menu_sett_scal_larg = item(menu_sett_scal, QT_TR_NOOP("大きく(&L)"));
+    menu_sett_scal_smal = item(menu_sett_scal, QT_TR_NOOP("小さく(&S)"));
     menu_sett->addSeparator();
-    menu_sett_1_mm = item(menu_sett, "グリッド１ｍｍ(&G)", true);
+    menu_sett_1_mm = item(menu_sett, QT_TR_NOOP("グリッド１ｍｍ(&G)"), true);
     menu_sett->addSeparator();
-    menu_sett_dbbf = item(menu_sett, "ちらつき減(&D)", true);
+    menu_sett_dbbf = item(menu_sett, QT_TR_NOOP("ちらつき減(&D)"), true);
     menu_sett_dbbf->setChecked(true);
     menu_sett->addSeparator();
-    menu_sett_exif = item(menu_sett, "画像の向きを補正(&O)", true);
+    menu_sett_exif = item(menu_sett, QT_TR_NOOP("画像の向きを補正(&O)"), true);
     menu_sett_exif->setChecked(true);
 
-    menu_help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
-    menu_help_help = item(menu_help, "ヘルプ(&H)");
+    menu_help = menuBar()->addMenu(tr("ヘルプ(&H)"));
+    menu_help_help = item(menu_help, QT_TR_NOOP("ヘルプ(&H)"));
     menu_help->addSeparator();
-    menu_help_vers = item(menu_help, "バージョン情報(&A)");
+    menu_help_vers = item(menu_help, QT_TR_NOOP("バージョン情報(&A)"));
 
     // The desktop's usual keys; a disabled item ignores its key as it ignores a click.
     menu_file_open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -458,9 +458,10 @@ void MainWindow::menu_file_openClick()
 {
     if (m_showDropHint) {
         m_showDropHint = false;
-        m_dialogs.information(QStringLiteral("画像ファイルの読み込みはドラッグ＆ドロップでも可能です。"));
+        m_dialogs.information(tr("画像ファイルの読み込みはドラッグ＆ドロップでも可能です。"));
     }
-    const QString path = m_dialogs.openFile(m_settings->dialogFolder(UserSettings::Folder::Pictures), kPictureFilters);
+    const QString path = m_dialogs.openFile(m_settings->dialogFolder(UserSettings::Folder::Pictures),
+                                            tr(kPictureFilters).arg(ReadablePicturePatterns()));
     if (path.isEmpty())
         return;
     m_settings->setFolderOfFile(UserSettings::Folder::Pictures, path);
@@ -468,7 +469,7 @@ void MainWindow::menu_file_openClick()
     const LoadOutcome outcome = m_model.LoadPictureIntoSlot(path, -1);
     ScreenCursor::clear();
     if (outcome.status == LoadOutcome::NoFreeSlot) {
-        m_dialogs.information(QStringLiteral("これ以上は表示できません。"));
+        m_dialogs.information(tr("これ以上は表示できません。"));
     } else if (outcome.status == LoadOutcome::Failed) {
         m_dialogs.error(outcome.error);
         return;
@@ -500,7 +501,7 @@ void MainWindow::HandleDroppedFiles(const QStringList &paths)
     progress.finish(); // the status line is itself again under a message box
     ScreenCursor::clear();
     if (stopped.status == LoadOutcome::NoFreeSlot) {
-        m_dialogs.information(QStringLiteral("これ以上は表示できません。"));
+        m_dialogs.information(tr("これ以上は表示できません。"));
     } else if (stopped.status == LoadOutcome::Failed) {
         // The drop stops at a file that cannot be loaded; what loaded before stays and is
         // shown by the redraw below.

@@ -12,6 +12,7 @@
 
 #include <QDialogButtonBox>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFormLayout>
@@ -39,35 +40,35 @@ QMessageBox::StandardButton Ask(QWidget *parent, QMessageBox::Icon icon, const Q
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-const QString kInformation = QStringLiteral("情報");
-const QString kConfirmation = QStringLiteral("確認");
+const char *const kInformation = QT_TRANSLATE_NOOP("milfolio::WidgetDialogs", "情報");
+const char *const kConfirmation = QT_TRANSLATE_NOOP("milfolio::WidgetDialogs", "確認");
 
 } // namespace
 
 void WidgetDialogs::error(const QString &text)
 {
-    Ask(m_parent, QMessageBox::Critical, ProductNameText, text, QMessageBox::Ok);
+    Ask(m_parent, QMessageBox::Critical, ProductName(), text, QMessageBox::Ok);
 }
 
 void WidgetDialogs::information(const QString &text)
 {
-    Ask(m_parent, QMessageBox::Information, kInformation, text, QMessageBox::Ok);
+    Ask(m_parent, QMessageBox::Information, QCoreApplication::translate("milfolio::WidgetDialogs", kInformation), text, QMessageBox::Ok);
 }
 
 void WidgetDialogs::confirmOk(const QString &text)
 {
-    Ask(m_parent, QMessageBox::Question, kConfirmation, text, QMessageBox::Ok);
+    Ask(m_parent, QMessageBox::Question, QCoreApplication::translate("milfolio::WidgetDialogs", kConfirmation), text, QMessageBox::Ok);
 }
 
 bool WidgetDialogs::confirmYesNo(const QString &text)
 {
-    return Ask(m_parent, QMessageBox::Question, kConfirmation, text, QMessageBox::Yes | QMessageBox::No)
+    return Ask(m_parent, QMessageBox::Question, QCoreApplication::translate("milfolio::WidgetDialogs", kConfirmation), text, QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes;
 }
 
 bool WidgetDialogs::confirmOkCancel(const QString &text)
 {
-    return Ask(m_parent, QMessageBox::Question, kConfirmation, text, QMessageBox::Ok | QMessageBox::Cancel)
+    return Ask(m_parent, QMessageBox::Question, QCoreApplication::translate("milfolio::WidgetDialogs", kConfirmation), text, QMessageBox::Ok | QMessageBox::Cancel)
         == QMessageBox::Ok;
 }
 
@@ -87,8 +88,8 @@ bool WidgetDialogs::inputQuery(const QString &caption, const QString &prompt, QS
     dialog.setWindowTitle(caption);
     dialog.setLabelText(prompt);
     dialog.setTextValue(value);
-    dialog.setOkButtonText(QStringLiteral("OK"));
-    dialog.setCancelButtonText(QStringLiteral("キャンセル"));
+    dialog.setOkButtonText(QCoreApplication::translate("milfolio::WidgetDialogs", "OK"));
+    dialog.setCancelButtonText(QCoreApplication::translate("milfolio::WidgetDialogs", "キャンセル"));
     // The limit is on typing: a longer stored text is shown, and returned, unchanged.
     if (auto *edit = dialog.findChild<QLineEdit *>())
         new TypingLimit(edit, 255);
@@ -125,7 +126,7 @@ void WidgetDialogs::pictureProperties(const PictureProperties &properties)
 {
     // Linux has no shell properties sheet for a file; a small read-only sheet of our own.
     QDialog dialog(m_parent);
-    dialog.setWindowTitle(properties.name + QStringLiteral("のプロパティ"));
+    dialog.setWindowTitle(QCoreApplication::translate("milfolio::WidgetDialogs", "%1のプロパティ").arg(properties.name));
     auto *form = new QFormLayout(&dialog);
     const QLocale locale(QLocale::Japanese, QLocale::Japan);
     auto row = [&](const QString &label, const QString &value) {
@@ -133,11 +134,11 @@ void WidgetDialogs::pictureProperties(const PictureProperties &properties)
         field->setTextInteractionFlags(Qt::TextSelectableByMouse);
         form->addRow(label, field);
     };
-    row(QStringLiteral("名前:"), properties.name);
-    row(QStringLiteral("場所:"), properties.folder);
-    row(QStringLiteral("サイズ:"), locale.toString(properties.sizeBytes) + QStringLiteral(" バイト"));
-    row(QStringLiteral("更新日時:"), properties.modified.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
-    row(QStringLiteral("画像サイズ:"), QStringLiteral("%1 × %2 ピクセル")
+    row(QCoreApplication::translate("milfolio::WidgetDialogs", "名前:"), properties.name);
+    row(QCoreApplication::translate("milfolio::WidgetDialogs", "場所:"), properties.folder);
+    row(QCoreApplication::translate("milfolio::WidgetDialogs", "サイズ:"), QCoreApplication::translate("milfolio::WidgetDialogs", "%1 バイト").arg(locale.toString(properties.sizeBytes)));
+    row(QCoreApplication::translate("milfolio::WidgetDialogs", "更新日時:"), properties.modified.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
+    row(QCoreApplication::translate("milfolio::WidgetDialogs", "画像サイズ:"), QCoreApplication::translate("milfolio::WidgetDialogs", "%1 × %2 ピクセル")
                                        .arg(properties.pixelSize.width())
                                        .arg(properties.pixelSize.height()));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);

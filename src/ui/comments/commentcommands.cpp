@@ -11,6 +11,7 @@
 #include "undo/pagehistory.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,9 +27,9 @@ CommentCommands::CommentCommands(PageModel &model, PageView &view, Dialogs &dial
     , m_redrawPage(std::move(redrawPage))
 {
     PopupMenu2 = new QMenu(&view);
-    pop2_menu_cmnt = PopupMenu2->addAction(QStringLiteral("コメント記入(&C)"));
-    pop2_menu_edit = PopupMenu2->addAction(QStringLiteral("コメント修正(&E)"));
-    pop2_menu_dell = PopupMenu2->addAction(QStringLiteral("コメント削除(&D)"));
+    pop2_menu_cmnt = PopupMenu2->addAction(tr("コメント記入(&C)"));
+    pop2_menu_edit = PopupMenu2->addAction(tr("コメント修正(&E)"));
+    pop2_menu_dell = PopupMenu2->addAction(tr("コメント削除(&D)"));
     connect(pop2_menu_cmnt, &QAction::triggered, this, [this] { pop2_menu_cmntClick(pop2_menu_cmnt); });
     connect(pop2_menu_edit, &QAction::triggered, this, [this] { pop2_menu_cmntClick(pop2_menu_edit); });
     connect(pop2_menu_dell, &QAction::triggered, this, &CommentCommands::pop2_menu_dellClick);
@@ -155,14 +156,14 @@ void CommentCommands::pop2_menu_dellClick()
 void CommentCommands::menu_sett_crlfClick()
 {
     QString text = QString::number(m_model.LineSpacingMm);
-    if (!m_dialogs.inputQuery(QStringLiteral("改行量（ｍｍ）"), QStringLiteral("改行量（ｍｍ）を入力して下さい。"), text))
+    if (!m_dialogs.inputQuery(tr("改行量（ｍｍ）"), tr("改行量（ｍｍ）を入力して下さい。"), text))
         return;
     const LineSpacingInput input = ParseLineSpacing(text, m_model.LineSpacingMm);
     switch (input.kind) {
     case LineSpacingInput::Unchanged:
         return;
     case LineSpacingInput::Refused:
-        m_dialogs.confirmOk(LineSpacingRefusedText);
+        m_dialogs.confirmOk(QCoreApplication::translate("milfolio::LineSpacing", LineSpacingRefusedText));
         return;
     case LineSpacingInput::Accepted:
         m_model.LineSpacingMm = input.value;

@@ -25,17 +25,17 @@ TForm2::TForm2(QWidget *parent)
     Edit1->setGeometry(12, 28, 245, 20);
     Edit1->installEventFilter(this);
     auto radio = [this](const char *caption, int left, int top) {
-        auto *b = new QRadioButton(QString::fromUtf8(caption), this);
+        auto *b = new QRadioButton(tr(caption), this);
         b->setGeometry(left, top, 49, 17);
         return b;
     };
-    RadioButton1 = radio("左上", 12, 8);
-    RadioButton2 = radio("中上", 128, 8);
-    RadioButton3 = radio("左下", 12, 52);
-    RadioButton4 = radio("中下", 128, 52);
-    Button1 = new QPushButton(QStringLiteral("Ok"), this);
+    RadioButton1 = radio(QT_TR_NOOP("左上"), 12, 8);
+    RadioButton2 = radio(QT_TR_NOOP("中上"), 128, 8);
+    RadioButton3 = radio(QT_TR_NOOP("左下"), 12, 52);
+    RadioButton4 = radio(QT_TR_NOOP("中下"), 128, 52);
+    Button1 = new QPushButton(tr("Ok"), this);
     Button1->setGeometry(56, 80, 73, 21);
-    Button2 = new QPushButton(QStringLiteral("Cancel"), this);
+    Button2 = new QPushButton(tr("Cancel"), this);
     Button2->setGeometry(141, 80, 73, 21);
     // Neither button is the default: Enter in the multi-line box must start a new line, and
     // only the single-line box turns Enter into OK itself.
@@ -43,7 +43,7 @@ TForm2::TForm2(QWidget *parent)
         b->setAutoDefault(false);
         b->setDefault(false);
     }
-    CheckBox1 = new QCheckBox(QStringLiteral("用紙中央"), this);
+    CheckBox1 = new QCheckBox(tr("用紙中央"), this);
     CheckBox1->setGeometry(192, 52, 65, 17);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -51,7 +51,7 @@ TForm2::TForm2(QWidget *parent)
     // Both text boxes share one rectangle; only one of them is shown at a time.
     Memo1->setGeometry(Edit1->geometry());
     Memo1->hide();
-    CheckBox2 = new QCheckBox(QStringLiteral("改行"), this);
+    CheckBox2 = new QCheckBox(tr("改行"), this);
     CheckBox2->setGeometry(192, 8, 41, 17);
 
     QWidget *order[] = {Edit1, RadioButton1, RadioButton2, RadioButton3, RadioButton4,
@@ -62,6 +62,36 @@ TForm2::TForm2(QWidget *parent)
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     connect(CheckBox2, &QCheckBox::toggled, this, &TForm2::CheckBox2Click);
+    fitTranslatedTexts();
+}
+
+void TForm2::fitTranslatedTexts()
+{
+    if (RadioButton1->text() == QString::fromUtf8("左上"))
+        return;
+    // Three columns: the left and middle anchors, then the two check boxes; each as wide as
+    // its longest text and never narrower than the Japanese layout.
+    const auto wide = [](QWidget *a, QWidget *b) {
+        return qMax(qMax(a->width(), a->sizeHint().width()), qMax(b->width(), b->sizeHint().width()));
+    };
+    const int left = wide(RadioButton1, RadioButton3);
+    const int middle = wide(RadioButton2, RadioButton4);
+    const int checks = wide(CheckBox1, CheckBox2);
+    const int column2 = qMax(128, 12 + left + 12);
+    const int column3 = qMax(192, column2 + middle + 8);
+    const int right = qMax(257, column3 + checks);
+    RadioButton1->setGeometry(12, 8, left, 17);
+    RadioButton3->setGeometry(12, 52, left, 17);
+    RadioButton2->setGeometry(column2, 8, middle, 17);
+    RadioButton4->setGeometry(column2, 52, middle, 17);
+    CheckBox2->setGeometry(column3, 8, checks, 17);
+    CheckBox1->setGeometry(column3, 52, checks, 17);
+    Edit1->setGeometry(12, 28, right - 12, 20);
+    Memo1->setGeometry(Edit1->geometry());
+    const int shift = (right + 11 - width()) / 2; // the buttons stay centred
+    Button1->move(Button1->x() + shift, Button1->y());
+    Button2->move(Button2->x() + shift, Button2->y());
+    setFixedSize(right + 11, height());
 }
 
 QString TForm2::memoText() const

@@ -42,6 +42,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A translated dialog widens its columns to its texts; the Japanese one keeps its classic
+    // fixed layout.
+    void fitTranslatedTexts();
     void FormShow();
     // Enter in the single-line box closes the dialog with OK; true when the key was taken.
     bool Edit1KeyPress(QKeyEvent *event);

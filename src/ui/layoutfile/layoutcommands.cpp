@@ -10,6 +10,7 @@
 #include "slots/pathnames.h"
 #include "undo/pagehistory.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 
@@ -17,11 +18,11 @@ namespace milfolio {
 
 namespace {
 
-const QString kLayoutFilters = QStringLiteral("設定ファイル(*.ini)");
+const char *const kLayoutFilters = QT_TRANSLATE_NOOP("milfolio::LayoutCommands", "設定ファイル(*.ini)");
 
 void ShowLayoutName(MainWindow &window, const QString &path)
 {
-    window.statusLine()->setText(QStringLiteral("レイアウトファイル：") + FileNamePart(path));
+    window.statusLine()->setText(QCoreApplication::translate("milfolio::LayoutCommands", "レイアウトファイル：") + FileNamePart(path));
 }
 
 } // namespace
@@ -58,12 +59,12 @@ bool LayoutCommands::menu_file_layo_saveClick()
     PageModel &model = m_window.model();
     bool withContents = LayoutWriter::HasContents(model);
     if (withContents
-        && !m_dialogs.confirmYesNo(QStringLiteral("レイアウトファイルに画像ファイル名やコメントも保存しますか？")))
+        && !m_dialogs.confirmYesNo(tr("レイアウトファイルに画像ファイル名やコメントも保存しますか？")))
         withContents = false;
 
     QString path;
     for (;;) {
-        path = m_dialogs.saveLayoutFile(saveProposal(), kLayoutFilters);
+        path = m_dialogs.saveLayoutFile(saveProposal(), tr(kLayoutFilters));
         if (path.isEmpty())
             return false;
         m_settings.setFolderOfFile(UserSettings::Folder::LayoutSave, path);
@@ -72,7 +73,7 @@ bool LayoutCommands::menu_file_layo_saveClick()
         m_saveProposal = path;
         if (!QFileInfo::exists(path))
             break;
-        if (m_dialogs.confirmOkCancel(path + QStringLiteral(" は既に存在します。上書きしますか？")))
+        if (m_dialogs.confirmOkCancel(tr("%1 は既に存在します。上書きしますか？").arg(path)))
             break;
     }
 
@@ -94,7 +95,7 @@ bool LayoutCommands::menu_file_layo_saveClick()
 
 void LayoutCommands::menu_file_layo_openClick()
 {
-    const QString path = m_dialogs.openLayoutFile(openProposal(), kLayoutFilters);
+    const QString path = m_dialogs.openLayoutFile(openProposal(), tr(kLayoutFilters));
     if (path.isEmpty())
         return;
     m_settings.setFolderOfFile(UserSettings::Folder::LayoutOpen, path);
@@ -118,7 +119,7 @@ void LayoutCommands::openLayoutWithContents(const QString &path)
     // on the command line that is no file is far more likely a typing mistake.
     const QFileInfo info(path);
     if (!info.isFile()) {
-        m_dialogs.confirmOk(QStringLiteral("ファイル ") + path + QStringLiteral(" が見つかりません。"));
+        m_dialogs.confirmOk(tr("ファイル %1 が見つかりません。").arg(path));
         return;
     }
     // Moved pictures are found relative to the layout's folder, which a relative name lacks.
@@ -154,7 +155,7 @@ bool LayoutCommands::openLayout(const QString &path, Contents contents, bool rec
     bool withContents = false;
     if (!reader.storedLayoutPath().isEmpty()
         && (contents == Contents::Yes
-            || m_dialogs.confirmYesNo(QStringLiteral("レイアウトファイルの画像ファイルやコメントも開きますか？")))) {
+            || m_dialogs.confirmYesNo(tr("レイアウトファイルの画像ファイルやコメントも開きますか？")))) {
         withContents = true;
         // The page is cleared as "全て(&A)" of the Edit menu clears it.
         model.EraseAllPictures();
@@ -168,8 +169,8 @@ bool LayoutCommands::openLayout(const QString &path, Contents contents, bool rec
                                                  [&progress](int n, int total) { progress.step(n, total); });
     progress.finish(); // the status line names the layout again under the message box
     if (!missing.isEmpty()) {
-        m_dialogs.confirmOk(QStringLiteral("ファイル ") + missing.join(QStringLiteral(" , "))
-                            + QStringLiteral(" が見つかりません。"));
+        m_dialogs.confirmOk(tr("ファイル %1 が見つかりません。")
+                            .arg(missing.join(QStringLiteral(" , "))));
     }
     reader.applyComments(model, withContents);
     ScreenCursor::clear();

@@ -29,7 +29,7 @@ QPrinter &PrintCommand::printer()
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         m_printer->setPageSize(QPageSize(QPageSize::A4));
         m_printer->setPageOrientation(QPageLayout::Portrait);
-        m_printer->setDocName(ProductNameText);
+        m_printer->setDocName(ProductName());
     }
     return *m_printer;
 }
@@ -47,7 +47,7 @@ void PrintCommand::run()
     QPainter painter;
     if (!painter.begin(&printer)) {
         ScreenCursor::clear();
-        m_dialogs.error(QStringLiteral("印刷を開始できませんでした。\r\nプリンタまたは出力先を確かめてください。"));
+        m_dialogs.error(QCoreApplication::translate("milfolio::PrintCommand", "印刷を開始できませんでした。\r\nプリンタまたは出力先を確かめてください。"));
         return;
     }
     const SheetReport report = PaintSheet(painter, m_model, metrics, m_loader);
@@ -55,13 +55,13 @@ void PrintCommand::run()
     ScreenCursor::clear();
     if (!finished) {
         printer.abort();
-        m_dialogs.error(QStringLiteral("印刷を完了できませんでした。"));
+        m_dialogs.error(QCoreApplication::translate("milfolio::PrintCommand", "印刷を完了できませんでした。"));
         return;
     }
     if (!report.fromScreenCopy.isEmpty()) {
         // Files gone, replaced since they were loaded, or unreadable: one message names them all.
         const QString why = QCoreApplication::translate(
-            "PrintCommand", "次の画像ファイルは読み込み後に変更または削除されたか、読み込めなかったため、画面表示用の画像で印刷しました。");
+            "milfolio::PrintCommand", "次の画像ファイルは読み込み後に変更または削除されたか、読み込めなかったため、画面表示用の画像で印刷しました。");
         m_dialogs.information(why + QStringLiteral("\r\n\r\n") + report.fromScreenCopy.join(QStringLiteral("\r\n")));
     }
 }

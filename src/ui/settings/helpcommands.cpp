@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -14,7 +15,7 @@ namespace milfolio {
 
 namespace {
 
-const QString kCopyrightText = QStringLiteral("Copyright (C) 2026 ミルフォリオ開発者");
+const char *const kCopyrightText = QT_TRANSLATE_NOOP("milfolio::HelpCommands", "Copyright (C) 2026 ミルフォリオ開発者");
 
 } // namespace
 
@@ -36,11 +37,13 @@ QString HelpCommands::manualPath() const
     // documentation folder once installed, found relative to the program so that an
     // installation under another prefix finds its own manual.
     const QDir programFolder = QFileInfo(m_programFile).absoluteDir();
-    const QString beside = programFolder.filePath(QStringLiteral("readme.txt"));
+    //: The manual's file name: the manual written in the interface language.
+    const QString name = QCoreApplication::translate("milfolio::HelpCommands", "readme.txt");
+    const QString beside = programFolder.filePath(name);
     if (QFileInfo(beside).isFile() || m_installedFolder.isEmpty())
         return beside;
     const QString installed =
-        QDir::cleanPath(programFolder.filePath(m_installedFolder + QStringLiteral("/readme.txt")));
+        QDir::cleanPath(programFolder.filePath(m_installedFolder + QLatin1Char('/') + name));
     return QFileInfo(installed).isFile() ? installed : beside;
 }
 
@@ -48,7 +51,7 @@ void HelpCommands::help()
 {
     const QString path = manualPath();
     if (!QFileInfo(path).isFile()) {
-        m_dialogs.information(QStringLiteral("マニュアルはありません。あしからず。\r\n\r\nm(_ _)m"));
+        m_dialogs.information(QCoreApplication::translate("milfolio::HelpCommands", "マニュアルはありません。あしからず。\r\n\r\nm(_ _)m"));
         return;
     }
     m_opener->setFailureHandler([this](const QString &shown) {
@@ -64,8 +67,8 @@ void HelpCommands::help()
 
 void HelpCommands::about()
 {
-    m_dialogs.about(ProductNameText + QLatin1Char(' ') + QFileInfo(m_programFile).fileName(), VersionText,
-                    kCopyrightText, QString());
+    m_dialogs.about(ProductName() + QLatin1Char(' ') + QFileInfo(m_programFile).fileName(), VersionText,
+                    QCoreApplication::translate("milfolio::HelpCommands", kCopyrightText), QString());
 }
 
 } // namespace milfolio

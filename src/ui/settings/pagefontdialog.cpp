@@ -26,10 +26,10 @@ struct NamedColor {
 
 // The sixteen colours the classic font dialog offers.
 constexpr std::array<NamedColor, 16> kColors = {{
-    {"黒", 0x000000}, {"栗色", 0x000080}, {"緑", 0x008000}, {"オリーブ", 0x008080},
-    {"紺", 0x800000}, {"紫", 0x800080}, {"青緑", 0x808000}, {"灰色", 0x808080},
-    {"銀色", 0xC0C0C0}, {"赤", 0x0000FF}, {"黄緑", 0x00FF00}, {"黄", 0x00FFFF},
-    {"青", 0xFF0000}, {"赤紫", 0xFF00FF}, {"水色", 0xFFFF00}, {"白", 0xFFFFFF},
+    {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "黒"), 0x000000}, {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "栗色"), 0x000080}, {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "緑"), 0x008000}, {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "オリーブ"), 0x008080},
+    {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "紺"), 0x800000}, {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "紫"), 0x800080}, {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "青緑"), 0x808000}, {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "灰色"), 0x808080},
+    {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "銀色"), 0xC0C0C0}, {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "赤"), 0x0000FF}, {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "黄緑"), 0x00FF00}, {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "黄"), 0x00FFFF},
+    {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "青"), 0xFF0000}, {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "赤紫"), 0xFF00FF}, {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "水色"), 0xFFFF00}, {QT_TRANSLATE_NOOP("milfolio::PageFontDialog", "白"), 0xFFFFFF},
 }};
 
 QIcon Swatch(ColorValue value)
@@ -68,7 +68,7 @@ PageFontDialog::PageFontDialog(const PageFont &font, QWidget *parent)
     : QDialog(parent)
     , m_initial(font)
 {
-    setWindowTitle(QStringLiteral("フォント"));
+    setWindowTitle(tr("フォント"));
 
     m_family = new QFontComboBox(this);
     QFont initial(InstalledFamily(font.name));
@@ -104,13 +104,13 @@ PageFontDialog::PageFontDialog(const PageFont &font, QWidget *parent)
     m_colors = new QComboBox(this);
     int index = -1;
     for (int i = 0; i < static_cast<int>(kColors.size()); ++i) {
-        m_colors->addItem(Swatch(kColors[i].value), QString::fromUtf8(kColors[i].name), kColors[i].value);
+        m_colors->addItem(Swatch(kColors[i].value), tr(kColors[i].name), kColors[i].value);
         if (kColors[i].value == font.color)
             index = i;
     }
     if (index < 0) {
         // A colour outside the sixteen (a system colour, say) stays selectable as it is.
-        m_colors->insertItem(0, Swatch(font.color), QStringLiteral("現在の色"), font.color);
+        m_colors->insertItem(0, Swatch(font.color), tr("現在の色"), font.color);
         index = 0;
     }
     m_colors->setCurrentIndex(index);
@@ -128,7 +128,7 @@ PageFontDialog::PageFontDialog(const PageFont &font, QWidget *parent)
     auto *form = new QFormLayout;
     form->addRow(tr("フォント名(&F):"), m_family);
     form->addRow(tr("サイズ(&S):"), m_size);
-    form->addRow(QStringLiteral("色(&C):"), m_colors);
+    form->addRow(tr("色(&C):"), m_colors);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -11,7 +11,7 @@ namespace milfolio {
 TAboutBox::TAboutBox(QWidget *parent)
     : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("バージョン情報"));
+    setWindowTitle(tr("バージョン情報"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
     font.setPixelSize(12);
@@ -34,19 +34,19 @@ TAboutBox::TAboutBox(QWidget *parent)
     ProgramIcon->setPixmap(ProgramIconPixmap());
 
     auto label = [this](int x, int y, const char *caption) {
-        auto *l = new QLabel(QString::fromUtf8(caption), Panel1);
+        auto *l = new QLabel(tr(caption), Panel1);
         l->move(x, y);
         return l;
     };
-    ProductName = label(88, 16, "プロダクト名");
-    Version = label(88, 40, "バージョン番号");
-    Copyright = label(8, 80, "著作権表記");
-    Comments = label(8, 104, "コメント");
+    ProductName = label(88, 16, QT_TR_NOOP("プロダクト名"));
+    Version = label(88, 40, QT_TR_NOOP("バージョン番号"));
+    Copyright = label(8, 80, QT_TR_NOOP("著作権表記"));
+    Comments = label(8, 104, QT_TR_NOOP("コメント"));
     Comments->setFixedSize(265, 41);
     Comments->setWordWrap(true);
     Comments->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton = new QPushButton(tr("OK"), this);
     OKButton->setGeometry(111, 180, 75, 25);
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,5 +1,6 @@
 #include "slots/loadprogress.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 
 namespace milfolio {
@@ -18,7 +19,7 @@ LoadProgress::~LoadProgress()
 
 QString LoadProgress::text(int n, int total)
 {
-    return QStringLiteral("画像を読み込み中 %1/%2").arg(n).arg(total);
+    return QCoreApplication::translate("milfolio::LoadProgress", "画像を読み込み中 %1/%2").arg(n).arg(total);
 }
 
 void LoadProgress::step(int n, int total)

@@ -22,11 +22,11 @@ SlotCommands::SlotCommands(PageModel &model, FrameGestures &gestures, Dialogs &d
     , m_redrawPage(std::move(redrawPage))
 {
     PopupMenu1 = new QMenu(menuParent);
-    popu_menu_eras = PopupMenu1->addAction(QStringLiteral("消去(&E)"));
+    popu_menu_eras = PopupMenu1->addAction(tr("消去(&E)"));
     popu_menu_dmy1 = PopupMenu1->addSeparator();
-    popu_menu_titl = PopupMenu1->addAction(QStringLiteral("タイトル修正(&T)"));
+    popu_menu_titl = PopupMenu1->addAction(tr("タイトル修正(&T)"));
     popu_menu_dmy2 = PopupMenu1->addSeparator();
-    popu_menu_prop = PopupMenu1->addAction(QStringLiteral("プロパティ(&R)"));
+    popu_menu_prop = PopupMenu1->addAction(tr("プロパティ(&R)"));
     connect(PopupMenu1, &QMenu::aboutToShow, this, &SlotCommands::PopupMenu1Popup);
     connect(popu_menu_eras, &QAction::triggered, this, &SlotCommands::popu_menu_erasClick);
     connect(popu_menu_titl, &QAction::triggered, this, &SlotCommands::popu_menu_titlClick);
@@ -74,7 +74,7 @@ void SlotCommands::popu_menu_titlClick()
 {
     index_property &slot = m_model.Slots[m_gestures.CurrentSlot];
     QString text = slot.Title;
-    if (!m_dialogs.inputQuery(QStringLiteral("タイトル修正"), QStringLiteral("新しいタイトルを入力して下さい。"), text))
+    if (!m_dialogs.inputQuery(tr("タイトル修正"), tr("新しいタイトルを入力して下さい。"), text))
         return;
     if (text == slot.Title)
         return;

@@ -1,0 +1,416 @@
+// The interface languages: every caption and message is the Japanese text with no translation
+// loaded and English under the English translation; the environment chooses the language; the
+// files the program writes do not depend on it.
+#include "app/interfacelanguage.h"
+#include "app/mainwindow.h"
+#include "app/product.h"
+#include "app/translations.h"
+#include "app/widgetdialogs.h"
+#include "comments/commentcommands.h"
+#include "comments/commentediting.h"
+#include "comments/tform2.h"
+#include "settings/documentopener.h"
+#include "settings/helpcommands.h"
+#include "layoutfile/layoutwriter.h"
+#include "settings/pagefontdialog.h"
+#include "settings/taboutbox.h"
+#include "slots/loadprogress.h"
+#include "slots/slotcommands.h"
+
+#include "fixtures.h"
+#include "windowharness.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTranslator>
+
+#include <functional>
+
+using namespace milfolio;
+
+namespace {
+
+// A menu and everything under it, as "caption[item,item,sub[...]]" (separators left out).
+QString MenuTree(const QList<QAction *> &actions)
+{
+    QStringList items;
+    for (QAction *a : actions) {
+        if (a->isSeparator())
+            continue;
+        items << (a->menu() ? a->text() + QLatin1Char('[') + MenuTree(a->menu()->actions()) + QLatin1Char(']')
+                            : a->text());
+    }
+    return items.join(QLatin1Char(','));
+}
+
+QString Texts(const QList<QAbstractButton *> &buttons)
+{
+    QStringList texts;
+    for (QAbstractButton *b : buttons)
+        texts << b->text();
+    return texts.join(QLatin1Char(','));
+}
+
+// The message box `ask` opens, as "title|text|button,button", answered with its first button.
+QString MessageBoxShown(const std::function<void()> &ask)
+{
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        QStringList buttons;
+        for (QAbstractButton *b : box->buttons())
+            buttons << b->text();
+        buttons.sort();
+        shown = box->windowTitle() + QLatin1Char('|') + box->text() + QLatin1Char('|') + buttons.join(QLatin1Char(','));
+        box->buttons().constFirst()->click();
+    });
+    ask();
+    return shown;
+}
+
+class RecordingOpener : public DocumentOpener {
+public:
+    QStringList opened;
+    void open(const QString &path) override { opened << path; }
+};
+
+bool WriteFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// One place in the interface: how to read what it shows, and what it shows in each language.
+struct Probe {
+    const char *where;
+    std::function<QString()> shown;
+    QString japanese;
+    QString english;
+};
+
+QList<Probe> Probes()
+{
+    return {
+        {"menu bar",
+         [] { WindowHarness h; return MenuTree(h.window->menuBar()->actions()); },
+         QStringLiteral("ファイル(&F)[開く(&O),レイアウトファイルを開く(&A),レイアウトファイルを保存(&B),印刷(&P),終了(&X)],"
+                        "編集(&E)[消去(&E)[画像(&I),コメント(&C),全て(&A),拡張子(&E)]],"
+                        "表示(&V)[整列（６枚）(&A),整列（２４枚）(&B),空枠表示(&K),グリッド(&G),縦横比(&R),タイトル(&T),縁取り(&W)],"
+                        "設定(&S)[フォント(&F),改行量ｍｍ(&C),画面倍率(&S)[大きく(&L),小さく(&S)],グリッド１ｍｍ(&G),ちらつき減(&D),画像の向きを補正(&O)],"
+                        "ヘルプ(&H)[ヘルプ(&H),バージョン情報(&A)]"),
+         QStringLiteral("&File[&Open...,Open &Layout File...,&Save Layout File...,&Print...,&Quit],"
+                        "&Edit[&Erase[&Pictures,&Comments,&All,File &Extensions in Titles]],"
+                        "&View[&Arrange 6 Up,Arrange &24 Up,Show &Empty Frames,&Grid,Aspect &Ratio,&Titles,&Borders],"
+                        "&Settings[&Font...,&Line Spacing (mm)...,Screen &Scale[&Larger,&Smaller],&Grid 1 mm,Re&duce Flicker,Correct Picture &Orientation],"
+                        "&Help[&Help,&About Milfolio]")},
+        {"context menus",
+         [] {
+             WindowHarness h;
+             return MenuTree(h.window->slotCommands()->PopupMenu1->actions()) + QLatin1Char('/')
+                 + MenuTree(h.window->comments()->PopupMenu2->actions());
+         },
+         QStringLiteral("消去(&E),タイトル修正(&T),プロパティ(&R)/コメント記入(&C),コメント修正(&E),コメント削除(&D)"),
+         QStringLiteral("&Erase,Edit &Title...,P&roperties/Add &Comment...,&Edit Comment...,&Delete Comment")},
+        {"window title", [] { WindowHarness h; return h.window->windowTitle(); },
+         QStringLiteral("ミルフォリオ Ver.2.13"), QStringLiteral("Milfolio Ver.2.13")},
+        {"open: hint and file types",
+         [] {
+             WindowHarness h;
+             h.window->menu_file_open->trigger();
+             return h.dialogs.log.join(QLatin1Char('|')) + QLatin1Char('|') + h.dialogs.fileDialogFilters.join(QLatin1Char('|'));
+         },
+         QStringLiteral("information: 画像ファイルの読み込みはドラッグ＆ドロップでも可能です。|open: ") + QCoreApplication::applicationDirPath()
+             + QStringLiteral("/|画像ファイル(*.jpg *.jpeg *.bmp *.png *.tif *.tiff *.webp);;JPEG(*.jpg);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)"),
+         QStringLiteral("information: You can also load picture files by dragging them onto the window.|open: ") + QCoreApplication::applicationDirPath()
+             + QStringLiteral("/|Picture files (*.jpg *.jpeg *.bmp *.png *.tif *.tiff *.webp);;JPEG (*.jpg);;Bitmap files (*.bmp)")},
+        {"line spacing: query and refusal",
+         [] {
+             WindowHarness h;
+             h.dialogs.inputs << std::pair{true, QStringLiteral("0")};
+             h.window->menu_sett_crlf->trigger();
+             return h.dialogs.log.join(QLatin1Char('|'));
+         },
+         QStringLiteral("input: 改行量（ｍｍ） / 改行量（ｍｍ）を入力して下さい。 / 5|confirm: 改行量には１以上の整数を入力して下さい。"),
+         QStringLiteral("input: Line Spacing (mm) / Enter the line spacing in mm: / 5|confirm: Enter a whole number of 1 or more for the line spacing.")},
+        {"about",
+         [] {
+             WindowHarness h;
+             h.window->menu_help_vers->trigger();
+             return h.dialogs.log.join(QLatin1Char('|'));
+         },
+         QStringLiteral("about: ミルフォリオ tst_translations / Ver.2.13 / Copyright (C) 2026 ミルフォリオ開発者 / "),
+         QStringLiteral("about: Milfolio tst_translations / Ver.2.13 / Copyright (C) 2026 the milfolio developers / ")},
+        {"layout save question, status line",
+         [] {
+             WindowHarness h;
+             QTemporaryDir dir;
+             h.model().Comments[0] = struct_cmnt{AnchorTop | AnchorLeft, 100, 200, 0, 0, QStringLiteral("a")};
+             h.dialogs.answers << false;
+             h.dialogs.files << dir.filePath(QStringLiteral("page.ini"));
+             h.window->menu_file_layo_save->trigger();
+             return h.dialogs.log.constFirst() + QLatin1Char('|') + h.dialogs.fileDialogFilters.join(QLatin1Char('|'))
+                 + QLatin1Char('|') + h.window->statusLine()->text();
+         },
+         QStringLiteral("yesno: レイアウトファイルに画像ファイル名やコメントも保存しますか？|設定ファイル(*.ini)|レイアウトファイル：page.ini"),
+         QStringLiteral("yesno: Save the picture file names and the comments in the layout file too?|Layout files (*.ini)|Layout file: page.ini")},
+        {"layout open: question, missing picture",
+         [] {
+             QTemporaryDir dir;
+             const QString picture = dir.filePath(QStringLiteral("gone.jpg"));
+             QFile::copy(Fixture(QStringLiteral("landscape600x400.jpg")), picture);
+             {
+                 WindowHarness writer;
+                 writer.model().LoadPictureIntoSlot(picture, 0);
+                 writer.dialogs.answers << true;
+                 writer.dialogs.files << dir.filePath(QStringLiteral("l.ini"));
+                 writer.window->menu_file_layo_save->trigger();
+             }
+             QFile::remove(picture);
+             WindowHarness h;
+             h.dialogs.files << dir.filePath(QStringLiteral("l.ini"));
+             h.dialogs.answers << true;
+             h.window->menu_file_layo_open->trigger();
+             return h.dialogs.log.value(1) + QLatin1Char('|') + h.dialogs.log.last();
+         },
+         QStringLiteral("yesno: レイアウトファイルの画像ファイルやコメントも開きますか？|confirm: ファイル gone.jpg が見つかりません。"),
+         QStringLiteral("yesno: Open the pictures and the comments of the layout file too?|confirm: Cannot find the file gone.jpg.")},
+        {"picture errors",
+         [] {
+             QTemporaryDir dir;
+             QDir(dir.path()).mkdir(QStringLiteral("folder.jpg"));
+             FilePictureLoader loader;
+             return loader.load(dir.filePath(QStringLiteral("folder.jpg")), 100, true).error.section(QLatin1Char('/'), -1)
+                 + QLatin1Char('|') + loader.load(dir.filePath(QStringLiteral("x.xyz")), 100, true).error + QLatin1Char('|')
+                 + loader.load(Fixture(QStringLiteral("garbage.jpg")), 100, true).error.section(QLatin1Char('\n'), 1)
+                      .section(QChar(u'（'), 0, 0).section(QLatin1Char('('), 0, 0);
+         },
+         QStringLiteral("folder.jpg はフォルダです。画像ファイルではありません。|拡張子 .xyz の画像形式は処理できません|JPEG ファイルを読み込めません"),
+         QStringLiteral("folder.jpg is a folder, not a picture file.|Cannot handle pictures of the type .xyz|Cannot read the JPEG file ")},
+        {"layout write refused",
+         [] {
+             WindowHarness h;
+             return LayoutWriter::save(QStringLiteral("/nonexistent/x.ini"), h.model(), false);
+         },
+         QStringLiteral("/nonexistent/x.ini に書き込めません"), QStringLiteral("Cannot write to /nonexistent/x.ini")},
+        {"load progress", [] { return LoadProgress::text(3, 24); },
+         QStringLiteral("画像を読み込み中 3/24"), QStringLiteral("Loading pictures 3/24")},
+        {"comment dialog",
+         [] {
+             TForm2 form;
+             return DialogStateForAdd().caption + QLatin1Char('/') + DialogStateForEdit(struct_cmnt{}).caption
+                 + QLatin1Char('|') + Texts({form.RadioButton1, form.RadioButton2, form.RadioButton3, form.RadioButton4,
+                                            form.CheckBox1, form.CheckBox2, form.Button1, form.Button2});
+         },
+         QStringLiteral("コメント記入/コメント修正|左上,中上,左下,中下,用紙中央,改行,Ok,Cancel"),
+         QStringLiteral("Add Comment/Edit Comment|Top left,Top center,Bottom left,Bottom center,Center on page,Multi-line,OK,Cancel")},
+        {"font dialog",
+         [] {
+             PageFont black;
+             black.color = 0x000000;
+             PageFontDialog dialog(black);
+             auto *colors = dialog.findChild<QComboBox *>();
+             QStringList texts{dialog.windowTitle()};
+             for (QLabel *l : dialog.findChildren<QLabel *>()) {
+                 if (l->buddy() == colors)
+                     texts << l->text();
+             }
+             for (int i : {0, 1, 8, 15})
+                 texts << colors->itemText(i);
+             // A colour outside the sixteen (the default system colour) is listed first as itself.
+             texts << PageFontDialog(PageFont{}).findChild<QComboBox *>()->itemText(0);
+             return texts.join(QLatin1Char(','));
+         },
+         QStringLiteral("フォント,色(&C):,黒,栗色,銀色,白,現在の色"), QStringLiteral("Font,&Color:,Black,Maroon,Silver,White,Current color")},
+        {"about box", [] { TAboutBox box; return box.windowTitle(); },
+         QStringLiteral("バージョン情報"), QStringLiteral("About Milfolio")},
+        {"message boxes",
+         [] {
+             WidgetDialogs dialogs;
+             return MessageBoxShown([&] { dialogs.information(QStringLiteral("i")); }).section(QLatin1Char('|'), 0, 1)
+                 + QLatin1Char('/') + MessageBoxShown([&] { dialogs.confirmYesNo(QStringLiteral("q")); }).section(QLatin1Char('|'), 0, 1)
+                 + QLatin1Char('/') + MessageBoxShown([&] { dialogs.error(QStringLiteral("e")); }).section(QLatin1Char('|'), 0, 1);
+         },
+         QStringLiteral("情報|i/確認|q/ミルフォリオ|e"), QStringLiteral("Information|i/Confirm|q/Milfolio|e")},
+    };
+}
+
+// Every probe that does not show `expected` (japanese or english), as "where: shown".
+QStringList Mismatches(bool english)
+{
+    QStringList out;
+    for (const Probe &p : Probes()) {
+        const QString shown = p.shown();
+        if (shown != (english ? p.english : p.japanese))
+            out << QString::fromUtf8(p.where) + QStringLiteral(": ") + shown;
+    }
+    return out;
+}
+
+// A page with a picture, comments on two lines and a changed font, saved bare and with its
+// contents; the bytes of both files.
+QByteArray SavedPage(const QString &folder)
+{
+    WindowHarness h;
+    if (h.model().LoadPictureIntoSlot(Fixture(QStringLiteral("landscape600x400.jpg")), 5).status != LoadOutcome::Loaded)
+        return QByteArray();
+    h.model().Comments[0] = struct_cmnt{AnchorTop | AnchorLeft, 100, 200, 0, 0, QStringLiteral("一\r\n二")};
+    h.model().Comments[1] = struct_cmnt{AnchorTop, 300, 400, 0, 0, QStringLiteral("b")};
+    h.model().Font.color = 0x0000FF;
+    h.window->menu_view_s__6->trigger();
+    QByteArray bytes;
+    for (bool contents : {false, true}) {
+        const QString path = folder + (contents ? QStringLiteral("/full.ini") : QStringLiteral("/bare.ini"));
+        if (!LayoutWriter::save(path, h.model(), contents).isEmpty())
+            return QByteArray();
+        bytes += ReadFile(path) + "\n--\n";
+    }
+    return bytes;
+}
+
+} // namespace
+
+class TestTranslations : public QObject {
+    Q_OBJECT
+private slots:
+    void japaneseWithNoTranslationLoaded()
+    {
+        { const QStringList m = Mismatches(false); QVERIFY2(m.isEmpty(), qPrintable(m.join(QLatin1Char('\n')))); }
+    }
+
+    void japaneseInterface()
+    {
+        // Qt's own Japanese texts do not touch the program's.
+        const QList<QTranslator *> installed = InstallInterfaceLanguage(*QCoreApplication::instance(), InterfaceLanguage::Japanese);
+        QCOMPARE(installed.size(), 1);
+        { const QStringList m = Mismatches(false); QVERIFY2(m.isEmpty(), qPrintable(m.join(QLatin1Char('\n')))); }
+        qDeleteAll(installed);
+    }
+
+    void englishInterface()
+    {
+        const QList<QTranslator *> installed = InstallInterfaceLanguage(*QCoreApplication::instance(), InterfaceLanguage::English);
+        QCOMPARE(installed.size(), 1);
+        { const QStringList m = Mismatches(true); QVERIFY2(m.isEmpty(), qPrintable(m.join(QLatin1Char('\n')))); }
+        // The manual opened is the English one.
+        QCOMPARE(QCoreApplication::translate("milfolio::HelpCommands", "readme.txt"), QStringLiteral("readme.en.txt"));
+        qDeleteAll(installed);
+        // Removed again, the program is Japanese once more.
+        { const QStringList m = Mismatches(false); QVERIFY2(m.isEmpty(), qPrintable(m.join(QLatin1Char('\n')))); }
+    }
+
+    void translatedCommentDialogFitsItsTexts()
+    {
+        const QList<QTranslator *> installed = InstallInterfaceLanguage(*QCoreApplication::instance(), InterfaceLanguage::English);
+        QVERIFY(!installed.isEmpty());
+        TForm2 form;
+        const QList<QWidget *> controls{form.RadioButton1, form.RadioButton2, form.RadioButton3, form.RadioButton4,
+                                        form.CheckBox1, form.CheckBox2, form.Button1, form.Button2, form.Edit1};
+        qDeleteAll(installed);
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        for (int i = 0; i < controls.size(); ++i) {
+            QWidget *w = controls[i];
+            // Push buttons keep their size and only need room for the text itself.
+            if (auto *b = qobject_cast<QPushButton *>(w))
+                QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) + 8 <= b->width(), qPrintable(b->text()));
+            else if (auto *b = qobject_cast<QAbstractButton *>(w))
+                QVERIFY2(b->sizeHint().width() <= b->width(), qPrintable(b->text()));
+            QVERIFY(form.rect().contains(w->geometry()));
+            for (int j = i + 1; j < controls.size(); ++j)
+                QVERIFY2(!w->geometry().intersects(controls[j]->geometry()), qPrintable(QString::number(i) + QLatin1Char('/') + QString::number(j)));
+        }
+        // The buttons stay centred under the text box.
+        QVERIFY(qAbs((form.Button1->x() - form.Edit1->x()) - (form.Edit1->geometry().right() - form.Button2->geometry().right())) <= 1);
+    }
+
+    void helpOpensTheManualOfTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("Japanese, build tree") << false << "bin" << "bin/readme.txt";
+        QTest::newRow("English, build tree") << true << "bin" << "bin/readme.en.txt";
+        QTest::newRow("Japanese, installed") << false << "share/doc/milfolio" << "share/doc/milfolio/readme.txt";
+        QTest::newRow("English, installed") << true << "share/doc/milfolio" << "share/doc/milfolio/readme.en.txt";
+    }
+    void helpOpensTheManualOfTheInterfaceLanguage()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, folder);
+        QFETCH(QString, opened);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("bin")));
+        QVERIFY(QDir(dir.path()).mkpath(folder));
+        QVERIFY(WriteFile(dir.filePath(folder + QStringLiteral("/readme.txt"))));
+        QVERIFY(WriteFile(dir.filePath(folder + QStringLiteral("/readme.en.txt"))));
+        const QList<QTranslator *> installed = InstallInterfaceLanguage(
+            *QCoreApplication::instance(), english ? InterfaceLanguage::English : InterfaceLanguage::Japanese);
+        WindowHarness h;
+        RecordingOpener opener;
+        h.window->helpCommands().setOpener(opener);
+        h.window->helpCommands().setProgramFile(dir.filePath(QStringLiteral("bin/milfolio")));
+        h.window->menu_help_help->trigger();
+        qDeleteAll(installed);
+        QCOMPARE(opener.opened, QStringList{dir.filePath(opened)});
+    }
+
+    void layoutFilesDoNotDependOnTheLanguage()
+    {
+        QTemporaryDir japaneseDir, englishDir;
+        QList<QTranslator *> installed = InstallInterfaceLanguage(*QCoreApplication::instance(), InterfaceLanguage::Japanese);
+        const QByteArray japanese = SavedPage(japaneseDir.path());
+        qDeleteAll(installed);
+        QVERIFY(japanese.contains("\r\n"));
+        installed = InstallInterfaceLanguage(*QCoreApplication::instance(), InterfaceLanguage::English);
+        QVERIFY(!installed.isEmpty());
+        const QByteArray english = SavedPage(englishDir.path());
+        qDeleteAll(installed);
+        // The folder names differ in the "file" keys; everything else is the same byte for byte.
+        QCOMPARE(QByteArray(english).replace(englishDir.path().toUtf8(), "<dir>"),
+                 QByteArray(japanese).replace(japaneseDir.path().toUtf8(), "<dir>"));
+    }
+
+    // Run by CTest under several locales, with the language it expects in
+    // MILFOLIO_EXPECTED_LANGUAGE ("ja" or "en").
+    void languageFromEnvironment()
+    {
+        const QString expected = qEnvironmentVariable("MILFOLIO_EXPECTED_LANGUAGE");
+        if (expected.isEmpty())
+            QSKIP("run by CTest with a locale in the environment");
+        const bool english = expected == QLatin1String("en");
+        QCOMPARE(InterfaceLanguageFromEnvironment(), english ? InterfaceLanguage::English : InterfaceLanguage::Japanese);
+        const QList<QTranslator *> installed =
+            InstallInterfaceLanguage(*QCoreApplication::instance(), InterfaceLanguageFromEnvironment());
+        WindowHarness h;
+        QCOMPARE(h.window->menuBar()->actions().constFirst()->text(), english ? QStringLiteral("&File") : QStringLiteral("ファイル(&F)"));
+        TForm2 form;
+        QCOMPARE(form.RadioButton1->text(), english ? QStringLiteral("Top left") : QStringLiteral("左上"));
+        // Qt's own buttons follow the same language.
+        WidgetDialogs dialogs;
+        QCOMPARE(MessageBoxShown([&] { dialogs.confirmYesNo(QStringLiteral("?")); }),
+                 english ? QStringLiteral("Confirm|?|&No,&Yes") : QStringLiteral("確認|?|いいえ(&N),はい(&Y)"));
+        qDeleteAll(installed);
+    }
+};
+
+QTEST_MAIN(TestTranslations)
+#include "tst_translations.moc"

@@ -1,0 +1,552 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="ja_JP">
+<context>
+    <name>milfolio::CommentCommands</name>
+    <message>
+        <source>コメント記入(&amp;C)</source>
+        <translation>Add &amp;Comment...</translation>
+    </message>
+    <message>
+        <source>コメント修正(&amp;E)</source>
+        <translation>&amp;Edit Comment...</translation>
+    </message>
+    <message>
+        <source>コメント削除(&amp;D)</source>
+        <translation>&amp;Delete Comment</translation>
+    </message>
+    <message>
+        <source>改行量（ｍｍ）</source>
+        <translation>Line Spacing (mm)</translation>
+    </message>
+    <message>
+        <source>改行量（ｍｍ）を入力して下さい。</source>
+        <translation>Enter the line spacing in mm:</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::CommentEditing</name>
+    <message>
+        <source>コメント記入</source>
+        <translation>Add Comment</translation>
+    </message>
+    <message>
+        <source>コメント修正</source>
+        <translation>Edit Comment</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::FilePictureLoader</name>
+    <message>
+        <source>画像が大きすぎます（%1 × %2 ピクセル）。</source>
+        <translation>The picture is too large (%1 × %2 pixels).</translation>
+    </message>
+    <message>
+        <source>画像ファイルを読み込めません（%1）。</source>
+        <translation>Cannot read the picture file (%1).</translation>
+    </message>
+    <message>
+        <source>拡張子 .%1 の画像形式は処理できません</source>
+        <translation>Cannot handle pictures of the type .%1</translation>
+    </message>
+    <message>
+        <source>%1 はフォルダです。画像ファイルではありません。</source>
+        <translation>%1 is a folder, not a picture file.</translation>
+    </message>
+    <message>
+        <source>%1 は画像ファイルではありません。</source>
+        <translation>%1 is not a picture file.</translation>
+    </message>
+    <message>
+        <source>%1 :
+ファイルが大きすぎます（%2 バイト）。</source>
+        <translation>%1 :
+The file is too large (%2 bytes).</translation>
+    </message>
+    <message>
+        <source>ファイル %1 を開けません。</source>
+        <translation>Cannot open the file %1.</translation>
+    </message>
+    <message>
+        <source>%1 :
+%2</source>
+        <translation>%1 :
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::HelpCommands</name>
+    <message>
+        <source>Copyright (C) 2026 ミルフォリオ開発者</source>
+        <translation>Copyright (C) 2026 the milfolio developers</translation>
+    </message>
+    <message>
+        <source>readme.txt</source>
+        <extracomment>The manual&apos;s file name: the manual written in the interface language.</extracomment>
+        <translation>readme.en.txt</translation>
+    </message>
+    <message>
+        <source>マニュアルはありません。あしからず。<byte value="xd"/>
+<byte value="xd"/>
+m(_ _)m</source>
+        <translation>The manual is not available. Sorry!</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::JpegDecoder</name>
+    <message>
+        <source>JPEG ファイルが空です。</source>
+        <translation>The JPEG file is empty.</translation>
+    </message>
+    <message>
+        <source>%1 ビットの JPEG には対応していません。</source>
+        <translation>%1-bit JPEG files are not supported.</translation>
+    </message>
+    <message>
+        <source>JPEG ファイルが壊れているか途中で切れています（%1）。</source>
+        <translation>The JPEG file is damaged or cut short (%1).</translation>
+    </message>
+    <message>
+        <source>JPEG ファイルを読み込めません（%1）。</source>
+        <translation>Cannot read the JPEG file (%1).</translation>
+    </message>
+    <message>
+        <source>画像が大きすぎます（%1 × %2 ピクセル）。</source>
+        <translation>The picture is too large (%1 × %2 pixels).</translation>
+    </message>
+    <message>
+        <source>画像を展開するメモリが足りません。</source>
+        <translation>There is not enough memory to decode the picture.</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::LayoutCommands</name>
+    <message>
+        <source>設定ファイル(*.ini)</source>
+        <translation>Layout files (*.ini)</translation>
+    </message>
+    <message>
+        <source>レイアウトファイル：</source>
+        <translation>Layout file: </translation>
+    </message>
+    <message>
+        <source>レイアウトファイルに画像ファイル名やコメントも保存しますか？</source>
+        <translation>Save the picture file names and the comments in the layout file too?</translation>
+    </message>
+    <message>
+        <source>%1 は既に存在します。上書きしますか？</source>
+        <translation>%1 already exists. Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>ファイル %1 が見つかりません。</source>
+        <translation>Cannot find the file %1.</translation>
+    </message>
+    <message>
+        <source>レイアウトファイルの画像ファイルやコメントも開きますか？</source>
+        <translation>Open the pictures and the comments of the layout file too?</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::LayoutWriter</name>
+    <message>
+        <source>%1 に書き込めません</source>
+        <translation>Cannot write to %1</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::LineSpacing</name>
+    <message>
+        <source>改行量には１以上の整数を入力して下さい。</source>
+        <translation>Enter a whole number of 1 or more for the line spacing.</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::LoadProgress</name>
+    <message>
+        <source>画像を読み込み中 %1/%2</source>
+        <translation>Loading pictures %1/%2</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::MainWindow</name>
+    <message>
+        <source>画像ファイル(*.jpg *.jpeg *.bmp *.png *.tif *.tiff *.webp);;JPEG(*.jpg);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)</source>
+        <translation>Picture files (*.jpg *.jpeg *.bmp *.png *.tif *.tiff *.webp);;JPEG (*.jpg);;Bitmap files (*.bmp)</translation>
+    </message>
+    <message>
+        <source>ファイル(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>開く(&amp;O)</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message>
+        <source>レイアウトファイルを開く(&amp;A)</source>
+        <translation>Open &amp;Layout File...</translation>
+    </message>
+    <message>
+        <source>レイアウトファイルを保存(&amp;B)</source>
+        <translation>&amp;Save Layout File...</translation>
+    </message>
+    <message>
+        <source>印刷(&amp;P)</source>
+        <translation>&amp;Print...</translation>
+    </message>
+    <message>
+        <source>終了(&amp;X)</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>編集(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>消去(&amp;E)</source>
+        <translation>&amp;Erase</translation>
+    </message>
+    <message>
+        <source>画像(&amp;I)</source>
+        <translation>&amp;Pictures</translation>
+    </message>
+    <message>
+        <source>コメント(&amp;C)</source>
+        <translation>&amp;Comments</translation>
+    </message>
+    <message>
+        <source>全て(&amp;A)</source>
+        <translation>&amp;All</translation>
+    </message>
+    <message>
+        <source>拡張子(&amp;E)</source>
+        <translation>File &amp;Extensions in Titles</translation>
+    </message>
+    <message>
+        <source>表示(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>整列（６枚）(&amp;A)</source>
+        <translation>&amp;Arrange 6 Up</translation>
+    </message>
+    <message>
+        <source>整列（２４枚）(&amp;B)</source>
+        <translation>Arrange &amp;24 Up</translation>
+    </message>
+    <message>
+        <source>空枠表示(&amp;K)</source>
+        <translation>Show &amp;Empty Frames</translation>
+    </message>
+    <message>
+        <source>グリッド(&amp;G)</source>
+        <translation>&amp;Grid</translation>
+    </message>
+    <message>
+        <source>縦横比(&amp;R)</source>
+        <translation>Aspect &amp;Ratio</translation>
+    </message>
+    <message>
+        <source>タイトル(&amp;T)</source>
+        <translation>&amp;Titles</translation>
+    </message>
+    <message>
+        <source>縁取り(&amp;W)</source>
+        <translation>&amp;Borders</translation>
+    </message>
+    <message>
+        <source>設定(&amp;S)</source>
+        <translation>&amp;Settings</translation>
+    </message>
+    <message>
+        <source>フォント(&amp;F)</source>
+        <translation>&amp;Font...</translation>
+    </message>
+    <message>
+        <source>改行量ｍｍ(&amp;C)</source>
+        <translation>&amp;Line Spacing (mm)...</translation>
+    </message>
+    <message>
+        <source>画面倍率(&amp;S)</source>
+        <translation>Screen &amp;Scale</translation>
+    </message>
+    <message>
+        <source>大きく(&amp;L)</source>
+        <translation>&amp;Larger</translation>
+    </message>
+    <message>
+        <source>小さく(&amp;S)</source>
+        <translation>&amp;Smaller</translation>
+    </message>
+    <message>
+        <source>グリッド１ｍｍ(&amp;G)</source>
+        <translation>&amp;Grid 1 mm</translation>
+    </message>
+    <message>
+        <source>ちらつき減(&amp;D)</source>
+        <translation>Re&amp;duce Flicker</translation>
+    </message>
+    <message>
+        <source>画像の向きを補正(&amp;O)</source>
+        <translation>Correct Picture &amp;Orientation</translation>
+    </message>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>バージョン情報(&amp;A)</source>
+        <translation>&amp;About Milfolio</translation>
+    </message>
+    <message>
+        <source>画像ファイルの読み込みはドラッグ＆ドロップでも可能です。</source>
+        <translation>You can also load picture files by dragging them onto the window.</translation>
+    </message>
+    <message>
+        <source>これ以上は表示できません。</source>
+        <translation>No more pictures fit on the page.</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::PageFontDialog</name>
+    <message>
+        <source>黒</source>
+        <translation>Black</translation>
+    </message>
+    <message>
+        <source>栗色</source>
+        <translation>Maroon</translation>
+    </message>
+    <message>
+        <source>緑</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>オリーブ</source>
+        <translation>Olive</translation>
+    </message>
+    <message>
+        <source>紺</source>
+        <translation>Navy</translation>
+    </message>
+    <message>
+        <source>紫</source>
+        <translation>Purple</translation>
+    </message>
+    <message>
+        <source>青緑</source>
+        <translation>Teal</translation>
+    </message>
+    <message>
+        <source>灰色</source>
+        <translation>Gray</translation>
+    </message>
+    <message>
+        <source>銀色</source>
+        <translation>Silver</translation>
+    </message>
+    <message>
+        <source>赤</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>黄緑</source>
+        <translation>Lime</translation>
+    </message>
+    <message>
+        <source>黄</source>
+        <translation>Yellow</translation>
+    </message>
+    <message>
+        <source>青</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>赤紫</source>
+        <translation>Fuchsia</translation>
+    </message>
+    <message>
+        <source>水色</source>
+        <translation>Aqua</translation>
+    </message>
+    <message>
+        <source>白</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>フォント</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>現在の色</source>
+        <translation>Current color</translation>
+    </message>
+    <message>
+        <source>色(&amp;C):</source>
+        <translation>&amp;Color:</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::PrintCommand</name>
+    <message>
+        <source>印刷を開始できませんでした。<byte value="xd"/>
+プリンタまたは出力先を確かめてください。</source>
+        <translation>Printing could not start.<byte value="xd"/>
+Check the printer or the output file.</translation>
+    </message>
+    <message>
+        <source>印刷を完了できませんでした。</source>
+        <translation>Printing could not be completed.</translation>
+    </message>
+    <message>
+        <source>次の画像ファイルを読み込めなかったため、画面表示用の画像で印刷しました。<byte value="xd"/>
+<byte value="xd"/>
+</source>
+        <translation>These picture files could not be read, so their screen copies were printed:<byte value="xd"/>
+<byte value="xd"/>
+</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::Product</name>
+    <message>
+        <source>ミルフォリオ</source>
+        <translation>Milfolio</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::SlotCommands</name>
+    <message>
+        <source>消去(&amp;E)</source>
+        <translation>&amp;Erase</translation>
+    </message>
+    <message>
+        <source>タイトル修正(&amp;T)</source>
+        <translation>Edit &amp;Title...</translation>
+    </message>
+    <message>
+        <source>プロパティ(&amp;R)</source>
+        <translation>P&amp;roperties</translation>
+    </message>
+    <message>
+        <source>タイトル修正</source>
+        <translation>Edit Title</translation>
+    </message>
+    <message>
+        <source>新しいタイトルを入力して下さい。</source>
+        <translation>Enter the new title:</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::TAboutBox</name>
+    <message>
+        <source>バージョン情報</source>
+        <translation>About Milfolio</translation>
+    </message>
+    <message>
+        <source>プロダクト名</source>
+        <translation>Product name</translation>
+    </message>
+    <message>
+        <source>バージョン番号</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>著作権表記</source>
+        <translation>Copyright</translation>
+    </message>
+    <message>
+        <source>コメント</source>
+        <translation>Comments</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::TForm2</name>
+    <message>
+        <source>左上</source>
+        <translation>Top left</translation>
+    </message>
+    <message>
+        <source>中上</source>
+        <translation>Top center</translation>
+    </message>
+    <message>
+        <source>左下</source>
+        <translation>Bottom left</translation>
+    </message>
+    <message>
+        <source>中下</source>
+        <translation>Bottom center</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>用紙中央</source>
+        <translation>Center on page</translation>
+    </message>
+    <message>
+        <source>改行</source>
+        <translation>Multi-line</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::WidgetDialogs</name>
+    <message>
+        <source>情報</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>確認</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%1のプロパティ</source>
+        <translation>%1 Properties</translation>
+    </message>
+    <message>
+        <source>名前:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>場所:</source>
+        <translation>Location:</translation>
+    </message>
+    <message>
+        <source>サイズ:</source>
+        <translation>Size:</translation>
+    </message>
+    <message>
+        <source>%1 バイト</source>
+        <translation>%1 bytes</translation>
+    </message>
+    <message>
+        <source>更新日時:</source>
+        <translation>Modified:</translation>
+    </message>
+    <message>
+        <source>画像サイズ:</source>
+        <translation>Picture size:</translation>
+    </message>
+    <message>
+        <source>%1 × %2 ピクセル</source>
+        <translation>%1 × %2 pixels</translation>
+    </message>
+</context>
+</TS>
