@@ -113,6 +113,8 @@ private slots:
     void headerPlaceholders_data();
     void headerPlaceholders();
     void headerIsCentredAtTheTop();
+    void portraitPicturesStayInTheirCell_data();
+    void portraitPicturesStayInTheirCell();
     void pdfFramesLandAtThePresetPositions();
     void unreadablePicturesAreLeftOutAndListed();
     void cancelWritesNothing();
@@ -308,6 +310,47 @@ void TestIndex::headerIsCentredAtTheTop()
     BuildSheetPage(page, {QStringLiteral("/p/a.jpg")}, {0.75f}, {}, Style(), QString());
     for (const struct_cmnt &entry : page.Comments)
         QVERIFY(!entry.used());
+}
+
+void TestIndex::portraitPicturesStayInTheirCell_data()
+{
+    QTest::addColumn<int>("perSheet");
+    QTest::addColumn<int>("ppm");
+    QTest::addColumn<float>("aspect"); // height / width
+    QTest::addColumn<int>("cellMm");   // the row pitch less 5 mm
+    QTest::newRow("24-up 2:3 at 3") << 24 << 3 << 1.5f << 35;
+    QTest::newRow("24-up 9:16 at 4") << 24 << 4 << 16.0f / 9 << 35;
+    QTest::newRow("6-up 3:4 at 3") << 6 << 3 << 4.0f / 3 << 75;
+    QTest::newRow("6-up 2:3 at 4") << 6 << 4 << 1.5f << 75;
+}
+
+void TestIndex::portraitPicturesStayInTheirCell()
+{
+    QFETCH(int, perSheet);
+    QFETCH(int, ppm);
+    QFETCH(float, aspect);
+    QFETCH(int, cellMm);
+    FilePictureLoader loader;
+    PageModel page(ppm, loader);
+    IndexOptions options;
+    options.perSheet = perSheet;
+    // Slot 0 portrait; the others landscape, the one below it in the same column as reference.
+    const QStringList pictures = {QStringLiteral("/p/a.jpg"), QStringLiteral("/p/b.jpg"), QStringLiteral("/p/c.jpg"),
+                                  QStringLiteral("/p/d.jpg"), QStringLiteral("/p/e.jpg")};
+    const int columns = perSheet == 24 ? 4 : 2;
+    std::vector<float> aspects(5, 0.75f);
+    aspects[0] = aspect;
+    BuildSheetPage(page, pictures, aspects, options, Style(), QString());
+    const SlotFrame &portrait = page.Frames[0];
+    const SlotFrame &landscape = page.Frames[static_cast<size_t>(columns)]; // column 0, next row
+    const SlotFrame &beside = page.Frames[1];                               // row 0, landscape
+    QCOMPARE(portrait.Top, beside.Top);
+    QVERIFY2(qAbs(portrait.Height - cellMm * ppm) <= 1, qPrintable(QString::number(portrait.Height)));
+    QVERIFY(qAbs(portrait.Width - qRound(portrait.Height / aspect)) <= 1);
+    // Centred in the column the landscape picture below fills.
+    QVERIFY(qAbs((2 * portrait.Left + portrait.Width) - (2 * landscape.Left + landscape.Width)) <= 2);
+    // Nothing of it reaches the next row.
+    QVERIFY(portrait.Top + portrait.Height < landscape.Top);
 }
 
 void TestIndex::pdfFramesLandAtThePresetPositions()

@@ -71,6 +71,7 @@ void BuildSheetPage(PageModel &model, const QStringList &pictures, const std::ve
     o.rate = true;
     o.titl = options.titles != IndexTitles::None;
     o.waku = options.border;
+    o.fit = true;    // portrait pictures stay inside their cell instead of running into the next row
     o.exif = style.exif;
     model.Options = o;
     // ---- end of the sheets' view options ----
