@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -34,26 +35,34 @@ void QuietMessages(QtMsgType type, const QMessageLogContext &, const QString &me
         Print(stderr, message + QLatin1Char('\n'));
 }
 
-// The page written to a file with no window: needs no display, so the offscreen platform is
-// chosen before any application object exists (unless the caller chose a platform).
-int RunExport(int &argc, char **argv, const milfolio::CommandLine &commandLine)
+// Work written to files with no window needs no display, so the offscreen platform is chosen
+// before any application object exists (unless the caller chose a platform); `job` gets the
+// picture loader and returns the exit status.
+int RunHeadless(int &argc, char **argv, const std::function<int(const milfolio::PictureLoader &)> &job)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(QuietMessages);
     QGuiApplication app(argc, argv);
     milfolio::InstallFontSubstitutions();
-
     milfolio::FilePictureLoader loader;
-    const milfolio::ExportOutcome outcome =
-        milfolio::ExportSheet(commandLine.layout, commandLine.output, commandLine.scale, loader);
-    for (const QString &name : outcome.notLoaded)
-        Print(stderr, QStringLiteral("milfolio: picture not found or not readable: %1\n").arg(name));
-    if (!outcome.written) {
-        Print(stderr, QStringLiteral("milfolio: %1\n").arg(outcome.error));
-        return 1;
-    }
-    return 0;
+    return job(loader);
+}
+
+// The page written to a file with no window.
+int RunExport(int &argc, char **argv, const milfolio::CommandLine &commandLine)
+{
+    return RunHeadless(argc, argv, [&](const milfolio::PictureLoader &loader) {
+        const milfolio::ExportOutcome outcome =
+            milfolio::ExportSheet(commandLine.layout, commandLine.output, commandLine.scale, loader);
+        for (const QString &name : outcome.notLoaded)
+            Print(stderr, QStringLiteral("milfolio: picture not found or not readable: %1\n").arg(name));
+        if (!outcome.written) {
+            Print(stderr, QStringLiteral("milfolio: %1\n").arg(outcome.error));
+            return 1;
+        }
+        return 0;
+    });
 }
 
 // What Qt says while the window's platform starts is held back: when the platform cannot
@@ -80,13 +89,9 @@ void StartupMessages(QtMsgType type, const QMessageLogContext &, const QString &
 // Index sheets of many pictures, written with no window like an export.
 int RunIndex(int &argc, char **argv, const milfolio::IndexCommandLine &command)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(QuietMessages);
-    QGuiApplication app(argc, argv);
-    milfolio::InstallFontSubstitutions();
-    milfolio::FilePictureLoader loader;
-    return milfolio::RunIndexCommand(command, loader, stderr, isatty(fileno(stderr)) != 0);
+    return RunHeadless(argc, argv, [&](const milfolio::PictureLoader &loader) {
+        return milfolio::RunIndexCommand(command, loader, stderr, isatty(fileno(stderr)) != 0);
+    });
 }
 
 } // namespace
