@@ -75,6 +75,41 @@ The file is too large (%2 bytes).</translation>
     </message>
 </context>
 <context>
+    <name>milfolio::HeifDecoder</name>
+    <message>
+        <source>画像が大きすぎます（%1）。</source>
+        <translation>The picture is too large (%1).</translation>
+    </message>
+    <message>
+        <source>この HEIF 画像の形式には対応していません（%1）。</source>
+        <translation>This kind of HEIF picture is not supported (%1).</translation>
+    </message>
+    <message>
+        <source>画像を展開するメモリが足りません。</source>
+        <translation>There is not enough memory to decode the picture.</translation>
+    </message>
+    <message>
+        <source>HEIF 画像が壊れているか、途中で切れています（%1）。</source>
+        <translation>The HEIF picture is damaged or cut short (%1).</translation>
+    </message>
+    <message>
+        <source>HEIF 画像の画素を読み取れません。</source>
+        <translation>Cannot read the pixels of the HEIF picture.</translation>
+    </message>
+    <message>
+        <source>HEIF ファイルが空です。</source>
+        <translation>The HEIF file is empty.</translation>
+    </message>
+    <message>
+        <source>HEIF 画像の大きさが正しくありません。</source>
+        <translation>The HEIF picture has an invalid size.</translation>
+    </message>
+    <message>
+        <source>画像が大きすぎます（%1 × %2 ピクセル）。</source>
+        <translation>The picture is too large (%1 × %2 pixels).</translation>
+    </message>
+</context>
+<context>
     <name>milfolio::HelpCommands</name>
     <message>
         <source>Copyright (C) 2026 ミルフォリオ開発者</source>
@@ -90,6 +125,160 @@ The file is too large (%2 bytes).</translation>
 <byte value="xd"/>
 m(_ _)m</source>
         <translation>The manual is not available. Sorry!</translation>
+    </message>
+    <message>
+        <source>マニュアルを表示できません。<byte value="xd"/>
+<byte value="xd"/>
+%1</source>
+        <translation>Cannot show the manual.<byte value="xd"/>
+<byte value="xd"/>
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::IndexCommands</name>
+    <message>
+        <source>PDF ファイル</source>
+        <translation>PDF files</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>索引シート</source>
+        <translation>Index Sheets</translation>
+    </message>
+    <message>
+        <source>索引シートを作成中… %1 / %2</source>
+        <translation>Creating index sheets… %1 / %2</translation>
+    </message>
+    <message>
+        <source>索引シートを保存できませんでした。
+%1</source>
+        <translation>The index sheets could not be saved.
+%1</translation>
+    </message>
+    <message>
+        <source>次の画像ファイルは読み込めなかったため、索引シートに入れませんでした。
+
+</source>
+        <translation>These picture files could not be read and were left out of the index sheets:
+
+</translation>
+    </message>
+    <message>
+        <source>読み込める画像がありません。</source>
+        <translation>There are no pictures that can be read.</translation>
+    </message>
+    <message>
+        <source>印刷を開始できませんでした。<byte value="xd"/>
+プリンタまたは出力先を確かめてください。</source>
+        <translation>Printing could not start.<byte value="xd"/>
+Check the printer or the output file.</translation>
+    </message>
+    <message>
+        <source>印刷を完了できませんでした。</source>
+        <translation>Printing could not be completed.</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::IndexDialog</name>
+    <message>
+        <source>索引シート</source>
+        <translation>Index Sheets</translation>
+    </message>
+    <message>
+        <source>ファイルを追加(&amp;F)...</source>
+        <translation>Add &amp;Files...</translation>
+    </message>
+    <message>
+        <source>フォルダを追加(&amp;D)...</source>
+        <translation>Add Fol&amp;der...</translation>
+    </message>
+    <message>
+        <source>サブフォルダも含める</source>
+        <translation>Include subfolders</translation>
+    </message>
+    <message>
+        <source>削除(&amp;R)</source>
+        <translation>&amp;Remove</translation>
+    </message>
+    <message>
+        <source>すべて削除(&amp;A)</source>
+        <translation>Remove &amp;All</translation>
+    </message>
+    <message>
+        <source>６枚</source>
+        <translation>6 up</translation>
+    </message>
+    <message>
+        <source>２４枚</source>
+        <translation>24 up</translation>
+    </message>
+    <message>
+        <source>ファイル名順</source>
+        <translation>By file name</translation>
+    </message>
+    <message>
+        <source>撮影日時順</source>
+        <translation>By date taken</translation>
+    </message>
+    <message>
+        <source>ファイル名</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>拡張子なし</source>
+        <translation>Without extension</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>縁取り</source>
+        <translation>Borders</translation>
+    </message>
+    <message>
+        <source>各ページのレイアウトファイルも保存</source>
+        <translation>Also save a layout file for each page</translation>
+    </message>
+    <message>
+        <source>印刷(&amp;P)...</source>
+        <translation>&amp;Print...</translation>
+    </message>
+    <message>
+        <source>PDF に保存(&amp;S)...</source>
+        <translation>&amp;Save as PDF...</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>見出し</source>
+        <translation>Heading</translation>
+    </message>
+    <message>
+        <source>1 ページの枚数</source>
+        <translation>Pictures per page</translation>
+    </message>
+    <message>
+        <source>順序</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>タイトル</source>
+        <translation>Titles</translation>
+    </message>
+    <message>
+        <source>画像 %1 枚 → %2 ページ</source>
+        <translation>%1 pictures → %2 pages</translation>
+    </message>
+    <message>
+        <source>画像ファイル</source>
+        <translation>Picture files</translation>
     </message>
 </context>
 <context>
@@ -169,10 +358,6 @@ m(_ _)m</source>
 </context>
 <context>
     <name>milfolio::MainWindow</name>
-    <message>
-        <source>画像ファイル(*.jpg *.jpeg *.bmp *.png *.tif *.tiff *.webp);;JPEG(*.jpg);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)</source>
-        <translation>Picture files (*.jpg *.jpeg *.bmp *.png *.tif *.tiff *.webp);;JPEG (*.jpg);;Bitmap files (*.bmp)</translation>
-    </message>
     <message>
         <source>ファイル(&amp;F)</source>
         <translation>&amp;File</translation>
@@ -305,6 +490,45 @@ m(_ _)m</source>
         <source>これ以上は表示できません。</source>
         <translation>No more pictures fit on the page.</translation>
     </message>
+    <message>
+        <source>画像ファイル(%1);;JPEG(*.jpg);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)</source>
+        <translation>Picture files (%1);;JPEG (*.jpg);;Bitmap files (*.bmp)</translation>
+    </message>
+    <message>
+        <source>索引シートを作成(&amp;I)...</source>
+        <translation>Create &amp;Index Sheets...</translation>
+    </message>
+    <message>
+        <source>最近使ったファイル(&amp;R)</source>
+        <translation>Open &amp;Recent</translation>
+    </message>
+    <message>
+        <source>元に戻す(&amp;U)</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>やり直し(&amp;R)</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>縦長写真を枠に収める(&amp;F)</source>
+        <translation>Fit &amp;Portrait Photos in Frames</translation>
+    </message>
+    <message>
+        <source>元に戻す(&amp;U)：%1</source>
+        <translation>&amp;Undo %1</translation>
+    </message>
+    <message>
+        <source>やり直し(&amp;R)：%1</source>
+        <translation>&amp;Redo %1</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::ManualWindow</name>
+    <message>
+        <source>マニュアル</source>
+        <translation>Manual</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::PageFontDialog</name>
@@ -384,6 +608,109 @@ m(_ _)m</source>
         <source>色(&amp;C):</source>
         <translation>&amp;Color:</translation>
     </message>
+    <message>
+        <source>太字(&amp;B)</source>
+        <translation>&amp;Bold</translation>
+    </message>
+    <message>
+        <source>斜体(&amp;I)</source>
+        <translation>&amp;Italic</translation>
+    </message>
+    <message>
+        <source>下線(&amp;U)</source>
+        <translation>&amp;Underline</translation>
+    </message>
+    <message>
+        <source>取り消し線(&amp;K)</source>
+        <translation>Stri&amp;keout</translation>
+    </message>
+    <message>
+        <source>スタイル</source>
+        <translation>Style</translation>
+    </message>
+    <message>
+        <source>AaBbYyZz あぁアァ亜宇</source>
+        <translation>AaBbYyZz</translation>
+    </message>
+    <message>
+        <source>サンプル</source>
+        <translation>Sample</translation>
+    </message>
+    <message>
+        <source>フォント名(&amp;F):</source>
+        <translation>&amp;Font:</translation>
+    </message>
+    <message>
+        <source>サイズ(&amp;S):</source>
+        <translation>&amp;Size:</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::PageHistory</name>
+    <message>
+        <source>画像の読み込み</source>
+        <translation>Load Pictures</translation>
+    </message>
+    <message>
+        <source>移動</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>サイズ変更</source>
+        <translation>Resize</translation>
+    </message>
+    <message>
+        <source>入れ替え</source>
+        <translation>Swap</translation>
+    </message>
+    <message>
+        <source>消去</source>
+        <translation>Erase</translation>
+    </message>
+    <message>
+        <source>タイトル</source>
+        <translation>Edit Title</translation>
+    </message>
+    <message>
+        <source>拡張子</source>
+        <translation>Erase Extensions</translation>
+    </message>
+    <message>
+        <source>コメント記入</source>
+        <translation>Add Comment</translation>
+    </message>
+    <message>
+        <source>コメント修正</source>
+        <translation>Edit Comment</translation>
+    </message>
+    <message>
+        <source>コメント移動</source>
+        <translation>Move Comment</translation>
+    </message>
+    <message>
+        <source>コメント削除</source>
+        <translation>Delete Comment</translation>
+    </message>
+    <message>
+        <source>改行量</source>
+        <translation>Line Spacing</translation>
+    </message>
+    <message>
+        <source>フォント</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>表示</source>
+        <translation>Change View</translation>
+    </message>
+    <message>
+        <source>画像の向き</source>
+        <translation>Picture Orientation</translation>
+    </message>
+    <message>
+        <source>レイアウトファイルを開く</source>
+        <translation>Open Layout File</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::PrintCommand</name>
@@ -398,12 +725,8 @@ Check the printer or the output file.</translation>
         <translation>Printing could not be completed.</translation>
     </message>
     <message>
-        <source>次の画像ファイルを読み込めなかったため、画面表示用の画像で印刷しました。<byte value="xd"/>
-<byte value="xd"/>
-</source>
-        <translation>These picture files could not be read, so their screen copies were printed:<byte value="xd"/>
-<byte value="xd"/>
-</translation>
+        <source>次の画像ファイルは読み込み後に変更または削除されたか、読み込めなかったため、画面表示用の画像で印刷しました。</source>
+        <translation>These picture files were changed, removed or could not be read after they were loaded, so their screen copies were printed:</translation>
     </message>
 </context>
 <context>
@@ -411,6 +734,44 @@ Check the printer or the output file.</translation>
     <message>
         <source>ミルフォリオ</source>
         <translation>Milfolio</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::RawDecoder</name>
+    <message>
+        <source>この RAW ファイルの形式には対応していません。</source>
+        <translation>This kind of raw file is not supported.</translation>
+    </message>
+    <message>
+        <source>画像を展開するメモリが足りません。</source>
+        <translation>There is not enough memory to decode the picture.</translation>
+    </message>
+    <message>
+        <source>RAW ファイルが壊れているか、途中で切れています（%1）。</source>
+        <translation>The raw file is damaged or cut short (%1).</translation>
+    </message>
+    <message>
+        <source>RAW ファイルに画像がありません。</source>
+        <translation>The raw file holds no picture.</translation>
+    </message>
+    <message>
+        <source>画像が大きすぎます（%1 × %2 ピクセル）。</source>
+        <translation>The picture is too large (%1 × %2 pixels).</translation>
+    </message>
+    <message>
+        <source>RAW ファイルの画素を読み取れません。</source>
+        <translation>Cannot read the pixels of the raw file.</translation>
+    </message>
+    <message>
+        <source>RAW ファイルが空です。</source>
+        <translation>The raw file is empty.</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::RecoveryOffer</name>
+    <message>
+        <source>前回保存されなかった変更があります。復元しますか？</source>
+        <translation>There are changes that were not saved last time. Restore them?</translation>
     </message>
 </context>
 <context>
@@ -496,6 +857,13 @@ Check the printer or the output file.</translation>
     <message>
         <source>改行</source>
         <translation>Multi-line</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::UnsavedChanges</name>
+    <message>
+        <source>レイアウトが変更されています。保存しますか？</source>
+        <translation>The layout has been changed. Save it?</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,8 @@
 #include "comments/commentcommands.h"
 #include "comments/commentediting.h"
 #include "comments/tform2.h"
+#include "formats/pictureformats.h"
+#include "index/indexdialog.h"
 #include "settings/documentopener.h"
 #include "settings/helpcommands.h"
 #include "layoutfile/layoutwriter.h"
@@ -25,6 +27,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -113,14 +116,15 @@ QList<Probe> Probes()
     return {
         {"menu bar",
          [] { WindowHarness h; return MenuTree(h.window->menuBar()->actions()); },
-         QStringLiteral("ファイル(&F)[開く(&O),レイアウトファイルを開く(&A),レイアウトファイルを保存(&B),印刷(&P),終了(&X)],"
-                        "編集(&E)[消去(&E)[画像(&I),コメント(&C),全て(&A),拡張子(&E)]],"
-                        "表示(&V)[整列（６枚）(&A),整列（２４枚）(&B),空枠表示(&K),グリッド(&G),縦横比(&R),タイトル(&T),縁取り(&W)],"
+         QStringLiteral("ファイル(&F)[開く(&O),レイアウトファイルを開く(&A),レイアウトファイルを保存(&B),索引シートを作成(&I)...,"
+                        "最近使ったファイル(&R)[],印刷(&P),終了(&X)],"
+                        "編集(&E)[元に戻す(&U),やり直し(&R),消去(&E)[画像(&I),コメント(&C),全て(&A),拡張子(&E)]],"
+                        "表示(&V)[整列（６枚）(&A),整列（２４枚）(&B),空枠表示(&K),グリッド(&G),縦横比(&R),タイトル(&T),縁取り(&W),縦長写真を枠に収める(&F)],"
                         "設定(&S)[フォント(&F),改行量ｍｍ(&C),画面倍率(&S)[大きく(&L),小さく(&S)],グリッド１ｍｍ(&G),ちらつき減(&D),画像の向きを補正(&O)],"
                         "ヘルプ(&H)[ヘルプ(&H),バージョン情報(&A)]"),
-         QStringLiteral("&File[&Open...,Open &Layout File...,&Save Layout File...,&Print...,&Quit],"
-                        "&Edit[&Erase[&Pictures,&Comments,&All,File &Extensions in Titles]],"
-                        "&View[&Arrange 6 Up,Arrange &24 Up,Show &Empty Frames,&Grid,Aspect &Ratio,&Titles,&Borders],"
+         QStringLiteral("&File[&Open...,Open &Layout File...,&Save Layout File...,Create &Index Sheets...,Open &Recent[],&Print...,&Quit],"
+                        "&Edit[&Undo,&Redo,&Erase[&Pictures,&Comments,&All,File &Extensions in Titles]],"
+                        "&View[&Arrange 6 Up,Arrange &24 Up,Show &Empty Frames,&Grid,Aspect &Ratio,&Titles,&Borders,Fit &Portrait Photos in Frames],"
                         "&Settings[&Font...,&Line Spacing (mm)...,Screen &Scale[&Larger,&Smaller],&Grid 1 mm,Re&duce Flicker,Correct Picture &Orientation],"
                         "&Help[&Help,&About Milfolio]")},
         {"context menus",
@@ -132,17 +136,15 @@ QList<Probe> Probes()
          QStringLiteral("消去(&E),タイトル修正(&T),プロパティ(&R)/コメント記入(&C),コメント修正(&E),コメント削除(&D)"),
          QStringLiteral("&Erase,Edit &Title...,P&roperties/Add &Comment...,&Edit Comment...,&Delete Comment")},
         {"window title", [] { WindowHarness h; return h.window->windowTitle(); },
-         QStringLiteral("ミルフォリオ Ver.2.13"), QStringLiteral("Milfolio Ver.2.13")},
+         QStringLiteral("ミルフォリオ Ver.2.13[*]"), QStringLiteral("Milfolio Ver.2.13[*]")},
         {"open: hint and file types",
          [] {
              WindowHarness h;
              h.window->menu_file_open->trigger();
-             return h.dialogs.log.join(QLatin1Char('|')) + QLatin1Char('|') + h.dialogs.fileDialogFilters.join(QLatin1Char('|'));
+             return h.dialogs.log.constFirst() + QLatin1Char('|') + h.dialogs.fileDialogFilters.join(QLatin1Char('|'));
          },
-         QStringLiteral("information: 画像ファイルの読み込みはドラッグ＆ドロップでも可能です。|open: ") + QCoreApplication::applicationDirPath()
-             + QStringLiteral("/|画像ファイル(*.jpg *.jpeg *.bmp *.png *.tif *.tiff *.webp);;JPEG(*.jpg);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)"),
-         QStringLiteral("information: You can also load picture files by dragging them onto the window.|open: ") + QCoreApplication::applicationDirPath()
-             + QStringLiteral("/|Picture files (*.jpg *.jpeg *.bmp *.png *.tif *.tiff *.webp);;JPEG (*.jpg);;Bitmap files (*.bmp)")},
+         QStringLiteral("information: 画像ファイルの読み込みはドラッグ＆ドロップでも可能です。|画像ファイル(") + ReadablePicturePatterns() + QStringLiteral(");;JPEG(*.jpg);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)"),
+         QStringLiteral("information: You can also load picture files by dragging them onto the window.|Picture files (") + ReadablePicturePatterns() + QStringLiteral(");;JPEG (*.jpg);;Bitmap files (*.bmp)")},
         {"line spacing: query and refusal",
          [] {
              WindowHarness h;
@@ -228,7 +230,7 @@ QList<Probe> Probes()
              PageFont black;
              black.color = 0x000000;
              PageFontDialog dialog(black);
-             auto *colors = dialog.findChild<QComboBox *>();
+             QComboBox *colors = dialog.colorChooser();
              QStringList texts{dialog.windowTitle()};
              for (QLabel *l : dialog.findChildren<QLabel *>()) {
                  if (l->buddy() == colors)
@@ -237,10 +239,53 @@ QList<Probe> Probes()
              for (int i : {0, 1, 8, 15})
                  texts << colors->itemText(i);
              // A colour outside the sixteen (the default system colour) is listed first as itself.
-             texts << PageFontDialog(PageFont{}).findChild<QComboBox *>()->itemText(0);
+             texts << PageFontDialog(PageFont{}).colorChooser()->itemText(0);
              return texts.join(QLatin1Char(','));
          },
          QStringLiteral("フォント,色(&C):,黒,栗色,銀色,白,現在の色"), QStringLiteral("Font,&Color:,Black,Maroon,Silver,White,Current color")},
+        {"font dialog styles",
+         [] {
+             PageFontDialog dialog(PageFont{});
+             QStringList texts;
+             for (QGroupBox *g : dialog.findChildren<QGroupBox *>())
+                 texts << g->title();
+             return texts.join(QLatin1Char(',')) + QLatin1Char('|')
+                 + Texts({dialog.boldBox(), dialog.italicBox(), dialog.underlineBox(), dialog.strikeOutBox()});
+         },
+         QStringLiteral("スタイル,サンプル|太字(&B),斜体(&I),下線(&U),取り消し線(&K)"),
+         QStringLiteral("Style,Sample|&Bold,&Italic,&Underline,Stri&keout")},
+        {"index sheet dialog",
+         [] {
+             ScriptedDialogs dialogs;
+             IndexDialog d(dialogs);
+             QStringList texts{d.windowTitle()};
+             for (QGroupBox *g : d.findChildren<QGroupBox *>())
+                 texts << g->title();
+             return texts.join(QLatin1Char(',')) + QLatin1Char('|') + d.countText() + QLatin1Char('|')
+                 + Texts({d.addFilesButton(), d.addFolderButton(), d.recursiveBox(), d.removeButton(), d.removeAllButton(),
+                          d.sixButton(), d.printButton(), d.savePdfButton()});
+         },
+         QStringLiteral("索引シート,1 ページの枚数,順序,タイトル|画像 0 枚 → 0 ページ|"
+                        "ファイルを追加(&F)...,フォルダを追加(&D)...,サブフォルダも含める,削除(&R),すべて削除(&A),６枚,印刷(&P)...,PDF に保存(&S)..."),
+         QStringLiteral("Index Sheets,Pictures per page,Order,Titles|0 pictures → 0 pages|"
+                        "Add &Files...,Add Fol&der...,Include subfolders,&Remove,Remove &All,6 up,&Print...,&Save as PDF...")},
+        {"undo and redo with the step, unsaved changes question",
+         [] {
+             WindowHarness h;
+             h.window->show();
+             h.dialogs.inputs << std::pair{true, QStringLiteral("7")};
+             h.window->menu_sett_crlf->trigger();
+             const QString undo = h.window->menu_edit_undo->text();
+             h.window->menu_edit_undo->trigger();
+             const QString redo = h.window->menu_edit_redo->text();
+             h.window->menu_edit_redo->trigger();
+             h.dialogs.log.clear();
+             h.dialogs.choices = {Dialogs::Choice::Cancel};
+             h.window->menu_file_exit->trigger();
+             return undo + QLatin1Char('|') + redo + QLatin1Char('|') + h.dialogs.log.join(QLatin1Char('|'));
+         },
+         QStringLiteral("元に戻す(&U)：改行量|やり直し(&R)：改行量|yesnocancel: レイアウトが変更されています。保存しますか？"),
+         QStringLiteral("&Undo Line Spacing|&Redo Line Spacing|yesnocancel: The layout has been changed. Save it?")},
         {"about box", [] { TAboutBox box; return box.windowTitle(); },
          QStringLiteral("バージョン情報"), QStringLiteral("About Milfolio")},
         {"message boxes",

@@ -16,7 +16,7 @@ namespace {
 
 QString Tr(const char *text)
 {
-    return QCoreApplication::translate("HeifDecoder", text);
+    return QCoreApplication::translate("milfolio::HeifDecoder", text);
 }
 
 struct HeifFree {
@@ -32,15 +32,15 @@ QString ErrorText(const heif_error &err)
 {
     const QString detail = QString::fromUtf8(err.message ? err.message : "");
     if (err.subcode == heif_suberror_Security_limit_exceeded)
-        return Tr("画像が大きすぎます（%1）。").arg(detail);
+        return Tr(QT_TRANSLATE_NOOP("milfolio::HeifDecoder", "画像が大きすぎます（%1）。")).arg(detail);
     switch (err.code) {
     case heif_error_Unsupported_filetype:
     case heif_error_Unsupported_feature:
-        return Tr("この HEIF 画像の形式には対応していません（%1）。").arg(detail);
+        return Tr(QT_TRANSLATE_NOOP("milfolio::HeifDecoder", "この HEIF 画像の形式には対応していません（%1）。")).arg(detail);
     case heif_error_Memory_allocation_error:
-        return Tr("画像を展開するメモリが足りません。");
+        return Tr(QT_TRANSLATE_NOOP("milfolio::HeifDecoder", "画像を展開するメモリが足りません。"));
     default:
-        return Tr("HEIF 画像が壊れているか、途中で切れています（%1）。").arg(detail);
+        return Tr(QT_TRANSLATE_NOOP("milfolio::HeifDecoder", "HEIF 画像が壊れているか、途中で切れています（%1）。")).arg(detail);
     }
 }
 
@@ -71,14 +71,14 @@ QImage DecodeHandle(const heif_image_handle *handle, int targetSide, QString *er
     const int w = heif_image_get_width(image.get(), heif_channel_interleaved);
     const int h = heif_image_get_height(image.get(), heif_channel_interleaved);
     if (!plane || w <= 0 || h <= 0 || heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved) != 8) {
-        *error = Tr("HEIF 画像の画素を読み取れません。");
+        *error = Tr(QT_TRANSLATE_NOOP("milfolio::HeifDecoder", "HEIF 画像の画素を読み取れません。"));
         return {};
     }
     // A view on libheif's plane; the conversion copies it before the plane is released.
     const QImage view(plane, w, h, stride, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
     QImage out = OpaqueRgb32(ReducedToSide(view, targetSide));
     if (out.isNull())
-        *error = Tr("画像を展開するメモリが足りません。");
+        *error = Tr(QT_TRANSLATE_NOOP("milfolio::HeifDecoder", "画像を展開するメモリが足りません。"));
     return out;
 }
 
@@ -114,7 +114,7 @@ LoadedPicture DecodeHeif(const QByteArray &data, int targetSide)
 {
     LoadedPicture result;
     if (data.isEmpty()) {
-        result.error = Tr("HEIF ファイルが空です。");
+        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::HeifDecoder", "HEIF ファイルが空です。"));
         return result;
     }
     HeifPtr<heif_context> context(heif_context_alloc());
@@ -136,14 +136,14 @@ LoadedPicture DecodeHeif(const QByteArray &data, int targetSide)
     const int w = heif_image_handle_get_width(primary.get());
     const int h = heif_image_handle_get_height(primary.get());
     if (w <= 0 || h <= 0) {
-        result.error = Tr("HEIF 画像の大きさが正しくありません。");
+        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::HeifDecoder", "HEIF 画像の大きさが正しくありません。"));
         return result;
     }
     // The coded size (before crop and rotation) is what the decoder allocates.
     const int codedW = heif_image_handle_get_ispe_width(primary.get());
     const int codedH = heif_image_handle_get_ispe_height(primary.get());
     if (TooBig(w, h) || TooBig(codedW, codedH)) {
-        result.error = Tr("画像が大きすぎます（%1 × %2 ピクセル）。").arg(qMax(w, codedW)).arg(qMax(h, codedH));
+        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::HeifDecoder", "画像が大きすぎます（%1 × %2 ピクセル）。")).arg(qMax(w, codedW)).arg(qMax(h, codedH));
         return result;
     }
     result.picture.fullSize = QSize(w, h);
@@ -166,7 +166,7 @@ LoadedPicture DecodeHeif(const QByteArray &data, int targetSide)
     QImage image = DecodeHandle(primary.get(), targetSide, &result.error);
     if (image.isNull()) {
         if (result.error.isEmpty())
-            result.error = Tr("HEIF 画像の画素を読み取れません。");
+            result.error = Tr(QT_TRANSLATE_NOOP("milfolio::HeifDecoder", "HEIF 画像の画素を読み取れません。"));
         return result;
     }
     result.picture.image = std::move(image);

@@ -17,7 +17,7 @@ namespace {
 
 QString Tr(const char *text)
 {
-    return QCoreApplication::translate("RawDecoder", text);
+    return QCoreApplication::translate("milfolio::RawDecoder", text);
 }
 
 // LibRaw's limit on the raw data it allocates, in megabytes: the largest raw allowed by the
@@ -29,12 +29,12 @@ QString ErrorText(int code)
     const QString detail = QString::fromUtf8(LibRaw::strerror(code));
     switch (code) {
     case LIBRAW_FILE_UNSUPPORTED:
-        return Tr("この RAW ファイルの形式には対応していません。");
+        return Tr(QT_TRANSLATE_NOOP("milfolio::RawDecoder", "この RAW ファイルの形式には対応していません。"));
     case LIBRAW_UNSUFFICIENT_MEMORY:
     case LIBRAW_TOO_BIG:
-        return Tr("画像を展開するメモリが足りません。");
+        return Tr(QT_TRANSLATE_NOOP("milfolio::RawDecoder", "画像を展開するメモリが足りません。"));
     default:
-        return Tr("RAW ファイルが壊れているか、途中で切れています（%1）。").arg(detail);
+        return Tr(QT_TRANSLATE_NOOP("milfolio::RawDecoder", "RAW ファイルが壊れているか、途中で切れています（%1）。")).arg(detail);
     }
 }
 
@@ -103,11 +103,11 @@ LoadedPicture DecodeOpened(LibRaw &raw, int opened, int targetSide, bool upright
     }
     libraw_image_sizes_t &s = raw.imgdata.sizes;
     if (s.width == 0 || s.height == 0 || s.raw_width == 0 || s.raw_height == 0) {
-        result.error = Tr("RAW ファイルに画像がありません。");
+        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::RawDecoder", "RAW ファイルに画像がありません。"));
         return result;
     }
     if (TooBig(s.raw_width, s.raw_height) || TooBig(s.width, s.height)) {
-        result.error = Tr("画像が大きすぎます（%1 × %2 ピクセル）。").arg(s.raw_width).arg(s.raw_height);
+        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::RawDecoder", "画像が大きすぎます（%1 × %2 ピクセル）。")).arg(s.raw_width).arg(s.raw_height);
         return result;
     }
     const QSize rawSize(s.width, s.height);
@@ -142,7 +142,7 @@ LoadedPicture DecodeOpened(LibRaw &raw, int opened, int targetSide, bool upright
         }
         image = FromProcessed(processed.get(), targetSide);
         if (image.isNull()) {
-            result.error = Tr("RAW ファイルの画素を読み取れません。");
+            result.error = Tr(QT_TRANSLATE_NOOP("milfolio::RawDecoder", "RAW ファイルの画素を読み取れません。"));
             return result;
         }
     }
@@ -177,7 +177,7 @@ LoadedPicture DecodeRawFile(const QString &path, int targetSide, bool upright)
 LoadedPicture DecodeRaw(const QByteArray &data, int targetSide, bool upright)
 {
     if (data.isEmpty())
-        return LoadedPicture{{}, Tr("RAW ファイルが空です。")};
+        return LoadedPicture{{}, Tr(QT_TRANSLATE_NOOP("milfolio::RawDecoder", "RAW ファイルが空です。"))};
     std::unique_ptr<LibRaw> raw = NewLibRaw();
     // LibRaw only reads the buffer, but its interface takes it without const.
     void *bytes = const_cast<char *>(data.constData());

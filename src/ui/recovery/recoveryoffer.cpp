@@ -19,7 +19,7 @@ void OfferLeftRecoveries(const QString &folder, Dialogs &dialogs, LayoutCommands
             qWarning("milfolio: unreadable recovery file kept as %s", qPrintable(aside.isEmpty() ? left.path : aside));
             continue;
         }
-        if (!dialogs.confirmYesNo(QCoreApplication::translate("RecoveryOffer", "前回保存されなかった変更があります。復元しますか？"))) {
+        if (!dialogs.confirmYesNo(QCoreApplication::translate("milfolio::RecoveryOffer", "前回保存されなかった変更があります。復元しますか？"))) {
             QFile::remove(left.path);
             continue;
         }

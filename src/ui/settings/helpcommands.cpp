@@ -58,7 +58,7 @@ void HelpCommands::help()
         if (!m_window)
             m_window = std::make_unique<ManualWindow>();
         if (!m_window->showFile(shown)) {
-            m_dialogs.information(QCoreApplication::translate("HelpCommands", "マニュアルを表示できません。\r\n\r\n%1")
+            m_dialogs.information(QCoreApplication::translate("milfolio::HelpCommands", "マニュアルを表示できません。\r\n\r\n%1")
                                       .arg(shown));
         }
     });

@@ -12,7 +12,7 @@ bool SettleUnsavedChanges(const PageHistory &history, Dialogs &dialogs, const st
     if (history.isClean())
         return true;
     switch (dialogs.confirmYesNoCancel(
-        QCoreApplication::translate("UnsavedChanges", "レイアウトが変更されています。保存しますか？"))) {
+        QCoreApplication::translate("milfolio::UnsavedChanges", "レイアウトが変更されています。保存しますか？"))) {
     case Dialogs::Choice::Yes: return save();
     case Dialogs::Choice::No: return true;
     case Dialogs::Choice::Cancel: return false;
