@@ -1,6 +1,7 @@
 // The index sheets on the command line: exit statuses, what standard error says, and that a
 // sheet written as PNG is exactly the page its own layout file exports to.
 #include "photofixtures.h"
+#include "programrun.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,35 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// The built program with `arguments`, with no display and no platform chosen for it;
-// standard error is a pipe, not a terminal.
-Run Milfolio(const QStringList &arguments)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(MILFOLIO_PROGRAM), arguments);
-    Run run;
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = p.exitCode();
-    run.out = QString::fromUtf8(p.readAllStandardOutput());
-    run.err = QString::fromUtf8(p.readAllStandardError());
-    return run;
-}
-
-} // namespace
+using namespace milfolio;
 
 class TestIndexCommandLine : public QObject {
     Q_OBJECT

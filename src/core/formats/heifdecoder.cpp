@@ -44,11 +44,6 @@ QString ErrorText(const heif_error &err)
     }
 }
 
-bool TooBig(long long w, long long h)
-{
-    return w > kMaxPictureSide || h > kMaxPictureSide || w * h > kMaxPicturePixels;
-}
-
 // One image of the file as the page keeps it: transformations applied, 8 bits, opaque,
 // reduced to `targetSide` (0: full size).
 QImage DecodeHandle(const heif_image_handle *handle, int targetSide, QString *error)
@@ -99,8 +94,8 @@ HeifPtr<heif_image_handle> CoveringThumbnail(const heif_image_handle *primary, Q
         HeifPtr<heif_image_handle> thumb(raw);
         const QSize size(heif_image_handle_get_width(thumb.get()), heif_image_handle_get_height(thumb.get()));
         if (qMax(size.width(), size.height()) < targetSide || !SameProportions(size, fullSize)
-            || TooBig(size.width(), size.height())
-            || TooBig(heif_image_handle_get_ispe_width(thumb.get()), heif_image_handle_get_ispe_height(thumb.get())))
+            || ExceedsPictureLimits(size.width(), size.height())
+            || ExceedsPictureLimits(heif_image_handle_get_ispe_width(thumb.get()), heif_image_handle_get_ispe_height(thumb.get())))
             continue;
         if (!best || size.width() < heif_image_handle_get_width(best.get()))
             best = std::move(thumb);
@@ -142,7 +137,7 @@ LoadedPicture DecodeHeif(const QByteArray &data, int targetSide)
     // The coded size (before crop and rotation) is what the decoder allocates.
     const int codedW = heif_image_handle_get_ispe_width(primary.get());
     const int codedH = heif_image_handle_get_ispe_height(primary.get());
-    if (TooBig(w, h) || TooBig(codedW, codedH)) {
+    if (ExceedsPictureLimits(w, h) || ExceedsPictureLimits(codedW, codedH)) {
         result.error = Tr(QT_TRANSLATE_NOOP("milfolio::HeifDecoder", "画像が大きすぎます（%1 × %2 ピクセル）。")).arg(qMax(w, codedW)).arg(qMax(h, codedH));
         return result;
     }

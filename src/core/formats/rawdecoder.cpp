@@ -38,11 +38,6 @@ QString ErrorText(int code)
     }
 }
 
-bool TooBig(long long w, long long h)
-{
-    return w > kMaxPictureSide || h > kMaxPictureSide || w * h > kMaxPicturePixels;
-}
-
 struct ProcessedFree {
     void operator()(libraw_processed_image_t *p) const { LibRaw::dcraw_clear_mem(p); }
 };
@@ -73,7 +68,7 @@ QImage CoveringPreview(LibRaw &raw, QSize rawSize, int targetSide)
     // Some formats only tell the preview's size once it is read.
     if (!claimed.isEmpty()
         && (qMax(claimed.width(), claimed.height()) < targetSide || !SameProportions(claimed, rawSize)
-            || TooBig(claimed.width(), claimed.height())))
+            || ExceedsPictureLimits(claimed.width(), claimed.height())))
         return {};
     if (raw.unpack_thumb() != LIBRAW_SUCCESS || !t.thumb || t.tlength == 0)
         return {};
@@ -106,7 +101,7 @@ LoadedPicture DecodeOpened(LibRaw &raw, int opened, int targetSide, bool upright
         result.error = Tr(QT_TRANSLATE_NOOP("milfolio::RawDecoder", "RAW ファイルに画像がありません。"));
         return result;
     }
-    if (TooBig(s.raw_width, s.raw_height) || TooBig(s.width, s.height)) {
+    if (ExceedsPictureLimits(s.raw_width, s.raw_height) || ExceedsPictureLimits(s.width, s.height)) {
         result.error = Tr(QT_TRANSLATE_NOOP("milfolio::RawDecoder", "画像が大きすぎます（%1 × %2 ピクセル）。")).arg(s.raw_width).arg(s.raw_height);
         return result;
     }

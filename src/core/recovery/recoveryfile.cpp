@@ -42,7 +42,7 @@ std::unique_ptr<QLockFile> TryLock(const QString &path)
 QString RecoveryFolder()
 {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    // The base directory specification ignores relative paths.
+    // A relative XDG_STATE_HOME is invalid and is ignored, as other desktop programs do.
     if (state.isEmpty() || QDir::isRelativePath(state))
         state = QDir::homePath() + QStringLiteral("/.local/state");
     return state + QStringLiteral("/milfolio");

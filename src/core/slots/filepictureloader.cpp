@@ -40,7 +40,7 @@ LoadedPicture DecodeWithQt(const QByteArray &data, const QByteArray &format, boo
     // A bitmap stored top-down gives its height negative.
     const long long w = qAbs(static_cast<long long>(size.width()));
     const long long h = qAbs(static_cast<long long>(size.height()));
-    if (w > kMaxPictureSide || h > kMaxPictureSide || w * h > kMaxPicturePixels) {
+    if (ExceedsPictureLimits(w, h)) {
         result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "画像が大きすぎます（%1 × %2 ピクセル）。")).arg(w).arg(h);
         return result;
     }

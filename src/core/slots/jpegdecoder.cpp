@@ -225,7 +225,7 @@ LoadedPicture Decode(const Input &in, int targetSide)
         result.error = Tr(QT_TRANSLATE_NOOP("milfolio::JpegDecoder", "%1 ビットの JPEG には対応していません。")).arg(s->cinfo.data_precision);
         return result;
     }
-    if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide || w * h > kMaxPicturePixels) {
+    if (w <= 0 || h <= 0 || ExceedsPictureLimits(w, h)) {
         jpeg_destroy_decompress(&s->cinfo);
         result.error = Tr(QT_TRANSLATE_NOOP("milfolio::JpegDecoder", "画像が大きすぎます（%1 × %2 ピクセル）。")).arg(w).arg(h);
         return result;

@@ -11,6 +11,13 @@ namespace milfolio {
 // Pixel limits above which a picture is refused before anything is allocated.
 constexpr long long kMaxPictureSide = 65535;
 constexpr long long kMaxPicturePixels = 250LL * 1000 * 1000;
+
+// Whether a picture of `w` x `h` pixels is beyond what any loader decodes (refused before
+// anything of its size is allocated).
+constexpr bool ExceedsPictureLimits(long long w, long long h)
+{
+    return w > kMaxPictureSide || h > kMaxPictureSide || w * h > kMaxPicturePixels;
+}
 // The most libjpeg may hold for one decode (whole-picture coefficient buffers of a
 // progressive JPEG at the largest size allowed above).
 constexpr long kJpegMemoryLimit = 1536L * 1024 * 1024;
