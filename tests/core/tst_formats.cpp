@@ -1,7 +1,9 @@
 // Phone and camera files: HEIC/HEIF/AVIF through libheif and camera raw (DNG written here)
 // through LibRaw, by extension, at the size asked, turned as the file says, and refused with
 // a message when damaged or too big.
+#include "formats/decodedimage.h"
 #include "formats/heifdecoder.h"
+#include "formats/ycbcrpicture.h"
 #include "formats/pictureformats.h"
 #include "formats/rawdecoder.h"
 #include "page/pagemodel.h"
@@ -10,6 +12,7 @@
 #include "dngfixture.h"
 #include "fixtures.h"
 #include <QFile>
+#include <cmath>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -69,17 +72,32 @@ heif_error AppendTo(heif_context *, const void *data, size_t size, void *userdat
 // A HEIF file of `image` made with libheif's own encoder (x265 for HEIC, aom for AVIF);
 // `thumbnail` (if not null, in the picture's proportions) is stored as the picture's
 // thumbnail, `thumbnailSide` pixels on its longer side.
+// `matrix` (H.273 matrix coefficients, with `fullRange`) is the colour matrix written into
+// the file, -1 for libheif's default; `chroma` an x265 chroma format ("444"), or null.
 QByteArray EncodeHeif(const QImage &image, heif_compression_format format, int bitDepth = 8,
                       heif_orientation orientation = heif_orientation_normal, const QImage &thumbnail = {},
-                      int thumbnailSide = 0)
+                      int thumbnailSide = 0, int matrix = -1, bool fullRange = true, const char *chroma = nullptr)
 {
     heif_context *ctx = heif_context_alloc();
     heif_encoder *encoder = nullptr;
     heif_context_get_encoder_for_format(ctx, format, &encoder);
     heif_encoder_set_lossy_quality(encoder, 95);
+    if (chroma)
+        heif_encoder_set_parameter_string(encoder, "chroma", chroma);
     heif_encoding_options *options = heif_encoding_options_alloc();
+    heif_color_profile_nclx *nclx = nullptr;
+    if (matrix >= 0) {
+        nclx = heif_nclx_color_profile_alloc();
+        nclx->matrix_coefficients = static_cast<heif_matrix_coefficients>(matrix);
+        nclx->full_range_flag = fullRange ? 1 : 0;
+        options->output_nclx_profile = nclx;
+        // Otherwise libheif leaves the colour box out for older Apple readers.
+        options->macOS_compatibility_workaround_no_nclx_profile = 0;
+    }
     options->image_orientation = orientation;
     heif_image *picture = ToHeifImage(image, bitDepth);
+    if (nclx)
+        heif_image_set_nclx_color_profile(picture, nclx);
     heif_image_handle *primary = nullptr;
     heif_context_encode_image(ctx, picture, encoder, options, &primary);
     heif_context_set_primary_image(ctx, primary);
@@ -97,6 +115,8 @@ QByteArray EncodeHeif(const QImage &image, heif_compression_format format, int b
     heif_image_handle_release(primary);
     heif_image_release(picture);
     heif_encoding_options_free(options);
+    if (nclx)
+        heif_nclx_color_profile_free(nclx);
     heif_encoder_release(encoder);
     heif_context_free(ctx);
     return out;
@@ -138,6 +158,113 @@ QByteArray MakeHeif(Heif kind)
                           Filled(320, 240, kBlue), 160);
     }
     return {};
+}
+
+// Saturated hues across, dark to bright down, a white and a black square: a wrong colour
+// matrix, range, bit depth or chroma position shows somewhere.
+QImage Pattern(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixelColor(x, y, QColor::fromHsv(359 * x / w, 255, 60 + 195 * y / h));
+    for (int y = h / 5; y < h / 2; ++y)
+        for (int x = w / 5; x < w / 2; ++x)
+            image.setPixelColor(x, y, x < w / 3 ? Qt::white : Qt::black);
+    return image;
+}
+
+// The primary image as libheif itself turns it into RGB, at full size.
+QImage LibheifRgb(const QByteArray &data)
+{
+    heif_context *ctx = heif_context_alloc();
+    heif_context_read_from_memory_without_copy(ctx, data.constData(), static_cast<size_t>(data.size()), nullptr);
+    heif_image_handle *handle = nullptr;
+    heif_context_get_primary_image_handle(ctx, &handle);
+    heif_decoding_options *options = heif_decoding_options_alloc();
+    options->convert_hdr_to_8bit = 1;
+    heif_image *image = nullptr;
+    QImage out;
+    if (heif_decode_image(handle, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGB, options).code == heif_error_Ok) {
+        int stride = 0;
+        const uint8_t *plane = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+        out = QImage(plane, heif_image_get_width(image, heif_channel_interleaved),
+                     heif_image_get_height(image, heif_channel_interleaved), stride, QImage::Format_RGB888)
+                  .convertToFormat(QImage::Format_RGB32);
+    }
+    heif_image_release(image);
+    heif_decoding_options_free(options);
+    heif_image_handle_release(handle);
+    heif_context_free(ctx);
+    return out;
+}
+
+// `image` reduced to `size` by exact area averaging: each pixel the mean of the part of the
+// picture it covers, fractions of pixels included.
+QImage AreaAverage(const QImage &image, QSize size)
+{
+    const double fx = double(image.width()) / size.width();
+    const double fy = double(image.height()) / size.height();
+    QImage out(size, QImage::Format_RGB32);
+    for (int oy = 0; oy < size.height(); ++oy) {
+        for (int ox = 0; ox < size.width(); ++ox) {
+            double r = 0, g = 0, b = 0, total = 0;
+            const double x0 = ox * fx, x1 = (ox + 1) * fx, y0 = oy * fy, y1 = (oy + 1) * fy;
+            for (int y = int(y0); y < qMin(image.height(), int(std::ceil(y1))); ++y) {
+                const double wy = qMin(y1, y + 1.0) - qMax(y0, double(y));
+                for (int x = int(x0); x < qMin(image.width(), int(std::ceil(x1))); ++x) {
+                    const double w = wy * (qMin(x1, x + 1.0) - qMax(x0, double(x)));
+                    const QRgb c = image.pixel(x, y);
+                    r += w * qRed(c);
+                    g += w * qGreen(c);
+                    b += w * qBlue(c);
+                    total += w;
+                }
+            }
+            out.setPixel(ox, oy, qRgb(qRound(r / total), qRound(g / total), qRound(b / total)));
+        }
+    }
+    return out;
+}
+
+// The colour matrix and range of the file's primary image as stored, "none" without one.
+QString StoredMatrix(const QByteArray &data)
+{
+    heif_context *ctx = heif_context_alloc();
+    heif_context_read_from_memory_without_copy(ctx, data.constData(), static_cast<size_t>(data.size()), nullptr);
+    heif_image_handle *handle = nullptr;
+    heif_context_get_primary_image_handle(ctx, &handle);
+    heif_color_profile_nclx *nclx = nullptr;
+    QString out = QStringLiteral("none");
+    if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code == heif_error_Ok) {
+        out = QStringLiteral("%1%2").arg(int(nclx->matrix_coefficients)).arg(nclx->full_range_flag ? "" : " limited");
+        heif_nclx_color_profile_free(nclx);
+    }
+    heif_image_handle_release(handle);
+    heif_context_free(ctx);
+    return out;
+}
+
+// Mean difference of any channel between two images of one size, the largest, and the
+// share of channel values off by more than 8.
+void Differences(const QImage &a, const QImage &b, double *mean, int *largest, double *farOff)
+{
+    long long sum = 0;
+    long long far = 0;
+    *largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *pa = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *pb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            for (int d : {qRed(pa[x]) - qRed(pb[x]), qGreen(pa[x]) - qGreen(pb[x]), qBlue(pa[x]) - qBlue(pb[x])}) {
+                sum += qAbs(d);
+                far += qAbs(d) > 8;
+                *largest = qMax(*largest, qAbs(d));
+            }
+        }
+    }
+    *mean = static_cast<double>(sum) / (3.0 * a.width() * a.height());
+    *farOff = static_cast<double>(far) / (3.0 * a.width() * a.height());
 }
 
 QByteArray MakeRaw(Raw kind)
@@ -304,6 +431,173 @@ private slots:
         QCOMPARE(loaded.picture.fullSize, QSize(320, 240));
         QCOMPARE(loaded.picture.image.size(), image);
         checkProbes(loaded.picture.image, {{0.5, 0.5, colour}}, 10);
+    }
+
+    // Opaque pictures go from the codec's YCbCr planes to RGB as they are reduced; what
+    // comes out must be what libheif's own conversion to RGB, smoothly reduced, gives.
+    void heifPlanarMatchesLibheif_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("targetSide");
+        const QImage pattern = Pattern(203, 151);
+        const struct {
+            const char *name;
+            QByteArray data;
+        } files[] = {
+            {"heic", EncodeHeif(pattern, heif_compression_HEVC)},
+            {"heic 10-bit", EncodeHeif(pattern, heif_compression_HEVC, 10)},
+            {"avif", EncodeHeif(pattern, heif_compression_AV1)},
+            {"4:4:4", EncodeHeif(pattern, heif_compression_HEVC, 8, heif_orientation_normal, {}, 0, -1, true, "444")},
+            {"rotated", EncodeHeif(pattern, heif_compression_HEVC, 8, heif_orientation_rotate_90_cw)},
+        };
+        QCOMPARE(StoredMatrix(files[0].data), QStringLiteral("none"));
+        for (const auto &f : files) {
+            QVERIFY2(!f.data.isEmpty(), f.name);
+            for (int side : {0, 150, 60, 30})
+                QTest::newRow(qPrintable(QStringLiteral("%1, side %2").arg(QLatin1String(f.name)).arg(side))) << f.data << side;
+        }
+    }
+    void heifPlanarMatchesLibheif()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(int, targetSide);
+        const QImage full = LibheifRgb(data);
+        QVERIFY(!full.isNull());
+        const LoadedPicture loaded = DecodeHeif(data, targetSide);
+        QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+        QCOMPARE(loaded.picture.fullSize, full.size());
+        // libheif's decode, reduced by exact area averaging, is the reference.
+        const QImage expected = AreaAverage(full, ReducedToSide(full, targetSide).size());
+        QCOMPARE(loaded.picture.image.size(), expected.size());
+        double mean = 0;
+        int largest = 0;
+        double farOff = 0;
+        Differences(loaded.picture.image, expected, &mean, &largest, &farOff);
+        // Rounding, chroma taken at 4:2:0 and the order of turning and converting differ a
+        // little along the squares' edges; a wrong matrix, range, bit depth or reduction is
+        // off by tens all over the saturated hues.
+        QVERIFY2(mean <= 1.2 && farOff <= 0.01,
+                 qPrintable(QStringLiteral("mean %1, largest %2, off by more than 8: %3")
+                                .arg(mean).arg(largest).arg(farOff)));
+    }
+
+    // A file that names its colour matrix and range is read in them (this libheif's own
+    // conversion to RGB takes every file for BT.601 at full range and is off by 12 here).
+    void heifNamedMatrix()
+    {
+        const QImage pattern = Pattern(203, 151);
+        const QByteArray data = EncodeHeif(pattern, heif_compression_HEVC, 8, heif_orientation_normal, {}, 0, 1, false);
+        QCOMPARE(StoredMatrix(data), QStringLiteral("1 limited"));
+        const LoadedPicture loaded = DecodeHeif(data, 0);
+        QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+        double mean = 0;
+        int largest = 0;
+        double farOff = 0;
+        Differences(loaded.picture.image, pattern, &mean, &largest, &farOff);
+        QVERIFY2(mean <= 2.5 && farOff <= 0.05,
+                 qPrintable(QStringLiteral("mean %1, off by more than 8: %2").arg(mean).arg(farOff)));
+    }
+
+    // Known colours through each matrix and range, at 8 and 10 bits, with the chroma planes
+    // at half size: a 4 x 4 picture of one colour, whole and reduced to one pixel.
+    void ycbcrColours_data()
+    {
+        QTest::addColumn<int>("matrix");
+        QTest::addColumn<bool>("fullRange");
+        QTest::addColumn<int>("bitDepth");
+        QTest::addColumn<QList<int>>("ycbcr");
+        QTest::addColumn<QColor>("rgb");
+        QTest::newRow("BT.601 full, red") << 6 << true << 8 << QList<int>{76, 85, 255} << QColor(255, 0, 0);
+        QTest::newRow("BT.601 full, green") << 5 << true << 8 << QList<int>{120, 100, 71} << QColor(40, 170, 70);
+        QTest::newRow("unspecified as BT.601") << 2 << true << 8 << QList<int>{120, 100, 71} << QColor(40, 170, 70);
+        QTest::newRow("BT.601 limited, green") << 6 << false << 8 << QList<int>{119, 103, 78} << QColor(40, 170, 70);
+        QTest::newRow("BT.709 limited, red") << 1 << false << 8 << QList<int>{63, 102, 240} << QColor(255, 0, 0);
+        QTest::newRow("BT.709 limited, green") << 1 << false << 8 << QList<int>{132, 97, 75} << QColor(40, 170, 70);
+        QTest::newRow("BT.709 limited, white") << 1 << false << 8 << QList<int>{235, 128, 128} << QColor(255, 255, 255);
+        QTest::newRow("BT.709 full, blue") << 1 << true << 8 << QList<int>{18, 255, 116} << QColor(0, 0, 255);
+        QTest::newRow("BT.2020 limited, green") << 9 << false << 8 << QList<int>{128, 100, 74} << QColor(40, 170, 70);
+        QTest::newRow("10-bit BT.709 limited") << 1 << false << 10 << QList<int>{528, 388, 300} << QColor(40, 170, 70);
+        QTest::newRow("identity") << 0 << true << 8 << QList<int>{170, 70, 40} << QColor(40, 170, 70);
+    }
+    void ycbcrColours()
+    {
+        QFETCH(int, matrix);
+        QFETCH(bool, fullRange);
+        QFETCH(int, bitDepth);
+        QFETCH(QList<int>, ycbcr);
+        QFETCH(QColor, rgb);
+        const int bytes = bitDepth > 8 ? 2 : 1;
+        QByteArray planes[3] = {QByteArray(4 * 4 * bytes, 0), QByteArray(2 * 2 * bytes, 0), QByteArray(2 * 2 * bytes, 0)};
+        YCbCrPicture picture;
+        picture.size = QSize(4, 4);
+        picture.bitDepth = bitDepth;
+        picture.fullRange = fullRange;
+        if (matrix == 0)
+            picture.identityMatrix = true;
+        else
+            QVERIFY(LumaWeights(matrix, &picture.kr, &picture.kb));
+        for (int c = 0; c < 3; ++c) {
+            const int side = c == 0 ? 4 : 2;
+            for (int i = 0; i < side * side; ++i) {
+                if (bytes == 2) {
+                    planes[c][2 * i] = char(ycbcr[c] & 0xff);
+                    planes[c][2 * i + 1] = char(ycbcr[c] >> 8);
+                } else {
+                    planes[c][i] = char(ycbcr[c]);
+                }
+            }
+            picture.planes[c] = reinterpret_cast<const uint8_t *>(planes[c].constData());
+            picture.strides[c] = side * bytes;
+        }
+        for (const QSize size : {QSize(4, 4), QSize(1, 1)}) {
+            const QImage image = RgbFromYCbCr(picture, size);
+            QCOMPARE(image.size(), size);
+            checkProbes(image, {{0, 0, rgb}, {1, 1, rgb}}, 2);
+        }
+    }
+
+    void ycbcrUnsupportedMatrices()
+    {
+        double kr = 0;
+        double kb = 0;
+        for (int matrix : {0, 8, 10, 11, 12, 13, 14, 99})
+            QVERIFY2(!LumaWeights(matrix, &kr, &kb), qPrintable(QString::number(matrix)));
+    }
+
+    // Reduction is the mean of the area each pixel covers, fractions of pixels included:
+    // 5 x 3 greys (two columns at 50, three at 200) made 2 x 2 gives 80 and 200 in each row.
+    void ycbcrAreaMean()
+    {
+        const uint8_t y[15] = {50, 50, 200, 200, 200, 50, 50, 200, 200, 200, 50, 50, 200, 200, 200};
+        const uint8_t neutral[6] = {128, 128, 128, 128, 128, 128};
+        YCbCrPicture picture;
+        picture.size = QSize(5, 3);
+        picture.planes[0] = y;
+        picture.planes[1] = neutral;
+        picture.planes[2] = neutral;
+        picture.strides[0] = 5;
+        picture.strides[1] = 3;
+        picture.strides[2] = 3;
+        const QImage image = RgbFromYCbCr(picture, QSize(2, 2));
+        QCOMPARE(image.size(), QSize(2, 2));
+        for (int row = 0; row < 2; ++row) {
+            QCOMPARE(image.pixel(0, row), qRgb(80, 80, 80));
+            QCOMPARE(image.pixel(1, row), qRgb(200, 200, 200));
+        }
+        QVERIFY(RgbFromYCbCr(picture, QSize(0, 2)).isNull());
+        QCOMPARE(RgbFromYCbCr(picture, QSize(9, 9)).size(), QSize(5, 3));
+    }
+
+    // HEVC pictures are decoded by the program's own threaded libde265 decoder.
+    void hevcDecoderRegistered()
+    {
+        QVERIFY(DecodeHeif(MakeHeif(Heif::Plain), 0).ok());
+        const heif_decoder_descriptor *descriptors[16] = {};
+        const int n = heif_get_decoder_descriptors(heif_compression_HEVC, descriptors, 16);
+        QStringList ids;
+        for (int i = 0; i < n; ++i)
+            ids << QString::fromUtf8(heif_decoder_descriptor_get_id_name(descriptors[i]));
+        QVERIFY2(ids.contains(QLatin1String("milfolio-libde265")), qPrintable(ids.join(QLatin1Char(','))));
     }
 
     void heifRefusals_data()

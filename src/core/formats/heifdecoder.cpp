@@ -1,13 +1,20 @@
 #include "formats/heifdecoder.h"
 
 #include "formats/decodedimage.h"
+#include "formats/hevcdecoder.h"
+#include "formats/ycbcrpicture.h"
 #include "slots/jpegdecoder.h"
 
 #include <QCoreApplication>
 
 #include <libheif/heif.h>
 
+#include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace milfolio {
@@ -44,18 +51,88 @@ QString ErrorText(const heif_error &err)
     }
 }
 
-// One image of the file as the page keeps it: transformations applied, 8 bits, opaque,
-// reduced to `targetSide` (0: full size).
-QImage DecodeHandle(const heif_image_handle *handle, int targetSide, QString *error)
+// A picture this large is decoded by one thread at a time: libde265 already spreads one
+// picture over the cores, and each decode in flight holds some 80 MB at 12 megapixels.
+constexpr long long kSerialDecodePixels = 4'000'000;
+
+// Holds the one turn for large decodes while it lives, if `pixels` needs it. When the turn
+// ends, the heap gives back what the decode freed: libde265's threads leave their large
+// blocks in per-thread heap arenas, which otherwise keep them from the system.
+class LargeDecodeTurn {
+public:
+    explicit LargeDecodeTurn(long long pixels)
+        : m_lock(Mutex(), std::defer_lock)
+    {
+        if (pixels > kSerialDecodePixels)
+            m_lock.lock();
+    }
+    ~LargeDecodeTurn()
+    {
+#ifdef __GLIBC__
+        if (m_lock.owns_lock())
+            malloc_trim(0);
+#endif
+    }
+    LargeDecodeTurn(const LargeDecodeTurn &) = delete;
+    LargeDecodeTurn &operator=(const LargeDecodeTurn &) = delete;
+
+private:
+    static std::mutex &Mutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    std::unique_lock<std::mutex> m_lock;
+};
+
+heif_error Decode(const heif_image_handle *handle, heif_colorspace colorspace, heif_chroma chroma,
+                  bool to8Bits, heif_image **out)
 {
-    const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
     HeifPtr<heif_decoding_options> options(heif_decoding_options_alloc());
     options->ignore_transformations = 0;
-    options->convert_hdr_to_8bit = 1;
+    options->convert_hdr_to_8bit = to8Bits ? 1 : 0;
+    return heif_decode_image(handle, out, colorspace, chroma, options.get());
+}
+
+QSize ReducedSize(QSize full, int targetSide)
+{
+    if (targetSide <= 0 || qMax(full.width(), full.height()) <= targetSide)
+        return full;
+    const double f = static_cast<double>(targetSide) / qMax(full.width(), full.height());
+    return QSize(qMax(1, static_cast<int>(std::lround(full.width() * f))),
+                 qMax(1, static_cast<int>(std::lround(full.height() * f))));
+}
+
+// The colour matrix the decoded planes are in: the codec's, else the file's, else BT.601
+// at full range, which is what libheif assumes. False for matrices that are no plain
+// weighting of R, G and B.
+bool ReadMatrix(const heif_image_handle *handle, const heif_image *image, YCbCrPicture *picture)
+{
+    heif_color_profile_nclx *nclx = nullptr;
+    if (heif_image_get_nclx_color_profile(image, &nclx).code != heif_error_Ok)
+        nclx = nullptr;
+    if (!nclx && heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok)
+        nclx = nullptr;
+    if (!nclx)
+        return true;
+    const int matrix = nclx->matrix_coefficients;
+    picture->fullRange = nclx->full_range_flag != 0;
+    heif_nclx_color_profile_free(nclx);
+    if (matrix == 0) {
+        picture->identityMatrix = true;
+        return true;
+    }
+    return LumaWeights(matrix, &picture->kr, &picture->kb);
+}
+
+// The picture through libheif's own conversion to RGB at full size, then reduced: for what
+// the planar path below does not handle (transparency, unusual chroma and matrices).
+QImage DecodeThroughRgb(const heif_image_handle *handle, int targetSide, QString *error)
+{
+    const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
     heif_image *raw = nullptr;
-    const heif_error err = heif_decode_image(handle, &raw, heif_colorspace_RGB,
-                                             alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
-                                             options.get());
+    const heif_error err = Decode(handle, heif_colorspace_RGB,
+                                  alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, true, &raw);
     HeifPtr<heif_image> image(raw);
     if (err.code != heif_error_Ok) {
         *error = ErrorText(err);
@@ -72,6 +149,48 @@ QImage DecodeHandle(const heif_image_handle *handle, int targetSide, QString *er
     // A view on libheif's plane; the conversion copies it before the plane is released.
     const QImage view(plane, w, h, stride, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
     QImage out = OpaqueRgb32(ReducedToSide(view, targetSide));
+    if (out.isNull())
+        *error = Tr(QT_TRANSLATE_NOOP("milfolio::HeifDecoder", "画像を展開するメモリが足りません。"));
+    return out;
+}
+
+// One image of the file as the page keeps it: transformations applied, 8 bits, opaque,
+// reduced to `targetSide` (0: full size). An opaque picture stays in the codec's YCbCr
+// planes and is reduced while it is turned into RGB, so a 12-megapixel photo never exists
+// in RGB at full size.
+QImage DecodeHandle(const heif_image_handle *handle, int targetSide, QString *error)
+{
+    if (heif_image_handle_has_alpha_channel(handle))
+        return DecodeThroughRgb(handle, targetSide, error);
+    heif_image *raw = nullptr;
+    const heif_error err = Decode(handle, heif_colorspace_YCbCr, heif_chroma_420, false, &raw);
+    HeifPtr<heif_image> image(raw);
+    if (err.code == heif_error_Unsupported_feature && err.subcode == heif_suberror_Unsupported_color_conversion)
+        return DecodeThroughRgb(handle, targetSide, error);
+    if (err.code != heif_error_Ok) {
+        *error = ErrorText(err);
+        return {};
+    }
+    YCbCrPicture picture;
+    const heif_channel channels[3] = {heif_channel_Y, heif_channel_Cb, heif_channel_Cr};
+    for (int c = 0; c < 3; ++c)
+        picture.planes[c] = heif_image_get_plane_readonly(image.get(), channels[c], &picture.strides[c]);
+    picture.size = QSize(heif_image_get_width(image.get(), heif_channel_Y),
+                         heif_image_get_height(image.get(), heif_channel_Y));
+    picture.bitDepth = heif_image_get_bits_per_pixel_range(image.get(), heif_channel_Y);
+    const QSize chroma(heif_image_get_width(image.get(), heif_channel_Cb),
+                       heif_image_get_height(image.get(), heif_channel_Cb));
+    const bool planesAsAsked = picture.planes[0] && picture.planes[1] && picture.planes[2]
+        && !picture.size.isEmpty() && picture.bitDepth >= 8 && picture.bitDepth <= 16
+        && heif_image_get_bits_per_pixel_range(image.get(), heif_channel_Cb) == picture.bitDepth
+        && heif_image_get_bits_per_pixel_range(image.get(), heif_channel_Cr) == picture.bitDepth
+        && chroma == QSize((picture.size.width() + 1) / 2, (picture.size.height() + 1) / 2)
+        && QSize(heif_image_get_width(image.get(), heif_channel_Cr), heif_image_get_height(image.get(), heif_channel_Cr)) == chroma;
+    if (!planesAsAsked || !ReadMatrix(handle, image.get(), &picture)) {
+        image.reset();
+        return DecodeThroughRgb(handle, targetSide, error);
+    }
+    QImage out = RgbFromYCbCr(picture, ReducedSize(picture.size, targetSide));
     if (out.isNull())
         *error = Tr(QT_TRANSLATE_NOOP("milfolio::HeifDecoder", "画像を展開するメモリが足りません。"));
     return out;
@@ -112,6 +231,7 @@ LoadedPicture DecodeHeif(const QByteArray &data, int targetSide)
         result.error = Tr(QT_TRANSLATE_NOOP("milfolio::HeifDecoder", "HEIF ファイルが空です。"));
         return result;
     }
+    UseThreadedHevcDecoder();
     HeifPtr<heif_context> context(heif_context_alloc());
     // libheif's own refusal of giant images, before our check of the primary image below.
     heif_context_set_maximum_image_size_limit(context.get(), static_cast<int>(kMaxPictureSide));
@@ -158,7 +278,11 @@ LoadedPicture DecodeHeif(const QByteArray &data, int targetSide)
             // A damaged thumbnail does not stand in the way of the picture itself.
         }
     }
-    QImage image = DecodeHandle(primary.get(), targetSide, &result.error);
+    QImage image;
+    {
+        const LargeDecodeTurn turn(static_cast<long long>(codedW) * codedH);
+        image = DecodeHandle(primary.get(), targetSide, &result.error);
+    }
     if (image.isNull()) {
         if (result.error.isEmpty())
             result.error = Tr(QT_TRANSLATE_NOOP("milfolio::HeifDecoder", "HEIF 画像の画素を読み取れません。"));
