@@ -108,11 +108,21 @@ QSize ReducedSize(QSize full, int targetSide)
 // weighting of R, G and B.
 bool ReadMatrix(const heif_image_handle *handle, const heif_image *image, YCbCrPicture *picture)
 {
+    // libheif fills in the profile before it finds a value out of its range, and then
+    // reports the error with the profile still allocated.
+    const auto profileOrNull = [](heif_error err, heif_color_profile_nclx *nclx) {
+        if (err.code == heif_error_Ok)
+            return nclx;
+        heif_nclx_color_profile_free(nclx);
+        return static_cast<heif_color_profile_nclx *>(nullptr);
+    };
     heif_color_profile_nclx *nclx = nullptr;
-    if (heif_image_get_nclx_color_profile(image, &nclx).code != heif_error_Ok)
-        nclx = nullptr;
-    if (!nclx && heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok)
-        nclx = nullptr;
+    const heif_error fromCodec = heif_image_get_nclx_color_profile(image, &nclx);
+    nclx = profileOrNull(fromCodec, nclx);
+    if (!nclx) {
+        const heif_error fromFile = heif_image_handle_get_nclx_color_profile(handle, &nclx);
+        nclx = profileOrNull(fromFile, nclx);
+    }
     if (!nclx)
         return true;
     const int matrix = nclx->matrix_coefficients;
