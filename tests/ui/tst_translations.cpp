@@ -367,9 +367,14 @@ private slots:
     {
         const QList<QTranslator *> installed = InstallInterfaceLanguage(*QCoreApplication::instance(), InterfaceLanguage::English);
         QVERIFY(!installed.isEmpty());
-        TForm2 form;
+        TForm2 form(nullptr, InterfaceLanguage::English);
         const QList<QWidget *> controls{form.RadioButton1, form.RadioButton2, form.RadioButton3, form.RadioButton4,
                                         form.CheckBox1, form.CheckBox2, form.Button1, form.Button2, form.Edit1};
+        // The program's dialogs make theirs in the language they were given.
+        WidgetDialogs english(nullptr, InterfaceLanguage::English);
+        QCOMPARE(english.form2().CheckBox1->geometry(), form.CheckBox1->geometry());
+        WidgetDialogs japanese(nullptr, InterfaceLanguage::Japanese);
+        QCOMPARE(japanese.form2().CheckBox1->geometry(), QRect(192, 52, 65, 17));
         qDeleteAll(installed);
         QCOMPARE(form.minimumSize(), form.maximumSize());
         for (int i = 0; i < controls.size(); ++i) {

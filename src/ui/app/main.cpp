@@ -133,12 +133,13 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(qtMessages);
     for (const QString &message : std::as_const(g_startupMessages))
         Print(stderr, message + QLatin1Char('\n'));
-    milfolio::InstallInterfaceLanguage(app, milfolio::InterfaceLanguageFromEnvironment());
+    const milfolio::InterfaceLanguage language = milfolio::InterfaceLanguageFromEnvironment();
+    milfolio::InstallInterfaceLanguage(app, language);
     QApplication::setFont(QFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
 
     milfolio::FilePictureLoader loader;
     milfolio::ScreenWorkArea workArea;
-    milfolio::WidgetDialogs dialogs;
+    milfolio::WidgetDialogs dialogs(nullptr, language);
     milfolio::UserSettings settings(milfolio::UserSettings::standardFilePath());
     milfolio::MainWindow window(dialogs, workArea, loader, settings);
     dialogs.setParent(&window);

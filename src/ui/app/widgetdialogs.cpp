@@ -183,7 +183,7 @@ WidgetDialogs::~WidgetDialogs()
 TForm2 &WidgetDialogs::form2()
 {
     if (!m_form2)
-        m_form2 = new TForm2(m_parent);
+        m_form2 = new TForm2(m_parent, m_language);
     return *m_form2;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs.h"
+#include "app/interfacelanguage.h"
 
 #include <QPointer>
 
@@ -13,7 +14,8 @@ class TForm2;
 // The real dialogs: Qt message boxes, input dialog, file, print and font dialogs.
 class WidgetDialogs : public Dialogs {
 public:
-    explicit WidgetDialogs(QWidget *parent = nullptr) : m_parent(parent) {}
+    explicit WidgetDialogs(QWidget *parent = nullptr, InterfaceLanguage language = InterfaceLanguage::Japanese)
+        : m_parent(parent), m_language(language) {}
     ~WidgetDialogs() override;
     void setParent(QWidget *parent) { m_parent = parent; }
 
@@ -47,6 +49,7 @@ public:
 
 private:
     QWidget *m_parent;
+    InterfaceLanguage m_language;
     QPointer<TForm2> m_form2;
 };
 

@@ -11,7 +11,7 @@
 
 namespace milfolio {
 
-TForm2::TForm2(QWidget *parent)
+TForm2::TForm2(QWidget *parent, InterfaceLanguage language)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
                           | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
@@ -62,13 +62,12 @@ TForm2::TForm2(QWidget *parent)
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     connect(CheckBox2, &QCheckBox::toggled, this, &TForm2::CheckBox2Click);
-    fitTranslatedTexts();
+    if (language != InterfaceLanguage::Japanese)
+        fitTranslatedTexts();
 }
 
 void TForm2::fitTranslatedTexts()
 {
-    if (RadioButton1->text() == QString::fromUtf8("左上"))
-        return;
     // Three columns: the left and middle anchors, then the two check boxes; each as wide as
     // its longest text and never narrower than the Japanese layout.
     const auto wide = [](QWidget *a, QWidget *b) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/interfacelanguage.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -17,7 +19,9 @@ namespace milfolio {
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget *parent = nullptr);
+    // In another language than Japanese the controls widen to their texts; the Japanese
+    // dialog keeps its designed geometry.
+    explicit TForm2(QWidget *parent = nullptr, InterfaceLanguage language = InterfaceLanguage::Japanese);
 
     // The multi-line box's text with CR LF between lines, and setting it from such a text.
     QString memoText() const;
