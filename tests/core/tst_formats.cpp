@@ -174,13 +174,27 @@ QImage Pattern(int w, int h)
     return image;
 }
 
+// The primary image of HEIF data, opened with libheif directly.
+struct PrimaryImage {
+    explicit PrimaryImage(const QByteArray &data)
+    {
+        heif_context_read_from_memory_without_copy(ctx, data.constData(), static_cast<size_t>(data.size()), nullptr);
+        heif_context_get_primary_image_handle(ctx, &handle);
+    }
+    ~PrimaryImage()
+    {
+        heif_image_handle_release(handle);
+        heif_context_free(ctx);
+    }
+    heif_context *ctx = heif_context_alloc();
+    heif_image_handle *handle = nullptr;
+};
+
 // The primary image as libheif itself turns it into RGB, at full size.
 QImage LibheifRgb(const QByteArray &data)
 {
-    heif_context *ctx = heif_context_alloc();
-    heif_context_read_from_memory_without_copy(ctx, data.constData(), static_cast<size_t>(data.size()), nullptr);
-    heif_image_handle *handle = nullptr;
-    heif_context_get_primary_image_handle(ctx, &handle);
+    const PrimaryImage primary(data);
+    heif_image_handle *handle = primary.handle;
     heif_decoding_options *options = heif_decoding_options_alloc();
     options->convert_hdr_to_8bit = 1;
     heif_image *image = nullptr;
@@ -194,8 +208,6 @@ QImage LibheifRgb(const QByteArray &data)
     }
     heif_image_release(image);
     heif_decoding_options_free(options);
-    heif_image_handle_release(handle);
-    heif_context_free(ctx);
     return out;
 }
 
@@ -230,18 +242,13 @@ QImage AreaAverage(const QImage &image, QSize size)
 // The colour matrix and range of the file's primary image as stored, "none" without one.
 QString StoredMatrix(const QByteArray &data)
 {
-    heif_context *ctx = heif_context_alloc();
-    heif_context_read_from_memory_without_copy(ctx, data.constData(), static_cast<size_t>(data.size()), nullptr);
-    heif_image_handle *handle = nullptr;
-    heif_context_get_primary_image_handle(ctx, &handle);
+    const PrimaryImage primary(data);
     heif_color_profile_nclx *nclx = nullptr;
     QString out = QStringLiteral("none");
-    if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code == heif_error_Ok) {
+    if (heif_image_handle_get_nclx_color_profile(primary.handle, &nclx).code == heif_error_Ok) {
         out = QStringLiteral("%1%2").arg(int(nclx->matrix_coefficients)).arg(nclx->full_range_flag ? "" : " limited");
         heif_nclx_color_profile_free(nclx);
     }
-    heif_image_handle_release(handle);
-    heif_context_free(ctx);
     return out;
 }
 
