@@ -10,6 +10,7 @@
 #include "slots/filepictureloader.h"
 
 #include "dngfixture.h"
+#include "heifgridfixture.h"
 #include "fixtures.h"
 #include <QFile>
 #include <cmath>
@@ -486,6 +487,38 @@ private slots:
         QVERIFY2(mean <= 1.2 && farOff <= 0.01,
                  qPrintable(QStringLiteral("mean %1, largest %2, off by more than 8: %3")
                                 .arg(mean).arg(largest).arg(farOff)));
+    }
+
+    // A HEIC as phones write it: the picture is a grid of HEVC tiles (which libheif decodes
+    // side by side, each through the program's decoder), cut to its size at the right and
+    // bottom; whole and reduced.
+    void heifGrid_data()
+    {
+        QTest::addColumn<int>("targetSide");
+        QTest::newRow("full size") << 0;
+        QTest::newRow("reduced") << 50;
+    }
+    void heifGrid()
+    {
+        QFETCH(int, targetSide);
+        const QImage pattern = Pattern(180, 120);
+        const QSize tile(64, 64);
+        QList<QByteArray> tiles;
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 3; ++column)
+                tiles << EncodeHeif(pattern.copy(QRect(QPoint(column * 64, row * 64), tile)), heif_compression_HEVC);
+        const QByteArray data = heiffixture::GridHeif(tiles, 3, 2, tile, pattern.size());
+        const LoadedPicture loaded = DecodeHeif(data, targetSide);
+        QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+        QCOMPARE(loaded.picture.fullSize, pattern.size());
+        const QImage expected = AreaAverage(pattern, ReducedToSide(pattern, targetSide).size());
+        QCOMPARE(loaded.picture.image.size(), expected.size());
+        double mean = 0;
+        int largest = 0;
+        double farOff = 0;
+        Differences(loaded.picture.image, expected, &mean, &largest, &farOff);
+        QVERIFY2(mean <= 2.5 && farOff <= 0.05,
+                 qPrintable(QStringLiteral("mean %1, off by more than 8: %2").arg(mean).arg(farOff)));
     }
 
     // A file that names its colour matrix and range is read in them (this libheif's own
