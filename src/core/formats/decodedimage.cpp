@@ -20,15 +20,22 @@ QImage OpaqueRgb32(const QImage &image)
     return opaque;
 }
 
+QSize ReducedSizeToSide(QSize full, int targetSide)
+{
+    if (targetSide <= 0 || qMax(full.width(), full.height()) <= targetSide)
+        return full;
+    const double f = static_cast<double>(targetSide) / qMax(full.width(), full.height());
+    // A very long, thin picture keeps at least one pixel across.
+    return QSize(qMax(1, static_cast<int>(std::lround(full.width() * f))),
+                 qMax(1, static_cast<int>(std::lround(full.height() * f))));
+}
+
 QImage ReducedToSide(const QImage &image, int targetSide)
 {
-    if (targetSide <= 0 || image.isNull() || qMax(image.width(), image.height()) <= targetSide)
+    const QSize size = ReducedSizeToSide(image.size(), targetSide);
+    if (image.isNull() || size == image.size())
         return image;
-    const double f = static_cast<double>(targetSide) / qMax(image.width(), image.height());
-    // A very long, thin picture keeps at least one pixel across.
-    const int w = qMax(1, static_cast<int>(std::lround(image.width() * f)));
-    const int h = qMax(1, static_cast<int>(std::lround(image.height() * f)));
-    return image.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 bool SameProportions(QSize a, QSize b)

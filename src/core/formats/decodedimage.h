@@ -8,6 +8,10 @@ namespace milfolio {
 // they would print.
 QImage OpaqueRgb32(const QImage &image);
 
+// The size of a picture of `full` pixels shrunk in its proportions so that its longer side is
+// `targetSide` pixels; `full` when it is no longer than that or `targetSide` is 0.
+QSize ReducedSizeToSide(QSize full, int targetSide);
+
 // `image` shrunk (smoothly, in its proportions) so that its longer side is `targetSide`
 // pixels; unchanged when it is no longer than that or `targetSide` is 0.
 QImage ReducedToSide(const QImage &image, int targetSide);

@@ -9,7 +9,6 @@
 
 #include <libheif/heif.h>
 
-#include <cmath>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -92,15 +91,6 @@ heif_error Decode(const heif_image_handle *handle, heif_colorspace colorspace, h
     options->ignore_transformations = 0;
     options->convert_hdr_to_8bit = to8Bits ? 1 : 0;
     return heif_decode_image(handle, out, colorspace, chroma, options.get());
-}
-
-QSize ReducedSize(QSize full, int targetSide)
-{
-    if (targetSide <= 0 || qMax(full.width(), full.height()) <= targetSide)
-        return full;
-    const double f = static_cast<double>(targetSide) / qMax(full.width(), full.height());
-    return QSize(qMax(1, static_cast<int>(std::lround(full.width() * f))),
-                 qMax(1, static_cast<int>(std::lround(full.height() * f))));
 }
 
 // The colour matrix the decoded planes are in: the codec's, else the file's, else BT.601
@@ -200,7 +190,7 @@ QImage DecodeHandle(const heif_image_handle *handle, int targetSide, QString *er
         image.reset();
         return DecodeThroughRgb(handle, targetSide, error);
     }
-    QImage out = RgbFromYCbCr(picture, ReducedSize(picture.size, targetSide));
+    QImage out = RgbFromYCbCr(picture, ReducedSizeToSide(picture.size, targetSide));
     if (out.isNull())
         *error = Tr(QT_TRANSLATE_NOOP("milfolio::HeifDecoder", "画像を展開するメモリが足りません。"));
     return out;
