@@ -8,12 +8,15 @@ namespace milfolio {
 
 namespace {
 
-// One sample, at 8-bit scale before the division by `scale` the caller does once per block.
-inline float Sample(const uint8_t *row, int x, bool wide)
+// One sample as stored: a byte, or two bytes (little end first) above 8 bits; the caller
+// brings the sums to 8-bit scale once per target pixel.
+template <bool Wide>
+inline float Sample(const uint8_t *row, int x)
 {
-    if (!wide)
+    if constexpr (Wide)
+        return static_cast<float>(row[2 * x] | (row[2 * x + 1] << 8));
+    else
         return row[x];
-    return static_cast<float>(row[2 * x] | (row[2 * x + 1] << 8));
 }
 
 inline QRgb ToRgb(float y, float cb, float cr, const YCbCrPicture &p)
@@ -83,6 +86,33 @@ Spread SpreadOf(int from, int to)
     return s;
 }
 
+// Adds row `y` of the planes to `line` (Y, Cb, Cr per target column), each source pixel
+// shared between the target columns it falls in.
+template <bool Wide>
+void AddRow(const YCbCrPicture &p, int y, const Spread &across, float *line)
+{
+    const uint8_t *rowY = p.planes[0] + size_t(y) * p.strides[0];
+    const uint8_t *rowCb = p.planes[1] + size_t(y >> p.chromaShiftY) * p.strides[1];
+    const uint8_t *rowCr = p.planes[2] + size_t(y >> p.chromaShiftY) * p.strides[2];
+    const int w = p.size.width();
+    for (int x = 0; x < w; ++x) {
+        const int cx = x >> p.chromaShiftX;
+        const float vy = Sample<Wide>(rowY, x);
+        const float vcb = Sample<Wide>(rowCb, cx);
+        const float vcr = Sample<Wide>(rowCr, cx);
+        const size_t t = 3 * size_t(across.first[size_t(x)]);
+        const float a = across.share[size_t(x)];
+        line[t] += a * vy;
+        line[t + 1] += a * vcb;
+        line[t + 2] += a * vcr;
+        if (a < 1.0f) {
+            line[t + 3] += (1.0f - a) * vy;
+            line[t + 4] += (1.0f - a) * vcb;
+            line[t + 5] += (1.0f - a) * vcr;
+        }
+    }
+}
+
 } // namespace
 
 QImage RgbFromYCbCr(const YCbCrPicture &p, QSize size)
@@ -109,50 +139,31 @@ QImage RgbFromYCbCr(const YCbCrPicture &p, QSize size)
     const size_t rowLength = 3 * (static_cast<size_t>(tw) + 1);
     std::vector<float> line(rowLength), current(rowLength), next(rowLength);
     int currentRow = 0;
-    auto finishRow = [&](int row) {
-        auto *o = reinterpret_cast<QRgb *>(out.scanLine(row));
-        for (int x = 0; x < tw; ++x)
-            o[x] = ToRgb(current[3 * size_t(x)] / area, current[3 * size_t(x) + 1] / area,
-                         current[3 * size_t(x) + 2] / area, p);
-    };
-    for (int y = 0; y < h; ++y) {
-        std::fill(line.begin(), line.end(), 0.0f);
-        const uint8_t *rowY = p.planes[0] + size_t(y) * p.strides[0];
-        const uint8_t *rowCb = p.planes[1] + size_t(y >> p.chromaShiftY) * p.strides[1];
-        const uint8_t *rowCr = p.planes[2] + size_t(y >> p.chromaShiftY) * p.strides[2];
-        for (int x = 0; x < w; ++x) {
-            const int cx = x >> p.chromaShiftX;
-            const float vy = Sample(rowY, x, wide);
-            const float vcb = Sample(rowCb, cx, wide);
-            const float vcr = Sample(rowCr, cx, wide);
-            const size_t t = 3 * size_t(across.first[size_t(x)]);
-            const float a = across.share[size_t(x)];
-            line[t] += a * vy;
-            line[t + 1] += a * vcb;
-            line[t + 2] += a * vcr;
-            if (a < 1.0f) {
-                line[t + 3] += (1.0f - a) * vy;
-                line[t + 4] += (1.0f - a) * vcb;
-                line[t + 5] += (1.0f - a) * vcr;
-            }
-        }
-        const int row = down.first[size_t(y)];
-        while (currentRow < row) {
-            finishRow(currentRow++);
+    // Writes the target rows before `row` out and moves on to it.
+    auto finishRowsBefore = [&](int row) {
+        for (; currentRow < row; ++currentRow) {
+            auto *o = reinterpret_cast<QRgb *>(out.scanLine(currentRow));
+            for (int x = 0; x < tw; ++x)
+                o[x] = ToRgb(current[3 * size_t(x)] / area, current[3 * size_t(x) + 1] / area,
+                             current[3 * size_t(x) + 2] / area, p);
             current.swap(next);
             std::fill(next.begin(), next.end(), 0.0f);
         }
+    };
+    for (int y = 0; y < h; ++y) {
+        std::fill(line.begin(), line.end(), 0.0f);
+        if (wide)
+            AddRow<true>(p, y, across, line.data());
+        else
+            AddRow<false>(p, y, across, line.data());
+        finishRowsBefore(down.first[size_t(y)]);
         const float b = down.share[size_t(y)];
         for (size_t i = 0; i < rowLength; ++i) {
             current[i] += b * line[i];
             next[i] += (1.0f - b) * line[i];
         }
     }
-    while (currentRow < th) {
-        finishRow(currentRow++);
-        current.swap(next);
-        std::fill(next.begin(), next.end(), 0.0f);
-    }
+    finishRowsBefore(th);
     return out;
 }
 
