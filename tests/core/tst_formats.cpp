@@ -253,13 +253,23 @@ QString StoredMatrix(const QByteArray &data)
     return out;
 }
 
-// Mean difference of any channel between two images of one size, the largest, and the
-// share of channel values off by more than 8.
-void Differences(const QImage &a, const QImage &b, double *mean, int *largest, double *farOff)
+// How far two images of one size are apart, over every channel of every pixel.
+struct Difference {
+    double mean = 0;   // mean absolute difference
+    int largest = 0;
+    double farOff = 0; // share of values off by more than 8
+
+    QString text() const
+    {
+        return QStringLiteral("mean %1, largest %2, off by more than 8: %3").arg(mean).arg(largest).arg(farOff);
+    }
+};
+
+Difference DifferenceOf(const QImage &a, const QImage &b)
 {
+    Difference result;
     long long sum = 0;
     long long far = 0;
-    *largest = 0;
     for (int y = 0; y < a.height(); ++y) {
         const auto *pa = reinterpret_cast<const QRgb *>(a.constScanLine(y));
         const auto *pb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
@@ -267,12 +277,13 @@ void Differences(const QImage &a, const QImage &b, double *mean, int *largest, d
             for (int d : {qRed(pa[x]) - qRed(pb[x]), qGreen(pa[x]) - qGreen(pb[x]), qBlue(pa[x]) - qBlue(pb[x])}) {
                 sum += qAbs(d);
                 far += qAbs(d) > 8;
-                *largest = qMax(*largest, qAbs(d));
+                result.largest = qMax(result.largest, qAbs(d));
             }
         }
     }
-    *mean = static_cast<double>(sum) / (3.0 * a.width() * a.height());
-    *farOff = static_cast<double>(far) / (3.0 * a.width() * a.height());
+    result.mean = static_cast<double>(sum) / (3.0 * a.width() * a.height());
+    result.farOff = static_cast<double>(far) / (3.0 * a.width() * a.height());
+    return result;
 }
 
 QByteArray MakeRaw(Raw kind)
@@ -477,16 +488,11 @@ private slots:
         // libheif's decode, reduced by exact area averaging, is the reference.
         const QImage expected = AreaAverage(full, ReducedToSide(full, targetSide).size());
         QCOMPARE(loaded.picture.image.size(), expected.size());
-        double mean = 0;
-        int largest = 0;
-        double farOff = 0;
-        Differences(loaded.picture.image, expected, &mean, &largest, &farOff);
+        const Difference d = DifferenceOf(loaded.picture.image, expected);
         // Rounding, chroma taken at 4:2:0 and the order of turning and converting differ a
         // little along the squares' edges; a wrong matrix, range, bit depth or reduction is
         // off by tens all over the saturated hues.
-        QVERIFY2(mean <= 1.2 && farOff <= 0.01,
-                 qPrintable(QStringLiteral("mean %1, largest %2, off by more than 8: %3")
-                                .arg(mean).arg(largest).arg(farOff)));
+        QVERIFY2(d.mean <= 1.2 && d.farOff <= 0.01, qPrintable(d.text()));
     }
 
     // A HEIC as phones write it: the picture is a grid of HEVC tiles (which libheif decodes
@@ -513,12 +519,8 @@ private slots:
         QCOMPARE(loaded.picture.fullSize, pattern.size());
         const QImage expected = AreaAverage(pattern, ReducedToSide(pattern, targetSide).size());
         QCOMPARE(loaded.picture.image.size(), expected.size());
-        double mean = 0;
-        int largest = 0;
-        double farOff = 0;
-        Differences(loaded.picture.image, expected, &mean, &largest, &farOff);
-        QVERIFY2(mean <= 2.5 && farOff <= 0.05,
-                 qPrintable(QStringLiteral("mean %1, off by more than 8: %2").arg(mean).arg(farOff)));
+        const Difference d = DifferenceOf(loaded.picture.image, expected);
+        QVERIFY2(d.mean <= 2.5 && d.farOff <= 0.05, qPrintable(d.text()));
     }
 
     // A file that names its colour matrix and range is read in them (this libheif's own
@@ -530,12 +532,8 @@ private slots:
         QCOMPARE(StoredMatrix(data), QStringLiteral("1 limited"));
         const LoadedPicture loaded = DecodeHeif(data, 0);
         QVERIFY2(loaded.ok(), qPrintable(loaded.error));
-        double mean = 0;
-        int largest = 0;
-        double farOff = 0;
-        Differences(loaded.picture.image, pattern, &mean, &largest, &farOff);
-        QVERIFY2(mean <= 2.5 && farOff <= 0.05,
-                 qPrintable(QStringLiteral("mean %1, off by more than 8: %2").arg(mean).arg(farOff)));
+        const Difference d = DifferenceOf(loaded.picture.image, pattern);
+        QVERIFY2(d.mean <= 2.5 && d.farOff <= 0.05, qPrintable(d.text()));
     }
 
     // Known colours through each matrix and range, at 8 and 10 bits, with the chroma planes
