@@ -34,6 +34,16 @@ struct HeifFree {
 template <typename T>
 using HeifPtr = std::unique_ptr<T, HeifFree>;
 
+QString OutOfMemoryText()
+{
+    return Tr(QT_TRANSLATE_NOOP("milfolio::HeifDecoder", "画像を展開するメモリが足りません。"));
+}
+
+QString UnreadablePixelsText()
+{
+    return Tr(QT_TRANSLATE_NOOP("milfolio::HeifDecoder", "HEIF 画像の画素を読み取れません。"));
+}
+
 QString ErrorText(const heif_error &err)
 {
     const QString detail = QString::fromUtf8(err.message ? err.message : "");
@@ -44,7 +54,7 @@ QString ErrorText(const heif_error &err)
     case heif_error_Unsupported_feature:
         return Tr(QT_TRANSLATE_NOOP("milfolio::HeifDecoder", "この HEIF 画像の形式には対応していません（%1）。")).arg(detail);
     case heif_error_Memory_allocation_error:
-        return Tr(QT_TRANSLATE_NOOP("milfolio::HeifDecoder", "画像を展開するメモリが足りません。"));
+        return OutOfMemoryText();
     default:
         return Tr(QT_TRANSLATE_NOOP("milfolio::HeifDecoder", "HEIF 画像が壊れているか、途中で切れています（%1）。")).arg(detail);
     }
@@ -143,14 +153,14 @@ QImage DecodeThroughRgb(const heif_image_handle *handle, int targetSide, QString
     const int w = heif_image_get_width(image.get(), heif_channel_interleaved);
     const int h = heif_image_get_height(image.get(), heif_channel_interleaved);
     if (!plane || w <= 0 || h <= 0 || heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved) != 8) {
-        *error = Tr(QT_TRANSLATE_NOOP("milfolio::HeifDecoder", "HEIF 画像の画素を読み取れません。"));
+        *error = UnreadablePixelsText();
         return {};
     }
     // A view on libheif's plane; the conversion copies it before the plane is released.
     const QImage view(plane, w, h, stride, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
     QImage out = OpaqueRgb32(ReducedToSide(view, targetSide));
     if (out.isNull())
-        *error = Tr(QT_TRANSLATE_NOOP("milfolio::HeifDecoder", "画像を展開するメモリが足りません。"));
+        *error = OutOfMemoryText();
     return out;
 }
 
@@ -192,7 +202,7 @@ QImage DecodeHandle(const heif_image_handle *handle, int targetSide, QString *er
     }
     QImage out = RgbFromYCbCr(picture, ReducedSizeToSide(picture.size, targetSide));
     if (out.isNull())
-        *error = Tr(QT_TRANSLATE_NOOP("milfolio::HeifDecoder", "画像を展開するメモリが足りません。"));
+        *error = OutOfMemoryText();
     return out;
 }
 
@@ -285,7 +295,7 @@ LoadedPicture DecodeHeif(const QByteArray &data, int targetSide)
     }
     if (image.isNull()) {
         if (result.error.isEmpty())
-            result.error = Tr(QT_TRANSLATE_NOOP("milfolio::HeifDecoder", "HEIF 画像の画素を読み取れません。"));
+            result.error = UnreadablePixelsText();
         return result;
     }
     result.picture.image = std::move(image);
