@@ -9,12 +9,12 @@
 #include "app/widgetdialogs.h"
 #include "app/workarea.h"
 #include "page/pageview.h"
-#include "slots/framewidget.h"
-#include "slots/filepictureloader.h"
-#include "slots/slotswap.h"
-#include "undo/pagehistory.h"
+#include "page/slotswap.h"
+#include "pictures/filepictureloader.h"
 #include "print/printmapping.h"
 #include "print/sheetpainter.h"
+#include "slots/framewidget.h"
+#include "undo/pagehistory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // Splits and places arbitrary comment texts with arbitrary anchors and boxes: line counting,
 // line extraction and placement must never crash and must agree with each other.
 #include "comments/commentplacement.h"
-#include "page/pagefont.h"
+#include "geometry/pagefont.h"
 
 #include "artifacts.h"
 #include "offscreengui.h"

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the HEIF/AVIF decoder (libheif reading from memory) at several
 // decode sizes: it must never crash, hang or allocate more than the picture limits allow.
-#include "formats/heifdecoder.h"
+#include "pictures/heifdecoder.h"
 
 #include <cstddef>
 #include <cstdint>

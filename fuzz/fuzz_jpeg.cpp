@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the JPEG decoder at every DCT scale: it must never crash, hang or
 // allocate more than the picture limits allow.
 #include "artifacts.h"
-#include "slots/jpegdecoder.h"
+#include "pictures/jpegdecoder.h"
 
 #include <cstddef>
 #include <cstdint>

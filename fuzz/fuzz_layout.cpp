@@ -3,11 +3,11 @@
 // allocate without bound. Pictures are stubbed: no path from the input is ever opened; the
 // one name "fake.jpg" exists and decodes to a tiny picture, every other name is missing.
 #include "layoutfile/inifile.h"
+#include "geometry/pagefont.h"
 #include "layoutfile/layoutreader.h"
 #include "layoutfile/layoutwriter.h"
-#include "page/pagefont.h"
 #include "page/pagemodel.h"
-#include "slots/pictureloader.h"
+#include "pictures/pictureloader.h"
 
 #include "artifacts.h"
 #include "offscreengui.h"

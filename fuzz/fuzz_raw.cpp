@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the camera raw decoder (LibRaw's open_buffer) at several decode
 // sizes, turned or not: it must never crash, hang or allocate more than the limits allow.
-#include "formats/rawdecoder.h"
+#include "pictures/rawdecoder.h"
 
 #include <cstddef>
 #include <cstdint>

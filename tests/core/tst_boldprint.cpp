@@ -1,11 +1,11 @@
 // Bold and italic text on the printed sheet as the screen shows it: a bold Japanese line is
 // as much heavier on a 300 dpi raster of the PDF as on the screen's raster, and stays text.
 #include "page/pagemodel.h"
+#include "pictures/filepictureloader.h"
 #include "print/printmapping.h"
 #include "print/sheetpainter.h"
 #include "print/sheettext.h"
 #include "settings/screenscale.h"
-#include "slots/filepictureloader.h"
 
 #include <QPageLayout>
 #include <QPageSize>

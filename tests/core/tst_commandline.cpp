@@ -1,6 +1,6 @@
 // The program's command line: what each argument list asks for, and the real program run
 // without a display for exports, help, version and each kind of failure.
-#include "app/commandline.h"
+#include "program/commandline.h"
 #include "layoutfile/cp932codec.h"
 
 #include "programrun.h"

@@ -2,7 +2,7 @@
 #include "comments/commentediting.h"
 #include "comments/commentplacement.h"
 #include "comments/linespacing.h"
-#include "page/pagefont.h"
+#include "geometry/pagefont.h"
 
 #include <QImage>
 #include <QPainter>

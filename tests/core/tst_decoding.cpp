@@ -1,11 +1,12 @@
 // Pictures decoded at the size the page shows them: the decode size chosen from the frames,
 // a larger decode when a frame grows, and several files decoded at once but placed in order.
 #include "page/pagemodel.h"
-#include "slots/decodesize.h"
-#include "slots/filepictureloader.h"
-#include "slots/paralleldecoder.h"
+#include "pictures/decodesize.h"
+#include "pictures/filepictureloader.h"
+#include "pictures/paralleldecoder.h"
 #include "print/printmapping.h"
 #include "print/sheetpainter.h"
+#include "slots/framegeometry.h"
 
 #include "fixtures.h"
 #include <QFile>

@@ -1,13 +1,13 @@
 // Phone and camera files: HEIC/HEIF/AVIF through libheif and camera raw (DNG written here)
 // through LibRaw, by extension, at the size asked, turned as the file says, and refused with
 // a message when damaged or too big.
-#include "formats/decodedimage.h"
-#include "formats/heifdecoder.h"
-#include "formats/ycbcrpicture.h"
-#include "formats/pictureformats.h"
-#include "formats/rawdecoder.h"
+#include "pictures/decodedimage.h"
 #include "page/pagemodel.h"
-#include "slots/filepictureloader.h"
+#include "pictures/filepictureloader.h"
+#include "pictures/heifdecoder.h"
+#include "pictures/pictureformats.h"
+#include "pictures/rawdecoder.h"
+#include "pictures/ycbcrpicture.h"
 
 #include "dngfixture.h"
 #include "heifgridfixture.h"

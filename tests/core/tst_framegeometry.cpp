@@ -1,10 +1,10 @@
 // Frame edge bands, moving and sizing frames, the swap target, swapping slot pictures and
 // stripping extensions from titles.
 #include "page/pagemodel.h"
-#include "slots/filepictureloader.h"
+#include "page/slotswap.h"
+#include "pictures/filepictureloader.h"
 #include "slots/framegeometry.h"
 #include "slots/pictureproperties.h"
-#include "slots/slotswap.h"
 #include "slots/slottitles.h"
 
 #include "fixtures.h"

@@ -1,7 +1,7 @@
 // Rounding, grid snapping and the start-up page scale.
-#include "app/pagescale.h"
-#include "page/grid.h"
-#include "page/rounding.h"
+#include "program/pagescale.h"
+#include "geometry/grid.h"
+#include "geometry/rounding.h"
 
 #include <QTest>
 

@@ -5,7 +5,7 @@
 #include "index/indexsheets.h"
 #include "layoutfile/inifile.h"
 #include "page/pagemodel.h"
-#include "slots/filepictureloader.h"
+#include "pictures/filepictureloader.h"
 
 #include "fixtures.h"
 #include "photofixtures.h"

@@ -1,5 +1,5 @@
 // Which language the interface speaks, from the messages locale and the UI languages.
-#include "app/interfacelanguage.h"
+#include "program/interfacelanguage.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 #include "layoutfile/layoutreader.h"
 #include "layoutfile/layoutwriter.h"
 #include "page/pagemodel.h"
-#include "slots/filepictureloader.h"
+#include "pictures/filepictureloader.h"
 
 #include "fixtures.h"
 #include <QDir>

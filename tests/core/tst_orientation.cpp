@@ -1,8 +1,8 @@
 // Pictures upright by their orientation tags, the option that turns this off, and the
 // PNG, TIFF and WebP formats.
 #include "page/pagemodel.h"
-#include "slots/filepictureloader.h"
-#include "slots/jpegdecoder.h"
+#include "pictures/filepictureloader.h"
+#include "pictures/jpegdecoder.h"
 
 #include "fixtures.h"
 #include <QColor>

@@ -1,8 +1,8 @@
 // The page history: steps restore the whole page, share its pictures, skip non-changes, keep
 // their number within the limit and survive a screen scale change.
 #include "page/pagemodel.h"
+#include "pictures/pictureloader.h"
 #include "settings/screenscale.h"
-#include "slots/pictureloader.h"
 #include "undo/pagehistory.h"
 
 #include <QTest>

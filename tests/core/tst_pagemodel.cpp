@@ -1,6 +1,6 @@
 // The page model: arrangements, visibility, snapping, aspect, loading and the painted page.
 #include "page/pagemodel.h"
-#include "slots/filepictureloader.h"
+#include "pictures/filepictureloader.h"
 
 #include "fixtures.h"
 #include <QTest>

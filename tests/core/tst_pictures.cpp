@@ -1,7 +1,7 @@
 // Picture decoding: JPEG through libjpeg with DCT scaling, refusals before allocation.
-#include "slots/filepictureloader.h"
-#include "slots/jpegdecoder.h"
-#include "slots/pathnames.h"
+#include "pictures/filepictureloader.h"
+#include "pictures/jpegdecoder.h"
+#include "pictures/pathnames.h"
 
 #include <QBuffer>
 #include <QFile>

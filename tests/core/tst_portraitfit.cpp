@@ -3,7 +3,7 @@
 // the option is off.
 #include "page/pagemodel.h"
 #include "page/portraitfit.h"
-#include "slots/filepictureloader.h"
+#include "pictures/filepictureloader.h"
 
 #include "fixtures.h"
 #include <QPainter>

@@ -1,7 +1,7 @@
 // Screen scale: font scaling, the enabling limits, and frames and comments scaled with the page.
 #include "page/pagemodel.h"
+#include "pictures/filepictureloader.h"
 #include "settings/screenscale.h"
-#include "slots/filepictureloader.h"
 
 #include <QTest>
 

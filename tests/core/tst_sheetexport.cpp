@@ -1,9 +1,9 @@
 // Writing a layout to PDF or PNG without a window: what lands where on the page and on
 // paper, pictures that are missing, outputs that cannot be written, the bundled sample.
 #include "layoutfile/cp932codec.h"
-#include "page/pagefont.h"
+#include "geometry/pagefont.h"
+#include "pictures/filepictureloader.h"
 #include "print/sheetexport.h"
-#include "slots/filepictureloader.h"
 
 #include "fixtures.h"
 #include <QDir>

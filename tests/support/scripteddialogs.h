@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/dialogs.h"
 #include "comments/commentdialogstate.h"
+#include "interaction/dialogs.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "app/mainwindow.h"
 #include "fixedworkarea.h"
 #include "scripteddialogs.h"
-#include "slots/filepictureloader.h"
+#include "pictures/filepictureloader.h"
 
 #include <QApplication>
 #include <QDropEvent>

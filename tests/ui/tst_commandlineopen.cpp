@@ -6,9 +6,9 @@
 #include "layoutfile/cp932codec.h"
 #include "layoutfile/layoutcommands.h"
 #include "scripteddialogs.h"
+#include "pictures/filepictureloader.h"
 #include "settings/documentopener.h"
 #include "settings/helpcommands.h"
-#include "slots/filepictureloader.h"
 
 #include "windowharness.h"
 #include <QAction>

@@ -1,14 +1,14 @@
 // Comment editing on the page: the page context menu, add/edit/delete through the comment
 // dialog, dragging a comment, the pointer over the page and the line-spacing setting.
 #include "app/mainwindow.h"
-#include "app/screencursor.h"
 #include "comments/commentcommands.h"
 #include "comments/commentghost.h"
+#include "interaction/screencursor.h"
 #include "fixedworkarea.h"
-#include "page/pagefont.h"
+#include "geometry/pagefont.h"
 #include "page/pageview.h"
 #include "scripteddialogs.h"
-#include "slots/filepictureloader.h"
+#include "pictures/filepictureloader.h"
 #include "slots/framewidget.h"
 
 #include "windowharness.h"

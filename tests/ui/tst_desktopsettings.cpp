@@ -4,10 +4,10 @@
 #include "fixedworkarea.h"
 #include "layoutfile/layoutcommands.h"
 #include "scripteddialogs.h"
+#include "pictures/filepictureloader.h"
 #include "settings/documentopener.h"
 #include "settings/helpcommands.h"
 #include "settings/usersettings.h"
-#include "slots/filepictureloader.h"
 
 #include "fixtures.h"
 #include <QAction>

@@ -5,7 +5,7 @@
 #include "page/pagemodel.h"
 #include "page/pageview.h"
 #include "scripteddialogs.h"
-#include "slots/filepictureloader.h"
+#include "pictures/filepictureloader.h"
 #include "slots/framewidget.h"
 
 #include "fixtures.h"

@@ -1,11 +1,11 @@
 // Pictures by mouse (move, resize, swap), the picture context menu and the erase commands.
 #include "app/mainwindow.h"
 #include "app/widgetdialogs.h"
-#include "app/screencursor.h"
+#include "interaction/screencursor.h"
 #include "fixedworkarea.h"
 #include "page/pageview.h"
 #include "scripteddialogs.h"
-#include "slots/filepictureloader.h"
+#include "pictures/filepictureloader.h"
 #include "slots/framegestures.h"
 #include "slots/framewidget.h"
 #include "slots/slotcommands.h"

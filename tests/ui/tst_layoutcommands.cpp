@@ -6,8 +6,8 @@
 #include "layoutfile/inifile.h"
 #include "layoutfile/layoutcommands.h"
 #include "scripteddialogs.h"
+#include "pictures/filepictureloader.h"
 #include "settings/usersettings.h"
-#include "slots/filepictureloader.h"
 
 #include "fixtures.h"
 #include "windowharness.h"

@@ -3,7 +3,7 @@
 #include "fixedworkarea.h"
 #include "page/pageview.h"
 #include "scripteddialogs.h"
-#include "slots/filepictureloader.h"
+#include "pictures/filepictureloader.h"
 #include "slots/framewidget.h"
 
 #include "fixtures.h"

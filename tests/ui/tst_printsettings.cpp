@@ -1,16 +1,16 @@
 // Screen scale and window modes, flicker reduction, printing to a PDF file, the font
 // command and its dialog, help, the About box and exit.
 #include "app/mainwindow.h"
-#include "app/widgetdialogs.h"
 #include "app/translations.h"
+#include "app/widgetdialogs.h"
 #include "fixedworkarea.h"
 #include "page/pageview.h"
 #include "scripteddialogs.h"
+#include "pictures/filepictureloader.h"
 #include "settings/documentopener.h"
 #include "settings/helpcommands.h"
 #include "settings/pagefontdialog.h"
 #include "settings/taboutbox.h"
-#include "slots/filepictureloader.h"
 #include "slots/framewidget.h"
 
 #include "fixtures.h"

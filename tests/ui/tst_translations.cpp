@@ -1,22 +1,22 @@
 // The interface languages: every caption and message is the Japanese text with no translation
 // loaded and English under the English translation; the environment chooses the language; the
 // files the program writes do not depend on it.
-#include "app/interfacelanguage.h"
+#include "program/interfacelanguage.h"
 #include "app/mainwindow.h"
-#include "app/product.h"
 #include "app/translations.h"
 #include "app/widgetdialogs.h"
 #include "comments/commentcommands.h"
 #include "comments/commentediting.h"
 #include "comments/tform2.h"
-#include "formats/pictureformats.h"
 #include "index/indexdialog.h"
+#include "layoutfile/layoutwriter.h"
+#include "pictures/loadprogress.h"
+#include "pictures/pictureformats.h"
+#include "program/product.h"
 #include "settings/documentopener.h"
 #include "settings/helpcommands.h"
-#include "layoutfile/layoutwriter.h"
 #include "settings/pagefontdialog.h"
 #include "settings/taboutbox.h"
-#include "slots/loadprogress.h"
 #include "slots/slotcommands.h"
 
 #include "fixtures.h"

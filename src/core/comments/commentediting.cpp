@@ -1,7 +1,7 @@
 #include "comments/commentediting.h"
 
 #include "comments/commentplacement.h"
-#include "page/pagefont.h"
+#include "geometry/pagefont.h"
 
 #include <QCoreApplication>
 

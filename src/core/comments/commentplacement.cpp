@@ -1,8 +1,8 @@
 #include "comments/commentplacement.h"
 
-#include "page/grid.h"
-#include "page/pagefont.h"
-#include "page/rounding.h"
+#include "geometry/grid.h"
+#include "geometry/pagefont.h"
+#include "geometry/rounding.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 #include "index/indexcommandline.h"
 
-#include "app/commandline.h"
 #include "index/indexrun.h"
 #include "page/pagemodel.h"
+#include "program/commandline.h"
 
 #include <QDate>
 

@@ -1,8 +1,8 @@
 #include "index/indexpictures.h"
 
-#include "formats/pictureformats.h"
-#include "slots/filepictureloader.h"
-#include "slots/pathnames.h"
+#include "pictures/filepictureloader.h"
+#include "pictures/pathnames.h"
+#include "pictures/pictureformats.h"
 
 #include <QDirIterator>
 #include <QFileInfo>

@@ -1,16 +1,16 @@
 #include "index/indexrun.h"
 
-#include "app/product.h"
 #include "index/indexpictures.h"
 #include "index/indexsheets.h"
 #include "layoutfile/inifile.h"
 #include "layoutfile/layoutwriter.h"
 #include "page/pagemodel.h"
+#include "pictures/paralleldecoder.h"
+#include "pictures/pathnames.h"
+#include "pictures/stampingloader.h"
 #include "print/sheetexport.h"
 #include "print/sheetpainter.h"
-#include "slots/paralleldecoder.h"
-#include "slots/pathnames.h"
-#include "slots/stampingloader.h"
+#include "program/product.h"
 
 #include <QFileInfo>
 #include <QDir>

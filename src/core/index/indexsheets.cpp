@@ -1,8 +1,8 @@
 #include "index/indexsheets.h"
 
+#include "geometry/rounding.h"
 #include "page/pagemodel.h"
-#include "page/rounding.h"
-#include "slots/pathnames.h"
+#include "pictures/pathnames.h"
 #include "slots/slottitles.h"
 
 #include <QDir>

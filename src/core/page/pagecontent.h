@@ -1,7 +1,7 @@
 #pragma once
 
 #include "comments/comment.h"
-#include "page/pagefont.h"
+#include "geometry/pagefont.h"
 #include "page/viewoptions.h"
 #include "slots/slot.h"
 

@@ -1,12 +1,13 @@
 #include "page/pagemodel.h"
 
-#include "page/grid.h"
+#include "geometry/grid.h"
+#include "geometry/rounding.h"
 #include "page/pagerenderer.h"
 #include "page/portraitfit.h"
-#include "page/rounding.h"
-#include "slots/decodesize.h"
-#include "slots/paralleldecoder.h"
-#include "slots/pathnames.h"
+#include "pictures/decodesize.h"
+#include "pictures/paralleldecoder.h"
+#include "pictures/pathnames.h"
+#include "slots/framegeometry.h"
 
 #include <QPainter>
 

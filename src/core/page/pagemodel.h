@@ -2,12 +2,12 @@
 
 #include "comments/comment.h"
 #include "comments/commentplacement.h"
+#include "geometry/pagefont.h"
 #include "page/pagecontent.h"
-#include "page/pagefont.h"
 #include "page/viewoptions.h"
-#include "slots/pictureloader.h"
+#include "pictures/pictureloader.h"
+#include "pictures/stampingloader.h"
 #include "slots/slot.h"
-#include "slots/stampingloader.h"
 
 #include <QImage>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "page/portraitfit.h"
 
-#include "page/grid.h"
-#include "page/rounding.h"
+#include "geometry/grid.h"
+#include "geometry/rounding.h"
 
 namespace milfolio {
 

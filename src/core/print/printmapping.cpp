@@ -1,6 +1,6 @@
 #include "print/printmapping.h"
 
-#include "page/rounding.h"
+#include "geometry/rounding.h"
 
 #include <QPageLayout>
 

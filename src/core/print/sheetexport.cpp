@@ -1,10 +1,10 @@
 #include "print/sheetexport.h"
 
-#include "app/product.h"
 #include "layoutfile/layoutreader.h"
 #include "page/pagemodel.h"
 #include "print/printmapping.h"
 #include "print/sheetpainter.h"
+#include "program/product.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,12 +1,12 @@
 #include "print/sheetpainter.h"
 
 #include "comments/commentplacement.h"
-#include "page/pagefont.h"
+#include "geometry/pagefont.h"
 #include "page/pagemodel.h"
+#include "pictures/decodesize.h"
+#include "pictures/paralleldecoder.h"
+#include "pictures/stampingloader.h"
 #include "print/sheettext.h"
-#include "slots/decodesize.h"
-#include "slots/paralleldecoder.h"
-#include "slots/stampingloader.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>

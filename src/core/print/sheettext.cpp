@@ -1,6 +1,6 @@
 #include "print/sheettext.h"
 
-#include "page/pagefont.h"
+#include "geometry/pagefont.h"
 
 #include <QFontMetrics>
 #include <QGlyphRun>

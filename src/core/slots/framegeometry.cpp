@@ -81,4 +81,14 @@ int SwapTargetAt(const std::array<SlotFrame, kSlotCount> &frames, int dragged, i
     return -1;
 }
 
+int ScreenDecodeSide(const std::array<SlotFrame, kSlotCount> &frames, int pageWidth)
+{
+    int longest = 0;
+    for (const SlotFrame &f : frames)
+        longest = qMax(longest, qMax(f.Width, f.Height));
+    // A portrait picture in a landscape-sized frame needs its height covered once the redraw
+    // applies its aspect; two times the frame covers pictures up to 2:1.
+    return longest > 0 ? 2 * longest : pageWidth;
+}
+
 } // namespace milfolio

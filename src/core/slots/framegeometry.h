@@ -35,4 +35,9 @@ SlotFrame ResizedFrame(const SlotFrame &f, int edges, int x, int y);
 // edges included and visibility ignored; -1 when there is none.
 int SwapTargetAt(const std::array<SlotFrame, kSlotCount> &frames, int dragged, int x, int y);
 
+// Longest side in pixels to decode pictures at for the screen: twice the longest side of the
+// largest frame on the page, so that a new picture of any proportions still fills its frame
+// after the redraw sizes it; `pageWidth` (page pixels) when no frame has a size yet.
+int ScreenDecodeSide(const std::array<SlotFrame, kSlotCount> &frames, int pageWidth);
+
 } // namespace milfolio

@@ -1,6 +1,6 @@
 #include "slots/pictureproperties.h"
 
-#include "slots/pathnames.h"
+#include "pictures/pathnames.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QImage>
-#include <QSize>
+#include "pictures/picture.h"
+
 #include <QString>
 
 namespace milfolio {
@@ -31,25 +31,6 @@ struct SlotFrame {
         return Left <= x && x <= Left + Width && Top <= y && y <= Top + Height;
     }
     bool operator==(const SlotFrame &) const = default;
-};
-
-// A file's size and modification time, to tell whether it is still the file read earlier.
-struct FileStamp {
-    qint64 size = -1;       // bytes; -1 when the file was not there
-    qint64 modifiedMs = 0;  // modification time, ms since the epoch
-    bool known() const { return size >= 0; }
-    bool operator==(const FileStamp &) const = default;
-};
-
-// A decoded picture as the page shows it. `image` may be a reduced copy of the file;
-// `fullSize` is always the file's own pixel size.
-struct Picture {
-    QImage image;
-    QSize fullSize;
-    FileStamp file; // the picture file as it was just before it was decoded
-    bool isNull() const { return image.isNull(); }
-    // The same decoded picture (shared data), not a comparison of pixels.
-    bool operator==(const Picture &o) const { return image.cacheKey() == o.image.cacheKey() && fullSize == o.fullSize; }
 };
 
 } // namespace milfolio

@@ -1,6 +1,6 @@
 #include "slots/slottitles.h"
 
-#include "slots/pathnames.h"
+#include "pictures/pathnames.h"
 
 namespace milfolio {
 

@@ -1,15 +1,15 @@
-#include "app/commandline.h"
+#include "program/commandline.h"
 #include "app/mainwindow.h"
 #include "app/translations.h"
 #include "app/widgetdialogs.h"
 #include "app/workarea.h"
+#include "geometry/pagefont.h"
 #include "index/indexcommandline.h"
 #include "layoutfile/layoutcommands.h"
-#include "recovery/recoveryfile.h"
-#include "page/pagefont.h"
+#include "pictures/filepictureloader.h"
 #include "print/sheetexport.h"
+#include "recovery/recoveryfile.h"
 #include "settings/usersettings.h"
-#include "slots/filepictureloader.h"
 
 #include <QApplication>
 #include <QGuiApplication>

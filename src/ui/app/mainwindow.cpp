@@ -1,31 +1,31 @@
 #include "app/mainwindow.h"
 
-#include "app/dialogs.h"
-#include "app/pagescale.h"
-#include "app/product.h"
-#include "app/screencursor.h"
 #include "app/workarea.h"
+#include "comments/commentcommands.h"
+#include "index/indexcommands.h"
+#include "interaction/dialogs.h"
+#include "interaction/screencursor.h"
 #include "layoutfile/layoutcommands.h"
 #include "layoutfile/recentlayoutsmenu.h"
-#include "comments/commentcommands.h"
-#include "formats/pictureformats.h"
 #include "page/pageview.h"
-#include "slots/framegestures.h"
-#include "slots/framewidget.h"
-#include "slots/loadprogress.h"
-#include "index/indexcommands.h"
+#include "pictures/loadprogress.h"
+#include "pictures/pathnames.h"
+#include "pictures/pictureformats.h"
 #include "print/printcommand.h"
+#include "program/pagescale.h"
+#include "program/product.h"
+#include "recovery/recoverykeeper.h"
+#include "recovery/recoveryoffer.h"
 #include "settings/desktopdocumentopener.h"
 #include "settings/helpcommands.h"
 #include "settings/programicon.h"
 #include "settings/screenscale.h"
 #include "settings/usersettings.h"
-#include "slots/pathnames.h"
+#include "slots/framegestures.h"
+#include "slots/framewidget.h"
 #include "slots/slotcommands.h"
 #include "undo/pagehistory.h"
 #include "undo/unsavedchanges.h"
-#include "recovery/recoverykeeper.h"
-#include "recovery/recoveryoffer.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -106,7 +106,7 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
     setWindowTitle(MainCaption() + QStringLiteral("[*]"));
 
     // Pictures by mouse, the picture context menu and the erase commands.
-    m_frameGestures = new FrameGestures(m_model, *m_pageView, m_dialogs, [this] { RedrawPage(); }, this);
+    m_frameGestures = new FrameGestures(m_model, m_pageView->frames(), m_dialogs, [this] { RedrawPage(); }, this);
     connect(m_pageView, &PageView::mouseMoved, m_frameGestures, &FrameGestures::resetToIdle);
     m_slotCommands = new SlotCommands(m_model, *m_frameGestures, m_dialogs,
                                       {menu_edit_eras_imag, menu_edit_eras_cmnt, menu_edit_eras_a_ll, menu_edit_eras_exte},
@@ -115,7 +115,7 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
         connect(m_pageView->frame(i), &FrameWidget::contextMenuRequested, m_slotCommands,
                 &SlotCommands::showPictureMenu);
     }
-    m_layoutCommands = new LayoutCommands(*this, m_dialogs, *m_settings);
+    m_layoutCommands = new LayoutCommands(*this, m_dialogs, *m_settings, this);
     connect(menu_file_layo_open, &QAction::triggered, m_layoutCommands, &LayoutCommands::menu_file_layo_openClick);
     connect(menu_file_layo_save, &QAction::triggered, m_layoutCommands, &LayoutCommands::menu_file_layo_saveClick);
     new RecentLayoutsMenu(*menu_file_rcnt, *m_settings, *m_layoutCommands);

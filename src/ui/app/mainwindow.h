@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layoutfile/layoutwindow.h"
 #include "page/pagemodel.h"
 #include "page/viewoptions.h"
 
@@ -35,7 +36,7 @@ class RecoveryKeeper;
 
 // The main window: menus, the page view in a scroll area, the status line. It turns menu
 // commands and drops into model commands and shows the model.
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public LayoutWindow {
     Q_OBJECT
 public:
     // With settings kept for this run only.
@@ -52,21 +53,21 @@ public:
     }
     ~MainWindow() override;
 
-    PageModel &model() { return m_model; }
+    PageModel &model() override { return m_model; }
     PageView *pageView() const { return m_pageView; }
-    QLineEdit *statusLine() const { return Edit1; }
+    QLineEdit *statusLine() const override { return Edit1; }
     int startPageHeight() const { return m_startPageHeight; }
     FrameGestures *frameGestures() const { return m_frameGestures; }
     SlotCommands *slotCommands() const { return m_slotCommands; }
     LayoutCommands *layoutCommands() const { return m_layoutCommands; }
-    PageHistory &history() { return *m_history; }
+    PageHistory &history() override { return *m_history; }
 
     // "元に戻す(&U)" and "やり直し(&R)"; nothing while a frame or comment is being dragged.
     void menu_edit_undoClick();
     void menu_edit_redoClick();
     // When the page has unsaved changes, asks whether to save them first; returns whether the
     // caller may go on and leave the page.
-    bool maybeSave();
+    bool maybeSave() override;
 
     // Offers what programs that are gone left in the recovery folder `folder`, then keeps this
     // page's own recovery file there, written at most `delayMs` after each step.
@@ -74,7 +75,7 @@ public:
     RecoveryKeeper *recovery() const { return m_recovery; }
 
     // The page redraw with this window as sender: nothing but the page is recomputed.
-    void RedrawPage();
+    void RedrawPage() override;
     // The View menu's handler: applies the option of `sender`, then redraws.
     void menu_view_s_24Click(QAction *sender);
     // Loads dropped files into the first empty slots in byte order of their paths.

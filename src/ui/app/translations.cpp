@@ -1,6 +1,6 @@
 #include "app/translations.h"
 
-#include "page/pagefont.h"
+#include "geometry/pagefont.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

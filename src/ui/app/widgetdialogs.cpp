@@ -1,14 +1,14 @@
 #include "app/widgetdialogs.h"
 
-#include "app/product.h"
-#include "app/typinglimit.h"
 #include "comments/commentdialogstate.h"
 #include "comments/tform2.h"
+#include "geometry/pagefont.h"
 #include "index/indexdialog.h"
-#include "page/pagefont.h"
-#include "slots/pictureproperties.h"
+#include "interaction/typinglimit.h"
+#include "program/product.h"
 #include "settings/pagefontdialog.h"
 #include "settings/taboutbox.h"
+#include "slots/pictureproperties.h"
 
 #include <QDialogButtonBox>
 #include <QCheckBox>

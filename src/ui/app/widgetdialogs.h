@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/dialogs.h"
-#include "app/interfacelanguage.h"
+#include "interaction/dialogs.h"
+#include "program/interfacelanguage.h"
 
 #include <QPointer>
 

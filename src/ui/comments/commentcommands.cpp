@@ -1,10 +1,10 @@
 #include "comments/commentcommands.h"
 
-#include "app/dialogs.h"
 #include "comments/commentdialogstate.h"
 #include "comments/commentediting.h"
 #include "comments/commentghost.h"
 #include "comments/linespacing.h"
+#include "interaction/dialogs.h"
 #include "page/pagemodel.h"
 #include "page/pageview.h"
 #include "slots/framewidget.h"

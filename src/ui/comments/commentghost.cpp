@@ -2,7 +2,7 @@
 
 #include "comments/comment.h"
 #include "comments/commentediting.h"
-#include "page/pagefont.h"
+#include "geometry/pagefont.h"
 
 #include <QPainter>
 

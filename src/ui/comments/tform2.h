@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interfacelanguage.h"
+#include "program/interfacelanguage.h"
 
 #include <QDialog>
 

@@ -1,10 +1,10 @@
 #include "index/indexcommands.h"
 
-#include "app/dialogs.h"
-#include "app/product.h"
 #include "index/indexrun.h"
 #include "index/indexsheets.h"
+#include "interaction/dialogs.h"
 #include "page/pagemodel.h"
+#include "program/product.h"
 
 #include <QCoreApplication>
 #include <QDate>

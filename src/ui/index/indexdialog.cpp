@@ -1,11 +1,11 @@
 #include "index/indexdialog.h"
 
-#include "formats/pictureformats.h"
-#include "app/dialogs.h"
 #include "index/indexpictures.h"
 #include "index/indexsheets.h"
-#include "slots/filepictureloader.h"
-#include "slots/pathnames.h"
+#include "interaction/dialogs.h"
+#include "pictures/filepictureloader.h"
+#include "pictures/pathnames.h"
+#include "pictures/pictureformats.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,13 +1,13 @@
 #include "layoutfile/layoutcommands.h"
 
-#include "app/dialogs.h"
-#include "app/mainwindow.h"
-#include "app/screencursor.h"
+#include "interaction/dialogs.h"
+#include "interaction/screencursor.h"
 #include "layoutfile/layoutreader.h"
 #include "layoutfile/layoutwriter.h"
+#include "page/pagemodel.h"
+#include "pictures/loadprogress.h"
+#include "pictures/pathnames.h"
 #include "settings/usersettings.h"
-#include "slots/loadprogress.h"
-#include "slots/pathnames.h"
 #include "undo/pagehistory.h"
 
 #include <QCoreApplication>
@@ -20,15 +20,15 @@ namespace {
 
 const char *const kLayoutFilters = QT_TRANSLATE_NOOP("milfolio::LayoutCommands", "設定ファイル(*.ini)");
 
-void ShowLayoutName(MainWindow &window, const QString &path)
+void ShowLayoutName(LayoutWindow &window, const QString &path)
 {
     window.statusLine()->setText(QCoreApplication::translate("milfolio::LayoutCommands", "レイアウトファイル：") + FileNamePart(path));
 }
 
 } // namespace
 
-LayoutCommands::LayoutCommands(MainWindow &window, Dialogs &dialogs, UserSettings &settings)
-    : QObject(&window)
+LayoutCommands::LayoutCommands(LayoutWindow &window, Dialogs &dialogs, UserSettings &settings, QObject *parent)
+    : QObject(parent)
     , m_window(window)
     , m_dialogs(dialogs)
     , m_settings(settings)

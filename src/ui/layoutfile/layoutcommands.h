@@ -1,5 +1,6 @@
 #pragma once
 
+#include "layoutfile/layoutwindow.h"
 #include "layoutfile/picturepaths.h"
 
 #include <QObject>
@@ -8,7 +9,6 @@
 namespace milfolio {
 
 class Dialogs;
-class MainWindow;
 class UserSettings;
 
 // The File menu's two layout file commands. Both dialogs propose the layout file last opened
@@ -18,7 +18,7 @@ class UserSettings;
 class LayoutCommands : public QObject {
     Q_OBJECT
 public:
-    LayoutCommands(MainWindow &window, Dialogs &dialogs, UserSettings &settings);
+    LayoutCommands(LayoutWindow &window, Dialogs &dialogs, UserSettings &settings, QObject *parent = nullptr);
 
     // "レイアウトファイルを保存(&B)": asks whether to carry the contents, chooses the file
     // (with ".ini" added to a name without extension and an overwrite question) and writes it.
@@ -62,7 +62,7 @@ private:
     bool openLayout(const QString &path, Contents contents, bool recovered = false);
     void addRecent(const QString &path);
 
-    MainWindow &m_window;
+    LayoutWindow &m_window;
     Dialogs &m_dialogs;
     UserSettings &m_settings;
     QString m_openProposal;

@@ -17,6 +17,7 @@ public:
     explicit PageView(PageModel &model, QWidget *parent = nullptr);
 
     FrameWidget *frame(int i) const { return m_frames[i]; }
+    const std::array<FrameWidget *, 24> &frames() const { return m_frames; }
 
     // Shows the model's frames: geometry, visibility, pictures and stacking order.
     void syncFrames();

@@ -1,10 +1,10 @@
 #include "print/printcommand.h"
 
-#include "app/dialogs.h"
-#include "app/product.h"
-#include "app/screencursor.h"
+#include "interaction/dialogs.h"
+#include "interaction/screencursor.h"
 #include "page/pagemodel.h"
 #include "print/sheetpainter.h"
+#include "program/product.h"
 
 #include <QCoreApplication>
 #include <QPageLayout>

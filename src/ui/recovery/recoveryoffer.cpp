@@ -1,6 +1,6 @@
 #include "recovery/recoveryoffer.h"
 
-#include "app/dialogs.h"
+#include "interaction/dialogs.h"
 #include "layoutfile/layoutcommands.h"
 #include "recovery/recoveryfile.h"
 

@@ -1,7 +1,7 @@
 #include "settings/helpcommands.h"
 
-#include "app/dialogs.h"
-#include "app/product.h"
+#include "interaction/dialogs.h"
+#include "program/product.h"
 #include "settings/documentopener.h"
 #include "settings/manualwindow.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "page/pagefont.h"
+#include "geometry/pagefont.h"
 
 #include <QDialog>
 

@@ -1,12 +1,11 @@
 #include "slots/framegestures.h"
 
-#include "app/dialogs.h"
-#include "app/screencursor.h"
+#include "interaction/dialogs.h"
+#include "interaction/screencursor.h"
 #include "page/pagemodel.h"
-#include "page/pageview.h"
+#include "page/slotswap.h"
 #include "slots/framegeometry.h"
 #include "slots/framewidget.h"
-#include "slots/slotswap.h"
 #include "undo/pagehistory.h"
 
 #include <QMouseEvent>
@@ -19,16 +18,16 @@ enum Mode { Idle = 0, SwapDrag = 1, Move = 2, Resize = 3 };
 
 } // namespace
 
-FrameGestures::FrameGestures(PageModel &model, PageView &view, Dialogs &dialogs,
+FrameGestures::FrameGestures(PageModel &model, const std::array<FrameWidget *, kSlotCount> &frames, Dialogs &dialogs,
                              std::function<void()> redrawPage, QObject *parent)
     : QObject(parent)
     , m_model(model)
-    , m_view(view)
+    , m_frames(frames)
     , m_dialogs(dialogs)
     , m_redrawPage(std::move(redrawPage))
 {
     for (int i = 0; i < kSlotCount; ++i) {
-        FrameWidget *frame = m_view.frame(i);
+        FrameWidget *frame = m_frames[i];
         connect(frame, &FrameWidget::mousePressed, this, &FrameGestures::Image1MouseDown);
         connect(frame, &FrameWidget::mouseMoved, this, &FrameGestures::Image1MouseMove);
         connect(frame, &FrameWidget::mouseReleased, this, &FrameGestures::Image1MouseUp);
@@ -38,7 +37,7 @@ FrameGestures::FrameGestures(PageModel &model, PageView &view, Dialogs &dialogs,
 void FrameGestures::bringToFront(int slot)
 {
     m_model.bringToFront(slot);
-    m_view.frame(slot)->raise();
+    m_frames[slot]->raise();
 }
 
 void FrameGestures::Image1MouseMove(int slot, QMouseEvent *event)

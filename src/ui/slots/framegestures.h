@@ -1,9 +1,12 @@
 #pragma once
 
+#include "slots/slot.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QString>
 
+#include <array>
 #include <functional>
 
 class QMouseEvent;
@@ -13,7 +16,7 @@ namespace milfolio {
 class Dialogs;
 class PageModel;
 class PageHistory;
-class PageView;
+class FrameWidget;
 
 // Moving, sizing and swapping pictures with the mouse. One gesture runs at a time; its state
 // is shared by all 24 frames. Frames change their geometry while the button is held; the page
@@ -21,8 +24,8 @@ class PageView;
 class FrameGestures : public QObject {
     Q_OBJECT
 public:
-    FrameGestures(PageModel &model, PageView &view, Dialogs &dialogs, std::function<void()> redrawPage,
-                  QObject *parent = nullptr);
+    FrameGestures(PageModel &model, const std::array<FrameWidget *, kSlotCount> &frames, Dialogs &dialogs,
+                  std::function<void()> redrawPage, QObject *parent = nullptr);
 
     // 0 idle, 1 swap drag, 2 move, 3 resize.
     int MouseMode = 0;
@@ -56,7 +59,7 @@ private:
     SwapResult finishSwap(int d, int x, int y);
 
     PageModel &m_model;
-    PageView &m_view;
+    std::array<FrameWidget *, kSlotCount> m_frames;
     Dialogs &m_dialogs;
     std::function<void()> m_redrawPage;
     QString m_error; // the load failure of the last swap

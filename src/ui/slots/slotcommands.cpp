@@ -1,6 +1,6 @@
 #include "slots/slotcommands.h"
 
-#include "app/dialogs.h"
+#include "interaction/dialogs.h"
 #include "page/pagemodel.h"
 #include "slots/framegestures.h"
 #include "slots/pictureproperties.h"

@@ -1,6 +1,6 @@
 #include "undo/unsavedchanges.h"
 
-#include "app/dialogs.h"
+#include "interaction/dialogs.h"
 #include "undo/pagehistory.h"
 
 #include <QCoreApplication>

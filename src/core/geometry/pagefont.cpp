@@ -1,0 +1,84 @@
+#include "geometry/pagefont.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <array>
+
+namespace milfolio {
+
+void InstallFontSubstitutions()
+{
+    // The IPA fonts are metric-compatible with the MS fonts, so text measures the same.
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+    QFont::insertSubstitution(QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"));
+    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+    QFont::insertSubstitution(QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"));
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"));
+    QFont::insertSubstitution(QStringLiteral("MS PMincho"), QStringLiteral("IPAPMincho"));
+    QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"));
+    QFont::insertSubstitution(QStringLiteral("MS Mincho"), QStringLiteral("IPAMincho"));
+}
+
+int PointsToPixels(int points)
+{
+    // MulDiv(points, 96, 72): rounded to the nearest pixel.
+    const long long n = static_cast<long long>(points) * 96;
+    return static_cast<int>(n >= 0 ? (n + 36) / 72 : (n - 36) / 72);
+}
+
+QFont ToQFont(const PageFont &font, int pixelSize)
+{
+    QFont f(font.name);
+    const int px = pixelSize != 0 ? pixelSize : PointsToPixels(font.size);
+    f.setPixelSize(qMax(1, qAbs(px)));
+    f.setBold(font.style & StyleBold);
+    f.setItalic(font.style & StyleItalic);
+    f.setUnderline(font.style & StyleUnderline);
+    f.setStrikeOut(font.style & StyleStrikeOut);
+    if (font.pitch == 2)
+        f.setFixedPitch(true);
+    // Exact, unhinted-independent measurement matters more here than screen sharpness.
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+QColor ToQColor(ColorValue value)
+{
+    // Classic Windows system colours (COLOR_SCROLLBAR .. COLOR_MENUBAR), 0x00RRGGBB here.
+    static constexpr std::array<unsigned, 31> system = {
+        0xC8C8C8, 0x3A6EA5, 0x0A246A, 0x808080, 0xD4D0C8, 0xFFFFFF, 0x000000, 0x000000,
+        0x000000, 0xFFFFFF, 0xD4D0C8, 0xD4D0C8, 0x808080, 0x0A246A, 0xFFFFFF, 0xD4D0C8,
+        0x808080, 0x808080, 0x000000, 0xD4D0C8, 0xFFFFFF, 0x404040, 0xD4D0C8, 0x000000,
+        0xFFFFE1, 0xB5B5B5, 0x000080, 0xA6CAF0, 0xC0C0C0, 0x0A246A, 0xD4D0C8};
+    if (value & 0x80000000u) {
+        const unsigned index = value & 0xFFu;
+        return index < system.size() ? QColor::fromRgb(system[index]) : QColor(Qt::black);
+    }
+    if (value == 0x1FFFFFFFu || value == 0x20000000u) // clNone, clDefault
+        return QColor(Qt::black);
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+ColorValue FromQColor(const QColor &color)
+{
+    return static_cast<ColorValue>(color.red()) | (static_cast<ColorValue>(color.green()) << 8)
+        | (static_cast<ColorValue>(color.blue()) << 16);
+}
+
+QSize TextExtent(const QFont &font, const QString &text)
+{
+    const QFontMetrics fm(font);
+    return QSize(fm.horizontalAdvance(text), fm.ascent() + fm.descent());
+}
+
+void DrawTextOpaque(QPainter &painter, int x, int y, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    const QFontMetrics fm(painter.font());
+    painter.fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.ascent() + fm.descent()), Qt::white);
+    painter.drawText(QPoint(x, y + fm.ascent()), text);
+}
+
+} // namespace milfolio

@@ -1,0 +1,44 @@
+#include "page/slotswap.h"
+
+namespace milfolio {
+
+LoadOutcome SwapSlotPictures(PageModel &model, int d, int t)
+{
+    const index_property slotD = model.Slots[d];
+    const index_property slotT = model.Slots[t];
+    const Picture pictureD = model.Pictures[d];
+    const bool visibleD = model.Frames[d].Visible;
+
+    if (!slotT.FileName.isEmpty()) {
+        const LoadOutcome first = model.LoadPictureIntoSlot(slotT.FileName, d);
+        if (first.status != LoadOutcome::Loaded)
+            return first; // slot d is untouched by a failed load
+    } else {
+        model.ClearSlot(d);
+    }
+
+    if (!slotD.FileName.isEmpty()) {
+        const LoadOutcome second = model.LoadPictureIntoSlot(slotD.FileName, t);
+        if (second.status != LoadOutcome::Loaded) {
+            // Slot d already took t's picture; give it its own back, or its picture would be
+            // lost and t's shown twice.
+            model.Slots[d] = slotD;
+            model.Pictures[d] = pictureD;
+            const SlotFrame &f = model.Frames[d];
+            model.Frames[d].Visible = visibleD;
+            model.setFrameGeometry(d, f.Left, f.Top, f.Width, f.Height);
+            return second;
+        }
+    } else {
+        model.ClearSlot(t);
+    }
+
+    // The loads set each title to the file name; edited titles travel with their pictures.
+    model.Slots[d].Title = slotT.Title;
+    model.Slots[t].Title = slotD.Title;
+    LoadOutcome done;
+    done.slot = t;
+    return done;
+}
+
+} // namespace milfolio

@@ -1,0 +1,128 @@
+#include "pictures/filepictureloader.h"
+
+#include "pictures/heifdecoder.h"
+#include "pictures/jpegdecoder.h"
+#include "pictures/orientation.h"
+#include "pictures/pathnames.h"
+#include "pictures/pictureformats.h"
+#include "pictures/rawdecoder.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+namespace milfolio {
+
+namespace {
+
+// The largest file taken as a picture: the biggest picture allowed, uncompressed at 32 bits a
+// pixel, with room for its headers.
+constexpr qint64 kMaxPictureFileBytes = 1100LL * 1000 * 1000;
+
+QString Tr(const char *text)
+{
+    return QCoreApplication::translate("milfolio::FilePictureLoader", text);
+}
+
+LoadedPicture DecodeWithQt(const QByteArray &data, const QByteArray &format, bool upright)
+{
+    LoadedPicture result;
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    // TIFF (and any reader that knows one) applies its own orientation tag.
+    reader.setAutoTransform(upright);
+    const QSize size = reader.size();
+    // A bitmap stored top-down gives its height negative.
+    const long long w = qAbs(static_cast<long long>(size.width()));
+    const long long h = qAbs(static_cast<long long>(size.height()));
+    if (ExceedsPictureLimits(w, h)) {
+        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "画像が大きすぎます（%1 × %2 ピクセル）。")).arg(w).arg(h);
+        return result;
+    }
+    QImage image;
+    if (!reader.read(&image) || image.isNull()) {
+        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "画像ファイルを読み込めません（%1）。")).arg(reader.errorString());
+        return result;
+    }
+    result.picture.fullSize = image.size();
+    if (image.hasAlphaChannel()) {
+        // Transparent parts show the white paper, as they would when printed.
+        QImage opaque(image.size(), QImage::Format_RGB32);
+        opaque.fill(Qt::white);
+        QPainter painter(&opaque);
+        painter.drawImage(0, 0, image);
+        painter.end();
+        result.picture.image = std::move(opaque);
+    } else {
+        result.picture.image = image.convertToFormat(QImage::Format_RGB32);
+    }
+    return result;
+}
+
+} // namespace
+
+LoadedPicture FilePictureLoader::load(const QString &path, int targetSide, bool upright) const
+{
+    LoadedPicture result;
+    const QString ext = ExtensionOf(path);
+    const QString lower = ext.toLower();
+    const PictureFormat format = PictureFormatOf(path);
+    if (format == PictureFormat::Unknown) {
+        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "拡張子 .%1 の画像形式は処理できません")).arg(ext);
+        return result;
+    }
+    if (QFileInfo(path).isDir()) {
+        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "%1 はフォルダです。画像ファイルではありません。")).arg(path);
+        return result;
+    }
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        // A pipe or a device named like a picture would be read without end.
+        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "%1 は画像ファイルではありません。")).arg(path);
+        return result;
+    }
+    if (info.size() > kMaxPictureFileBytes) {
+        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "%1 :\nファイルが大きすぎます（%2 バイト）。")).arg(path).arg(info.size());
+        return result;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "ファイル %1 を開けません。")).arg(path);
+        return result;
+    }
+    if (format == PictureFormat::Raw) {
+        // LibRaw reads what it needs of the file itself: a preview need not read the raw data.
+        file.close();
+        result = DecodeRawFile(path, targetSide, upright);
+    } else if (format == PictureFormat::Heif) {
+        result = DecodeHeif(file.readAll(), targetSide);
+        file.close();
+    } else if (format == PictureFormat::Jpeg) {
+        // Camera files are big: the decoder reads them a block at a time and keeps only the
+        // EXIF segment aside.
+        QByteArray exifHead;
+        result = DecodeJpeg(file, targetSide, upright ? &exifHead : nullptr);
+        file.close();
+        // The decoder gives the picture as stored; cameras store it sideways and say so in
+        // the EXIF orientation tag. Turn the (possibly reduced) decode, not the file.
+        const int orientation = upright && result.ok() ? ExifOrientation(exifHead) : 1;
+        if (orientation != 1) {
+            result.picture.image = ApplyOrientation(result.picture.image, orientation);
+            result.picture.fullSize = OrientedSize(result.picture.fullSize, orientation);
+        }
+    } else {
+        const QByteArray data = file.readAll();
+        file.close();
+        result = DecodeWithQt(data, lower.toLatin1(), upright);
+    }
+    if (!result.error.isEmpty())
+        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "%1 :\n%2")).arg(path, result.error);
+    return result;
+}
+
+} // namespace milfolio
