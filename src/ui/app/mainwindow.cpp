@@ -123,7 +123,7 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
 
     setWindowIcon(ProgramIcon());
     m_print = std::make_unique<PrintCommand>(m_model, m_dialogs, loader);
-    m_index = new IndexCommands(m_model, m_dialogs, loader, this);
+    m_index = new IndexCommands(m_model, m_dialogs, loader, *m_settings, this);
     connect(menu_file_index, &QAction::triggered, m_index, &IndexCommands::run);
     m_opener = std::make_unique<DesktopDocumentOpener>();
     m_opener->setWorkingFolder(UserSettings::startFolder());
