@@ -112,7 +112,7 @@ ExportOutcome ExportSheet(const QString &layoutPath, const QString &outputPath, 
     model.redraw();
     const bool withContents = !reader.storedLayoutPath().isEmpty();
     ExportOutcome outcome;
-    outcome.notLoaded = reader.applyPage(model, withContents, layoutInfo.absoluteFilePath(), FileSystemPathExists);
+    outcome.notLoaded = reader.applyPage(model, withContents, layoutInfo.absoluteFilePath(), FileSystemPathExists).names;
     reader.applyComments(model, withContents);
     model.redraw();
 

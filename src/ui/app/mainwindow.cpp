@@ -413,16 +413,19 @@ void MainWindow::startRecovery(const QString &folder, int delayMs)
 {
     if (m_recovery)
         return;
-    OfferLeftRecoveries(folder, m_dialogs, *m_layoutCommands);
+    // The page's own file first: a recovered page is written to it before the file it came
+    // from is removed.
     m_recovery = new RecoveryKeeper(m_model, *m_history, folder, [this] { return m_layoutCommands->layoutPath(); },
                                     delayMs, this);
     // A bare save leaves the page modified but changes the layout it came from.
     connect(m_layoutCommands, &LayoutCommands::layoutSaved, m_recovery, &RecoveryKeeper::schedule);
+    OfferLeftRecoveries(folder, m_dialogs, *m_layoutCommands, *m_recovery);
 }
 
 bool MainWindow::maybeSave()
 {
-    return SettleUnsavedChanges(*m_history, m_dialogs, [this] { return m_layoutCommands->menu_file_layo_saveClick(); });
+    return SettleUnsavedChanges(*m_history, m_dialogs, [this] { return m_layoutCommands->menu_file_layo_saveClick(); },
+                                m_layoutCommands->holdsRecoveredWork());
 }
 
 void MainWindow::menu_edit_undoClick()
