@@ -282,6 +282,13 @@ Check the printer or the output file.</translation>
     </message>
 </context>
 <context>
+    <name>milfolio::IndexOptions</name>
+    <message>
+        <source>{folder}&#x3000;{page} / {pages}</source>
+        <translation>{folder} {page} / {pages}</translation>
+    </message>
+</context>
+<context>
     <name>milfolio::JpegDecoder</name>
     <message>
         <source>JPEG ファイルが空です。</source>

@@ -29,7 +29,9 @@ bool Readable(const QString &path)
 QStringList PicturesInFolder(const QString &folder, bool recursive)
 {
     QStringList found;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+    // Hidden files and folders are left out: memory cards carry "._NAME.jpg" twins of every
+    // photo from other systems, and thumbnail caches hide in dot folders.
+    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot,
                     recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
     while (it.hasNext()) {
         const QString path = it.next();

@@ -8,10 +8,11 @@
 
 namespace milfolio {
 
-// The pictures of `inputs` in the order given: a file stands for itself, a folder for the
-// files directly inside it whose extension the program reads (any letter case; with
-// `recursive` also those in the folders below it), in path byte order. Names that are
-// neither are left out and appended to `missing` when given.
+// The pictures of `inputs` in the order given: a file stands for itself (hidden or not), a
+// folder for the files directly inside it whose extension the program reads (any letter
+// case; with `recursive` also those in the folders below it), in path byte order, hidden
+// files and folders left out. Names that are neither are left out and appended to `missing`
+// when given.
 QStringList CollectPictures(const QStringList &inputs, bool recursive, QStringList *missing = nullptr);
 
 // When the picture at `path` was taken: its EXIF DateTimeOriginal (local time), else an

@@ -1,5 +1,6 @@
 #include "layoutfile/layoutwriter.h"
 
+#include "layoutfile/checkedsavefile.h"
 #include "layoutfile/colortext.h"
 #include "layoutfile/inifile.h"
 #include "layoutfile/layoutkeys.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace milfolio {
 
@@ -136,23 +136,12 @@ QString LayoutWriter::save(const QString &path, const PageModel &model, bool wit
     }
     write(ini, model, withContents, path);
 
-    // Unbuffered, and written again after a short write: on a disk that fills, QSaveFile's own
-    // buffer would only find out at commit, which then goes on as if all had been written.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    // Written whole or not at all: a disk that fills half-way refuses the commit.
+    CheckedSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return refused;
     const QByteArray bytes = ini.toBytes();
-    const auto writeAll = [](QIODevice &out, const QByteArray &data) {
-        qint64 done = 0;
-        while (done < data.size()) {
-            const qint64 n = out.write(data.constData() + done, data.size() - done);
-            if (n <= 0)
-                break;
-            done += n;
-        }
-        return done;
-    };
-    const qint64 written = writeBytes ? writeBytes(file, bytes) : writeAll(file, bytes);
+    const qint64 written = writeBytes ? writeBytes(file, bytes) : file.write(bytes);
     // Without a commit the new file is thrown away and the old one stays as it was.
     if (written != bytes.size() || !file.commit())
         return refused;
