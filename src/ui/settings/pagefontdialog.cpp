@@ -1,5 +1,7 @@
 #include "settings/pagefontdialog.h"
 
+#include "interaction/titlebarwidth.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -139,6 +141,7 @@ PageFontDialog::PageFontDialog(const PageFont &font, QWidget *parent)
     layout->addWidget(styles);
     layout->addWidget(sampleBox);
     layout->addWidget(buttons);
+    FitWidthToTitle(*this);
 
     connect(m_family, &QFontComboBox::currentFontChanged, this, &PageFontDialog::updateSample);
     connect(m_size, &QComboBox::editTextChanged, this, &PageFontDialog::updateSample);
