@@ -156,7 +156,8 @@ PageFont PageFontDialog::pageFont() const
     PageFont out = m_initial;
     const QString family = m_family->currentFont().family();
     if (family != m_initialFamily) {
-        out.name = family;
+        // The chooser lists families in the system locale's language; the file must not depend on it.
+        out.name = FaceNameOfFamily(family);
         out.pitch = 0;
     }
     bool number = false;
