@@ -174,7 +174,8 @@ private slots:
     }
     void optionOffDrawsTheUnfittedPage()
     {
-        // The golden pages were drawn before portraits could be fitted.
+        // The golden pages were drawn before portraits could be fitted (the 24-up one again once
+        // the numbered empty frames lay beneath the pictures).
         QFETCH(bool, six);
         PageModel m(2, loader);
         Put(m, 0, Shot(60, 80, Qt::red));

@@ -39,6 +39,15 @@ void PageModel::bringToFront(int i)
     m_stack.push_back(i);
 }
 
+std::vector<int> PageModel::shownStackingOrder() const
+{
+    std::vector<int> order;
+    order.reserve(m_stack.size());
+    std::copy_if(m_stack.begin(), m_stack.end(), std::back_inserter(order), [this](int i) { return !showsPicture(i); });
+    std::copy_if(m_stack.begin(), m_stack.end(), std::back_inserter(order), [this](int i) { return showsPicture(i); });
+    return order;
+}
+
 bool PageModel::setStackingOrder(const std::vector<int> &order)
 {
     std::vector<int> sorted = order;
@@ -346,7 +355,7 @@ QImage PageModel::composite() const
 {
     QImage out = m_page.copy();
     QPainter painter(&out);
-    for (int i : m_stack) {
+    for (int i : shownStackingOrder()) {
         const SlotFrame &f = Frames[i];
         if (!f.Visible || f.Width <= 0 || f.Height <= 0)
             continue;
