@@ -238,7 +238,9 @@ void PageModel::fitPortraits()
     // The arrangement just placed: 24-up wins when both presets are checked, as in arrange().
     const int rows = Options.s_24 ? 6 : 3;
     const int placed = Options.s_24 ? 24 : 6;
-    const int cell = PresetCellHeight(rows, pageHeight());
+    // A title goes under its frame; the frame leaves it room above the next row.
+    const int titleHeight = Options.titl ? TextExtent(pageQFont(), QStringLiteral("A")).height() : 0;
+    const int cell = FitCellHeight(rows, pageHeight(), titleHeight);
     const FitGrid grid{Options.grid, Options.grid1mm, pageWidth()};
     for (int i = 0; i < placed; ++i) {
         const bool visible = Frames[i].Visible;
