@@ -662,6 +662,22 @@ private slots:
         QCOMPARE(h.model().stackingOrder().back(), emptySlot);
         QCOMPARE(h.view()->childAt(onEmpty), h.frame(emptySlot));
         checkPictures();
+
+        // An empty frame partly beneath a photo takes a picture: it comes to the front whole.
+        int covered = -1;
+        for (int i = 6; i < kSlotCount && covered < 0; ++i) {
+            for (int p = 0; p < 6; ++p) {
+                if (!h.frame(i)->isHidden() && h.frameRect(i).intersects(h.frameRect(p)))
+                    covered = i;
+            }
+        }
+        QVERIFY(covered >= 0);
+        QCOMPARE(h.model().LoadPictureIntoSlot(Fixture(QStringLiteral("portrait400x600.jpg")), covered).status, LoadOutcome::Loaded);
+        const QRect whole = h.frameRect(covered);
+        for (int y = whole.top(); y <= whole.bottom(); y += 3) {
+            for (int x = whole.left(); x <= whole.right(); x += 3)
+                QVERIFY2(h.view()->childAt(QPoint(x, y)) == h.frame(covered), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        }
     }
 
     void stripExtensions()

@@ -48,23 +48,27 @@ void PageView::syncStacking()
     for (int i : m_model.shownStackingOrder())
         m_frames[i]->raise();
     // The titles and borders of the pictures are drawn on the page beneath every frame; a
-    // numbered empty frame leaves them uncovered, and vanishes when nothing of it is left.
+    // numbered empty frame leaves them uncovered. One wholly covered stays shown, as the model
+    // has it, with a mask that holds nothing of it.
     QRegion pictures;
     for (int i = 0; i < kSlotCount; ++i) {
         const SlotFrame &f = m_model.Frames[i];
-        if (f.Visible && m_model.showsPicture(i))
-            pictures += QRect(f.Left - 1, f.Top - 1, f.Width + 2, f.Height + 2).united(TitleRect(m_model, i));
+        if (f.Visible && m_model.showsPicture(i)) {
+            pictures += QRect(f.Left - 1, f.Top - 1, f.Width + 2, f.Height + 2);
+            pictures += TitleRect(m_model, i);
+        }
     }
     for (int i = 0; i < kSlotCount; ++i) {
-        if (m_model.showsPicture(i))
-            continue;
         FrameWidget *w = m_frames[i];
+        if (m_model.showsPicture(i)) {
+            w->clearMask(); // a picture is shown whole, whatever its frame was before
+            continue;
+        }
         const QRegion shown = QRegion(w->geometry()).subtracted(pictures).translated(-w->pos());
         if (shown == QRegion(w->rect()))
             w->clearMask();
-        else if (!shown.isEmpty())
-            w->setMask(shown);
-        w->setVisible(m_model.Frames[i].Visible && !shown.isEmpty());
+        else
+            w->setMask(shown.isEmpty() ? QRegion(-1, -1, 1, 1) : shown); // an empty mask would be none
     }
 }
 
