@@ -151,7 +151,7 @@ m(_ _)m</source>
     </message>
     <message>
         <source>索引シートを作成中… %1 / %2</source>
-        <translation>Creating index sheets… %1 / %2</translation>
+        <translation>Creating index sheets... %1 / %2</translation>
     </message>
     <message>
         <source>索引シートを保存できませんでした。
