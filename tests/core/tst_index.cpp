@@ -8,7 +8,9 @@
 #include "page/pagemodel.h"
 #include "pictures/filepictureloader.h"
 
+#include "dngfixture.h"
 #include "fixtures.h"
+#include "heifencoder.h"
 #include "photofixtures.h"
 
 #include <QDir>
@@ -127,6 +129,7 @@ private slots:
     void outputsOfTheRunAreNoPictures();
     void cancelWritesNothing();
     void existingPdfIsReplaced();
+    void phoneAndCameraFilesAreSizedByTheirDecoders();
 };
 
 void TestIndex::picturesFillSheets_data()
@@ -655,6 +658,30 @@ void TestIndex::existingPdfIsReplaced()
     QCOMPARE(PdfPageCount(out), 1);
     // No temporary file is left beside it.
     QCOMPARE(FilesIn(dir.path()), QStringList{QStringLiteral("index.pdf")});
+}
+
+// The frames and decode sizes of a sheet come from each picture's size, read from its headers
+// by its own decoder: a HEIC through libheif (an unknown size would mean a full-size decode),
+// a raw file through LibRaw as the camera turned it (not the preview a TIFF reader finds).
+void TestIndex::phoneAndCameraFilesAreSizedByTheirDecoders()
+{
+    QTemporaryDir dir;
+    const auto write = [&](const QString &name, const QByteArray &bytes) {
+        QFile f(dir.filePath(name));
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    QImage red(64, 48, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(write(QStringLiteral("a.heic"), heiffixture::EncodeHeif(red, heif_compression_HEVC)));
+    QVERIFY(write(QStringLiteral("b.dng"), dngfixture::PlainDng(96, 64, Qt::red, 6)));
+    QVERIFY(write(QStringLiteral("c.dng"), dngfixture::CameraDng(96, 64, Qt::red, QSize(48, 32), Qt::blue)));
+    QVERIFY(WritePhoto(dir.filePath(QStringLiteral("d.jpg")), 30, 20, Qt::red));
+    const IndexPlan plan = PlanIndex({dir.path()}, false, {}, true);
+    QCOMPARE(plan.pictures.size(), 4);
+    QCOMPARE(QList<QSize>(plan.sizes.begin(), plan.sizes.end()),
+             (QList<QSize>{QSize(64, 48), QSize(64, 96), QSize(96, 64), QSize(30, 20)}));
+    const IndexPlan asStored = PlanIndex({dir.path()}, false, {}, false);
+    QCOMPARE(asStored.sizes.at(1), QSize(96, 64));
 }
 
 QTEST_MAIN(TestIndex)

@@ -6,7 +6,6 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <libexif/exif-data.h>
 
@@ -102,15 +101,7 @@ void SortPictures(QStringList &paths, IndexOrder order)
 
 QSize ProbePictureSize(const QString &path, bool upright)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(upright);
-    QSize size = reader.size();
-    if (!size.isValid())
-        return QSize();
-    size = QSize(qAbs(size.width()), qAbs(size.height()));
-    if (upright && (reader.transformation() & QImageIOHandler::TransformationRotate90))
-        size.transpose();
-    return size;
+    return PictureFileSize(path, upright);
 }
 
 } // namespace milfolio

@@ -22,8 +22,9 @@ QDateTime ExifTakenTime(const QString &path);
 // Sorts `paths` in `order` (see IndexOrder); the sort is stable on equal keys.
 void SortPictures(QStringList &paths, IndexOrder order);
 
-// The upright pixel size the header of the picture file at `path` tells without decoding
-// it (invalid when the header cannot be read by the platform's image readers).
+// The upright pixel size the headers of the picture file at `path` tell without decoding it,
+// read by the picture's own decoder (HEIF through libheif, raw through LibRaw); invalid when
+// they cannot be read.
 QSize ProbePictureSize(const QString &path, bool upright);
 
 } // namespace milfolio
