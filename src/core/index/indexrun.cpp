@@ -339,7 +339,8 @@ IndexOutcome PaintIndex(QPainter &painter, QPagedPaintDevice &device, const Prin
 }
 
 IndexOutcome WriteIndex(const QString &output, const IndexPlan &plan, const SheetStyle &style, int pixelsPerMm,
-                        bool layouts, const PictureLoader &loader, const QDate &today, const IndexProgress &progress)
+                        bool layouts, const PictureLoader &loader, const QDate &today, const IndexProgress &progress,
+                        QPageSize::PageSizeId paper)
 {
     IndexOutcome outcome;
     outcome.unreadable = plan.unreadable;
@@ -405,7 +406,7 @@ IndexOutcome WriteIndex(const QString &output, const IndexPlan &plan, const Shee
     QString error;
     if (format == ExportFormat::Pdf) {
         QPdfWriter writer(pdfFile);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+        writer.setPageLayout(QPageLayout(QPageSize(paper), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                                          QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0)));
         writer.setTitle(QFileInfo(output).completeBaseName());
         writer.setCreator(MainCaption());
