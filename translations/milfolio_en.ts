@@ -735,6 +735,34 @@ Check the printer or the output file.</translation>
         <source>次の画像ファイルは読み込み後に変更または削除されたか、読み込めなかったため、画面表示用の画像で印刷しました。</source>
         <translation>These picture files were changed, removed or could not be read after they were loaded, so their screen copies were printed:</translation>
     </message>
+    <message>
+        <source>次のものが用紙の印刷できる範囲からはみ出しているため、一部が印刷されません。</source>
+        <translation>The following lie outside the area of the paper the printer can print, and part of them will not be printed.</translation>
+    </message>
+    <message>
+        <source>画像の枠（タイトル・縁取りを含む）: %1</source>
+        <translation>Picture frames (with titles and borders): %1</translation>
+    </message>
+    <message>
+        <source>コメント: %1</source>
+        <translation>Comments: %1</translation>
+    </message>
+    <message>
+        <source>「用紙に合わせて縮小」では、ページ全体を %1 % に縮小して印刷できる範囲に収めます。</source>
+        <translation>Shrink to Fit the Paper prints the whole page at %1 % inside the printable area.</translation>
+    </message>
+    <message>
+        <source>無題</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>印刷する</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>用紙に合わせて縮小</source>
+        <translation>Shrink to Fit the Paper</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::Product</name>

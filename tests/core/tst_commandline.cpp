@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPageSize>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -83,6 +85,97 @@ private slots:
             QTEST(c.output, "output");
             QTEST(c.scale, "scale");
         }
+    }
+
+    // --paper names the sheet of a PDF export; it needs --export and a paper it knows.
+    void paperOption_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("paper"); // -1: usage error
+        QTest::newRow("default") << QStringList{"--export", "o.pdf", "a.ini"} << int(QPageSize::A4);
+        QTest::newRow("a4") << QStringList{"--export", "o.pdf", "--paper", "a4", "a.ini"} << int(QPageSize::A4);
+        QTest::newRow("letter") << QStringList{"--export", "o.pdf", "--paper", "letter", "a.ini"} << int(QPageSize::Letter);
+        QTest::newRow("Legal=") << QStringList{"--paper=Legal", "--export", "o.pdf", "a.ini"} << int(QPageSize::Legal);
+        QTest::newRow("a3") << QStringList{"--export", "o.pdf", "--paper", "a3", "a.ini"} << int(QPageSize::A3);
+        QTest::newRow("b5 is JIS B5") << QStringList{"--export", "o.pdf", "--paper", "b5", "a.ini"} << int(QPageSize::JisB5);
+        QTest::newRow("png takes it too") << QStringList{"--export", "o.png", "--paper", "letter", "a.ini"} << int(QPageSize::Letter);
+        QTest::newRow("unknown paper") << QStringList{"--export", "o.pdf", "--paper", "a5", "a.ini"} << -1;
+        QTest::newRow("empty paper") << QStringList{"--export", "o.pdf", "--paper=", "a.ini"} << -1;
+        QTest::newRow("paper without name") << QStringList{"--export", "o.pdf", "a.ini", "--paper"} << -1;
+        QTest::newRow("paper without export") << QStringList{"--paper", "letter", "a.ini"} << -1;
+    }
+    void paperOption()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, paper);
+        const CommandLine c = CommandLine::parse(arguments);
+        if (paper < 0) {
+            QCOMPARE(int(c.action), int(CommandLine::UsageError));
+            QVERIFY(!c.error.isEmpty());
+            return;
+        }
+        QCOMPARE(int(c.action), int(CommandLine::Export));
+        QCOMPARE(int(c.paper), paper);
+    }
+
+    // The exported PDF's page is the paper asked for, the A4 page centred on it at true size:
+    // frame 1 (18, 29 mm on the page) lands where the paper moves it. A PNG stays the page.
+    void exportOnPaper_data()
+    {
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<QString>("pageSize"); // pdfinfo: the paper in whole points
+        QTest::addColumn<QPointF>("frameMm");  // frame 1's corner from the sheet's corner
+        QTest::newRow("a4") << "a4" << "595 x 842 pts" << QPointF(18, 29);
+        QTest::newRow("letter") << "letter" << "612 x 792 pts" << QPointF(18 + 2.95, 29 - 8.8);
+        QTest::newRow("legal") << "legal" << "612 x 1008 pts" << QPointF(18 + 2.95, 29 + 29.3);
+        QTest::newRow("a3") << "a3" << "842 x 1191 pts" << QPointF(18 + 43.5, 29 + 61.5);
+        QTest::newRow("b5, JIS 182 x 257 mm") << "b5" << "516 x 729 pts" << QPointF(18 - 14, 29 - 20);
+        QTest::newRow("png") << "letter" << "" << QPointF();
+    }
+    void exportOnPaper()
+    {
+        QFETCH(QString, paper);
+        QFETCH(QString, pageSize);
+        QFETCH(QPointF, frameMm);
+        const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+        const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        if (pdfinfo.isEmpty() || pdftoppm.isEmpty())
+            QSKIP("pdfinfo or pdftoppm is not installed");
+        QTemporaryDir dir;
+        const QString layout = dir.filePath(QStringLiteral("page.ini"));
+        // The 24-up arrangement; titles are off unless the layout turns them on, so only the
+        // picture inks the sheet.
+        QVERIFY(WriteLayout(layout, QStringLiteral("[レイアウト]\r\nfile=%1\r\n[view]\r\ns_24=1\r\n[index0]\r\nname=%2\r\n")
+                                        .arg(layout, QStringLiteral(MILFOLIO_FIXTURES "/landscape600x400.jpg"))));
+        const bool png = pageSize.isEmpty();
+        const QString out = dir.filePath(png ? QStringLiteral("out.png") : QStringLiteral("out.pdf"));
+        const Run run = Milfolio({QStringLiteral("--export"), out, QStringLiteral("--paper"), paper, layout});
+        QCOMPARE(run.exitCode, 0);
+        if (png) {
+            QCOMPARE(QImage(out).size(), QSize(630, 891));
+            return;
+        }
+        QProcess info;
+        info.start(pdfinfo, {out});
+        QVERIFY(info.waitForFinished(60000));
+        const QString text = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(text.contains(QStringLiteral("Page size:       ") + pageSize), qPrintable(text));
+        const QString base = dir.filePath(QStringLiteral("out"));
+        QProcess raster;
+        raster.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-gray"),
+                                QStringLiteral("-singlefile"), out, base});
+        QVERIFY(raster.waitForFinished(60000));
+        QCOMPARE(raster.exitCode(), 0);
+        const QImage sheet(base + QStringLiteral(".pgm"));
+        QVERIFY(!sheet.isNull());
+        QRect ink; // 10 pixels per mm
+        for (int y = 0; y < sheet.height(); ++y)
+            for (int x = 0; x < sheet.width(); ++x)
+                if (qGray(sheet.pixel(x, y)) < 200)
+                    ink |= QRect(x, y, 1, 1);
+        QVERIFY(!ink.isEmpty());
+        QVERIFY2(qAbs(ink.left() / 10.0 - frameMm.x()) <= 0.2, qPrintable(QString::number(ink.left() / 10.0)));
+        QVERIFY2(qAbs(ink.top() / 10.0 - frameMm.y()) <= 0.2, qPrintable(QString::number(ink.top() / 10.0)));
     }
 
     void helpAndVersionGoToStandardOutput()

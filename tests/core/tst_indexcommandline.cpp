@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,6 +55,8 @@ private slots:
     void unreadablePicturesAreListedAfterTheRun();
     void helpDocumentsTheIndex();
     void pngSheetEqualsTheExportOfItsLayout();
+    void pdfPagesOnThePaperAsked_data();
+    void pdfPagesOnThePaperAsked();
 
 private:
     QTemporaryDir m_dir;
@@ -160,6 +163,8 @@ void TestIndexCommandLine::usageErrors_data()
     QTest::newRow("unknown option") << QStringList{"--index", "x.pdf", "--bogus", "a.jpg"};
     QTest::newRow("twice") << QStringList{"--index", "x.pdf", "--index=y.pdf", "a.jpg"};
     QTest::newRow("with export") << QStringList{"--index", "x.pdf", "--export", "y.pdf", "a.jpg"};
+    QTest::newRow("unknown paper") << QStringList{"--index", "x.pdf", "--paper", "a5", "a.jpg"};
+    QTest::newRow("paper without name") << QStringList{"--index", "x.pdf", "a.jpg", "--paper"};
 }
 
 void TestIndexCommandLine::usageErrors()
@@ -415,3 +420,31 @@ void TestIndexCommandLine::pngSheetEqualsTheExportOfItsLayout()
 
 QTEST_GUILESS_MAIN(TestIndexCommandLine)
 #include "tst_indexcommandline.moc"
+
+void TestIndexCommandLine::pdfPagesOnThePaperAsked_data()
+{
+    QTest::addColumn<QStringList>("paper");
+    QTest::addColumn<QString>("pageSize"); // as pdfinfo gives it, in points
+    QTest::newRow("default A4") << QStringList{} << QStringLiteral("595 x 842 pts");
+    QTest::newRow("letter") << QStringList{"--paper", "letter"} << QStringLiteral("612 x 792 pts");
+    QTest::newRow("A3, any case") << QStringList{"--paper=A3"} << QStringLiteral("842 x 1191 pts");
+}
+
+// Every PDF page has the paper asked for.
+void TestIndexCommandLine::pdfPagesOnThePaperAsked()
+{
+    QFETCH(QStringList, paper);
+    QFETCH(QString, pageSize); // the paper in whole points
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (pdfinfo.isEmpty())
+        QSKIP("pdfinfo is not installed");
+    const QString out = m_dir.filePath(QStringLiteral("paper.pdf"));
+    QFile::remove(out);
+    const Run run = Milfolio(QStringList{QStringLiteral("--index"), out} + paper + QStringList{m_photos});
+    QCOMPARE(run.exitCode, 0);
+    QProcess info;
+    info.start(pdfinfo, {out});
+    QVERIFY(info.waitForFinished(60000));
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(text.contains(QStringLiteral("Page size:       ") + pageSize), qPrintable(text));
+}

@@ -1,5 +1,6 @@
 // Printing: the page-to-device mapping, the device values of a page layout, and the sheet.
 #include "page/pagemodel.h"
+#include "print/printablearea.h"
 #include "print/printmapping.h"
 #include "print/sheetpainter.h"
 
@@ -56,6 +57,13 @@ QImage PaintToImage(const PageModel &model, const PictureLoader &loader, SheetRe
     if (report)
         *report = r;
     return sheet;
+}
+
+// Portrait `paper` (a QPageSize::PageSizeId) with the same margin on all four sides.
+QPageLayout PaperLayout(int paper, double marginMm)
+{
+    return QPageLayout(QPageSize(static_cast<QPageSize::PageSizeId>(paper)), QPageLayout::Portrait,
+                       QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter);
 }
 
 int InkIn(const QImage &image, const QRect &rect)
@@ -145,6 +153,148 @@ private slots:
         const PrinterMetrics m = MetricsFromPageLayout(layout, resolution);
         QCOMPARE((QList<int>{m.PW, m.PH, m.HS, m.VS, m.OX, m.OY, m.PhysicalHeight}), expected);
         QCOMPARE(m.resolution, resolution);
+    }
+
+    // The A4 page keeps its millimetres on any paper and sits in the middle of the sheet; the
+    // device origin is the printable area's corner, so the margins only move the origin.
+    void paperMapping_data()
+    {
+        QTest::addColumn<int>("paper"); // QPageSize::PageSizeId
+        QTest::addColumn<double>("marginMm");
+        QTest::addColumn<QPointF>("sheetMm"); // the whole sheet, from the paper's own size
+        QTest::newRow("A4, no margins") << int(QPageSize::A4) << 0.0 << QPointF(210, 297);
+        QTest::newRow("A4, 4.2 mm margins") << int(QPageSize::A4) << 4.2 << QPointF(210, 297);
+        QTest::newRow("Letter, no margins") << int(QPageSize::Letter) << 0.0 << QPointF(215.9, 279.4);
+        QTest::newRow("Letter, 5 mm margins") << int(QPageSize::Letter) << 5.0 << QPointF(215.9, 279.4);
+        QTest::newRow("Legal, 3 mm margins") << int(QPageSize::Legal) << 3.0 << QPointF(215.9, 355.6);
+        QTest::newRow("A3, 5 mm margins") << int(QPageSize::A3) << 5.0 << QPointF(297, 420);
+        QTest::newRow("B5, no margins") << int(QPageSize::B5) << 0.0 << QPointF(176, 250);
+        QTest::newRow("B5, 6.5 mm margins") << int(QPageSize::B5) << 6.5 << QPointF(176, 250);
+    }
+    void paperMapping()
+    {
+        QFETCH(int, paper);
+        QFETCH(double, marginMm);
+        QFETCH(QPointF, sheetMm);
+        const int dpi = 1200;
+        const QPageLayout layout = PaperLayout(paper, marginMm);
+        const PrinterMetrics m = MetricsFromPageLayout(layout, dpi);
+        // A frame 45 x 34 mm at 18, 29 mm on a page of 3 pixels per mm.
+        const PrintMapping map(m, 630, 891);
+        const QPointF shift((sheetMm.x() - 210) / 2, (sheetMm.y() - 297) / 2);
+        auto onSheetX = [&](int device) { return (device + m.OX) * 25.4 / dpi; };
+        auto onSheetY = [&](int device) { return (device + m.OY) * 25.4 / dpi; };
+        const double tolerance = 0.1;
+        QVERIFY2(qAbs(onSheetX(map.X(54)) - (18 + shift.x())) <= tolerance, qPrintable(QString::number(onSheetX(map.X(54)))));
+        QVERIFY2(qAbs(onSheetY(map.Y(87)) - (29 + shift.y())) <= tolerance, qPrintable(QString::number(onSheetY(map.Y(87)))));
+        QVERIFY2(qAbs(onSheetX(map.X(189)) - (63 + shift.x())) <= tolerance, qPrintable(QString::number(onSheetX(map.X(189)))));
+        QVERIFY2(qAbs(onSheetY(map.Y(189)) - (63 + shift.y())) <= tolerance, qPrintable(QString::number(onSheetY(map.Y(189)))));
+        // The page's far corner lands as far from the sheet's far corner as its near corner
+        // from the sheet's near corner.
+        QVERIFY(qAbs(onSheetX(map.X(630)) - (sheetMm.x() - shift.x())) <= tolerance);
+        QVERIFY(qAbs(onSheetY(map.Y(891)) - (sheetMm.y() - shift.y())) <= tolerance);
+        // Text keeps its height relative to the page, not to the sheet.
+        QVERIFY(qAbs(qAbs(map.FontHeight(-12)) - 12.0 / 891 * 297 * dpi / 25.4) <= 1);
+    }
+
+    // Shrunk to fit, the whole page lies inside the printable area, centred in it, the same
+    // factor both ways.
+    void fittedToPrintableArea_data()
+    {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<double>("marginMm");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("A4, 5 mm margins: the width rules") << int(QPageSize::A4) << 5.0 << 200.0 / 210;
+        QTest::newRow("Letter, 5 mm margins") << int(QPageSize::Letter) << 5.0 << 269.4 / 297;
+        QTest::newRow("A3, 5 mm margins: never larger") << int(QPageSize::A3) << 5.0 << 1.0;
+        QTest::newRow("B5, no margins: the width rules") << int(QPageSize::B5) << 0.0 << 176.0 / 210;
+    }
+    void fittedToPrintableArea()
+    {
+        QFETCH(int, paper);
+        QFETCH(double, marginMm);
+        QFETCH(double, scale);
+        const int dpi = 1200;
+        const QPageLayout layout = PaperLayout(paper, marginMm);
+        const PrinterMetrics m = FittedToPrintableArea(MetricsFromPageLayout(layout, dpi));
+        QVERIFY2(qAbs(m.scale - scale) < 1e-3, qPrintable(QString::number(m.scale))); // device pixels round
+        const PrintMapping map(m, 630, 891);
+        // The printable area as the device has it, in whole pixels.
+        const QRect paint = layout.paintRectPixels(dpi);
+        const QRectF printable(paint.left() * 25.4 / dpi, paint.top() * 25.4 / dpi, paint.width() * 25.4 / dpi,
+                               paint.height() * 25.4 / dpi);
+        const double left = (map.X(0) + m.OX) * 25.4 / dpi, right = (map.X(630) + m.OX) * 25.4 / dpi;
+        const double top = (map.Y(0) + m.OY) * 25.4 / dpi, bottom = (map.Y(891) + m.OY) * 25.4 / dpi;
+        QVERIFY(left >= printable.left() - 0.05 && right <= printable.right() + 0.05);
+        QVERIFY(top >= printable.top() - 0.05 && bottom <= printable.bottom() + 0.05);
+        QVERIFY(qAbs((left - printable.left()) - (printable.right() - right)) <= 0.1);
+        QVERIFY(qAbs((top - printable.top()) - (printable.bottom() - bottom)) <= 0.1);
+        QVERIFY(qAbs((right - left) - 210 * scale) <= 0.1);
+    }
+
+    // What the printer's edges would cut, by slot and comment number, on a page of 3 pixels
+    // per mm: a frame (with title "Title" under it), and a one-line comment.
+    void contentOutsidePrintable_data()
+    {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<double>("marginMm");
+        QTest::addColumn<QRect>("frame");   // page pixels; empty: no picture
+        QTest::addColumn<bool>("titles");
+        QTest::addColumn<int>("commentTop"); // page pixels; -1: no comment
+        QTest::addColumn<bool>("fitted");
+        QTest::addColumn<QList<int>>("frames");
+        QTest::addColumn<QList<int>>("comments");
+        const QRect inner(54, 87, 135, 90); // frames keep the pictures' 3:2
+        QTest::newRow("A4, no margins, frame at the corner") << int(QPageSize::A4) << 0.0 << QRect(0, 0, 90, 60) << false << -1 << false << QList<int>{} << QList<int>{};
+        QTest::newRow("A4, 5 mm margins, frame 2 mm from the left") << int(QPageSize::A4) << 5.0 << QRect(6, 87, 90, 60) << false << -1 << false << QList<int>{1} << QList<int>{};
+        QTest::newRow("A4, 5 mm margins, title below the bottom margin") << int(QPageSize::A4) << 5.0 << QRect(54, 810, 90, 60) << true << -1 << false << QList<int>{1} << QList<int>{};
+        QTest::newRow("A4, 5 mm margins, same frame without titles") << int(QPageSize::A4) << 5.0 << QRect(54, 810, 90, 60) << false << -1 << false << QList<int>{} << QList<int>{};
+        QTest::newRow("Letter, 5 mm margins, comment at 290 mm") << int(QPageSize::Letter) << 5.0 << inner << true << 870 << false << QList<int>{} << QList<int>{1};
+        QTest::newRow("Letter, 5 mm margins, comment at 260 mm") << int(QPageSize::Letter) << 5.0 << inner << true << 780 << false << QList<int>{} << QList<int>{};
+        QTest::newRow("Letter, 5 mm margins, shrunk to fit") << int(QPageSize::Letter) << 5.0 << QRect(0, 0, 90, 60) << true << 870 << true << QList<int>{} << QList<int>{};
+        QTest::newRow("B5, no margins, frame at 18 mm") << int(QPageSize::B5) << 0.0 << inner << false << -1 << false << QList<int>{} << QList<int>{};
+        QTest::newRow("B5, 5 mm margins, frame at 18 mm") << int(QPageSize::B5) << 5.0 << inner << false << -1 << false << QList<int>{1} << QList<int>{};
+        QTest::newRow("A3, 5 mm margins, anything") << int(QPageSize::A3) << 5.0 << QRect(0, 0, 630, 420) << true << 880 << false << QList<int>{} << QList<int>{};
+    }
+    void contentOutsidePrintable()
+    {
+        QFETCH(int, paper);
+        QFETCH(double, marginMm);
+        QFETCH(QRect, frame);
+        QFETCH(bool, titles);
+        QFETCH(int, commentTop);
+        QFETCH(bool, fitted);
+        QFETCH(QList<int>, frames);
+        QFETCH(QList<int>, comments);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("one.jpg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        SolidLoader loader;
+        PageModel model(3, loader);
+        model.Options.titl = titles;
+        model.Options.s_24 = false; // free placement
+        model.Options.grid = false;
+        if (!frame.isEmpty()) {
+            QCOMPARE(model.LoadPictureIntoSlot(path, 0).status, LoadOutcome::Loaded);
+            model.Slots[0].Title = QStringLiteral("Title");
+            model.setFrameGeometry(0, frame.left(), frame.top(), frame.width(), frame.height());
+        }
+        if (commentTop >= 0)
+            model.Comments[0] = struct_cmnt{AnchorTop | AnchorLeft, 90, commentTop, 0, 0, QStringLiteral("ABC")};
+        model.redraw();
+        if (!frame.isEmpty()) {
+            const SlotFrame &f = model.Frames[0];
+            QCOMPARE(QRect(f.Left, f.Top, f.Width, f.Height), frame);
+        }
+        const QPageLayout layout = PaperLayout(paper, marginMm);
+        PrinterMetrics m = MetricsFromPageLayout(layout, 600);
+        if (fitted)
+            m = FittedToPrintableArea(m);
+        const OutsidePrintable outside = ContentOutsidePrintable(model, m);
+        QCOMPARE(outside.frames, frames);
+        QCOMPARE(outside.comments, comments);
     }
 
     // The decode reaches 300 ppi of paper (or the printer's resolution, if less) across and

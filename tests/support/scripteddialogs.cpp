@@ -31,6 +31,12 @@ Dialogs::Choice ScriptedDialogs::confirmYesNoCancel(const QString &text)
     return choices.isEmpty() ? Choice::Cancel : choices.takeFirst();
 }
 
+Dialogs::Choice ScriptedDialogs::confirmChoice(const QString &text, const QString &first, const QString &second)
+{
+    log << QStringLiteral("choice: ") + text + QStringLiteral(" / ") + first + QStringLiteral(" / ") + second;
+    return choices.isEmpty() ? Choice::Cancel : choices.takeFirst();
+}
+
 bool ScriptedDialogs::inputQuery(const QString &caption, const QString &prompt, QString &value)
 {
     log << QStringLiteral("input: ") + caption + QStringLiteral(" / ") + prompt + QStringLiteral(" / ") + value;

@@ -29,6 +29,8 @@ public:
     bool confirmOkCancel(const QString &text) override;
     QList<Choice> choices;            // for confirmYesNoCancel; empty: Cancel
     Choice confirmYesNoCancel(const QString &text) override; // logs "yesnocancel: text"
+    // Takes from `choices` too; logs "choice: text / first / second".
+    Choice confirmChoice(const QString &text, const QString &first, const QString &second) override;
     bool inputQuery(const QString &caption, const QString &prompt, QString &value) override;
     QString openFile(const QString &proposed, const QString &filters) override;
     QString openLayoutFile(const QString &proposed, const QString &filters) override;

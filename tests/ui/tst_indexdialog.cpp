@@ -12,10 +12,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -65,6 +68,7 @@ private slots:
     void stateRoundTrips();
     void savesPdfWithLayoutFiles();
     void printsTheChosenRangeOfSheets();
+    void printedSheetIsCentredOnLetter();
     void cancellingWritesNothing();
     void fileDialogsStartWhereTheUserLeftThem();
 };
@@ -227,6 +231,61 @@ void TestIndexDialog::printsTheChosenRangeOfSheets()
     QVERIFY(dialogs.log.contains(QStringLiteral("printpages: 5")));
     QCOMPARE(sheets, (QList<int>{3, 4, 5}));
     QCOMPARE(PdfPageCount(pdf), 3);
+}
+
+namespace {
+
+// The ink of a sheet printed on `paper` at 100 dpi, in mm from the paper's corner.
+QRectF PrintedInkMm(const QStringList &photos, const QString &pdf, QPageSize::PageSizeId paper)
+{
+    WindowHarness h;
+    ScriptedDialogs &dialogs = h.dialogs;
+    UserSettings settings;
+    dialogs.indexAnswers << [&](IndexDialogState &s) {
+        s.pictures = photos;
+        return IndexDialogState::Print;
+    };
+    dialogs.onPrintPages = [&](QPrinter &printer, int) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageLayout(QPageLayout(QPageSize(paper), QPageLayout::Portrait, QMarginsF()));
+        return true;
+    };
+    IndexCommands commands(h.model(), dialogs, h.loader, settings);
+    commands.setProgress([](int, int) { return true; });
+    commands.run();
+    QProcess raster;
+    raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"),
+                                              QStringLiteral("-singlefile"), pdf, pdf});
+    if (!raster.waitForFinished(60000) || raster.exitCode() != 0)
+        return QRectF();
+    const QImage sheet(pdf + QStringLiteral(".pgm"));
+    QRect ink;
+    for (int y = 0; y < sheet.height(); ++y)
+        for (int x = 0; x < sheet.width(); ++x)
+            if (qGray(sheet.pixel(x, y)) < 200)
+                ink |= QRect(x, y, 1, 1);
+    const double mm = 25.4 / 100;
+    return QRectF(ink.left() * mm, ink.top() * mm, ink.width() * mm, ink.height() * mm);
+}
+
+} // namespace
+
+// On Letter the A4 sheet keeps its size and sits in the middle: everything moves by half of
+// what Letter is wider (2.95 mm) and shorter (8.8 mm), and all of it stays on the paper.
+void TestIndexDialog::printedSheetIsCentredOnLetter()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        QSKIP("pdftoppm is not installed");
+    QTemporaryDir dir;
+    const QStringList photos = Photos(dir.path() + QStringLiteral("/in"), 24);
+    const QRectF a4 = PrintedInkMm(photos, dir.filePath(QStringLiteral("a4.pdf")), QPageSize::A4);
+    const QRectF letter = PrintedInkMm(photos, dir.filePath(QStringLiteral("letter.pdf")), QPageSize::Letter);
+    QVERIFY(!a4.isEmpty() && !letter.isEmpty());
+    QVERIFY2(qAbs(letter.left() - (a4.left() + 2.95)) <= 0.3, qPrintable(QString::number(letter.left())));
+    QVERIFY2(qAbs(letter.top() - (a4.top() - 8.8)) <= 0.3, qPrintable(QString::number(letter.top())));
+    QVERIFY(qAbs(letter.width() - a4.width()) <= 0.3 && qAbs(letter.height() - a4.height()) <= 0.3);
+    QVERIFY(letter.left() > 0 && letter.top() > 0 && letter.right() < 215.9 && letter.bottom() < 279.4);
 }
 
 void TestIndexDialog::cancellingWritesNothing()

@@ -18,10 +18,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QCheckBox>
 #include <QFontComboBox>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QFrame>
 #include <QImageReader>
@@ -92,6 +95,11 @@ int Ink(const QFont &font)
         for (int x = 0; x < image.width(); ++x)
             n += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
     return n;
+}
+
+bool IsRedInk(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80;
 }
 
 std::function<bool(QPrinter &)> PdfAt1200(const QString &file)
@@ -252,6 +260,154 @@ private slots:
         QVERIFY2(qAbs(mm(ink.top()) - 29.0) <= 0.3, qPrintable(QString::number(mm(ink.top()))));
         QVERIFY2(qAbs(mm(ink.right() + 1) - 58.0) <= 0.3, qPrintable(QString::number(mm(ink.right() + 1))));
         QVERIFY2(qAbs(mm(ink.bottom() + 1) - 167.0 / 3) <= 0.3, qPrintable(QString::number(mm(ink.bottom() + 1))));
+    }
+
+    // Whatever paper the print dialog ends on, the page keeps its millimetres and sits in the
+    // middle of the sheet: the frame 18, 29 mm from the page's corner moves by half of what
+    // the sheet is wider and taller than A4.
+    void printsCentredOnThePaperChosen_data()
+    {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<QSizeF>("sheetMm");
+        QTest::newRow("Letter") << int(QPageSize::Letter) << QSizeF(215.9, 279.4);
+        QTest::newRow("Legal") << int(QPageSize::Legal) << QSizeF(215.9, 355.6);
+        QTest::newRow("A3") << int(QPageSize::A3) << QSizeF(297, 420);
+        QTest::newRow("A4") << int(QPageSize::A4) << QSizeF(210, 297);
+    }
+    void printsCentredOnThePaperChosen()
+    {
+        QFETCH(int, paper);
+        QFETCH(QSizeF, sheetMm);
+        const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        if (pdftoppm.isEmpty())
+            QSKIP("pdftoppm is not installed");
+        QTemporaryDir dir;
+        const QString picture = RedBitmap(dir, QStringLiteral("red.bmp"));
+        Harness h;
+        MainWindow &w = *h.window;
+        QCOMPARE(w.model().LoadPictureIntoSlot(picture, 0).status, LoadOutcome::Loaded);
+        w.menu_view_titl->trigger(); // titles off: only the picture inks the sheet
+        const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+        h.dialogs.onPrint = [&](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setResolution(600);
+            printer.setOutputFileName(pdf);
+            printer.setPageLayout(QPageLayout(QPageSize(static_cast<QPageSize::PageSizeId>(paper)),
+                                              QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+            return true;
+        };
+        w.menu_file_prnt->trigger();
+        QCOMPARE(h.dialogs.log, QStringList{QStringLiteral("print")}); // nothing cut, nothing asked
+        const QString base = dir.filePath(QStringLiteral("sheet"));
+        QProcess raster;
+        raster.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-aa"), QStringLiteral("no"),
+                                QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, base});
+        QVERIFY(raster.waitForFinished(60000));
+        QCOMPARE(raster.exitCode(), 0);
+        QImageReader::setAllocationLimit(0);
+        const QImage sheet(base + QStringLiteral(".png"));
+        auto mm = [](int px) { return px * 25.4 / 300; };
+        // The PDF page is the paper in whole points.
+        QVERIFY(qAbs(mm(sheet.width()) - sheetMm.width()) <= 0.3);
+        QVERIFY2(qAbs(mm(sheet.height()) - sheetMm.height()) <= 0.3, qPrintable(QString::number(mm(sheet.height()))));
+        QRect ink;
+        for (int y = 0; y < sheet.height(); ++y)
+            for (int x = 0; x < sheet.width(); ++x)
+                if (IsRedInk(sheet.pixel(x, y)))
+                    ink |= QRect(x, y, 1, 1);
+        const double left = 18 + (sheetMm.width() - 210) / 2, top = 29 + (sheetMm.height() - 297) / 2;
+        QVERIFY2(qAbs(mm(ink.left()) - left) <= 0.2, qPrintable(QString::number(mm(ink.left()))));
+        QVERIFY2(qAbs(mm(ink.top()) - top) <= 0.2, qPrintable(QString::number(mm(ink.top()))));
+        QVERIFY2(qAbs(mm(ink.right() + 1) - (left + 40)) <= 0.2, qPrintable(QString::number(mm(ink.right() + 1))));
+    }
+
+    // On Letter the A4 page is centred, so a comment 290 mm down lies below the sheet: the
+    // user is asked once, told which comment, and each answer does what it says.
+    void cutContentIsAskedAbout_data()
+    {
+        QTest::addColumn<int>("answer"); // Dialogs::Choice
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<bool>("commentOnSheet");
+        QTest::newRow("印刷する: printed as it is, the comment cut") << int(Dialogs::Choice::Yes) << true << false;
+        QTest::newRow("用紙に合わせて縮小: the comment printed") << int(Dialogs::Choice::No) << true << true;
+        QTest::newRow("キャンセル: nothing printed") << int(Dialogs::Choice::Cancel) << false << false;
+    }
+    void cutContentIsAskedAbout()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, written);
+        QFETCH(bool, commentOnSheet);
+        const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        if (pdftoppm.isEmpty())
+            QSKIP("pdftoppm is not installed");
+        QTemporaryDir dir;
+        Harness h;
+        MainWindow &w = *h.window;
+        w.model().Comments[0] = struct_cmnt{AnchorTop | AnchorLeft, 90, 870, 0, 0, QStringLiteral("MMMMMMMM")};
+        w.RedrawPage();
+        const QString pdf = dir.filePath(QStringLiteral("letter.pdf"));
+        h.dialogs.onPrint = [&](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setResolution(600);
+            printer.setOutputFileName(pdf);
+            printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                              QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter));
+            return true;
+        };
+        h.dialogs.choices << static_cast<Dialogs::Choice>(answer);
+        w.menu_file_prnt->trigger();
+        QCOMPARE(h.dialogs.log.size(), 2);
+        QVERIFY2(h.dialogs.log.at(1).startsWith(QStringLiteral("choice: ")), qPrintable(h.dialogs.log.at(1)));
+        QVERIFY(h.dialogs.log.at(1).contains(QStringLiteral("コメント: 1\r\n")));
+        QVERIFY(!h.dialogs.log.at(1).contains(QStringLiteral("画像の枠")));
+        QVERIFY(h.dialogs.log.at(1).contains(QStringLiteral("90 %"))); // 269.4 / 297
+        QVERIFY(h.dialogs.log.at(1).endsWith(QStringLiteral(" / 印刷する / 用紙に合わせて縮小")));
+        QCOMPARE(QFile::exists(pdf), written);
+        if (!written)
+            return;
+        const QString base = dir.filePath(QStringLiteral("letter"));
+        QProcess raster;
+        raster.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                                QStringLiteral("-singlefile"), pdf, base});
+        QVERIFY(raster.waitForFinished(60000));
+        QCOMPARE(raster.exitCode(), 0);
+        const QImage sheet(base + QStringLiteral(".png"));
+        QVERIFY(qAbs(sheet.width() - 850) <= 2); // Letter at 100 dpi
+        QVERIFY(qAbs(sheet.height() - 1100) <= 2);
+        bool ink = false;
+        for (int y = 0; y < sheet.height() && !ink; ++y)
+            for (int x = 0; x < sheet.width() && !ink; ++x)
+                ink = qGray(sheet.pixel(x, y)) < 128;
+        QCOMPARE(ink, commentOnSheet);
+    }
+
+    // Print to file proposes the layout's own name beside it, or for a page never saved a
+    // name in the Pictures folder, without turning the printer into a file.
+    void printToFileProposesTheLayoutsName()
+    {
+        QTemporaryDir dir;
+        Harness h;
+        MainWindow &w = *h.window;
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        QVERIFY(QDir().mkpath(pictures));
+        // A printer where printing to the system's printers exists stays one; elsewhere every
+        // printer is a PDF writer.
+        const QPrinter::OutputFormat fresh = QPrinter(QPrinter::HighResolution).outputFormat();
+        QStringList offered;
+        h.dialogs.onPrint = [&](QPrinter &printer) {
+            offered << printer.outputFileName() << QString::number(printer.outputFormat() == fresh);
+            return false;
+        };
+        w.menu_file_prnt->trigger();
+        QCOMPARE(offered, (QStringList{QDir(pictures).filePath(QStringLiteral("名称未設定.pdf")), QStringLiteral("1")}));
+
+        const QString layout = dir.filePath(QStringLiteral("旅行 2024.ini"));
+        h.dialogs.files << layout;
+        w.menu_file_layo_save->trigger();
+        QVERIFY(QFile::exists(layout));
+        offered.clear();
+        w.menu_file_prnt->trigger();
+        QCOMPARE(offered, (QStringList{dir.filePath(QStringLiteral("旅行 2024.pdf")), QStringLiteral("1")}));
     }
 
     void printCancelledOrFailing()

@@ -3,6 +3,7 @@
 #include "index/indexrun.h"
 #include "page/pagemodel.h"
 #include "program/commandline.h"
+#include "program/papername.h"
 
 #include <QDate>
 
@@ -119,6 +120,14 @@ IndexCommandLine IndexCommandLine::parse(const QStringList &arguments)
                                  .arg(CommandLine::kMaxScale)
                                  .arg(value));
             c.scale = n;
+        } else if ((found = take("--paper")) != 0) {
+            if (found < 0)
+                return missing("--paper");
+            const std::optional<QPageSize::PageSizeId> paper = PaperByName(value);
+            if (!paper)
+                return Usage(QStringLiteral("paper must be one of %1, not '%2'")
+                                 .arg(PaperNames().join(QStringLiteral(", ")), value));
+            c.paper = *paper;
         } else if (a == QLatin1String("--border")) {
             c.options.border = true;
         } else if (a == QLatin1String("--recursive")) {
@@ -159,6 +168,8 @@ QString IndexCommandLine::helpText(const QString &program)
                "  --recursive      take the pictures of the folders below as well\n"
                "  --layouts        also write a layout file per sheet, NAME-01.ini, ...\n"
                "  --scale N        page pixels per millimetre of the PNG sheets\n"
+               "  --paper NAME     the sheet of the PDF pages: a4 (default), letter, legal,\n"
+               "                   a3 or b5; the A4 page keeps its true size, centred\n"
                "Unreadable pictures are left out and listed on standard error; exit status 0\n"
                "if OUTPUT was written, 1 if not, 2 for a usage error.\n")
         .arg(program);
@@ -188,7 +199,8 @@ int RunIndexCommand(const IndexCommandLine &command, const PictureLoader &loader
         return true;
     };
     const IndexOutcome outcome =
-        WriteIndex(command.output, plan, style, command.scale, command.layouts, loader, QDate::currentDate(), progress);
+        WriteIndex(command.output, plan, style, command.scale, command.layouts, loader, QDate::currentDate(), progress,
+                   command.paper);
     if (shown)
         Print(err, QStringLiteral("\n"));
     for (const QString &name : outcome.unreadable)

@@ -2,6 +2,7 @@
 
 #include "index/indexoptions.h"
 
+#include <QPageSize>
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +14,7 @@ class PictureLoader;
 
 // The index sheets asked for on the command line:
 //   --index OUTPUT [--per-page 6|24] [--sort name|date] [--titles name|stem|none] [--border]
-//   [--header TEXT] [--recursive] [--layouts] [--scale N] PICTURE_OR_FOLDER...
+//   [--header TEXT] [--recursive] [--layouts] [--scale N] [--paper NAME] PICTURE_OR_FOLDER...
 struct IndexCommandLine {
     bool applies = false;   // --index was given (and neither --help nor --version)
     QString error;          // a usage error, exit status 2; empty when the line is sound
@@ -23,6 +24,7 @@ struct IndexCommandLine {
     bool recursive = false;
     bool layouts = false;
     int scale = 3;          // page pixels per mm
+    QPageSize::PageSizeId paper = QPageSize::A4; // the sheet of each PDF page
     QStringList inputs;     // pictures and folders
 
     // Parses the arguments after the program name, GNU style ("--name VALUE" or

@@ -437,7 +437,8 @@ IndexOutcome PaintIndex(QPainter &painter, QPagedPaintDevice &device, const Prin
 }
 
 IndexOutcome WriteIndex(const QString &output, const IndexPlan &given, const SheetStyle &style, int pixelsPerMm,
-                        bool layouts, const PictureLoader &loader, const QDate &today, const IndexProgress &progress)
+                        bool layouts, const PictureLoader &loader, const QDate &today, const IndexProgress &progress,
+                        QPageSize::PageSizeId paper)
 {
     IndexOutcome outcome;
     outcome.unreadable = given.unreadable;
@@ -512,7 +513,7 @@ IndexOutcome WriteIndex(const QString &output, const IndexPlan &given, const She
     bool finished = false;
     if (format == ExportFormat::Pdf) {
         QPdfWriter writer(pdfFile);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+        writer.setPageLayout(QPageLayout(QPageSize(paper), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                                          QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0)));
         writer.setTitle(QFileInfo(output).completeBaseName());
         writer.setCreator(MainCaption());

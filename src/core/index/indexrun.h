@@ -4,6 +4,7 @@
 #include "print/printmapping.h"
 
 #include <QDate>
+#include <QPageSize>
 #include <QSize>
 #include <QStringList>
 
@@ -58,8 +59,8 @@ IndexOutcome PaintIndex(QPainter &painter, QPagedPaintDevice &device, const Prin
                         const IndexPlan &plan, const SheetStyle &style, int pixelsPerMm, const PictureLoader &loader,
                         const QDate &today, int first, int last, const IndexProgress &progress = {});
 
-// Writes the whole index to `output`: a .pdf with one A4 page per sheet at true size (as
-// printed), or per sheet a .png of the page as the window shows it at `pixelsPerMm`, named
+// Writes the whole index to `output`: a .pdf with one `paper` page per sheet, the A4 sheet at
+// true size centred on it (as printed), or per sheet a .png of the page as the window shows it at `pixelsPerMm`, named
 // by SheetFileName. With `layouts` also one layout file with contents per sheet beside it
 // (NAME-01.ini, ...), its frames in free placement. Every file is replaced in one step, and
 // none at all when the run fails or is cancelled. Files found in folders that the run may
@@ -67,6 +68,6 @@ IndexOutcome PaintIndex(QPainter &painter, QPagedPaintDevice &device, const Prin
 // overwritten: the run fails before anything is decoded. Needs a QGuiApplication (fonts).
 IndexOutcome WriteIndex(const QString &output, const IndexPlan &plan, const SheetStyle &style, int pixelsPerMm,
                         bool layouts, const PictureLoader &loader, const QDate &today,
-                        const IndexProgress &progress = {});
+                        const IndexProgress &progress = {}, QPageSize::PageSizeId paper = QPageSize::A4);
 
 } // namespace milfolio

@@ -8,6 +8,14 @@
 
 namespace milfolio {
 
+namespace {
+
+// The page printed: A4 portrait.
+constexpr double kPageWidthMm = 210;
+constexpr double kPageHeightMm = 297;
+
+} // namespace
+
 PrinterMetrics MetricsFromPageLayout(const QPageLayout &layout, int resolution)
 {
     PrinterMetrics m;
@@ -25,7 +33,47 @@ PrinterMetrics MetricsFromPageLayout(const QPageLayout &layout, int resolution)
         m.HS = static_cast<int>(std::lround(m.PW * 25.4 / resolution));
         m.VS = static_cast<int>(std::lround(m.PH * 25.4 / resolution));
     }
+    m.sheetMm = layout.fullRect(QPageLayout::Millimeter).size();
+    // From the device pixels, which the device origin and PW, PH are counted in (the layout's
+    // own millimetres pass through rounded points on the way to pixels).
+    if (resolution > 0) {
+        const double mmPerPx = 25.4 / resolution;
+        m.printableMm = QRectF(m.OX * mmPerPx, m.OY * mmPerPx, m.PW * mmPerPx, m.PH * mmPerPx);
+    }
+    // The page keeps its size; on another paper it sits in the middle, as much of the page
+    // as the sheet lacks falling off each side alike.
+    m.pageLeftMm = (m.sheetMm.width() - kPageWidthMm) / 2;
+    m.pageTopMm = (m.sheetMm.height() - kPageHeightMm) / 2;
     return m;
+}
+
+QRectF PrintableMm(const PrinterMetrics &metrics)
+{
+    if (!metrics.printableMm.isEmpty())
+        return metrics.printableMm;
+    return QRectF(0, 0, metrics.HS, metrics.VS);
+}
+
+double FitScale(const PrinterMetrics &metrics)
+{
+    const QRectF area = PrintableMm(metrics);
+    const double s = qMin(area.width() / kPageWidthMm, area.height() / kPageHeightMm);
+    return qBound(0.0, s, 1.0);
+}
+
+PrinterMetrics FittedToPrintableArea(const PrinterMetrics &metrics)
+{
+    PrinterMetrics m = metrics;
+    const QRectF area = PrintableMm(metrics);
+    m.scale = FitScale(metrics);
+    m.pageLeftMm = area.left() + (area.width() - kPageWidthMm * m.scale) / 2;
+    m.pageTopMm = area.top() + (area.height() - kPageHeightMm * m.scale) / 2;
+    return m;
+}
+
+QPointF SheetPointMm(const PrinterMetrics &metrics, QPointF pageMm)
+{
+    return QPointF(metrics.pageLeftMm + metrics.scale * pageMm.x(), metrics.pageTopMm + metrics.scale * pageMm.y());
 }
 
 PrintMapping::PrintMapping(const PrinterMetrics &metrics, int pageWidth, int pageHeight)
@@ -39,25 +87,35 @@ int PrintMapping::X(int x) const
 {
     if (m_metrics.HS <= 0 || m_pageWidth <= 0)
         return 0;
-    const Extended pxPerMm = static_cast<Extended>(m_metrics.PW) / m_metrics.HS;
+    // The printable width in exact mm where the layout gave it: whole millimetres would make
+    // the print up to a quarter percent too large or small.
+    const Extended widthMm = m_metrics.printableMm.isEmpty() ? m_metrics.HS : m_metrics.printableMm.width();
+    const Extended pxPerMm = static_cast<Extended>(m_metrics.PW) / widthMm;
     const Extended mm = static_cast<Extended>(x) / m_pageWidth * 210;
-    return RoundExtended(pxPerMm * mm - m_metrics.OX);
+    // On an A4 sheet at true size the offset is 0 and the scale 1, leaving the mm unchanged.
+    const Extended sheetMm = m_metrics.pageLeftMm + m_metrics.scale * mm;
+    return RoundExtended(pxPerMm * sheetMm - m_metrics.OX);
 }
 
 int PrintMapping::Y(int y) const
 {
     if (m_metrics.VS <= 0 || m_pageHeight <= 0)
         return 0;
-    const Extended pxPerMm = static_cast<Extended>(m_metrics.PH) / m_metrics.VS;
+    const Extended heightMm = m_metrics.printableMm.isEmpty() ? m_metrics.VS : m_metrics.printableMm.height();
+    const Extended pxPerMm = static_cast<Extended>(m_metrics.PH) / heightMm;
     const Extended mm = static_cast<Extended>(y) / m_pageHeight * 297;
-    return RoundExtended(pxPerMm * mm - m_metrics.OY);
+    const Extended sheetMm = m_metrics.pageTopMm + m_metrics.scale * mm;
+    return RoundExtended(pxPerMm * sheetMm - m_metrics.OY);
 }
 
 int PrintMapping::FontHeight(int pageHeightPx) const
 {
     if (m_pageHeight <= 0)
         return pageHeightPx;
-    const Extended h = static_cast<Extended>(pageHeightPx) / m_pageHeight * m_metrics.PhysicalHeight;
+    // The text keeps its height relative to the page, which on A4 is the whole sheet.
+    const Extended pageOnDevice = static_cast<Extended>(m_metrics.PhysicalHeight) * kPageHeightMm
+                                  / m_metrics.sheetMm.height() * m_metrics.scale;
+    const Extended h = static_cast<Extended>(pageHeightPx) / m_pageHeight * pageOnDevice;
     return static_cast<int>(std::trunc(h));
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPointF>
 #include <QRect>
+#include <QRectF>
+#include <QSizeF>
 
 class QPageLayout;
 
@@ -16,11 +19,34 @@ struct PrinterMetrics {
     int OY = 0;             // printable area's top offset from the sheet's edge, device pixels
     int PhysicalHeight = 0; // the whole sheet's height, device pixels
     int resolution = 0;     // device pixels per inch
+    // Where the page lies on the sheet: its top-left corner from the sheet's corner, in mm
+    // (negative where the sheet is smaller), and the factor its millimetres are drawn at.
+    // An A4 sheet holds the page at its corner at true size.
+    double pageLeftMm = 0;
+    double pageTopMm = 0;
+    double scale = 1;
+    QSizeF sheetMm{210, 297}; // the whole sheet, mm
+    // The printable area on the sheet, mm, exactly; empty when only the whole-mm HS and VS
+    // are known (from OX, OY at 0).
+    QRectF printableMm;
 };
 
+// The printable area of `metrics` on the sheet, mm: the exact one when known, else 0, 0, HS, VS.
+QRectF PrintableMm(const PrinterMetrics &metrics);
+
 // The device values of a page layout at `resolution` pixels per inch: the paint rectangle
-// as the printable area, its offset inside the full page, and its size rounded to whole mm.
+// as the printable area, its offset inside the full page, and its size rounded to whole mm;
+// the A4 page at true size centred on the sheet both ways.
 PrinterMetrics MetricsFromPageLayout(const QPageLayout &layout, int resolution);
+
+// The scale (at most 1) at which the whole A4 page fits the printable area of `metrics`.
+double FitScale(const PrinterMetrics &metrics);
+
+// `metrics` with the whole page drawn at FitScale, centred on the printable area.
+PrinterMetrics FittedToPrintableArea(const PrinterMetrics &metrics);
+
+// The sheet position in mm of the page point `pageMm` (mm from the page's corner).
+QPointF SheetPointMm(const PrinterMetrics &metrics, QPointF pageMm);
 
 // Maps page pixels to device pixels through millimetres, so that a point x mm from the
 // page's corner lands x mm from the sheet's corner (device origin at the printable area).

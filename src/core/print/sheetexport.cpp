@@ -32,12 +32,12 @@ QString CannotWrite(const QString &path, const QString &why)
 }
 
 // The printed sheet into `file`, as the print command paints it on a printer whose
-// printable area is the whole A4 sheet.
+// printable area is the whole sheet of `paper`.
 QString WritePdf(QIODevice &file, const PageModel &model, const QString &title, const PictureLoader &loader,
-                 QStringList &fromScreenCopy)
+                 QPageSize::PageSizeId paper, QStringList &fromScreenCopy)
 {
     QPdfWriter writer(&file);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+    writer.setPageLayout(QPageLayout(QPageSize(paper), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                                      QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0)));
     writer.setTitle(title);
     writer.setCreator(MainCaption());
@@ -64,7 +64,7 @@ ExportFormat ExportFormatOf(const QString &outputPath)
 }
 
 ExportOutcome ExportSheet(const QString &layoutPath, const QString &outputPath, int pixelsPerMm,
-                          const PictureLoader &loader)
+                          const PictureLoader &loader, QPageSize::PageSizeId paper)
 {
     const ExportFormat format = ExportFormatOf(outputPath);
     if (format == ExportFormat::Unknown)
@@ -106,7 +106,7 @@ ExportOutcome ExportSheet(const QString &layoutPath, const QString &outputPath, 
     buffer.open(QIODevice::WriteOnly);
     if (format == ExportFormat::Pdf) {
         QStringList fromScreenCopy;
-        const QString failure = WritePdf(buffer, model, layoutInfo.fileName(), loader, fromScreenCopy);
+        const QString failure = WritePdf(buffer, model, layoutInfo.fileName(), loader, paper, fromScreenCopy);
         if (!failure.isEmpty())
             return Failure(CannotWrite(outputPath, failure));
         for (const QString &name : fromScreenCopy) {

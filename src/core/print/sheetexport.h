@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPageSize>
 #include <QString>
 #include <QStringList>
 
@@ -22,11 +23,11 @@ ExportFormat ExportFormatOf(const QString &outputPath);
 
 // Opens the layout file `layoutPath` with its pictures, titles and comments on a fresh page
 // of `pixelsPerMm` page pixels per mm, as the window's open command does when the user wants
-// the contents, and writes `outputPath`: a PDF of the printed sheet (one A4 portrait page,
-// true millimetre size, the sheet's corner at the page's corner) or a PNG of the page as
+// the contents, and writes `outputPath`: a PDF of the printed sheet (one portrait page of
+// `paper`, the A4 page at true millimetre size centred on it) or a PNG of the page as
 // the window shows it. The output is replaced in one step or not at all. Missing pictures
 // do not stop the export. Needs a QGuiApplication (fonts); shows nothing.
 ExportOutcome ExportSheet(const QString &layoutPath, const QString &outputPath, int pixelsPerMm,
-                          const PictureLoader &loader);
+                          const PictureLoader &loader, QPageSize::PageSizeId paper = QPageSize::A4);
 
 } // namespace milfolio

@@ -1,5 +1,6 @@
 #include "program/commandline.h"
 
+#include "program/papername.h"
 #include "program/product.h"
 
 namespace milfolio {
@@ -38,6 +39,8 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     bool exportGiven = false;
     bool scaleGiven = false;
     QString scaleText;
+    bool paperGiven = false;
+    QString paperText;
     QStringList positional;
     bool optionsEnded = false;
     for (int i = 0; i < arguments.size(); ++i) {
@@ -80,6 +83,13 @@ CommandLine CommandLine::parse(const QStringList &arguments)
             scaleGiven = true;
             continue;
         }
+        found = value(QStringLiteral("--paper"), paperText);
+        if (found < 0)
+            return Usage(QStringLiteral("option '--paper' needs a paper name"));
+        if (found > 0) {
+            paperGiven = true;
+            continue;
+        }
         return Usage(QStringLiteral("unknown option '%1'").arg(a));
     }
 
@@ -91,6 +101,8 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     if (!exportGiven) {
         if (scaleGiven)
             return Usage(QStringLiteral("option '--scale' works only with '--export'"));
+        if (paperGiven)
+            return Usage(QStringLiteral("option '--paper' works only with '--export'"));
         return c;
     }
     if (c.output.isEmpty())
@@ -105,6 +117,13 @@ CommandLine CommandLine::parse(const QStringList &arguments)
                              .arg(kMinScale).arg(kMaxScale).arg(scaleText));
         c.scale = n;
     }
+    if (paperGiven) {
+        const std::optional<QPageSize::PageSizeId> paper = PaperByName(paperText);
+        if (!paper)
+            return Usage(QStringLiteral("paper must be one of %1, not '%2'")
+                             .arg(PaperNames().join(QStringLiteral(", ")), paperText));
+        c.paper = *paper;
+    }
     c.action = Export;
     return c;
 }
@@ -113,7 +132,7 @@ QString CommandLine::helpText(const QString &program)
 {
     return QStringLiteral(
                "Usage: %1 [LAYOUT]\n"
-               "  or:  %1 --export OUTPUT [--scale N] LAYOUT\n"
+               "  or:  %1 --export OUTPUT [--scale N] [--paper NAME] LAYOUT\n"
                "Make a printed index sheet of photographs (up to 24 pictures on one A4 page).\n"
                "\n"
                "With LAYOUT, open that layout file with its pictures, titles and comments.\n"
@@ -123,6 +142,9 @@ QString CommandLine::helpText(const QString &program)
                "                   .png the page as the window shows it\n"
                "  --scale N        page pixels per millimetre for the export, %2 to %3\n"
                "                   (default %4); a PNG is 210*N x 297*N pixels\n"
+               "  --paper NAME     the sheet of a PDF export: a4 (default), letter, legal, a3\n"
+               "                   or b5 (JIS, 182 x 257 mm); the A4 page keeps its true size,\n"
+               "                   centred on the sheet\n"
                "  -h, --help       display this help and exit\n"
                "      --version    output version information and exit\n"
                "\n"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPageSize>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,7 @@ struct CommandLine {
     QString layout;   // the layout file to open; may be empty for Start
     QString output;   // the file to write for Export
     int scale = 3;    // page pixels per mm for Export
+    QPageSize::PageSizeId paper = QPageSize::A4; // the sheet of a PDF Export
     QString error;    // what was wrong, for UsageError
 
     static constexpr int kMinScale = 2;
@@ -25,7 +27,7 @@ struct CommandLine {
     static constexpr int kDefaultScale = 3;
 
     // Parses the arguments after the program name, GNU style: "--export OUTPUT" or
-    // "--export=OUTPUT", "--scale N" or "--scale=N", "--help", "--version", and "--" before
+    // "--export=OUTPUT", "--scale N" or "--scale=N", "--paper NAME" or "--paper=NAME", "--help", "--version", and "--" before
     // a layout whose name begins with "-". --help and --version win over everything else.
     static CommandLine parse(const QStringList &arguments);
 

@@ -54,7 +54,7 @@ int RunExport(int &argc, char **argv, const milfolio::CommandLine &commandLine)
 {
     return RunHeadless(argc, argv, [&](const milfolio::PictureLoader &loader) {
         const milfolio::ExportOutcome outcome =
-            milfolio::ExportSheet(commandLine.layout, commandLine.output, commandLine.scale, loader);
+            milfolio::ExportSheet(commandLine.layout, commandLine.output, commandLine.scale, loader, commandLine.paper);
         for (const QString &name : outcome.notLoaded)
             Print(stderr, QStringLiteral("milfolio: picture not found or not readable: %1\n").arg(name));
         if (!outcome.written) {

@@ -594,7 +594,7 @@ void MainWindow::menu_sett_dbbfClick()
 
 void MainWindow::menu_file_prntClick()
 {
-    m_print->run();
+    m_print->run(m_layoutCommands->layoutPath());
 }
 
 void MainWindow::menu_sett_fontClick()

@@ -26,6 +26,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <array>
@@ -81,6 +82,24 @@ Dialogs::Choice WidgetDialogs::confirmYesNoCancel(const QString &text)
     case QMessageBox::No: return Choice::No;
     default: return Choice::Cancel;
     }
+}
+
+Dialogs::Choice WidgetDialogs::confirmChoice(const QString &text, const QString &first, const QString &second)
+{
+    QMessageBox box(QMessageBox::Question, QCoreApplication::translate("milfolio::WidgetDialogs", kConfirmation), text,
+                    QMessageBox::NoButton, m_parent);
+    QPushButton *yes = box.addButton(first, QMessageBox::AcceptRole);
+    QPushButton *no = box.addButton(second, QMessageBox::AcceptRole);
+    QPushButton *cancel = box.addButton(QCoreApplication::translate("milfolio::WidgetDialogs", "キャンセル"),
+                                        QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes)
+        return Choice::Yes;
+    if (box.clickedButton() == no)
+        return Choice::No;
+    return Choice::Cancel;
 }
 
 bool WidgetDialogs::inputQuery(const QString &caption, const QString &prompt, QString &value)

@@ -25,6 +25,7 @@ public:
     bool confirmYesNo(const QString &text) override;
     bool confirmOkCancel(const QString &text) override;
     Choice confirmYesNoCancel(const QString &text) override;
+    Choice confirmChoice(const QString &text, const QString &first, const QString &second) override;
     bool inputQuery(const QString &caption, const QString &prompt, QString &value) override;
     QString openFile(const QString &proposed, const QString &filters) override;
     QString openLayoutFile(const QString &proposed, const QString &filters) override;

@@ -3,14 +3,20 @@
 #include "interaction/dialogs.h"
 #include "interaction/screencursor.h"
 #include "page/pagemodel.h"
+#include "print/printablearea.h"
 #include "print/sheetpainter.h"
 #include "program/product.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QStandardPaths>
+
+#include <cmath>
 
 namespace milfolio {
 
@@ -34,14 +40,66 @@ QPrinter &PrintCommand::printer()
     return *m_printer;
 }
 
-void PrintCommand::run()
+QString PrintCommand::CutMessage(const OutsidePrintable &outside, double fitScale)
+{
+    auto numbers = [](const QList<int> &list) {
+        QStringList out;
+        for (int n : list)
+            out << QString::number(n);
+        return out.join(QStringLiteral(", "));
+    };
+    QString text = tr("次のものが用紙の印刷できる範囲からはみ出しているため、一部が印刷されません。");
+    text += QStringLiteral("\r\n");
+    if (!outside.frames.isEmpty())
+        text += QStringLiteral("\r\n") + tr("画像の枠（タイトル・縁取りを含む）: %1").arg(numbers(outside.frames));
+    if (!outside.comments.isEmpty())
+        text += QStringLiteral("\r\n") + tr("コメント: %1").arg(numbers(outside.comments));
+    text += QStringLiteral("\r\n\r\n")
+            + tr("「用紙に合わせて縮小」では、ページ全体を %1 % に縮小して印刷できる範囲に収めます。")
+                  .arg(static_cast<int>(std::floor(fitScale * 100)));
+    return text;
+}
+
+QString PrintCommand::ProposedPdf(const QString &layoutPath)
+{
+    if (!layoutPath.isEmpty()) {
+        const QFileInfo layout(layoutPath);
+        return layout.absoluteDir().filePath(layout.completeBaseName() + QStringLiteral(".pdf"));
+    }
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(tr("無題") + QStringLiteral(".pdf"));
+}
+
+void PrintCommand::run(const QString &layoutPath)
 {
     QPrinter &printer = this->printer();
+    // Without a file name the dialog would make one up from the document name in the home
+    // folder (or only the folder, on some platforms). A file the user chose is kept for the
+    // run; our own proposal follows the layout. The choice between printer and file stays.
+    const QString proposal = ProposedPdf(layoutPath);
+    if (printer.outputFileName().isEmpty() || printer.outputFileName() == m_proposedPdf) {
+        const QPrinter::OutputFormat format = printer.outputFormat();
+        printer.setOutputFileName(proposal);
+        printer.setOutputFormat(format);
+        m_proposedPdf = proposal;
+    }
     if (!m_dialogs.print(printer))
         return;
 
-    // The device values are read once, before the document starts.
-    const PrinterMetrics metrics = MetricsFromPageLayout(printer.pageLayout(), printer.resolution());
+    // The device values are read once, before the document starts, from the paper and
+    // printer the dialog ended on.
+    PrinterMetrics metrics = MetricsFromPageLayout(printer.pageLayout(), printer.resolution());
+    const OutsidePrintable outside = ContentOutsidePrintable(m_model, metrics);
+    if (!outside.empty()) {
+        // Nothing is cut off unasked: the user prints as it is, shrinks the page, or stops.
+        switch (m_dialogs.confirmChoice(CutMessage(outside, FitScale(metrics)), tr("印刷する"), tr("用紙に合わせて縮小"))) {
+        case Dialogs::Choice::Yes: break;
+        case Dialogs::Choice::No: metrics = FittedToPrintableArea(metrics); break;
+        case Dialogs::Choice::Cancel: return;
+        }
+    }
 
     ScreenCursor::set(Qt::WaitCursor);
     QPainter painter;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QString>
+
 #include <memory>
 
 class QPrinter;
@@ -9,26 +12,38 @@ namespace milfolio {
 class Dialogs;
 class PageModel;
 class PictureLoader;
+struct OutsidePrintable;
 
 // The print command: the print dialog, then the page on one sheet at true millimetre size.
 class PrintCommand {
+    Q_DECLARE_TR_FUNCTIONS(milfolio::PrintCommand)
 public:
     PrintCommand(const PageModel &model, Dialogs &dialogs, const PictureLoader &loader);
     ~PrintCommand();
 
     // Asks for the printer and prints; a cancelled dialog changes nothing, a failing printer
-    // gives an error message and leaves the cursor as it was.
-    void run();
+    // gives an error message and leaves the cursor as it was. `layoutPath` (empty for a page
+    // never saved) names the file a print to file proposes.
+    void run(const QString &layoutPath = QString());
+
+    // The file a print to file proposes: the layout's name with .pdf in the layout's folder,
+    // or "無題.pdf" in the Pictures folder (else the home folder) for an unsaved page.
+    static QString ProposedPdf(const QString &layoutPath);
 
     // The one printer of the run: the print dialog opens on the printer, copies and output
     // file chosen the last time.
     QPrinter &printer();
+
+    // The question asked before a print that would cut `outside` off: what is cut, by slot
+    // and comment number, and the whole page's scale (`fitScale`) when shrunk to fit.
+    static QString CutMessage(const OutsidePrintable &outside, double fitScale);
 
 private:
     const PageModel &m_model;
     Dialogs &m_dialogs;
     const PictureLoader &m_loader;
     std::unique_ptr<QPrinter> m_printer; // made on first use
+    QString m_proposedPdf; // the output file last proposed, replaced while the user keeps it
 };
 
 } // namespace milfolio
