@@ -399,7 +399,7 @@ private slots:
             return false;
         };
         w.menu_file_prnt->trigger();
-        QCOMPARE(offered, (QStringList{QDir(pictures).filePath(QStringLiteral("名称未設定.pdf")), QStringLiteral("1")}));
+        QCOMPARE(offered, (QStringList{QDir(pictures).filePath(QStringLiteral("無題.pdf")), QStringLiteral("1")}));
 
         const QString layout = dir.filePath(QStringLiteral("旅行 2024.ini"));
         h.dialogs.files << layout;
