@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Generates 24 camera-sized JPEGs (6000 x 4000, noise over a small fixture) and runs the
 # milfolio benchmark beside ImageMagick's montage on the same files, printing the ratios.
-#   bash bench/run.sh [workdir] [rounds] [jpeg|heic|dng]
+#   bash bench/run.sh [workdir] [rounds] [jpeg|heic|dng|adobe]
 # The heic and dng sets are 24 pictures of 4000 x 3000 made from such JPEGs: HEIC files
 # encoded with heif-enc, and DNGs as cameras write them, with the JPEG as full-size preview.
+# The adobe set is the JPEG set with an Adobe RGB profile embedded (pixels unchanged); each
+# round also loads the untagged JPEGs, and the cost of the colour conversion is reported.
 # Each round runs montage and then milfolio on the same files; the medians are compared.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,7 +25,15 @@ if [ "$(ls "$work/pictures" | wc -l)" -lt 24 ]; then
   done
 fi
 files=("$work"/pictures/*.jpg)
-if [ "$set" != jpeg ]; then
+untagged=("${files[@]}")
+if [ "$set" = adobe ]; then
+  cmake --build "$build" --target milfolio_tag_adobe_rgb | grep -E "error|FAILED" && exit 1 || true
+  mkdir -p "$work/adobe"
+  for f in "${untagged[@]}"; do
+    [ -f "$work/adobe/$(basename "$f")" ] || "$build/bench/milfolio_tag_adobe_rgb" "$f" "$work/adobe/$(basename "$f")"
+  done
+  files=("$work"/adobe/*.jpg)
+elif [ "$set" != jpeg ]; then
   cmake --build "$build" --target milfolio_make_dng | grep -E "error|FAILED" && exit 1 || true
   mkdir -p "$work/pictures4000" "$work/$set"
   for f in "${files[@]}"; do
@@ -59,6 +69,7 @@ value() { awk -v k="$1" '$1 == k {print $2}'; }
 : >"$work/montage.txt"
 : >"$work/milfolio.txt"
 : >"$work/montage_cpu.txt"
+: >"$work/untagged.txt"
 for round in $(seq 1 "$rounds"); do
   start=$(date +%s.%N)
   /usr/bin/time -f "%U %S" -o "$work/montage.cpu" \
@@ -70,6 +81,10 @@ for round in $(seq 1 "$rounds"); do
   # CPU seconds tell what the machine's load hides: montage's whole run, milfolio's load.
   awk '{printf "%.0f\n", ($1 + $2) * 1000}' "$work/montage.cpu" >>"$work/montage_cpu.txt"
   cat "$work/round$round.txt" >>"$work/milfolio.txt"
+  if [ "$set" = adobe ]; then
+    QT_QPA_PLATFORM=offscreen "$build/bench/milfolio_bench" --pdf "$work/plain.pdf" "${untagged[@]}" \
+      2>/dev/null >>"$work/untagged.txt"
+  fi
   printf 'round %d: montage %.1f ms, milfolio load_and_show %s ms, pdf %s ms\n' "$round" \
     "$(tail -1 "$work/montage.txt")" "$(value load_and_show <"$work/round$round.txt")" \
     "$(value pdf_time <"$work/round$round.txt")"
@@ -101,3 +116,9 @@ printf '3. redraw median = %s ms (target < 16); during the drag: %s frame render
 printf '4. pdf / montage = %.2f (target <= 1), pdf size = %.1f MB (target < 15)\n' \
   "$(echo "$pdf / $montage_ms" | bc -l)" "$(echo "$pdfkb / 1024" | bc -l)"
 printf '5. undo history after 200 steps = %s MB (target <= 20)\n' "$(value undo_memory <"$work/milfolio.txt" | median)"
+if [ "$set" = adobe ]; then
+  plain=$(value load_and_show <"$work/untagged.txt" | median)
+  plainrss=$(value peak_rss <"$work/untagged.txt" | median)
+  printf '6. colour: load_and_show tagged / untagged = %s / %s = %.2f (target <= 1.10), peak RSS %+.1f MB (target within 10)\n' \
+    "$load" "$plain" "$(echo "$load / $plain" | bc -l)" "$(echo "($rss - $plainrss) / 1024" | bc -l)"
+fi

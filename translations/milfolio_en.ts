@@ -916,5 +916,9 @@ Check the printer or the output file.</translation>
         <source>%1 × %2 ピクセル</source>
         <translation>%1 × %2 pixels</translation>
     </message>
+    <message>
+        <source>色空間:</source>
+        <translation>Color space:</translation>
+    </message>
 </context>
 </TS>
