@@ -7,6 +7,8 @@
 # The adobe set is the JPEG set with an Adobe RGB profile embedded (pixels unchanged); each
 # round also loads the untagged JPEGs, and the cost of the colour conversion is reported.
 # Each round runs montage and then milfolio on the same files; the medians are compared.
+# Then the page of the 24 (the layout `--index --layouts` writes for them) is exported from the
+# command line to PDF and to PNG, timed beside the same montage.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 work=${1:-/tmp/milfolio-bench}
@@ -89,6 +91,31 @@ for round in $(seq 1 "$rounds"); do
     "$(tail -1 "$work/montage.txt")" "$(value load_and_show <"$work/round$round.txt")" \
     "$(value pdf_time <"$work/round$round.txt")"
 done
+
+# The page exported from the command line, as a user runs `milfolio --export`.
+program="$build/src/ui/milfolio"
+cmake --build "$build" --target milfolio | grep -E "error|FAILED" && exit 1 || true
+mkdir -p "$work/export"
+rm -f "$work"/export/*
+QT_QPA_PLATFORM=offscreen "$program" --index "$work/export/page.png" --layouts "${files[@]}" 2>/dev/null
+: >"$work/export_pdf.txt"
+: >"$work/export_png.txt"
+# export KIND: wall and CPU milliseconds of one export, appended to export_KIND.txt
+export_page() {
+  local start end
+  start=$(date +%s.%N)
+  QT_QPA_PLATFORM=offscreen /usr/bin/time -f "%U %S" -o "$work/export.cpu" \
+    "$program" --export "$work/export/out.$1" "$work/export/page-01.ini" 2>/dev/null
+  end=$(date +%s.%N)
+  printf '%.0f %.0f\n' "$(echo "($end - $start) * 1000" | bc -l)" \
+    "$(awk '{print ($1 + $2) * 1000}' "$work/export.cpu")" >>"$work/export_$1.txt"
+}
+for round in $(seq 1 "$rounds"); do
+  export_page pdf
+  export_page png
+  printf 'round %d: --export to PDF %s ms, to PNG %s ms\n' "$round" \
+    "$(tail -1 "$work/export_pdf.txt" | cut -d' ' -f1)" "$(tail -1 "$work/export_png.txt" | cut -d' ' -f1)"
+done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 montage_ms=$(median <"$work/montage.txt")
@@ -116,9 +143,16 @@ printf '3. redraw median = %s ms (target < 16); during the drag: %s frame render
 printf '4. pdf / montage = %.2f (target <= 1), pdf size = %.1f MB (target < 15)\n' \
   "$(echo "$pdf / $montage_ms" | bc -l)" "$(echo "$pdfkb / 1024" | bc -l)"
 printf '5. undo history after 200 steps = %s MB (target <= 20)\n' "$(value undo_memory <"$work/milfolio.txt" | median)"
+for kind in pdf png; do
+  wall=$(cut -d' ' -f1 <"$work/export_$kind.txt" | median)
+  cpu=$(cut -d' ' -f2 <"$work/export_$kind.txt" | median)
+  printf '6. --export of the page to %s: %s ms = %.2f x montage (%s ms CPU = %.2f x montage CPU)%s\n' \
+    "$kind" "$wall" "$(echo "$wall / $montage_ms" | bc -l)" "$cpu" \
+    "$(echo "$cpu / $(median <"$work/montage_cpu.txt")" | bc -l)" "$([ $kind = pdf ] && echo ' (target <= 0.5)')"
+done
 if [ "$set" = adobe ]; then
   plain=$(value load_and_show <"$work/untagged.txt" | median)
   plainrss=$(value peak_rss <"$work/untagged.txt" | median)
-  printf '6. colour: load_and_show tagged / untagged = %s / %s = %.2f (target <= 1.10), peak RSS %+.1f MB (target within 10)\n' \
+  printf '7. colour: load_and_show tagged / untagged = %s / %s = %.2f (target <= 1.10), peak RSS %+.1f MB (target within 10)\n' \
     "$load" "$plain" "$(echo "$load / $plain" | bc -l)" "$(echo "($rss - $plainrss) / 1024" | bc -l)"
 fi

@@ -14,12 +14,39 @@ packages=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-translations-l10n qt6-image-formats-plugins
   qt6-tools-dev qt6-l10n-tools
-  libjpeg62-turbo-dev libexif-dev libgl-dev libheif-dev libraw-dev libde265-dev liblcms2-dev
+  libjpeg62-turbo-dev libexif-dev libgl-dev libheif-dev libraw-dev libde265-dev libtiff-dev liblcms2-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   xvfb xauth imagemagick poppler-utils desktop-file-utils lintian
   appstream groff-base man-db
   clang libclang-rt-14-dev
 )
+
+# apt-get "$@", waiting up to five minutes while another package manager (a desktop's updater
+# on its first boot, say) holds apt's or dpkg's lock, and saying so once before it waits (on
+# standard error, which stays visible where apt's output is silenced). The first try does not
+# wait; later ones let apt wait for dpkg's lock itself (DPkg::Lock::Timeout), and since
+# "apt-get update" takes the lists lock, which no option waits for, a refusal for a held lock is
+# tried again every few seconds until the time is up.
+apt_get() {
+  local err status deadline=$((SECONDS + 300)) wait=0
+  err=$(mktemp)
+  while :; do
+    $sudo apt-get -o DPkg::Lock::Timeout=$wait "$@" </dev/null 2>"$err" && status=0 || status=$?
+    if [ "$status" -eq 0 ] || [ "$SECONDS" -ge "$deadline" ] \
+      || ! grep -qiE 'could not get lock|unable to (lock|acquire)' "$err"; then
+      break
+    fi
+    if [ "$wait" -eq 0 ]; then
+      echo "milfolio: another package manager is at work; waiting up to 5 minutes for it to finish" >&2
+    else
+      sleep 5
+    fi
+    wait=$((deadline - SECONDS > 1 ? deadline - SECONDS : 1))
+  done
+  cat "$err" >&2
+  rm -f "$err"
+  return "$status"
+}
 
 install_missing() {
   local missing=()
@@ -31,8 +58,8 @@ install_missing() {
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq </dev/null
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+  apt_get update -qq
+  apt_get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 configure_and_build() {
@@ -64,7 +91,7 @@ install_package_check() {
   (
     set -e
     cd "$build"
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "./$(basename "$deb")" </dev/null >/dev/null
+    DEBIAN_FRONTEND=noninteractive apt_get install -y -qq "./$(basename "$deb")" >/dev/null
     version=$(env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/milfolio --version)
     [ "$version" = "milfolio (ミルフォリオ) Ver.2.13" ] || { echo "milfolio: installed program says '$version'" >&2; exit 1; }
     # The installed sample finds its pictures in the installed documentation folder.
@@ -82,7 +109,7 @@ install_package_check() {
   )
   status=$?
   set -e
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -qq milfolio </dev/null >/dev/null || true
+  DEBIAN_FRONTEND=noninteractive apt_get remove -y -qq milfolio >/dev/null || true
   [ "$status" -eq 0 ] || { echo "milfolio: the Debian package failed its check" >&2; return "$status"; }
   echo "milfolio: $(basename "$deb") installs with apt and runs"
 }

@@ -151,7 +151,7 @@ m(_ _)m</source>
     </message>
     <message>
         <source>索引シートを作成中… %1 / %2</source>
-        <translation>Creating index sheets… %1 / %2</translation>
+        <translation>Creating index sheets... %1 / %2</translation>
     </message>
     <message>
         <source>索引シートを保存できませんでした。
@@ -279,6 +279,13 @@ Check the printer or the output file.</translation>
     <message>
         <source>画像ファイル</source>
         <translation>Picture files</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::IndexOptions</name>
+    <message>
+        <source>{folder}&#x3000;{page} / {pages}</source>
+        <translation>{folder} {page} / {pages}</translation>
     </message>
 </context>
 <context>
@@ -773,6 +780,12 @@ Check the printer or the output file.</translation>
         <source>前回保存されなかった変更があります。復元しますか？</source>
         <translation>There are changes that were not saved last time. Restore them?</translation>
     </message>
+    <message>
+        <source>前回保存されなかった変更のファイルを読み込めませんでした。次の名前で残してあります：
+%1</source>
+        <translation>The file of the changes not saved last time could not be read. It has been kept as:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::SlotCommands</name>
@@ -864,6 +877,12 @@ Check the printer or the output file.</translation>
     <message>
         <source>レイアウトが変更されています。保存しますか？</source>
         <translation>The layout has been changed. Save it?</translation>
+    </message>
+    <message>
+        <source>復元した変更はまだ保存されていません。保存しますか？
+「いいえ」を選ぶと、復元した変更は破棄されます。</source>
+        <translation>The restored changes have not been saved yet. Save them?
+If you choose No, the restored changes will be discarded.</translation>
     </message>
 </context>
 <context>

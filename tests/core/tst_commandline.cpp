@@ -3,6 +3,7 @@
 #include "program/commandline.h"
 #include "layoutfile/cp932codec.h"
 
+#include "dngfixture.h"
 #include "programrun.h"
 
 #include <QDir>
@@ -235,6 +236,51 @@ private slots:
         QCOMPARE(run.out, QString());
         QCOMPARE(run.err, QStringLiteral("milfolio: cannot write '%1': %2\n").arg(output, qt_error_string(EFBIG)));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("page.ini")});
+    }
+
+    // Camera files carry tags libtiff does not know; an index of them is made without a word
+    // from any library on standard error (a DNG is read by LibRaw, a TIFF by Qt's reader over
+    // libtiff, whose warnings are silenced).
+    void indexOfCameraFilesSaysNothing()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("in")));
+        // Tag 50970 (PreviewColorSpace) in the first IFD, as cameras write it.
+        const auto write = [&](const QString &name, bool raw) {
+            QByteArray file("II*\0\0\0\0\0", 8);
+            dngfixture::Ifd ifd;
+            QByteArray pixels;
+            if (raw) {
+                dngfixture::FileTags(ifd, 1);
+                dngfixture::RawTags(ifd, 96, 64);
+                pixels = dngfixture::BayerData(96, 64, QColor(200, 40, 60));
+            } else {
+                ifd.longs(256, {16});
+                ifd.longs(257, {12});
+                ifd.shorts(258, {8, 8, 8});
+                ifd.shorts(259, {1});
+                ifd.shorts(262, {2});
+                ifd.longs(273, {0});
+                ifd.shorts(277, {3});
+                ifd.longs(278, {12});
+                ifd.longs(279, {16 * 12 * 3});
+                pixels = QByteArray(16 * 12 * 3, char(150));
+            }
+            ifd.longs(50970, {1});
+            std::map<quint16, quint32> patch;
+            dngfixture::SetLong(file, 4, ifd.write(file, &patch));
+            dngfixture::SetLong(file, patch[273], static_cast<quint32>(file.size()));
+            file += pixels;
+            QFile f(dir.filePath(QStringLiteral("in/") + name));
+            return f.open(QIODevice::WriteOnly) && f.write(file) == file.size();
+        };
+        QVERIFY(write(QStringLiteral("camera.dng"), true));
+        QVERIFY(write(QStringLiteral("scan.tif"), false));
+        const QString output = dir.filePath(QStringLiteral("index.png"));
+        const Run run = Milfolio({QStringLiteral("--index"), output, dir.filePath(QStringLiteral("in"))});
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("index-01.png"))));
     }
 
     // The window with nowhere to show it: one line and status 1, not Qt's abort.

@@ -10,8 +10,10 @@
 #include "pictures/ycbcrpicture.h"
 
 #include "dngfixture.h"
+#include "heifencoder.h"
 #include "heifgridfixture.h"
 #include "fixtures.h"
+#include <QBuffer>
 #include <QFile>
 #include <cmath>
 #include <QTemporaryDir>
@@ -20,108 +22,16 @@
 #include <libheif/heif.h>
 
 using namespace milfolio;
+using heiffixture::EncodeHeif;
 
 namespace {
 
-enum class Heif { Plain, Avif, Rotated, Alpha, TenBit, Thumbnailed };
-enum class Raw { Plain, Turned, Camera };
+enum class Heif { Plain, Avif, Rotated, Alpha, TenBit, Thumbnailed, TwoThumbnails, SmallThumbnail };
+enum class Raw { Plain, Turned, Camera, OtherProportions };
 
 const QColor kRed(200, 40, 60);
 const QColor kBlue(30, 60, 190);
 const QColor kGreen(40, 170, 70);
-
-// One channel sample per channel of `image`, made into libheif's interleaved layout.
-heif_image *ToHeifImage(const QImage &source, int bitDepth)
-{
-    const bool alpha = source.hasAlphaChannel();
-    const QImage image = source.convertToFormat(QImage::Format_RGBA8888);
-    const int channels = alpha ? 4 : 3;
-    heif_chroma chroma = alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB;
-    if (bitDepth > 8)
-        chroma = alpha ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RRGGBB_LE;
-    heif_image *out = nullptr;
-    heif_image_create(image.width(), image.height(), heif_colorspace_RGB, chroma, &out);
-    heif_image_add_plane(out, heif_channel_interleaved, image.width(), image.height(), bitDepth);
-    int stride = 0;
-    uint8_t *plane = heif_image_get_plane(out, heif_channel_interleaved, &stride);
-    const int max = (1 << bitDepth) - 1;
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar *in = image.constScanLine(y);
-        for (int x = 0; x < image.width(); ++x) {
-            for (int c = 0; c < channels; ++c) {
-                const int v = in[4 * x + c];
-                if (bitDepth > 8) {
-                    const quint16 wide = static_cast<quint16>((v * max + 127) / 255);
-                    uint8_t *p = plane + y * stride + 2 * (channels * x + c);
-                    p[0] = static_cast<uint8_t>(wide & 0xff);
-                    p[1] = static_cast<uint8_t>(wide >> 8);
-                } else {
-                    plane[y * stride + channels * x + c] = static_cast<uint8_t>(v);
-                }
-            }
-        }
-    }
-    return out;
-}
-
-heif_error AppendTo(heif_context *, const void *data, size_t size, void *userdata)
-{
-    static_cast<QByteArray *>(userdata)->append(static_cast<const char *>(data), static_cast<qsizetype>(size));
-    return heif_error{heif_error_Ok, heif_suberror_Unspecified, "ok"};
-}
-
-// A HEIF file of `image` made with libheif's own encoder (x265 for HEIC, aom for AVIF);
-// `thumbnail` (if not null, in the picture's proportions) is stored as the picture's
-// thumbnail, `thumbnailSide` pixels on its longer side.
-// `matrix` (H.273 matrix coefficients, with `fullRange`) is the colour matrix written into
-// the file, -1 for libheif's default; `chroma` an x265 chroma format ("444"), or null.
-QByteArray EncodeHeif(const QImage &image, heif_compression_format format, int bitDepth = 8,
-                      heif_orientation orientation = heif_orientation_normal, const QImage &thumbnail = {},
-                      int thumbnailSide = 0, int matrix = -1, bool fullRange = true, const char *chroma = nullptr)
-{
-    heif_context *ctx = heif_context_alloc();
-    heif_encoder *encoder = nullptr;
-    heif_context_get_encoder_for_format(ctx, format, &encoder);
-    heif_encoder_set_lossy_quality(encoder, 95);
-    if (chroma)
-        heif_encoder_set_parameter_string(encoder, "chroma", chroma);
-    heif_encoding_options *options = heif_encoding_options_alloc();
-    heif_color_profile_nclx *nclx = nullptr;
-    if (matrix >= 0) {
-        nclx = heif_nclx_color_profile_alloc();
-        nclx->matrix_coefficients = static_cast<heif_matrix_coefficients>(matrix);
-        nclx->full_range_flag = fullRange ? 1 : 0;
-        options->output_nclx_profile = nclx;
-        // Otherwise libheif leaves the colour box out for older Apple readers.
-        options->macOS_compatibility_workaround_no_nclx_profile = 0;
-    }
-    options->image_orientation = orientation;
-    heif_image *picture = ToHeifImage(image, bitDepth);
-    if (nclx)
-        heif_image_set_nclx_color_profile(picture, nclx);
-    heif_image_handle *primary = nullptr;
-    heif_context_encode_image(ctx, picture, encoder, options, &primary);
-    heif_context_set_primary_image(ctx, primary);
-    if (!thumbnail.isNull()) {
-        // libheif scales the given image into the thumbnail's box and ties it to the picture.
-        heif_image *other = ToHeifImage(thumbnail, 8);
-        heif_image_handle *thumb = nullptr;
-        heif_context_encode_thumbnail(ctx, other, primary, encoder, options, thumbnailSide, &thumb);
-        heif_image_handle_release(thumb);
-        heif_image_release(other);
-    }
-    QByteArray out;
-    heif_writer writer{1, &AppendTo};
-    heif_context_write(ctx, &writer, &out);
-    heif_image_handle_release(primary);
-    heif_image_release(picture);
-    heif_encoding_options_free(options);
-    if (nclx)
-        heif_nclx_color_profile_free(nclx);
-    heif_encoder_release(encoder);
-    heif_context_free(ctx);
-    return out;
-}
 
 QImage Filled(int w, int h, QColor colour)
 {
@@ -157,6 +67,14 @@ QByteArray MakeHeif(Heif kind)
     case Heif::Thumbnailed:
         return EncodeHeif(Filled(320, 240, kRed), heif_compression_HEVC, 8, heif_orientation_normal,
                           Filled(320, 240, kBlue), 160);
+    case Heif::TwoThumbnails:
+        // A blue thumbnail of 160 and a green one of 240 pixels.
+        return EncodeHeif(Filled(320, 240, kRed), heif_compression_HEVC, 8, heif_orientation_normal,
+                          Filled(320, 240, kGreen), 240, -1, true, nullptr, Filled(320, 240, kBlue), 160);
+    case Heif::SmallThumbnail:
+        // libheif stores the 100-pixel thumbnail of 320 x 240 as 100 x 74.
+        return EncodeHeif(Filled(320, 240, kRed), heif_compression_HEVC, 8, heif_orientation_normal,
+                          Filled(320, 240, kBlue), 100);
     }
     return {};
 }
@@ -295,6 +213,8 @@ QByteArray MakeRaw(Raw kind)
         return dngfixture::PlainDng(96, 64, kRed, 6);
     case Raw::Camera:
         return dngfixture::CameraDng(96, 64, kRed, QSize(48, 32), kBlue);
+    case Raw::OtherProportions:
+        return dngfixture::CameraDng(96, 64, kRed, QSize(96, 60), kBlue);
     }
     return {};
 }
@@ -393,6 +313,138 @@ private slots:
             QVERIFY2(patterns.contains(QLatin1String(offered)), offered);
     }
 
+    // The decoder a file goes to: its extension's, unless its first bytes are of a kind that
+    // decoder does not read; and what each then loads.
+    void formatByContent_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QSize>("size"); // of the loaded picture; invalid when it is refused
+        const QImage small = Filled(40, 30, kGreen);
+        const auto saved = [&](const char *kind) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            small.save(&buffer, kind);
+            return bytes;
+        };
+        const QByteArray jpeg = saved("JPEG");
+        const QByteArray heic = MakeHeif(Heif::Plain);
+        const QByteArray dng = MakeRaw(Raw::Plain);
+        const int jpegFormat = int(PictureFormat::Jpeg);
+        const int qt = int(PictureFormat::Qt);
+        const int heif = int(PictureFormat::Heif);
+        const int raw = int(PictureFormat::Raw);
+        QTest::newRow("JPEG named .heic") << "photo.heic" << jpeg << jpegFormat << QSize(40, 30);
+        QTest::newRow("JPEG named .HEIC") << "photo.HEIC" << jpeg << jpegFormat << QSize(40, 30);
+        QTest::newRow("JPEG named .dng") << "photo.dng" << jpeg << jpegFormat << QSize(40, 30);
+        QTest::newRow("JPEG named .png") << "photo.png" << jpeg << jpegFormat << QSize(40, 30);
+        QTest::newRow("PNG named .jpg") << "photo.jpg" << saved("PNG") << qt << QSize(40, 30);
+        QTest::newRow("PNG named .heic") << "photo.heic" << saved("PNG") << qt << QSize(40, 30);
+        QTest::newRow("BMP named .png") << "photo.png" << saved("BMP") << qt << QSize(40, 30);
+        QTest::newRow("WebP named .jpg") << "photo.jpg" << saved("WEBP") << qt << QSize(40, 30);
+        QTest::newRow("TIFF named .jpg") << "photo.jpg" << saved("TIFF") << qt << QSize(40, 30);
+        QTest::newRow("HEIC named .jpg") << "photo.jpg" << heic << heif << QSize(64, 48);
+        QTest::newRow("HEIC named .png") << "photo.png" << heic << heif << QSize(64, 48);
+        QTest::newRow("HEIC named .avif") << "photo.avif" << heic << heif << QSize(64, 48);
+        // Most camera raw files are TIFF files: the raw name keeps them raw.
+        QTest::newRow("DNG named .dng") << "photo.dng" << dng << raw << QSize(96, 64);
+        QTest::newRow("DNG named .nef") << "photo.nef" << dng << raw << QSize(96, 64);
+        QTest::newRow("PNG named .png") << "photo.png" << saved("PNG") << qt << QSize(40, 30);
+        // Data of no known kind goes where its name says, to be reported by that decoder.
+        QTest::newRow("damaged .heic") << "photo.heic" << QByteArray(4000, 'x') << heif << QSize();
+        QTest::newRow("damaged .jpg") << "photo.jpg" << QByteArray(4000, 'x') << jpegFormat << QSize();
+        QTest::newRow("JPEG named .txt") << "photo.txt" << jpeg << int(PictureFormat::Unknown) << QSize();
+    }
+    void formatByContent()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, data);
+        QFETCH(int, format);
+        QFETCH(QSize, size);
+        QCOMPARE(int(PictureFormatOfContent(name, data.left(kPictureSignatureBytes))), format);
+        const QString path = write(name, data);
+        const LoadedPicture loaded = FilePictureLoader().load(path, 0, true);
+        QCOMPARE(loaded.ok(), size.isValid());
+        if (size.isValid()) {
+            QCOMPARE(loaded.picture.fullSize, size);
+            QCOMPARE(PictureFileSize(path, true), size);
+        }
+    }
+
+    // The size of a picture file without decoding it, as its own decoder reads the headers:
+    // what the load gives as the full size.
+    void pictureFileSize_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("upright");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("HEIC") << "a.heic" << MakeHeif(Heif::Plain) << true << QSize(64, 48);
+        QTest::newRow("HEIC turned by the container") << "r.HEIC" << MakeHeif(Heif::Rotated) << true << QSize(48, 64);
+        QTest::newRow("HEIC turned, option off") << "r.heic" << MakeHeif(Heif::Rotated) << false << QSize(48, 64);
+        QTest::newRow("HEIC with a thumbnail") << "t.heic" << MakeHeif(Heif::Thumbnailed) << true << QSize(320, 240);
+        QTest::newRow("AVIF") << "a.avif" << MakeHeif(Heif::Avif) << true << QSize(64, 48);
+        QTest::newRow("grid HEIC") << "g.heic" << QByteArray() << true << QSize(180, 120);
+        QTest::newRow("DNG") << "a.dng" << MakeRaw(Raw::Plain) << true << QSize(96, 64);
+        QTest::newRow("DNG turned by the camera") << "t.dng" << MakeRaw(Raw::Turned) << true << QSize(64, 96);
+        QTest::newRow("DNG turned, option off") << "t.dng" << MakeRaw(Raw::Turned) << false << QSize(96, 64);
+        // IFD0 holds a 48 x 32 preview, which a TIFF reader would take for the picture.
+        QTest::newRow("DNG with a preview") << "c.dng" << MakeRaw(Raw::Camera) << true << QSize(96, 64);
+        const QByteArray heic = MakeHeif(Heif::Plain);
+        QTest::newRow("cut HEIC") << "cut.heic" << heic.left(40) << true << QSize();
+        QTest::newRow("not raw") << "x.nef" << QByteArray(4000, 'x') << true << QSize();
+        QTest::newRow("empty") << "e.dng" << QByteArray() << true << QSize();
+    }
+    void pictureFileSize()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, data);
+        QFETCH(bool, upright);
+        QFETCH(QSize, size);
+        if (name == QLatin1String("g.heic")) {
+            const QImage pattern = Pattern(180, 120);
+            QList<QByteArray> tiles;
+            for (int row = 0; row < 2; ++row)
+                for (int column = 0; column < 3; ++column)
+                    tiles << EncodeHeif(pattern.copy(QRect(column * 64, row * 64, 64, 64)), heif_compression_HEVC);
+            data = heiffixture::GridHeif(tiles, 3, 2, QSize(64, 64), pattern.size());
+        }
+        const QString path = write(name, data);
+        QCOMPARE(PictureFileSize(path, upright), size);
+        if (size.isValid())
+            QCOMPARE(FilePictureLoader().load(path, 0, upright).picture.fullSize, size);
+    }
+
+    // Thumbnails and previews are taken for their picture when their proportions are the
+    // same but for a pixel of rounding on each side, or within one per cent (a camera's
+    // preview may leave out a few rows and columns at the sensor's edges).
+    void sameProportions_data()
+    {
+        QTest::addColumn<QSize>("a");
+        QTest::addColumn<QSize>("b");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("exact") << QSize(48, 32) << QSize(96, 64) << true;
+        QTest::newRow("rounded down") << QSize(100, 74) << QSize(320, 240) << true;
+        QTest::newRow("either way round") << QSize(320, 240) << QSize(100, 74) << true;
+        QTest::newRow("rounded up") << QSize(75, 57) << QSize(320, 240) << true;
+        QTest::newRow("tiny") << QSize(3, 2) << QSize(4000, 3000) << true;
+        QTest::newRow("sensor edges") << QSize(6000, 4000) << QSize(6024, 4020) << true;
+        QTest::newRow("two pixels off") << QSize(100, 73) << QSize(320, 240) << false;
+        QTest::newRow("other proportions") << QSize(96, 60) << QSize(96, 64) << false;
+        QTest::newRow("16:9 preview") << QSize(1920, 1080) << QSize(6000, 4000) << false;
+        QTest::newRow("turned") << QSize(64, 96) << QSize(96, 64) << false;
+        QTest::newRow("empty") << QSize(0, 0) << QSize(96, 64) << false;
+    }
+    void sameProportions()
+    {
+        QFETCH(QSize, a);
+        QFETCH(QSize, b);
+        QFETCH(bool, same);
+        QCOMPARE(SameProportions(a, b), same);
+    }
+
     void heifPictures_data()
     {
         QTest::addColumn<Heif>("kind");
@@ -432,20 +484,27 @@ private slots:
     // (red) otherwise; the full size is the picture's either way.
     void heifThumbnail_data()
     {
+        QTest::addColumn<Heif>("kind");
         QTest::addColumn<int>("targetSide");
         QTest::addColumn<QColor>("colour");
         QTest::addColumn<QSize>("image");
-        QTest::newRow("small frame: thumbnail") << 100 << kBlue << QSize(100, 75);
-        QTest::newRow("thumbnail exactly") << 160 << kBlue << QSize(160, 120);
-        QTest::newRow("bigger than the thumbnail") << 161 << kRed << QSize(161, 121);
-        QTest::newRow("full size") << 0 << kRed << QSize(320, 240);
+        QTest::newRow("small frame: thumbnail") << Heif::Thumbnailed << 100 << kBlue << QSize(100, 75);
+        QTest::newRow("thumbnail exactly") << Heif::Thumbnailed << 160 << kBlue << QSize(160, 120);
+        QTest::newRow("bigger than the thumbnail") << Heif::Thumbnailed << 161 << kRed << QSize(161, 121);
+        QTest::newRow("full size") << Heif::Thumbnailed << 0 << kRed << QSize(320, 240);
+        // Of two thumbnails that cover the frame the smaller (blue, 160) is decoded.
+        QTest::newRow("two: the smaller covers") << Heif::TwoThumbnails << 100 << kBlue << QSize(100, 75);
+        QTest::newRow("two: only the larger covers") << Heif::TwoThumbnails << 200 << kGreen << QSize(200, 150);
+        // 100 x 74 is 320 x 240 rounded: a pixel of rounding is no other picture.
+        QTest::newRow("rounded thumbnail") << Heif::SmallThumbnail << 100 << kBlue << QSize(100, 74);
     }
     void heifThumbnail()
     {
+        QFETCH(Heif, kind);
         QFETCH(int, targetSide);
         QFETCH(QColor, colour);
         QFETCH(QSize, image);
-        const LoadedPicture loaded = DecodeHeif(MakeHeif(Heif::Thumbnailed), targetSide);
+        const LoadedPicture loaded = DecodeHeif(MakeHeif(kind), targetSide);
         QVERIFY2(loaded.ok(), qPrintable(loaded.error));
         QCOMPARE(loaded.picture.fullSize, QSize(320, 240));
         QCOMPARE(loaded.picture.image.size(), image);
@@ -545,18 +604,22 @@ private slots:
         QTest::addColumn<int>("bitDepth");
         QTest::addColumn<QList<int>>("ycbcr");
         QTest::addColumn<QColor>("rgb");
-        QTest::newRow("BT.601 full, red") << 6 << true << 8 << QList<int>{76, 85, 255} << QColor(255, 0, 0);
-        QTest::newRow("BT.601 full, green") << 5 << true << 8 << QList<int>{120, 100, 71} << QColor(40, 170, 70);
-        QTest::newRow("unspecified as BT.601") << 2 << true << 8 << QList<int>{120, 100, 71} << QColor(40, 170, 70);
-        QTest::newRow("BT.601 limited, green") << 6 << false << 8 << QList<int>{119, 103, 78} << QColor(40, 170, 70);
-        QTest::newRow("BT.709 limited, red") << 1 << false << 8 << QList<int>{63, 102, 240} << QColor(255, 0, 0);
-        QTest::newRow("BT.709 limited, green") << 1 << false << 8 << QList<int>{132, 97, 75} << QColor(40, 170, 70);
-        QTest::newRow("BT.709 limited, white") << 1 << false << 8 << QList<int>{235, 128, 128} << QColor(255, 255, 255);
-        QTest::newRow("BT.709 full, blue") << 1 << true << 8 << QList<int>{18, 255, 116} << QColor(0, 0, 255);
-        QTest::newRow("BT.2020 limited, green") << 9 << false << 8 << QList<int>{128, 100, 74} << QColor(40, 170, 70);
-        QTest::newRow("10-bit BT.709 limited") << 1 << false << 10 << QList<int>{528, 388, 300} << QColor(40, 170, 70);
-        QTest::newRow("identity") << 0 << true << 8 << QList<int>{170, 70, 40} << QColor(40, 170, 70);
+        QTest::addColumn<int>("tolerance");
+        QTest::newRow("BT.601 full, red") << 6 << true << 8 << QList<int>{76, 85, 255} << QColor(255, 0, 0) << 2;
+        QTest::newRow("BT.601 full, green") << 5 << true << 8 << QList<int>{120, 100, 71} << QColor(40, 170, 70) << 2;
+        QTest::newRow("unspecified as BT.601") << 2 << true << 8 << QList<int>{120, 100, 71} << QColor(40, 170, 70) << 2;
+        QTest::newRow("BT.601 limited, green") << 6 << false << 8 << QList<int>{119, 103, 78} << QColor(40, 170, 70) << 2;
+        QTest::newRow("BT.709 limited, red") << 1 << false << 8 << QList<int>{63, 102, 240} << QColor(255, 0, 0) << 2;
+        QTest::newRow("BT.709 limited, green") << 1 << false << 8 << QList<int>{132, 97, 75} << QColor(40, 170, 70) << 2;
+        QTest::newRow("BT.709 limited, white") << 1 << false << 8 << QList<int>{235, 128, 128} << QColor(255, 255, 255) << 2;
+        QTest::newRow("BT.709 full, blue") << 1 << true << 8 << QList<int>{18, 255, 116} << QColor(0, 0, 255) << 2;
+        QTest::newRow("BT.2020 limited, green") << 9 << false << 8 << QList<int>{128, 100, 74} << QColor(40, 170, 70) << 2;
+        QTest::newRow("10-bit BT.709 limited") << 1 << false << 10 << QList<int>{528, 388, 300} << QColor(40, 170, 70) << 2;
+        QTest::newRow("identity") << 0 << true << 8 << QList<int>{170, 70, 40} << QColor(40, 170, 70) << 2;
+        // Saturated chroma shows a limited-range scale that is off (255 / 219 gives blue 230).
+        QTest::newRow("BT.709 limited, saturated") << 1 << false << 8 << QList<int>{80, 200, 128} << QColor(75, 59, 227) << 1;
     }
+
     void ycbcrColours()
     {
         QFETCH(int, matrix);
@@ -564,6 +627,7 @@ private slots:
         QFETCH(int, bitDepth);
         QFETCH(QList<int>, ycbcr);
         QFETCH(QColor, rgb);
+        QFETCH(int, tolerance);
         const int bytes = bitDepth > 8 ? 2 : 1;
         QByteArray planes[3] = {QByteArray(4 * 4 * bytes, 0), QByteArray(2 * 2 * bytes, 0), QByteArray(2 * 2 * bytes, 0)};
         YCbCrPicture picture;
@@ -590,7 +654,7 @@ private slots:
         for (const QSize size : {QSize(4, 4), QSize(1, 1)}) {
             const QImage image = RgbFromYCbCr(picture, size);
             QCOMPARE(image.size(), size);
-            checkProbes(image, {{0, 0, rgb}, {1, 1, rgb}}, 2);
+            checkProbes(image, {{0, 0, rgb}, {1, 1, rgb}}, tolerance);
         }
     }
 
@@ -692,6 +756,8 @@ private slots:
         QTest::newRow("preview scaled") << Raw::Camera << "c.dng" << 24 << true << QSize(96, 64) << QSize(24, 16) << kBlue;
         QTest::newRow("preview too small") << Raw::Camera << "c.dng" << 49 << true << QSize(96, 64) << QSize(49, 33) << kRed;
         QTest::newRow("camera file, full") << Raw::Camera << "c.dng" << 0 << true << QSize(96, 64) << QSize(96, 64) << kRed;
+        // A preview of 96 x 60 is another picture than the raw one of 96 x 64.
+        QTest::newRow("preview in other proportions") << Raw::OtherProportions << "o.dng" << 48 << true << QSize(96, 64) << QSize(48, 32) << kRed;
     }
     void rawPictures()
     {

@@ -3,11 +3,14 @@
 #include "index/indexpictures.h"
 #include "index/indexrun.h"
 #include "index/indexsheets.h"
+#include "comments/commentplacement.h"
 #include "layoutfile/inifile.h"
 #include "page/pagemodel.h"
 #include "pictures/filepictureloader.h"
 
+#include "dngfixture.h"
 #include "fixtures.h"
+#include "heifencoder.h"
 #include "photofixtures.h"
 
 #include <QDir>
@@ -112,13 +115,21 @@ private slots:
     void titles();
     void headerPlaceholders_data();
     void headerPlaceholders();
+    void headerFitsThePaper_data();
+    void headerFitsThePaper();
+    void sheetFileNames_data();
+    void sheetFileNames();
     void headerIsCentredAtTheTop();
     void portraitPicturesStayInTheirCell_data();
     void portraitPicturesStayInTheirCell();
     void pdfFramesLandAtThePresetPositions();
     void unreadablePicturesAreLeftOutAndListed();
+    void picturesMoveUpOverThoseFailingToDecode_data();
+    void picturesMoveUpOverThoseFailingToDecode();
+    void outputsOfTheRunAreNoPictures();
     void cancelWritesNothing();
     void existingPdfIsReplaced();
+    void phoneAndCameraFilesAreSizedByTheirDecoders();
 };
 
 void TestIndex::picturesFillSheets_data()
@@ -239,8 +250,18 @@ void TestIndex::foldersGiveTheirPictures()
     notes.write("not a picture");
     notes.close();
 
+    // Hidden files, and the pictures of hidden folders, stay out unless named one by one:
+    // the "._NAME" twins other systems leave on memory cards are no pictures at all.
+    const QString twin = dir.path() + QStringLiteral("/._B.JPG");
+    QVERIFY(QFile::copy(Fixture(QStringLiteral("garbage.jpg")), twin));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral(".cache")));
+    const QString cached = dir.path() + QStringLiteral("/.cache/d.jpg");
+    QVERIFY(WritePhoto(cached, 8, 8, Qt::red));
+
     QCOMPARE(CollectPictures({dir.path()}, false), (QStringList{top, png}));
     QCOMPARE(CollectPictures({dir.path()}, true), (QStringList{top, png, below}));
+    QCOMPARE(CollectPictures({twin, dir.path() + QStringLiteral("/sub")}, false), (QStringList{twin, below}));
+    QCOMPARE(PlanIndex({dir.path()}, true, {}, true).unreadable, QStringList());
 }
 
 void TestIndex::titles_data()
@@ -277,21 +298,63 @@ void TestIndex::headerPlaceholders_data()
 {
     QTest::addColumn<QString>("header");
     QTest::addColumn<QString>("firstPicture");
+    QTest::addColumn<QDate>("today");
     QTest::addColumn<QString>("expanded");
-    QTest::newRow("default") << kDefaultIndexHeader << "/photos/Trip 2026/a.jpg" << "Trip 2026\u30002 / 10";
-    QTest::newRow("date") << "{date}" << "/p/a.jpg" << "2026-12-15";
-    QTest::newRow("all twice") << "{page}{page}-{pages}:{folder}{date}" << "/p/q/a.jpg" << "22-10:q2026-12-15";
-    QTest::newRow("folder named like a field") << "{folder} {page}" << "/p/{page}/a.jpg" << "{page} 2";
-    QTest::newRow("unknown and open fields stay") << "{x} {page" << "/p/a.jpg" << "{x} {page";
-    QTest::newRow("empty") << "" << "/p/a.jpg" << "";
+    QTest::newRow("default") << DefaultIndexHeader() << "/photos/Trip 2026/a.jpg" << kToday << "Trip 2026\u30002 / 10";
+    QTest::newRow("date") << "{date}" << "/p/a.jpg" << kToday << "2026-12-15";
+    QTest::newRow("date of one-digit month and day") << "{date}" << "/p/a.jpg" << QDate(2027, 3, 7) << "2027-03-07";
+    QTest::newRow("all twice") << "{page}{page}-{pages}:{folder}{date}" << "/p/q/a.jpg" << kToday << "22-10:q2026-12-15";
+    QTest::newRow("folder named like a field") << "{folder} {page}" << "/p/{page}/a.jpg" << kToday << "{page} 2";
+    QTest::newRow("unknown and open fields stay") << "{x} {page" << "/p/a.jpg" << kToday << "{x} {page";
+    QTest::newRow("empty") << "" << "/p/a.jpg" << kToday << "";
 }
 
 void TestIndex::headerPlaceholders()
 {
     QFETCH(QString, header);
     QFETCH(QString, firstPicture);
+    QFETCH(QDate, today);
     QFETCH(QString, expanded);
-    QCOMPARE(ExpandHeader(header, firstPicture, 2, 10, kToday), expanded);
+    QCOMPARE(ExpandHeader(header, firstPicture, 2, 10, today), expanded);
+}
+
+void TestIndex::headerFitsThePaper_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("smaller"); // the sheet's font had to be made smaller
+    const QString wide = QStringLiteral("Summer holidays at the lake with the whole family ").repeated(3);
+    QTest::newRow("short") << "Trip 1 / 2" << 1 << false;
+    QTest::newRow("line break") << "Trip\n1 / 2" << 2 << false;
+    QTest::newRow("CR LF and CR") << "a\r\nb\rc" << 3 << false;
+    QTest::newRow("wider than the paper") << wide << 1 << true;
+    QTest::newRow("wider, broken") << wide + "\n1 / 2" << 2 << true;
+}
+
+void TestIndex::headerFitsThePaper()
+{
+    QFETCH(QString, header);
+    QFETCH(int, lines);
+    QFETCH(bool, smaller);
+    FilePictureLoader loader;
+    PageModel page(3, loader);
+    BuildSheetPage(page, {QStringLiteral("/p/a.jpg")}, {0.75f}, {}, Style(), header);
+    const struct_cmnt &c = page.Comments[0];
+    QCOMPARE(CountTextLines(c.Text), lines);
+    QCOMPARE(HasCrLf(c.Text), lines > 1);
+    QCOMPARE(page.Font.size < Style().fontsizeAtFontset, smaller);
+    // Every line lies on the paper with its margins, as drawn in the sheet's font.
+    const PlacementContext ctx = page.placementContext();
+    for (int j = 0; j < lines; ++j) {
+        struct_cmnt line = c;
+        PlaceCommentLine(line, lines, j, ctx);
+        const QString where = QStringLiteral("line %1: %2..%3").arg(j).arg(line.Left).arg(line.Left + line.Width);
+        QVERIFY2(line.Width > 0, qPrintable(where));
+        QVERIFY2(line.Left >= kIndexHeaderMarginMm * 3 - 1, qPrintable(where));
+        QVERIFY2(line.Left + line.Width <= page.pageWidth() - kIndexHeaderMarginMm * 3 + 1, qPrintable(where));
+    }
+    // The layout file of the sheet keeps the smaller font: the size it is opened at.
+    QCOMPARE(page.Font.size, page.pageWidth() * page.FontsizeAtFontset / page.WidthAtFontset);
 }
 
 void TestIndex::headerIsCentredAtTheTop()
@@ -390,6 +453,31 @@ void TestIndex::pdfFramesLandAtThePresetPositions()
     }
 }
 
+void TestIndex::sheetFileNames_data()
+{
+    QTest::addColumn<int>("sheet");
+    QTest::addColumn<int>("sheets");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("1 of 1") << 1 << 1 << "i-01.png";
+    QTest::newRow("7 of 99") << 7 << 99 << "i-07.png";
+    // As many digits as the count takes, so that the files sort in sheet order.
+    QTest::newRow("7 of 120") << 7 << 120 << "i-007.png";
+    QTest::newRow("99 of 120") << 99 << 120 << "i-099.png";
+    QTest::newRow("120 of 120") << 120 << 120 << "i-120.png";
+    QTest::newRow("1 of 1000") << 1 << 1000 << "i-0001.png";
+}
+
+void TestIndex::sheetFileNames()
+{
+    QFETCH(int, sheet);
+    QFETCH(int, sheets);
+    QFETCH(QString, name);
+    QCOMPARE(SheetFileName(QStringLiteral("/out/i.png"), sheet, sheets, QStringLiteral("png")),
+             QStringLiteral("/out/") + name);
+    QCOMPARE(SheetFileName(QStringLiteral("/out/i.pdf"), sheet, sheets, QStringLiteral("ini")),
+             QStringLiteral("/out/") + QString(name).replace(QLatin1String(".png"), QLatin1String(".ini")));
+}
+
 void TestIndex::unreadablePicturesAreLeftOutAndListed()
 {
     QTemporaryDir dir;
@@ -411,6 +499,117 @@ void TestIndex::unreadablePicturesAreLeftOutAndListed()
     QCOMPARE(unreadable, expected);
     // No hole: the readable ones fill the first slots in order.
     QCOMPARE(LayoutPictures(SheetFileName(out, 1, 1, QStringLiteral("ini"))), good);
+}
+
+void TestIndex::picturesMoveUpOverThoseFailingToDecode_data()
+{
+    QTest::addColumn<int>("pictures");
+    QTest::addColumn<int>("perSheet");
+    QTest::addColumn<QList<int>>("cut"); // whose header is whole and whose data is cut off
+    QTest::addColumn<QList<int>>("onSheets");
+    QTest::newRow("18, 6 cut, 6 a sheet") << 18 << 6 << QList<int>{6, 7, 8, 9, 10, 12} << QList<int>{6, 6};
+    QTest::newRow("first and last cut") << 13 << 6 << QList<int>{0, 12} << QList<int>{6, 5};
+    QTest::newRow("26 at 24, the last two cut") << 26 << 24 << QList<int>{24, 25} << QList<int>{24};
+}
+
+void TestIndex::picturesMoveUpOverThoseFailingToDecode()
+{
+    QFETCH(int, pictures);
+    QFETCH(int, perSheet);
+    QFETCH(QList<int>, cut);
+    QFETCH(QList<int>, onSheets);
+    QTemporaryDir dir;
+    const QString in = dir.path() + QStringLiteral("/in");
+    QVERIFY(QDir().mkpath(in));
+    const QStringList photos = Photos(in, pictures);
+    QCOMPARE(photos.size(), pictures);
+    QStringList good;
+    QStringList bad;
+    for (int i = 0; i < pictures; ++i) {
+        if (!cut.contains(i)) {
+            good << photos.at(i);
+            continue;
+        }
+        QVERIFY(QFile::remove(photos.at(i)));
+        QVERIFY(QFile::copy(Fixture(QStringLiteral("truncated.jpg")), photos.at(i)));
+        bad << photos.at(i);
+    }
+    IndexOptions options;
+    options.perSheet = perSheet;
+    const IndexPlan plan = PlanIndex({in}, false, options, true);
+    QCOMPARE(plan.pictures, photos); // their headers pass
+    FilePictureLoader loader;
+    for (const QString name : {QStringLiteral("index.png"), QStringLiteral("index.pdf")}) {
+        const QString outFolder = dir.path() + QStringLiteral("/out-") + name;
+        QVERIFY(QDir().mkpath(outFolder));
+        const QString out = outFolder + QStringLiteral("/") + name;
+        const IndexOutcome outcome = WriteIndex(out, plan, Style(), 2, true, loader, kToday);
+        QVERIFY2(outcome.written, qPrintable(outcome.error));
+        QCOMPARE(outcome.unreadable, bad);
+        QCOMPARE(outcome.sheets, onSheets.size());
+        // Only the last sheet is short; no file for the sheets left empty.
+        QStringList all;
+        QStringList expectedFiles;
+        for (int s = 1; s <= onSheets.size(); ++s) {
+            const QString layout = SheetFileName(out, s, plan.sheetCount(), QStringLiteral("ini"));
+            const QStringList onSheet = LayoutPictures(layout);
+            QCOMPARE(onSheet.size(), onSheets.at(s - 1));
+            all << onSheet;
+            expectedFiles << QFileInfo(layout).fileName();
+            if (name.endsWith(QLatin1String(".png")))
+                expectedFiles << QFileInfo(SheetFileName(out, s, plan.sheetCount(), QStringLiteral("png"))).fileName();
+        }
+        QCOMPARE(all, good);
+        if (name.endsWith(QLatin1String(".pdf"))) {
+            expectedFiles << name;
+            QCOMPARE(PdfPageCount(out), onSheets.size());
+        }
+        expectedFiles.sort();
+        QCOMPARE(FilesIn(outFolder), expectedFiles);
+    }
+}
+
+void TestIndex::outputsOfTheRunAreNoPictures()
+{
+    QTemporaryDir dir;
+    QCOMPARE(Photos(dir.path(), 24).size(), 24);
+    const QString out = dir.path() + QStringLiteral("/index.png");
+    FilePictureLoader loader;
+    // Twice into the folder it indexes: the second run's own sheet is no picture of it.
+    for (int run = 0; run < 2; ++run) {
+        const IndexPlan plan = PlanIndex({dir.path()}, false, {}, true);
+        const IndexOutcome outcome = WriteIndex(out, plan, Style(), 2, true, loader, kToday);
+        QVERIFY2(outcome.written, qPrintable(outcome.error));
+        QCOMPARE(outcome.sheets, 1);
+        QCOMPARE(LayoutPictures(dir.path() + QStringLiteral("/index-01.ini")).size(), 24);
+        QVERIFY(!QFile::exists(dir.path() + QStringLiteral("/index-02.png")));
+    }
+    // Sheets of another output, and a picture named like a sheet of a count the run does not
+    // come to, stay pictures.
+    QVERIFY(QFile::copy(dir.path() + QStringLiteral("/index-01.png"), dir.path() + QStringLiteral("/other-01.png")));
+    QVERIFY(QFile::copy(dir.path() + QStringLiteral("/index-01.png"), dir.path() + QStringLiteral("/index-001.png")));
+    const IndexPlan plan = PlanIndex({dir.path()}, false, {}, true);
+    QCOMPARE(plan.pictures.size(), 27);
+    IndexOutcome outcome = WriteIndex(out, plan, Style(), 2, true, loader, kToday);
+    QVERIFY2(outcome.written, qPrintable(outcome.error));
+    QCOMPARE(outcome.sheets, 2);
+    QCOMPARE(LayoutPictures(dir.path() + QStringLiteral("/index-01.ini")).mid(0, 2),
+             (QStringList{dir.path() + QStringLiteral("/index-001.png"), dir.path() + QStringLiteral("/other-01.png")}));
+
+    // A picture named one by one that the run would write is never overwritten.
+    const QString named = dir.path() + QStringLiteral("/index-01.png");
+    QFile f(named);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    const QStringList filesBefore = FilesIn(dir.path());
+    outcome = WriteIndex(out, PlanIndex({named, dir.path() + QStringLiteral("/p000.jpg")}, false, {}, true), Style(), 2,
+                         false, loader, kToday);
+    QVERIFY(!outcome.written);
+    QCOMPARE(outcome.error, QStringLiteral("cannot write '%1': it is one of the pictures").arg(named));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+    QCOMPARE(FilesIn(dir.path()), filesBefore);
 }
 
 void TestIndex::cancelWritesNothing()
@@ -459,6 +658,30 @@ void TestIndex::existingPdfIsReplaced()
     QCOMPARE(PdfPageCount(out), 1);
     // No temporary file is left beside it.
     QCOMPARE(FilesIn(dir.path()), QStringList{QStringLiteral("index.pdf")});
+}
+
+// The frames and decode sizes of a sheet come from each picture's size, read from its headers
+// by its own decoder: a HEIC through libheif (an unknown size would mean a full-size decode),
+// a raw file through LibRaw as the camera turned it (not the preview a TIFF reader finds).
+void TestIndex::phoneAndCameraFilesAreSizedByTheirDecoders()
+{
+    QTemporaryDir dir;
+    const auto write = [&](const QString &name, const QByteArray &bytes) {
+        QFile f(dir.filePath(name));
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    QImage red(64, 48, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(write(QStringLiteral("a.heic"), heiffixture::EncodeHeif(red, heif_compression_HEVC)));
+    QVERIFY(write(QStringLiteral("b.dng"), dngfixture::PlainDng(96, 64, Qt::red, 6)));
+    QVERIFY(write(QStringLiteral("c.dng"), dngfixture::CameraDng(96, 64, Qt::red, QSize(48, 32), Qt::blue)));
+    QVERIFY(WritePhoto(dir.filePath(QStringLiteral("d.jpg")), 30, 20, Qt::red));
+    const IndexPlan plan = PlanIndex({dir.path()}, false, {}, true);
+    QCOMPARE(plan.pictures.size(), 4);
+    QCOMPARE(QList<QSize>(plan.sizes.begin(), plan.sizes.end()),
+             (QList<QSize>{QSize(64, 48), QSize(64, 96), QSize(96, 64), QSize(30, 20)}));
+    const IndexPlan asStored = PlanIndex({dir.path()}, false, {}, false);
+    QCOMPARE(asStored.sizes.at(1), QSize(96, 64));
 }
 
 QTEST_MAIN(TestIndex)

@@ -1,5 +1,9 @@
 // The index sheets on the command line: exit statuses, what standard error says, and that a
 // sheet written as PNG is exactly the page its own layout file exports to.
+#include "index/indexcommandline.h"
+#include "layoutfile/inifile.h"
+
+#include "fixtures.h"
 #include "photofixtures.h"
 #include "programrun.h"
 
@@ -11,14 +15,41 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+
 using namespace milfolio;
+
+namespace {
+
+QByteArray ReadBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
+}
+
+bool WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
 
 class TestIndexCommandLine : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void parse_data();
+    void parse();
     void usageErrors_data();
     void usageErrors();
+    void fullDiskWritesNothing_data();
+    void fullDiskWritesNothing();
+    void picturesFailingToDecode_data();
+    void picturesFailingToDecode();
+    void outputsAreNoInputs();
+    void defaultHeaderInTheInterfaceLanguage_data();
+    void defaultHeaderInTheInterfaceLanguage();
     void failuresExitOne();
     void unreadablePicturesAreListedAfterTheRun();
     void helpDocumentsTheIndex();
@@ -35,6 +66,85 @@ void TestIndexCommandLine::initTestCase()
     QVERIFY(QDir().mkpath(m_photos));
     for (int i = 0; i < 5; ++i)
         QVERIFY(WritePhoto(m_photos + QStringLiteral("/%1.jpg").arg(i), 30, 20, Qt::blue));
+}
+
+void TestIndexCommandLine::parse_data()
+{
+    // What each option value sets, the others keeping their defaults.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("perSheet");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<int>("titles");
+    QTest::addColumn<bool>("border");
+    QTest::addColumn<QString>("header"); // "<default>": the default, not given
+    QTest::addColumn<bool>("recursive");
+    QTest::addColumn<bool>("layouts");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QStringList>("inputs");
+    const int name = int(IndexOrder::Name), date = int(IndexOrder::Date);
+    const int full = int(IndexTitles::Name), stem = int(IndexTitles::Stem), none = int(IndexTitles::None);
+    const QString dflt = QStringLiteral("<default>");
+    const QStringList a{"a.jpg"};
+    QTest::newRow("defaults") << QStringList{"--index", "x.pdf", "a.jpg"} << 24 << name << full << false << dflt << false
+                              << false << 3 << a;
+    QTest::newRow("per page 6") << QStringList{"--index", "x.pdf", "--per-page", "6", "a.jpg"} << 6 << name << full
+                                << false << dflt << false << false << 3 << a;
+    QTest::newRow("per page=24") << QStringList{"--per-page=24", "--index=x.pdf", "a.jpg"} << 24 << name << full << false
+                                 << dflt << false << false << 3 << a;
+    QTest::newRow("sort date") << QStringList{"--index", "x.pdf", "--sort", "date", "a.jpg"} << 24 << date << full
+                               << false << dflt << false << false << 3 << a;
+    QTest::newRow("sort name") << QStringList{"--index", "x.pdf", "--sort=name", "a.jpg"} << 24 << name << full << false
+                               << dflt << false << false << 3 << a;
+    QTest::newRow("titles name") << QStringList{"--index", "x.pdf", "--titles", "name", "a.jpg"} << 24 << name << full
+                                 << false << dflt << false << false << 3 << a;
+    QTest::newRow("titles stem") << QStringList{"--index", "x.pdf", "--titles", "stem", "a.jpg"} << 24 << name << stem
+                                 << false << dflt << false << false << 3 << a;
+    QTest::newRow("titles none") << QStringList{"--index", "x.pdf", "--titles=none", "a.jpg"} << 24 << name << none
+                                 << false << dflt << false << false << 3 << a;
+    QTest::newRow("border") << QStringList{"--index", "x.pdf", "--border", "a.jpg"} << 24 << name << full << true << dflt
+                            << false << false << 3 << a;
+    QTest::newRow("header") << QStringList{"--index", "x.pdf", "--header", "{date} {page}", "a.jpg"} << 24 << name << full
+                            << false << "{date} {page}" << false << false << 3 << a;
+    QTest::newRow("no header") << QStringList{"--index", "x.pdf", "--header=", "a.jpg"} << 24 << name << full << false
+                               << "" << false << false << 3 << a;
+    QTest::newRow("recursive") << QStringList{"--index", "x.pdf", "--recursive", "a.jpg"} << 24 << name << full << false
+                               << dflt << true << false << 3 << a;
+    QTest::newRow("layouts") << QStringList{"--index", "x.pdf", "--layouts", "a.jpg"} << 24 << name << full << false
+                             << dflt << false << true << 3 << a;
+    QTest::newRow("scale") << QStringList{"--index", "x.png", "--scale", "7", "a.jpg"} << 24 << name << full << false
+                           << dflt << false << false << 7 << a;
+    QTest::newRow("inputs in order, after --") << QStringList{"b", "--index", "x.pdf", "a.jpg", "--", "-c.jpg"} << 24
+                                               << name << full << false << dflt << false << false << 3
+                                               << QStringList{"b", "a.jpg", "-c.jpg"};
+}
+
+void TestIndexCommandLine::parse()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, perSheet);
+    QFETCH(int, order);
+    QFETCH(int, titles);
+    QFETCH(bool, border);
+    QFETCH(QString, header);
+    QFETCH(bool, recursive);
+    QFETCH(bool, layouts);
+    QFETCH(int, scale);
+    QFETCH(QStringList, inputs);
+    const IndexCommandLine c = IndexCommandLine::parse(arguments);
+    QVERIFY(c.applies);
+    QCOMPARE(c.error, QString());
+    QCOMPARE(c.output, arguments.contains(QLatin1String("x.png")) ? QStringLiteral("x.png") : QStringLiteral("x.pdf"));
+    QCOMPARE(c.options.perSheet, perSheet);
+    QCOMPARE(int(c.options.order), order);
+    QCOMPARE(int(c.options.titles), titles);
+    QCOMPARE(c.options.border, border);
+    QCOMPARE(c.headerGiven, header != QLatin1String("<default>"));
+    if (c.headerGiven)
+        QCOMPARE(c.options.header, header);
+    QCOMPARE(c.recursive, recursive);
+    QCOMPARE(c.layouts, layouts);
+    QCOMPARE(c.scale, scale);
+    QCOMPARE(c.inputs, inputs);
 }
 
 void TestIndexCommandLine::usageErrors_data()
@@ -83,6 +193,165 @@ void TestIndexCommandLine::failuresExitOne()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
     QVERIFY(QFile(empty.path() + QStringLiteral("/x.pdf")).size() > 0);
+}
+
+void TestIndexCommandLine::fullDiskWritesNothing_data()
+{
+    // A disk that fills while the files are written (here: the system's limit on the size of
+    // a file, in blocks of 512 bytes) must leave no file, new or cut short, and an earlier PDF
+    // as it was.
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("pdf") << "index.pdf" << QStringList{} << 8;
+    QTest::newRow("png sheets") << "index.png" << QStringList{} << 8;
+    // The PDF of two tiny pictures without text is smaller than the limit; its layout file
+    // with 1000-character paths is not.
+    QTest::newRow("pdf with layouts") << "index.pdf"
+                                      << QStringList{"--layouts", "--titles", "none", "--header", "", "--per-page", "6"}
+                                      << 8;
+}
+
+void TestIndexCommandLine::fullDiskWritesNothing()
+{
+    QFETCH(QString, output);
+    QFETCH(QStringList, options);
+    QFETCH(int, limit);
+    QTemporaryDir dir;
+    // Pictures in a deep folder, so that the layout files' paths are long.
+    QString in = dir.path();
+    for (const char c : {'p', 'q', 'r', 's', 't'})
+        in += QLatin1Char('/') + QString(200, QLatin1Char(c));
+    QVERIFY(QDir().mkpath(in));
+    const bool small = output.endsWith(QLatin1String(".pdf")) && options.contains(QLatin1String("--layouts"));
+    for (int i = 0; i < (small ? 2 : 6); ++i)
+        QVERIFY(WritePhoto(in + QStringLiteral("/%1.jpg").arg(i), small ? 2 : 200, small ? 2 : 150,
+                           QColor::fromHsv(i * 50, 255, 255)));
+    const QString out = dir.path() + QStringLiteral("/") + output;
+    const QString oldPdf = dir.path() + QStringLiteral("/index.pdf");
+    QVERIFY(WriteBytes(oldPdf, "an earlier index"));
+
+    // Without the limit the run succeeds, and its largest file is over the limit.
+    {
+        QTemporaryDir free;
+        const Run run = Milfolio(QStringList{QStringLiteral("--index"), free.path() + QStringLiteral("/") + output}
+                                 + options + QStringList{in});
+        QCOMPARE(run.exitCode, 0);
+        qint64 largest = 0;
+        for (const QFileInfo &f : QDir(free.path()).entryInfoList(QDir::Files))
+            largest = qMax(largest, f.size());
+        QVERIFY2(largest > limit * 512, qPrintable(QString::number(largest)));
+        if (small) // the layout file is what the limit refuses
+            QVERIFY(QFileInfo(free.path() + QStringLiteral("/index.pdf")).size() < limit * 512);
+    }
+
+    const Run run = Milfolio(QStringList{QStringLiteral("--index"), out} + options + QStringList{in}, QString(), limit);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
+    QVERIFY2(run.err.endsWith(QStringLiteral(": %1\n").arg(qt_error_string(EFBIG))), qPrintable(run.err));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("index.pdf")});
+    QCOMPARE(ReadBytes(oldPdf), QByteArray("an earlier index"));
+}
+
+void TestIndexCommandLine::picturesFailingToDecode_data()
+{
+    // Pictures whose header is whole and whose data is cut off are found out only when
+    // decoded.
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<int>("good");
+    QTest::addColumn<int>("cut"); // named to sort after the good ones
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("a folder of them all, pdf") << "i.pdf" << 0 << 3 << 1 << QStringList{};
+    QTest::newRow("a folder of them all, png") << "i.png" << 0 << 3 << 1 << QStringList{};
+    QTest::newRow("the second sheet all cut") << "i.png" << 24 << 2 << 0 << QStringList{"i-01.png"};
+}
+
+void TestIndexCommandLine::picturesFailingToDecode()
+{
+    QFETCH(QString, output);
+    QFETCH(int, good);
+    QFETCH(int, cut);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, files);
+    QTemporaryDir dir;
+    const QString in = dir.path() + QStringLiteral("/in");
+    QVERIFY(QDir().mkpath(in));
+    for (int i = 0; i < good; ++i)
+        QVERIFY(WritePhoto(in + QStringLiteral("/a%1.jpg").arg(i, 2, 10, QLatin1Char('0')), 30, 20, Qt::blue));
+    QStringList cutNames;
+    for (int i = 0; i < cut; ++i) {
+        cutNames << in + QStringLiteral("/z%1.jpg").arg(i);
+        QVERIFY(QFile::copy(Fixture(QStringLiteral("truncated.jpg")), cutNames.last()));
+    }
+    const QString outFolder = dir.path() + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(outFolder));
+    const Run run = Milfolio({QStringLiteral("--index"), outFolder + QStringLiteral("/") + output, in});
+    QCOMPARE(run.exitCode, exitCode);
+    for (const QString &name : std::as_const(cutNames))
+        QVERIFY2(run.err.contains(QStringLiteral("milfolio: picture not found or not readable: %1\n").arg(name)),
+                 qPrintable(run.err));
+    QCOMPARE(run.err.count(QLatin1Char('\n')), cut + (exitCode == 0 ? 0 : 1));
+    QCOMPARE(QDir(outFolder).entryList(QDir::Files), files);
+}
+
+void TestIndexCommandLine::outputsAreNoInputs()
+{
+    QTemporaryDir dir;
+    const QString d = dir.path();
+    for (int i = 0; i < 24; ++i)
+        QVERIFY(WritePhoto(d + QStringLiteral("/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')), 30, 20, Qt::blue));
+
+    // Twice over the folder the sheets go into: the second run does not take the first's sheet.
+    for (int i = 0; i < 2; ++i) {
+        const Run run = Milfolio({QStringLiteral("--index"), d + QStringLiteral("/index.png"), d});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QString());
+        QVERIFY(QFile::exists(d + QStringLiteral("/index-01.png")));
+        QVERIFY(!QFile::exists(d + QStringLiteral("/index-02.png")));
+    }
+
+    // A picture named one by one that the run would write: refused in one line, untouched.
+    const QString picture = d + QStringLiteral("/a-01.png");
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QVERIFY(image.save(picture));
+    const QByteArray before = ReadBytes(picture);
+    const QStringList filesBefore = QDir(d).entryList(QDir::Files);
+    const Run run = Milfolio({QStringLiteral("--index"), d + QStringLiteral("/a.png"), picture, d + QStringLiteral("/p00.jpg")});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QStringLiteral("milfolio: cannot write '%1': it is one of the pictures\n").arg(picture));
+    QCOMPARE(ReadBytes(picture), before);
+    QCOMPARE(QDir(d).entryList(QDir::Files), filesBefore);
+}
+
+void TestIndexCommandLine::defaultHeaderInTheInterfaceLanguage_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<QString>("header");
+    QTest::newRow("English") << QByteArray("en_US.UTF-8") << "photos 1 / 1";
+    QTest::newRow("Japanese") << QByteArray("ja_JP.UTF-8") << "photos\u30001 / 1";
+}
+
+void TestIndexCommandLine::defaultHeaderInTheInterfaceLanguage()
+{
+    QFETCH(QByteArray, locale);
+    QFETCH(QString, header);
+    QTemporaryDir dir;
+    const QString out = dir.path() + QStringLiteral("/i.pdf");
+    // The program's language comes from its locale, as for the window.
+    const QByteArray saved = qgetenv("LC_ALL");
+    const QByteArray savedLanguage = qgetenv("LANGUAGE");
+    qputenv("LC_ALL", locale);
+    qunsetenv("LANGUAGE");
+    const Run run = Milfolio({QStringLiteral("--index"), out, QStringLiteral("--layouts"), m_photos});
+    qputenv("LC_ALL", saved);
+    qputenv("LANGUAGE", savedLanguage);
+    QCOMPARE(run.exitCode, 0);
+    QFile layout(dir.path() + QStringLiteral("/i-01.ini"));
+    QVERIFY(layout.open(QIODevice::ReadOnly));
+    const IniFile ini = IniFile::fromBytes(layout.readAll());
+    QCOMPARE(ini.readString(QStringLiteral("cmnt0"), QStringLiteral("text"), QString()), header);
 }
 
 void TestIndexCommandLine::unreadablePicturesAreListedAfterTheRun()

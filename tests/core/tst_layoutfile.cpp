@@ -9,6 +9,7 @@
 #include "fixtures.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -131,7 +132,7 @@ private slots:
         const LayoutReader reader(IniFile::fromBytes(Golden("contents.ini")));
         QCOMPARE(reader.storedLayoutPath(), QStringLiteral("/home/u/写真～/2005/layout.ini"));
         QCOMPARE(reader.storedPageWidth(), 840);
-        const QStringList missing = reader.applyPage(m, true, QStringLiteral("/x/layout.ini"), kNothingExists);
+        const QStringList missing = reader.applyPage(m, true, QStringLiteral("/x/layout.ini"), kNothingExists).names;
         reader.applyComments(m, true);
         QCOMPARE(missing, (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
         QCOMPARE(m.Font, (PageFont{QStringLiteral("ＭＳ 明朝"), 128, 0x0000FF, 1, 840 * 9 / 630, 3}));
@@ -188,7 +189,7 @@ private slots:
 
         PageModel opened(openedAt, m_loader);
         const LayoutReader reader = LayoutReader::fromFile(path);
-        QCOMPARE(reader.applyPage(opened, true, path, FileSystemPathExists), QStringList());
+        QVERIFY(reader.applyPage(opened, true, path, FileSystemPathExists).empty());
         reader.applyComments(opened, true);
 
         const float ratio = static_cast<float>(double(210 * openedAt) / (210 * savedAt));
@@ -283,7 +284,7 @@ private slots:
         QCOMPARE(m.LoadPictureIntoSlot(Fixture("portrait400x600.jpg"), 0).status, LoadOutcome::Loaded);
         SetComment(m, 0, 0, 0, 0, 0, 0, QStringLiteral("mine"));
         const LayoutReader reader(IniFile::fromBytes(Golden("bare.ini")));
-        QCOMPARE(reader.applyPage(m, false, QString(), kNothingExists), QStringList());
+        QVERIFY(reader.applyPage(m, false, QString(), kNothingExists).empty());
         reader.applyComments(m, false);
         QCOMPARE(m.Slots[0].FileName, Fixture("portrait400x600.jpg"));
         QCOMPARE(m.Frames[3].Left, 30);
@@ -405,13 +406,70 @@ private slots:
 
         PageModel m(3, m_loader);
         const LayoutReader reader = LayoutReader::fromFile(layout);
-        QCOMPARE(reader.applyPage(m, true, layout, FileSystemPathExists),
-                 (QStringList{QStringLiteral("garbage.jpg"), QStringLiteral("gone.jpg")}));
+        const PicturesNotLoaded notLoaded = reader.applyPage(m, true, layout, FileSystemPathExists);
+        QCOMPARE(notLoaded.names, (QStringList{QStringLiteral("garbage.jpg"), QStringLiteral("gone.jpg")}));
+        // The picture that is there is no missing file: it says why it could not be read, in
+        // the words opening it directly uses.
+        QCOMPARE(notLoaded.missing, QStringList{QStringLiteral("gone.jpg")});
+        PageModel direct(3, m_loader);
+        const LoadOutcome opened = direct.LoadPictureIntoSlot(Fixture("garbage.jpg"), 0);
+        QCOMPARE(opened.status, LoadOutcome::Failed);
+        QVERIFY(opened.error.contains(Fixture("garbage.jpg")));
+        QCOMPARE(notLoaded.unreadable, QStringList{opened.error});
         reader.applyComments(m, true);
         QVERIFY(m.Slots[0].FileName.isEmpty());
         QCOMPARE(m.Slots[2].FileName, Fixture("landscape600x400.jpg"));
         QCOMPARE(m.Frames[23].Height, 4);
         QCOMPARE(m.Comments[0].Text, QStringLiteral("c"));
+    }
+
+    // A crash in the middle of a save leaves the save's temporary file beside the layout; the
+    // next save of that layout that succeeds removes it, and nothing else.
+    void aSaveRemovesLeftoversOfEarlierSaves_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("other");    // the file beside it
+        QTest::addColumn<QString>("kind");     // file, folder, link
+        QTest::addColumn<bool>("saveFails");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("temporary file of a save") << "page.ini" << "page.ini.aZ3kQx" << "file" << false << true;
+        QTest::newRow("upper case and digits") << "page.ini" << "page.ini.QW12RT" << "file" << false << true;
+        QTest::newRow("wildcards in the name") << "[a]*?.ini" << "[a]*?.ini.Xy7abc" << "file" << false << true;
+        QTest::newRow("the save failed") << "page.ini" << "page.ini.aZ3kQx" << "file" << true << false;
+        QTest::newRow("a person's backup") << "page.ini" << "page.ini.backup" << "file" << false << false;
+        QTest::newRow("five characters") << "page.ini" << "page.ini.aZ3kQ" << "file" << false << false;
+        QTest::newRow("seven characters") << "page.ini" << "page.ini.aZ3kQxy" << "file" << false << false;
+        QTest::newRow("not a letter or digit") << "page.ini" << "page.ini.aZ-kQx" << "file" << false << false;
+        QTest::newRow("another layout's") << "page.ini" << "other.ini.aZ3kQx" << "file" << false << false;
+        QTest::newRow("a name ending in the layout's") << "page.ini" << "mypage.ini.aZ3kQx" << "file" << false << false;
+        QTest::newRow("other letter case") << "page.ini" << "Page.ini.aZ3kQx" << "file" << false << false;
+        QTest::newRow("a folder") << "page.ini" << "page.ini.aZ3kQx" << "folder" << false << false;
+        QTest::newRow("a link") << "page.ini" << "page.ini.aZ3kQx" << "link" << false << false;
+    }
+    void aSaveRemovesLeftoversOfEarlierSaves()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, other);
+        QFETCH(QString, kind);
+        QFETCH(bool, saveFails);
+        QFETCH(bool, removed);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(layout);
+        const QString beside = dir.filePath(other);
+        QVERIFY(WriteFile(dir.filePath(QStringLiteral("target")), "kept"));
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(beside));
+        else if (kind == QLatin1String("link"))
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("target")), beside));
+        else
+            QVERIFY(WriteFile(beside, "[レイアウト]\r\nfile=")); // cut short, as a crash leaves it
+        PageModel m(3, m_loader);
+        const auto shortWrite = [](QIODevice &file, const QByteArray &bytes) { return file.write(bytes.left(5)); };
+        const QString failure = saveFails ? LayoutWriter::save(path, m, false, shortWrite) : LayoutWriter::save(path, m, false);
+        QCOMPARE(failure.isEmpty(), !saveFails);
+        QCOMPARE(QFileInfo::exists(beside), !removed);
+        QCOMPARE(QFileInfo(beside).isSymLink(), kind == QLatin1String("link"));
+        QCOMPARE(ReadFile(dir.filePath(QStringLiteral("target"))), QByteArray("kept"));
     }
 
     void savingKeepsOtherSectionsAndKeys()
@@ -439,7 +497,7 @@ private slots:
         PageModel back(3, m_loader);
         const LayoutReader reader = LayoutReader::fromFile(path);
         QCOMPARE(reader.storedLayoutPath(), path);
-        QCOMPARE(reader.applyPage(back, true, path, kNothingExists), QStringList{QStringLiteral("서울.jpg")});
+        QCOMPARE(reader.applyPage(back, true, path, kNothingExists).missing, QStringList{QStringLiteral("서울.jpg")});
         reader.applyComments(back, true);
         QCOMPARE(back.Comments[0].Text, QStringLiteral("Ελλάδα\r\n😀"));
     }

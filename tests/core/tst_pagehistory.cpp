@@ -150,6 +150,31 @@ private slots:
         QVERIFY(!p.history.isClean());
     }
 
+    // Recovered work: the history starts at it, nothing leads back to the page before, and no
+    // undo or redo reaches a saved state until the page is saved.
+    void startUnsavedHasNoSavedState()
+    {
+        Page p;
+        p.model.Options.titl = false;
+        p.history.commit(StepKind::View);
+        p.model.LoadPictureIntoSlot(QStringLiteral("/a.jpg"), -1); // the recovered page
+        p.history.startUnsaved();
+        QVERIFY(!p.history.isClean());
+        QCOMPARE(p.history.stack().count(), 0);
+        const PageContent recovered = p.content();
+        p.model.Options.waku = true;
+        QVERIFY(p.history.commit(StepKind::View));
+        p.history.undo();
+        QVERIFY(!p.history.isClean());
+        QCOMPARE(p.content(), recovered);
+        p.history.undo(); // nothing further back
+        QCOMPARE(p.content(), recovered);
+        p.history.redo();
+        QVERIFY(!p.history.isClean());
+        p.history.setClean(); // saved
+        QVERIFY(p.history.isClean());
+    }
+
     // Undo at another screen scale gives the earlier page as a scale change would show it;
     // the scale itself stays.
     void undoAfterAScaleChange()

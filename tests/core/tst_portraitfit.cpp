@@ -50,16 +50,19 @@ private slots:
         QTest::addColumn<int>("pw"); // picture width : height
         QTest::addColumn<int>("ph");
         QTest::addColumn<bool>("grid");
-        for (int ppm : {3, 4})
+        // At 2 px/mm the 5 mm gap under a row is narrower than the title line.
+        for (int ppm : {2, 3, 4})
             for (bool six : {false, true})
                 for (bool grid : {false, true})
-                    for (auto [pw, ph] : {std::pair{3, 4}, {2, 3}, {9, 16}}) {
+                    for (auto [pw, ph] : {std::pair{3, 4}, {2, 3}, {9, 16}, {1, 1}}) {
                         // A slot in the last row: in 6-up it would run off the paper.
                         const int slot = six ? 5 : 22;
                         QTest::addRow("%d px/mm %s %s %d:%d", ppm, six ? "6-up" : "24-up", grid ? "grid" : "no grid",
                                       ph, pw)
                             << ppm << six << slot << pw << ph << grid;
                     }
+        // Narrower than one grid step at the cell's height: the frame keeps one step.
+        QTest::addRow("3 px/mm 24-up grid 10:1 strip") << 3 << false << 22 << 1 << 10 << true;
     }
     void fittedIntoTheCell()
     {
@@ -80,29 +83,39 @@ private slots:
         const int colMm = 18 + (180 / columns) * (slot % columns);
         const int colWidthMm = 180 / columns - 5;
         const int topMm = 29 + (240 / rows) * (slot / columns);
-        const int cellMm = 240 / rows - 5;
+        const int pitchMm = 240 / rows;
+        const int cellMm = pitchMm - 5;
+        // The title line under the frame stays above the next row.
+        const int titleHeight = TextExtent(m.pageQFont(), m.Slots[slot].Title).height();
+        const int cell = qMin(cellMm * ppm, pitchMm * ppm - titleHeight);
         const double aspect = double(ph) / pw;
         const SlotFrame &f = m.Frames[slot];
         QVERIFY(f.Visible);
         QCOMPARE(f.Top, topMm * ppm);
+        bool inCell = true;
         if (!grid) {
-            QCOMPARE(f.Height, cellMm * ppm);
-            QVERIFY(std::abs(f.Width - cellMm * ppm / aspect) <= 0.5);
+            QCOMPARE(f.Height, cell);
+            QVERIFY(std::abs(f.Width - cell / aspect) <= 0.5);
             QCOMPARE(f.Left, colMm * ppm + (colWidthMm * ppm - f.Width) / 2);
         } else {
-            // Whole 5 mm steps, the widest whose height stays in the cell; the left edge on
-            // the grid point at or just left of centre.
-            const int widthMm = 5 * int(std::floor(cellMm / aspect / 5));
+            // Whole 5 mm steps, the widest whose height stays in the cell, but never less than
+            // one step; the left edge on the grid point at or just left of centre.
+            const int steps = int(std::floor(cell / aspect / (5 * ppm)));
+            inCell = steps >= 1;
+            const int widthMm = 5 * qMax(1, steps);
             QCOMPARE(f.Width, widthMm * ppm);
             QCOMPARE(f.Height, int(std::lround(widthMm * ppm * aspect)));
-            QVERIFY(f.Height <= cellMm * ppm);
             const int offsetMm = 5 * ((colWidthMm - widthMm) / 2 / 5);
             QCOMPARE(f.Left, (colMm + offsetMm) * ppm);
         }
-        // Inside its cell: nothing reaches the next row or the neighbouring column.
+        // Inside its cell: nothing reaches the neighbouring column, nor (unless one grid step
+        // is already too tall) the next row, the title included.
         QVERIFY(f.Left >= colMm * ppm);
         QVERIFY(f.Left + f.Width <= (colMm + colWidthMm) * ppm);
-        QVERIFY(f.Top + f.Height <= (topMm + cellMm) * ppm);
+        if (inCell) {
+            QVERIFY(f.Top + f.Height <= (topMm + cellMm) * ppm);
+            QVERIFY(f.Top + f.Height + titleHeight <= (topMm + pitchMm) * ppm);
+        }
     }
 
     void oneMillimetreGridStepsByMillimetres()
@@ -174,7 +187,8 @@ private slots:
     }
     void optionOffDrawsTheUnfittedPage()
     {
-        // The golden pages were drawn before portraits could be fitted.
+        // The golden pages were drawn before portraits could be fitted (the 24-up one again once
+        // the numbered empty frames lay beneath the pictures).
         QFETCH(bool, six);
         PageModel m(2, loader);
         Put(m, 0, Shot(60, 80, Qt::red));

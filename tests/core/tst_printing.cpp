@@ -69,6 +69,16 @@ int InkIn(const QImage &image, const QRect &rect)
     return n;
 }
 
+// A file "photo.jpg" in `dir` holding `bytes` (the loaders here never read it, only its stamp).
+QString WriteStampedFile(const QTemporaryDir &dir, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
 bool IsRed(QRgb c)
 {
     return qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80;
@@ -321,11 +331,9 @@ private slots:
         QFETCH(int, change);
         QFETCH(bool, fromCopy);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("photo.jpg"));
+        const QString path = WriteStampedFile(dir, "first");
+        QVERIFY(!path.isEmpty());
         QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write("first"), qint64(5));
-        file.close();
         SolidLoader loader;
         loader.color = Qt::blue;
         PageModel model(3, loader);
@@ -351,6 +359,68 @@ private slots:
         QCOMPARE(sheet.pixel(380, 420), fromCopy ? qRgb(0, 0, 255) : qRgb(0, 255, 0));
         QCOMPARE(report.fromScreenCopy, fromCopy ? QStringList{path} : QStringList{});
         QCOMPARE(loader.calls.size(), fromCopy ? 0 : 1); // a changed file is not decoded at all
+    }
+
+    // The page's own decode prints when it has the pixels the print needs (300 dpi over the
+    // frame): the file is decoded once. A frame the copy does not cover is decoded again.
+    void screenCopyThatCoversThePrintIsNotDecodedAgain_data()
+    {
+        QTest::addColumn<int>("frameWidth"); // page pixels at 3 a millimetre, 3:2 frames
+        QTest::addColumn<QSize>("fullSize");
+        QTest::addColumn<int>("printDecodes");
+        // 40 mm: the screen asks for 240 pixels, libjpeg's 1/8 gives 750, the print needs 473.
+        QTest::newRow("40 mm frame, camera photo") << 120 << QSize(6000, 4000) << 0;
+        // 100 mm: 600 asked, 750 given, 1182 needed.
+        QTest::newRow("100 mm frame, camera photo") << 300 << QSize(6000, 4000) << 1;
+        QTest::newRow("100 mm frame, small picture shown whole") << 300 << QSize(400, 300) << 0;
+    }
+    void screenCopyThatCoversThePrintIsNotDecodedAgain()
+    {
+        QFETCH(int, frameWidth);
+        QFETCH(QSize, fullSize);
+        QFETCH(int, printDecodes);
+        // Decodes as libjpeg scales: the smallest of 1/8, 1/4, 1/2 and 1/1 that covers the side
+        // asked for; blue the first time, green after.
+        class ScalingLoader : public PictureLoader {
+        public:
+            explicit ScalingLoader(QSize full)
+                : m_full(full)
+            {
+            }
+            mutable int calls = 0;
+            LoadedPicture load(const QString &, int targetSide, bool) const override
+            {
+                int denominator = 8;
+                while (denominator > 1 && targetSide > 0 && qMax(m_full.width(), m_full.height()) / denominator < targetSide)
+                    denominator /= 2;
+                LoadedPicture out;
+                out.picture.image = QImage(m_full / denominator, QImage::Format_RGB32);
+                out.picture.image.fill(calls++ == 0 ? Qt::blue : Qt::green);
+                out.picture.fullSize = m_full;
+                return out;
+            }
+
+        private:
+            QSize m_full;
+        };
+        QTemporaryDir dir;
+        const QString path = WriteStampedFile(dir, "photo");
+        QVERIFY(!path.isEmpty());
+        ScalingLoader loader(fullSize);
+        PageModel model(3, loader);
+        // Free placement keeps the frame where it is put.
+        model.Options.s__6 = false;
+        model.Options.s_24 = false;
+        model.setFrameGeometry(0, 30, 30, frameWidth, frameWidth * 2 / 3);
+        QCOMPARE(model.LoadPictureIntoSlot(path, 0).status, LoadOutcome::Loaded);
+        model.redraw();
+        QCOMPARE(loader.calls, 1);
+        SheetReport report;
+        const QImage sheet = PaintToImage(model, loader, &report);
+        QCOMPARE(loader.calls, 1 + printDecodes);
+        QVERIFY(report.fromScreenCopy.isEmpty());
+        // Inside the frame, away from its border: the decode the sheet took.
+        QCOMPARE(sheet.pixel(200, 200), printDecodes > 0 ? qRgb(0, 255, 0) : qRgb(0, 0, 255));
     }
 
     void removedFileNeverSeenPrintsFromTheScreenCopy()

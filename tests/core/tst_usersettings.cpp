@@ -160,16 +160,20 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("writable"); // whether a later change reaches the file
-        QTest::newRow("binary garbage") << "garbage" << true;
-        QTest::newRow("values of the wrong kind") << "wrong" << true;
-        QTest::newRow("a folder in the file's place") << "folder" << false;
-        QTest::newRow("a file in the folder's place") << "blocked" << false;
-        QTest::newRow("empty file") << "empty" << true;
+        QTest::addColumn<QStringList>("recent"); // the recent layouts read
+        QTest::newRow("binary garbage") << "garbage" << true << QStringList();
+        QTest::newRow("values of the wrong kind") << "wrong" << true << QStringList{"/ok.ini"};
+        QTest::newRow("a folder in the file's place") << "folder" << false << QStringList();
+        QTest::newRow("a file in the folder's place") << "blocked" << false << QStringList();
+        QTest::newRow("empty file") << "empty" << true << QStringList();
+        // Written by hand or by another program: the first eight, as the menu shows them.
+        QTest::newRow("twelve recent layouts") << "twelve" << true << Paths(QStringLiteral(""), 1, 8);
     }
     void unusableFilesGiveTheDefaults()
     {
         QFETCH(QString, kind);
         QFETCH(bool, writable);
+        QFETCH(QStringList, recent);
         QTemporaryDir dir;
         QString file = dir.filePath(QStringLiteral("milfolio.conf"));
         if (kind == QLatin1String("garbage")) {
@@ -182,6 +186,11 @@ private slots:
                                     "layoutSaveFolder=/a, /b\n"
                                     "[recentLayouts]\nsize=2000000000\n1\\path=not/absolute.ini\n2\\path=/ok.ini\n"
                                     "3\\path=/ok.ini\n4\\path=\n"));
+        } else if (kind == QLatin1String("twelve")) {
+            QByteArray list = "[recentLayouts]\nsize=12\n";
+            for (int i = 1; i <= 12; ++i)
+                list += QStringLiteral("%1\\path=/page%1.ini\n").arg(i).toUtf8();
+            QVERIFY(WriteFile(file, list));
         } else if (kind == QLatin1String("folder")) {
             QVERIFY(QDir().mkdir(file));
         } else if (kind == QLatin1String("blocked")) {
@@ -195,7 +204,7 @@ private slots:
         QCOMPARE(settings.folder(Folder::Pictures), QString());
         QCOMPARE(settings.folder(Folder::LayoutOpen), QString());
         QCOMPARE(settings.folder(Folder::LayoutSave), QString());
-        QCOMPARE(settings.recentLayouts(), kind == QLatin1String("wrong") ? QStringList{"/ok.ini"} : QStringList());
+        QCOMPARE(settings.recentLayouts(), recent);
         QCOMPARE(settings.dialogFolder(Folder::Pictures), UserSettings::startFolder());
 
         settings.addRecentLayout(QStringLiteral("/new.ini"));

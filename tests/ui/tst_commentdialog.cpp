@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTest>
 
 #include <array>
@@ -178,6 +180,49 @@ private slots:
         QCOMPARE(f.exec(), int(QDialog::Rejected));
         WhenModal(&f, [&f] { f.close(); });
         QCOMPARE(f.exec(), int(QDialog::Rejected));
+    }
+
+    void multiLineBoxShowsThreeLines_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("Japanese") << false;
+        QTest::newRow("English") << true;
+    }
+    void multiLineBoxShowsThreeLines()
+    {
+        QFETCH(bool, english);
+        TForm2 f(nullptr, english ? InterfaceLanguage::English : InterfaceLanguage::Japanese);
+        f.show();
+        const QSize single = f.size();
+        const QRect ok = f.Button1->geometry();
+        f.CheckBox2->click();
+        QVERIFY(f.Memo1->isVisible());
+        QTest::keyClicks(f.Memo1, QStringLiteral("first"));
+        QTest::keyClick(f.Memo1, Qt::Key_Return);
+        QTest::keyClicks(f.Memo1, QStringLiteral("second"));
+        QTest::keyClick(f.Memo1, Qt::Key_Return);
+        QTest::keyClicks(f.Memo1, QStringLiteral("third"));
+        QCOMPARE(f.memoText(), QStringLiteral("first\r\nsecond\r\nthird"));
+        // Every line is in sight, the first one too.
+        QCOMPARE(f.Memo1->verticalScrollBar()->value(), 0);
+        for (int line = 0; line < 3; ++line) {
+            const QRect r = f.Memo1->cursorRect(QTextCursor(f.Memo1->document()->findBlockByNumber(line)));
+            QVERIFY2(r.top() >= 0 && r.bottom() < f.Memo1->viewport()->height(), qPrintable(QString::number(line)));
+        }
+        // The dialog grew to hold the box; nothing overlaps and everything stays inside it.
+        QVERIFY(f.height() > single.height());
+        QCOMPARE(f.minimumSize(), f.maximumSize());
+        const QList<QWidget *> shown{f.RadioButton1, f.RadioButton2, f.RadioButton3, f.RadioButton4, f.Button1,
+                                     f.Button2, f.CheckBox1, f.CheckBox2, f.Memo1};
+        for (int i = 0; i < shown.size(); ++i) {
+            QVERIFY(f.rect().contains(shown[i]->geometry()));
+            for (int j = i + 1; j < shown.size(); ++j)
+                QVERIFY2(!shown[i]->geometry().intersects(shown[j]->geometry()), qPrintable(QStringLiteral("%1/%2").arg(i).arg(j)));
+        }
+        // One line again: the dialog as it was.
+        f.CheckBox2->click();
+        QCOMPARE(f.size(), single);
+        QCOMPARE(f.Button1->geometry(), ok);
     }
 
     void lineBreakSwitchesBoxes()

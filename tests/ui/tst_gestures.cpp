@@ -3,6 +3,7 @@
 #include "app/widgetdialogs.h"
 #include "interaction/screencursor.h"
 #include "fixedworkarea.h"
+#include "page/pagerenderer.h"
 #include "page/pageview.h"
 #include "scripteddialogs.h"
 #include "pictures/filepictureloader.h"
@@ -617,6 +618,79 @@ private slots:
         QCOMPARE(h.model().Comments[0].Text.isEmpty(), commentsGone);
         QCOMPARE(h.model().Comments[1].Text.isEmpty(), commentsGone);
         QCOMPARE(h.model().Comments[0].Anchor, AnchorTop | AnchorLeft);
+    }
+
+    void emptyFramesStayBelowPicturesAndTitles()
+    {
+        // Six large photos; a small move takes the page to free placement, where the 18 other
+        // frames show as numbered empty frames at their 24-up places, across the photos.
+        Harness h;
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(h.model().LoadPictureIntoSlot(Fixture(QStringLiteral("landscape600x400.jpg")), i).status, LoadOutcome::Loaded);
+        h.w().menu_view_s__6->trigger();
+        const QPoint grab = h.frameRect(0).center();
+        h.drag(0, grab, {grab + QPoint(4, 4), grab + QPoint(8, 8)});
+        QVERIFY(!h.w().menu_view_s__6->isChecked());
+        QVERIFY(h.w().menu_view_kara->isChecked());
+
+        // What shows at every few pixels of the photos and of their titles.
+        const auto checkPictures = [&h] {
+            QWidget *const page = h.view();
+            for (int i = 0; i < 6; ++i) {
+                const QRect picture = h.frameRect(i);
+                const QRect title = TitleRect(h.model(), i);
+                QVERIFY(!title.isEmpty());
+                for (int y = picture.top(); y <= title.bottom(); y += 3) {
+                    for (int x = picture.left(); x <= picture.right(); x += 3) {
+                        const QPoint p(x, y);
+                        if (picture.contains(p))
+                            QVERIFY2(page->childAt(p) == h.frame(i), qPrintable(QStringLiteral("picture %1 at %2,%3").arg(i).arg(x).arg(y)));
+                        else if (title.contains(p))
+                            QVERIFY2(page->childAt(p) == nullptr, qPrintable(QStringLiteral("title %1 at %2,%3").arg(i).arg(x).arg(y)));
+                    }
+                }
+            }
+        };
+        checkPictures();
+        // The empty frames are still shown, where they cover neither.
+        int shown = 0;
+        QPoint onEmpty;
+        int emptySlot = -1;
+        for (int i = 6; i < kSlotCount; ++i) {
+            if (h.frame(i)->isHidden())
+                continue;
+            ++shown;
+            for (int y = 0; y < h.frame(i)->height() && emptySlot < 0; y += 2) {
+                const QPoint p = h.frame(i)->pos() + QPoint(h.frame(i)->width() / 2, y);
+                if (h.view()->childAt(p) == h.frame(i)) {
+                    onEmpty = p;
+                    emptySlot = i;
+                }
+            }
+        }
+        QVERIFY(shown >= 6);
+        QVERIFY(emptySlot >= 0);
+        // A click on an empty frame brings it to the front of the empty frames only.
+        h.drag(emptySlot, onEmpty, {});
+        QCOMPARE(h.model().stackingOrder().back(), emptySlot);
+        QCOMPARE(h.view()->childAt(onEmpty), h.frame(emptySlot));
+        checkPictures();
+
+        // An empty frame partly beneath a photo takes a picture: it comes to the front whole.
+        int covered = -1;
+        for (int i = 6; i < kSlotCount && covered < 0; ++i) {
+            for (int p = 0; p < 6; ++p) {
+                if (!h.frame(i)->isHidden() && h.frameRect(i).intersects(h.frameRect(p)))
+                    covered = i;
+            }
+        }
+        QVERIFY(covered >= 0);
+        QCOMPARE(h.model().LoadPictureIntoSlot(Fixture(QStringLiteral("portrait400x600.jpg")), covered).status, LoadOutcome::Loaded);
+        const QRect whole = h.frameRect(covered);
+        for (int y = whole.top(); y <= whole.bottom(); y += 3) {
+            for (int x = whole.left(); x <= whole.right(); x += 3)
+                QVERIFY2(h.view()->childAt(QPoint(x, y)) == h.frame(covered), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        }
     }
 
     void stripExtensions()

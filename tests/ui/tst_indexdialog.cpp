@@ -2,6 +2,7 @@
 // the sheets as a PDF with their layout files, printing a range of sheets, cancelling.
 #include "index/indexcommands.h"
 #include "index/indexdialog.h"
+#include "settings/usersettings.h"
 
 #include "photofixtures.h"
 #include "windowharness.h"
@@ -65,6 +66,7 @@ private slots:
     void savesPdfWithLayoutFiles();
     void printsTheChosenRangeOfSheets();
     void cancellingWritesNothing();
+    void fileDialogsStartWhereTheUserLeftThem();
 };
 
 void TestIndexDialog::listCountsAndButtons()
@@ -154,6 +156,7 @@ void TestIndexDialog::savesPdfWithLayoutFiles()
     const QStringList photos = Photos(dir.path() + QStringLiteral("/in"), 30);
     WindowHarness h;
     ScriptedDialogs &dialogs = h.dialogs;
+    UserSettings settings;
     const QImage pageBefore = h.model().composite();
     // The save dialog cancelled first: back to the dialog with the list kept.
     dialogs.indexAnswers << [&](IndexDialogState &s) {
@@ -165,7 +168,7 @@ void TestIndexDialog::savesPdfWithLayoutFiles()
     };
     dialogs.files << QString() << dir.path() + QStringLiteral("/trip");
     int shown = 0;
-    IndexCommands commands(h.model(), dialogs, h.loader);
+    IndexCommands commands(h.model(), dialogs, h.loader, settings);
     commands.setProgress([&](int sheet, int sheets) {
         shown = sheet;
         return sheets == 2;
@@ -200,6 +203,7 @@ void TestIndexDialog::printsTheChosenRangeOfSheets()
     const QStringList photos = Photos(dir.path() + QStringLiteral("/in"), 5 * 6);
     WindowHarness h;
     ScriptedDialogs &dialogs = h.dialogs;
+    UserSettings settings;
     dialogs.indexAnswers << [&](IndexDialogState &s) {
         s.pictures = photos;
         s.options.perSheet = 6;
@@ -214,7 +218,7 @@ void TestIndexDialog::printsTheChosenRangeOfSheets()
         return true;
     };
     QList<int> sheets;
-    IndexCommands commands(h.model(), dialogs, h.loader);
+    IndexCommands commands(h.model(), dialogs, h.loader, settings);
     commands.setProgress([&](int sheet, int) {
         sheets << sheet;
         return true;
@@ -236,19 +240,75 @@ void TestIndexDialog::cancellingWritesNothing()
     old.close();
     WindowHarness h;
     ScriptedDialogs &dialogs = h.dialogs;
+    UserSettings settings;
     dialogs.indexAnswers << [&](IndexDialogState &s) {
         s.pictures = photos;
         s.layouts = true;
         return IndexDialogState::SavePdf;
     };
     dialogs.files << pdf;
-    IndexCommands commands(h.model(), dialogs, h.loader);
+    IndexCommands commands(h.model(), dialogs, h.loader, settings);
     commands.setProgress([&](int sheet, int) { return sheet < 2; });
     commands.run();
+    // Cancelling the job leaves the dialog open, list and all.
+    QCOMPARE(dialogs.log.filter(QStringLiteral("index:")),
+             (QStringList{QStringLiteral("index: 0 pictures"), QStringLiteral("index: 50 pictures")}));
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("old"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("trip.pdf")});
     QCOMPARE(dialogs.log.filter(QStringLiteral("error:")), QStringList());
+}
+
+void TestIndexDialog::fileDialogsStartWhereTheUserLeftThem()
+{
+    QTemporaryDir dir;
+    const QString in = dir.path() + QStringLiteral("/trip");
+    const QString other = dir.path() + QStringLiteral("/other");
+    const QString out = dir.path() + QStringLiteral("/sheets");
+    const QStringList photos = Photos(in, 3);
+    const QStringList more = Photos(other, 1);
+    QVERIFY(QDir().mkpath(out));
+
+    // The dialog's add buttons start in the folder it is given and hand back the one last used.
+    ScriptedDialogs scripted;
+    IndexDialog d(scripted);
+    IndexDialogState given;
+    given.pictureFolder = in + QLatin1Char('/');
+    d.setState(given);
+    scripted.pictureFileLists << more;
+    d.addFilesButton()->click();
+    QCOMPARE(scripted.log.last(), QStringLiteral("openpictures: ") + in + QLatin1Char('/'));
+    QCOMPARE(d.state().pictureFolder, other);
+    scripted.files << in;
+    d.addFolderButton()->click();
+    QVERIFY(scripted.log.last().endsWith(QStringLiteral(": ") + other));
+    QCOMPARE(d.state().pictureFolder, in);
+
+    // The command starts the dialog in the picture folder of the settings, keeps the folder
+    // the user went to, and proposes the PDF by the pictures' folder where sheets were saved last.
+    WindowHarness h;
+    ScriptedDialogs &dialogs = h.dialogs;
+    UserSettings settings;
+    settings.setFolder(UserSettings::Folder::Pictures, other);
+    settings.setFolder(UserSettings::Folder::IndexSave, out);
+    QString seen;
+    dialogs.indexAnswers << [&](IndexDialogState &s) {
+        seen = s.pictureFolder;
+        s.pictures = photos;
+        s.pictureFolder = in;
+        return IndexDialogState::SavePdf;
+    };
+    const QString saved = dir.path() + QStringLiteral("/done/trip.pdf");
+    QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/done")));
+    dialogs.files << saved;
+    IndexCommands commands(h.model(), dialogs, h.loader, settings);
+    commands.setProgress([](int, int) { return true; });
+    commands.run();
+    QCOMPARE(seen, other + QLatin1Char('/'));
+    QCOMPARE(settings.folder(UserSettings::Folder::Pictures), in);
+    QVERIFY(dialogs.log.contains(QStringLiteral("savepdf: ") + out + QStringLiteral("/trip.pdf")));
+    QVERIFY(QFile::exists(saved));
+    QCOMPARE(settings.folder(UserSettings::Folder::IndexSave), dir.path() + QStringLiteral("/done"));
 }
 
 QTEST_MAIN(TestIndexDialog)

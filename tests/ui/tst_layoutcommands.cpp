@@ -254,7 +254,14 @@ private slots:
         h.dialogs.files << newRoot + "/lay/l.ini";
         h.dialogs.answers << true;
         h.open();
-        QCOMPARE(h.dialogs.log.last(), QStringLiteral("confirm: ファイル a.jpg , bad.jpg , c.jpg が見つかりません。"));
+        // The damaged picture is there: not "not found" but why it could not be read, in the
+        // words a drop of the same file gives.
+        Harness direct;
+        direct.window->HandleDroppedFiles({newRoot + "/img/bad.jpg"});
+        QCOMPARE(direct.dialogs.log.size(), 1);
+        QVERIFY(direct.dialogs.log.first().startsWith(QStringLiteral("error: ") + newRoot + "/img/bad.jpg"));
+        QCOMPARE(h.dialogs.log.mid(h.dialogs.log.size() - 2),
+                 (QStringList{QStringLiteral("confirm: ファイル a.jpg , c.jpg が見つかりません。"), direct.dialogs.log.first()}));
         QCOMPARE(h.model().Slots[1].FileName, newRoot + "/img/good.jpg");
         QVERIFY(h.model().Slots[2].FileName.isEmpty());
         QCOMPARE(h.model().Comments[0].Text, QStringLiteral("still read"));

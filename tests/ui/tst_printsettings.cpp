@@ -36,6 +36,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QFontInfo>
 #include <QTest>
 #include <QUrl>
 
@@ -408,11 +409,11 @@ private slots:
         dialog.underlineBox()->click();
         dialog.strikeOutBox()->click();
         const PageFont chosen = dialog.pageFont();
-        QCOMPARE(chosen.name, QStringLiteral("IPAMincho"));
+        QCOMPARE(chosen.name, QStringLiteral("ＭＳ 明朝"));
         QCOMPARE(chosen.size, 14);
         QCOMPARE(chosen.style, StyleUnderline | StyleStrikeOut);
         QCOMPARE(chosen.color, 0x000000FFu);
-        QCOMPARE(dialog.sample()->font().family(), QStringLiteral("IPAMincho"));
+        QCOMPARE(QFontInfo(dialog.sample()->font()).family(), QStringLiteral("IPAMincho"));
         QVERIFY(dialog.sample()->font().underline());
 
         // A plain colour among the sixteen opens selected.
@@ -421,6 +422,36 @@ private slots:
         PageFontDialog second(blue);
         QCOMPARE(second.colorChooser()->currentText(), QStringLiteral("青"));
         QCOMPARE(second.sample()->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    }
+
+    // The chooser lists the IPA fonts under their English family names or, under a Japanese
+    // system locale, their Japanese ones; a layout file names the face the same either way.
+    void fontDialogStoresOneNameInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("IPAMincho") << "IPAMincho" << "ＭＳ 明朝";
+        QTest::newRow("IPA明朝") << "IPA明朝" << "ＭＳ 明朝";
+        QTest::newRow("IPAGothic") << "IPAGothic" << "ＭＳ ゴシック";
+        QTest::newRow("IPAゴシック") << "IPAゴシック" << "ＭＳ ゴシック";
+        QTest::newRow("IPAPMincho") << "IPAPMincho" << "ＭＳ Ｐ明朝";
+        QTest::newRow("IPA P明朝") << "IPA P明朝" << "ＭＳ Ｐ明朝";
+        QTest::newRow("IPA Pゴシック") << "IPA Pゴシック" << "ＭＳ Ｐゴシック";
+        QTest::newRow("Latin face as named") << LatinFamily() << LatinFamily();
+    }
+    void fontDialogStoresOneNameInEveryLanguage()
+    {
+        QFETCH(QString, listed);
+        QFETCH(QString, stored);
+        InstallFontSubstitutions();
+        PageFont font;
+        font.name = QStringLiteral("Some Other Face");
+        PageFontDialog dialog(font);
+        dialog.familyChooser()->setCurrentFont(QFont(listed));
+        QCOMPARE(dialog.pageFont().name, stored);
+        QCOMPARE(FaceNameOfFamily(listed), stored);
+        // The stored name draws with the face chosen.
+        QCOMPARE(QFontInfo(ToQFont(dialog.pageFont())).family(), QFontInfo(QFont(listed)).family());
     }
 
     // Every style, on a Japanese face that has only a regular style and on a Latin one: the

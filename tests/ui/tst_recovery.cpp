@@ -15,11 +15,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace milfolio;
 
 namespace {
 
 const QString kOffer = QStringLiteral("yesno: 前回保存されなかった変更があります。復元しますか？");
+// The unsaved-changes question as it is put about recovered work: No discards it, and it says so.
+const QString kDiscard = QStringLiteral("yesnocancel: 復元した変更はまだ保存されていません。保存しますか？\n"
+                                        "「いいえ」を選ぶと、復元した変更は破棄されます。");
+const QString kAside = QStringLiteral("error: 前回保存されなかった変更のファイルを読み込めませんでした。次の名前で残してあります：\n");
 constexpr int kDelayMs = 10;
 
 QStringList Files(const QString &folder)
@@ -48,6 +54,28 @@ bool SamePage(const PageContent &a, const PageContent &b)
             return false;
     }
     return a.Comments == b.Comments && a.Options == b.Options && a.Font == b.Font && a.LineSpacingMm == b.LineSpacingMm;
+}
+
+// The page a layout file opens to, with its contents, in a window of its own.
+PageContent Opened(const QString &layout)
+{
+    WindowHarness h;
+    h.window->layoutCommands()->openLayoutWithContents(layout);
+    return h.model();
+}
+
+// Whether `work` is still somewhere the user can get it back from: on the window's page, in
+// the layout file `saved`, or in one of the recovery files of `folder`.
+bool Kept(const PageContent &work, WindowHarness &window, const QString &saved, const QString &folder)
+{
+    if (SamePage(window.model(), work))
+        return true;
+    if (QFile::exists(saved) && SamePage(Opened(saved), work))
+        return true;
+    const QStringList left = QDir(folder).entryList({QStringLiteral("recovery-*.ini")}, QDir::Files);
+    return std::any_of(left.cbegin(), left.cend(), [&](const QString &name) {
+        return SamePage(Opened(QDir(folder).filePath(name)), work);
+    });
 }
 
 // The PID of a process that was killed just now.
@@ -147,6 +175,83 @@ private slots:
         QTRY_VERIFY(QFile::exists(again.window->recovery()->path()));
     }
 
+    // Recovered work exists nowhere but on its page: whatever comes next (a layout named on
+    // the command line, the work of a second crashed window, closing, undo) and whatever the
+    // answers, it stays on the page, is saved, stays in a recovery file, or is thrown away by
+    // a No to a question that says so.
+    void recoveredWorkIsNeverLostUnasked_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<int>("choice"); // the answer to the unsaved-changes question
+        QTest::addColumn<bool>("saveTo"); // Yes: whether the save dialog is given a file
+        const std::pair<const char *, Dialogs::Choice> choices[] = {
+            {"yes", Dialogs::Choice::Yes}, {"no", Dialogs::Choice::No}, {"cancel", Dialogs::Choice::Cancel}};
+        for (const char *then : {"command-line layout", "second crashed window", "close", "undo, close"}) {
+            for (const auto &[name, choice] : choices) {
+                QTest::addRow("%s, %s", then, name) << then << int(choice) << true;
+                if (choice == Dialogs::Choice::Yes)
+                    QTest::addRow("%s, yes, save cancelled", then) << then << int(choice) << false;
+            }
+        }
+    }
+    void recoveredWorkIsNeverLostUnasked()
+    {
+        QFETCH(QString, then);
+        QFETCH(int, choice);
+        QFETCH(bool, saveTo);
+        QTemporaryDir dir;
+        const QString saved = dir.filePath(QStringLiteral("saved.ini"));
+        const bool second = then == QLatin1String("second crashed window");
+        std::vector<PageContent> works;
+        {
+            // Running at the same time, so that neither is offered the other's work.
+            std::vector<std::unique_ptr<WindowHarness>> crashed;
+            for (int n = 0; n < (second ? 2 : 1); ++n) {
+                WindowHarness &w = *crashed.emplace_back(std::make_unique<WindowHarness>());
+                w.window->startRecovery(dir.path(), kDelayMs);
+                MakeWork(w, dir.filePath(QStringLiteral("origin%1.ini").arg(n)));
+                if (n == 1)
+                    w.window->menu_view_grid->trigger(); // two works that differ
+                QTRY_VERIFY(QFile::exists(w.window->recovery()->path()));
+                works.push_back(w.model());
+            }
+        } // gone without a clean close
+        // The layout named on the command line: another page altogether.
+        const QString named = dir.filePath(QStringLiteral("named.ini"));
+        {
+            WindowHarness other;
+            other.window->HandleDroppedFiles({Fixture(QStringLiteral("portrait400x600.jpg"))});
+            other.dialogs.answers = {true};
+            other.dialogs.files = {named};
+            other.window->menu_file_layo_save->trigger();
+            QVERIFY(QFile::exists(named));
+        }
+
+        WindowHarness next;
+        next.window->show();
+        next.dialogs.answers = {true, true, true}; // restore each, then contents when saving
+        next.dialogs.choices = {Dialogs::Choice(choice)};
+        if (saveTo)
+            next.dialogs.files = {saved};
+        // As the program starts: the offers, then the layout on the command line.
+        next.window->startRecovery(dir.path(), kDelayMs);
+        if (then == QLatin1String("command-line layout"))
+            next.window->layoutCommands()->openLayoutWithContents(named);
+        if (then.startsWith(QLatin1String("undo")))
+            next.window->menu_edit_undo->trigger();
+        if (then.endsWith(QLatin1String("close")))
+            next.window->close();
+
+        QCOMPARE(next.dialogs.log.count(kOffer), second ? 2 : 1);
+        const bool discardAsked = next.dialogs.log.contains(kDiscard);
+        const bool discarded = discardAsked && Dialogs::Choice(choice) == Dialogs::Choice::No;
+        for (const PageContent &work : works)
+            QVERIFY2(discarded || Kept(work, next, saved, dir.path()), "recovered work lost without being asked");
+        // The question is asked about recovered work only, never the plain one.
+        QVERIFY(!next.dialogs.log.contains(QStringLiteral("yesnocancel: レイアウトが変更されています。保存しますか？")));
+        QVERIFY(discardAsked); // every way on leaves the recovered page
+    }
+
     void declinedIsDeleted()
     {
         QTemporaryDir dir;
@@ -235,15 +340,25 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         file.close();
+        // A second one, told of in the same message.
+        const QString other = dir.path() + QStringLiteral("/recovery-3-3.ini");
+        QVERIFY(QFile::copy(left, other));
         WindowHarness next;
         next.window->startRecovery(dir.path(), kDelayMs);
-        QVERIFY(next.dialogs.log.isEmpty());
         QVERIFY(!QFile::exists(left));
-        const QStringList kept = Files(dir.path()).filter(QStringLiteral("recovery-2-2.ini.damaged-"));
-        QCOMPARE(kept.size(), 1);
-        QFile aside(dir.path() + QLatin1Char('/') + kept.first());
-        QVERIFY(aside.open(QIODevice::ReadOnly));
-        QCOMPARE(aside.readAll(), bytes);
+        QVERIFY(!QFile::exists(other));
+        QStringList kept;
+        for (const QString &name : {QStringLiteral("recovery-2-2.ini"), QStringLiteral("recovery-3-3.ini")}) {
+            const QStringList found = Files(dir.path()).filter(name + QStringLiteral(".damaged-"));
+            QCOMPARE(found.size(), 1);
+            kept << dir.path() + QLatin1Char('/') + found.first();
+            QFile aside(kept.last());
+            QVERIFY(aside.open(QIODevice::ReadOnly));
+            QCOMPARE(aside.readAll(), bytes);
+        }
+        // One message naming where each was put, in whichever order the two equally old files come.
+        QVERIFY(next.dialogs.log == QStringList{kAside + kept.join(QLatin1Char('\n'))}
+                || next.dialogs.log == QStringList{kAside + kept[1] + QLatin1Char('\n') + kept[0]});
         // The start went on: the page works and keeps its own recovery file.
         QVERIFY(next.window->recovery()->held());
         next.window->HandleDroppedFiles({Fixture(QStringLiteral("landscape600x400.jpg"))});

@@ -17,6 +17,7 @@
 #include "settings/helpcommands.h"
 #include "settings/pagefontdialog.h"
 #include "settings/taboutbox.h"
+#include "slots/pictureproperties.h"
 #include "slots/slotcommands.h"
 
 #include "fixtures.h"
@@ -27,11 +28,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -83,6 +87,39 @@ QString MessageBoxShown(const std::function<void()> &ask)
     });
     ask();
     return shown;
+}
+
+// Runs `open`, hands the modal dialog it shows to `look` and closes it again; false when no
+// dialog was shown.
+bool WhileModal(const std::function<void()> &open, const std::function<void(QWidget *)> &look)
+{
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            seen = true;
+            look(w);
+            w->close();
+        }
+    });
+    open();
+    return seen;
+}
+
+// The narrowest window that shows `title` whole: the title in the title bar's font, and on
+// each side of it (window managers centre it) room for three buttons as high as the bar.
+int TitleNeeds(const QString &title)
+{
+    const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+    return metrics.horizontalAdvance(title) + 6 * (metrics.height() + 10);
+}
+
+// The texts of all of `w`'s labels.
+QStringList LabelTexts(const QWidget *w)
+{
+    QStringList texts;
+    for (const QLabel *l : w->findChildren<QLabel *>())
+        texts << l->text();
+    return texts;
 }
 
 class RecordingOpener : public DocumentOpener {
@@ -293,9 +330,10 @@ QList<Probe> Probes()
              WidgetDialogs dialogs;
              return MessageBoxShown([&] { dialogs.information(QStringLiteral("i")); }).section(QLatin1Char('|'), 0, 1)
                  + QLatin1Char('/') + MessageBoxShown([&] { dialogs.confirmYesNo(QStringLiteral("q")); }).section(QLatin1Char('|'), 0, 1)
-                 + QLatin1Char('/') + MessageBoxShown([&] { dialogs.error(QStringLiteral("e")); }).section(QLatin1Char('|'), 0, 1);
+                 + QLatin1Char('/') + MessageBoxShown([&] { dialogs.error(QStringLiteral("e")); }).section(QLatin1Char('|'), 0, 1)
+                 + QLatin1Char('/') + MessageBoxShown([&] { dialogs.confirmYesNoCancel(QStringLiteral("s")); }).section(QLatin1Char('|'), 0, 1);
          },
-         QStringLiteral("情報|i/確認|q/ミルフォリオ|e"), QStringLiteral("Information|i/Confirm|q/Milfolio|e")},
+         QStringLiteral("情報|i/確認|q/ミルフォリオ|e/確認|s"), QStringLiteral("Information|i/Confirm|q/Milfolio|e/Confirm|s")},
     };
 }
 
@@ -390,6 +428,116 @@ private slots:
         }
         // The buttons stay centred under the text box.
         QVERIFY(qAbs((form.Button1->x() - form.Edit1->x()) - (form.Edit1->geometry().right() - form.Button2->geometry().right())) <= 1);
+    }
+
+    void dialogsAreWideEnoughForTheirTitles_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("Japanese") << false;
+        QTest::newRow("English") << true;
+    }
+    void dialogsAreWideEnoughForTheirTitles()
+    {
+        QFETCH(bool, english);
+        const InterfaceLanguage language = english ? InterfaceLanguage::English : InterfaceLanguage::Japanese;
+        const QList<QTranslator *> installed = InstallInterfaceLanguage(*QCoreApplication::instance(), language);
+        WidgetDialogs dialogs(nullptr, language);
+        PictureProperties properties{QStringLiteral("port23.jpg"), QStringLiteral("/home/user/Pictures"), 123456,
+                                     QDateTime(QDate(2026, 3, 7), QTime(9, 5, 2)), QSize(4000, 3000)};
+        QString text = QStringLiteral("5");
+        PageFont font;
+        CommentDialogState comment = DialogStateForEdit(struct_cmnt{AnchorTop, 10, 10, 0, 0, QStringLiteral("a")});
+        IndexDialogState index;
+        const QList<std::pair<const char *, std::function<void()>>> opened = {
+            {"line spacing", [&] { dialogs.inputQuery(QCoreApplication::translate("milfolio::CommentCommands", "改行量（ｍｍ）"),
+                                                      QCoreApplication::translate("milfolio::CommentCommands", "改行量（ｍｍ）を入力して下さい。"), text); }},
+            {"properties", [&] { dialogs.pictureProperties(properties); }},
+            {"font", [&] { dialogs.chooseFont(font); }},
+            {"comment", [&] { dialogs.commentDialog(comment); }},
+            {"about", [&] { dialogs.about(QStringLiteral("Milfolio"), QStringLiteral("Ver.2.13"), QString(), QString()); }},
+            {"index sheets", [&] { dialogs.indexSheets(index); }},
+        };
+        QStringList narrow;
+        for (const auto &[where, open] : opened) {
+            QString title;
+            int minimum = 0, width = 0;
+            QVERIFY2(WhileModal(open, [&](QWidget *w) {
+                         title = w->windowTitle();
+                         minimum = w->minimumWidth();
+                         width = w->width();
+                     }),
+                     where);
+            QVERIFY(!title.isEmpty());
+            if (minimum < TitleNeeds(title) || width < TitleNeeds(title))
+                narrow << QStringLiteral("%1 \"%2\": %3 (at least %4) of %5").arg(QString::fromUtf8(where), title).arg(width).arg(minimum).arg(TitleNeeds(title));
+        }
+        qDeleteAll(installed);
+        QVERIFY2(narrow.isEmpty(), qPrintable(narrow.join(QLatin1Char('\n'))));
+    }
+
+    void indexProgressDotsSitOnTheBaseline()
+    {
+        // The windows' font is the Japanese one, whose "…" is three raised, centred dots; an
+        // English text ends its words with dots on the line.
+        const QList<QTranslator *> installed = InstallInterfaceLanguage(*QCoreApplication::instance(), InterfaceLanguage::English);
+        const QString text = QCoreApplication::translate("milfolio::IndexCommands", "索引シートを作成中… %1 / %2");
+        qDeleteAll(installed);
+        QVERIFY(text.startsWith(QLatin1String("Creating index sheets")));
+        const QString words = text.section(QLatin1Char(' '), 0, 2);
+        qsizetype end = words.size();
+        while (end > 0 && !words.at(end - 1).isLetter())
+            --end;
+        const QString dots = words.mid(end);
+        QVERIFY(!dots.isEmpty());
+        QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+        font.setPixelSize(48);
+        const QFontMetrics metrics(font);
+        QImage image(metrics.horizontalAdvance(dots) + 8, metrics.height() + 8, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const int baseline = 4 + metrics.ascent();
+        {
+            QPainter painter(&image);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(4, baseline, dots);
+        }
+        int lowestInk = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 128)
+                    lowestInk = y;
+            }
+        }
+        QVERIFY(lowestInk >= 0);
+        QVERIFY2(lowestInk >= baseline - metrics.ascent() / 10,
+                 qPrintable(QStringLiteral("ink ends %1 pixels above the baseline").arg(baseline - lowestInk)));
+    }
+
+    void propertiesInTheFormatsOfTheLanguage_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("modified");
+        QTest::addColumn<QString>("size");
+        QTest::newRow("Japanese") << false << "2026/03/07 09:05:02" << "1,234,567 バイト";
+        QTest::newRow("English") << true << "Saturday, March 7, 2026, 9:05:02 AM" << "1,234,567 bytes";
+    }
+    void propertiesInTheFormatsOfTheLanguage()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, modified);
+        QFETCH(QString, size);
+        const InterfaceLanguage language = english ? InterfaceLanguage::English : InterfaceLanguage::Japanese;
+        const QList<QTranslator *> installed = InstallInterfaceLanguage(*QCoreApplication::instance(), language);
+        WidgetDialogs dialogs(nullptr, language);
+        const PictureProperties properties{QStringLiteral("a.jpg"), QStringLiteral("/p"), 1234567,
+                                           QDateTime(QDate(2026, 3, 7), QTime(9, 5, 2)), QSize(6, 4)};
+        QStringList texts;
+        const bool shown = WhileModal([&] { dialogs.pictureProperties(properties); }, [&](QWidget *w) { texts = LabelTexts(w); });
+        qDeleteAll(installed);
+        QVERIFY(shown);
+        QVERIFY2(texts.contains(modified), qPrintable(texts.join(QLatin1Char('|'))));
+        QVERIFY2(texts.contains(size), qPrintable(texts.join(QLatin1Char('|'))));
+        QCOMPARE(ModifiedText(properties.modified, language), modified);
     }
 
     void helpOpensTheManualOfTheInterfaceLanguage_data()

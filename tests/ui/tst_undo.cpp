@@ -223,43 +223,53 @@ private slots:
         }
     }
 
-    // Cancelled or failed commands, and those that change no millimetre of the page, are no step.
+    // Cancelled or failed commands, and those that change no millimetre of the page, are no step,
+    // and none of them but the save marks the page saved (a page marked saved loses its
+    // recovery file).
     void noStepWithoutAChange()
     {
-        const QList<std::pair<const char *, std::function<void(Harness &)>>> cases{
-            {"title cancelled", [](Harness &h) { h.pictureMenu(0, &SlotCommands::popu_menu_titl); }},
-            {"title unchanged", [](Harness &h) {
+        struct Case {
+            const char *what;
+            bool modifiedAfter;
+            std::function<void(Harness &)> act;
+        };
+        const QList<Case> cases{
+            {"title cancelled", true, [](Harness &h) { h.pictureMenu(0, &SlotCommands::popu_menu_titl); }},
+            {"title unchanged", true, [](Harness &h) {
                  h.dialogs.inputs << std::make_pair(true, h.model().Slots[0].Title);
                  h.pictureMenu(0, &SlotCommands::popu_menu_titl);
              }},
-            {"font cancelled", [](Harness &h) { h.w().menu_sett_font->trigger(); }},
-            {"comment dialog cancelled", [](Harness &h) { h.pageMenu(QPoint(400, 860), &CommentCommands::pop2_menu_cmnt); }},
-            {"line spacing refused", [](Harness &h) {
+            {"font cancelled", true, [](Harness &h) { h.w().menu_sett_font->trigger(); }},
+            {"comment dialog cancelled", true, [](Harness &h) { h.pageMenu(QPoint(400, 860), &CommentCommands::pop2_menu_cmnt); }},
+            {"line spacing refused", true, [](Harness &h) {
                  h.dialogs.inputs << std::make_pair(true, QStringLiteral("0"));
                  h.w().menu_sett_crlf->trigger();
              }},
-            {"picture that cannot be read", [](Harness &h) {
+            {"picture that cannot be read", true, [](Harness &h) {
                  h.dialogs.files << Fixture("garbage.jpg");
                  h.w().menu_file_open->trigger();
              }},
-            {"layout dialog cancelled", [](Harness &h) { h.w().menu_file_layo_open->trigger(); }},
-            {"click on the top frame", [](Harness &h) {
+            {"layout dialog cancelled", true, [](Harness &h) { h.w().menu_file_layo_open->trigger(); }},
+            {"click on the top frame", true, [](Harness &h) {
                  h.dragFrame(1, h.centre(1), h.centre(1)); // slot 1 loaded last: on top already
              }},
-            {"scale larger and smaller", [](Harness &h) {
+            {"scale larger and smaller", true, [](Harness &h) {
                  h.w().menu_sett_scal_larg->trigger();
                  h.w().menu_sett_scal_smal->trigger();
              }},
-            {"print cancelled", [](Harness &h) { h.w().menu_file_prnt->trigger(); }},
-            {"save", [](Harness &h) { h.save(QStringLiteral("%1/other.ini").arg(h.dir.path())); }},
+            {"print cancelled", true, [](Harness &h) { h.w().menu_file_prnt->trigger(); }},
+            {"save", false, [](Harness &h) { h.save(QStringLiteral("%1/other.ini").arg(h.dir.path())); }},
         };
-        for (const auto &[what, act] : cases) {
+        for (const auto &[what, modifiedAfter, act] : cases) {
             Harness h;
             const int count = h.w().history().stack().count();
             const QString undoText = h.w().menu_edit_undo->text();
+            QVERIFY2(h.w().isWindowModified(), what); // the harness's drop and comment are unsaved
             act(h);
             QVERIFY2(h.w().history().stack().count() == count, what);
             QCOMPARE(h.w().menu_edit_undo->text(), undoText);
+            QVERIFY2(h.w().isWindowModified() == modifiedAfter, what);
+            QVERIFY2(h.w().history().isClean() != modifiedAfter, what);
         }
     }
 

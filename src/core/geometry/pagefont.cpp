@@ -7,17 +7,42 @@
 
 namespace milfolio {
 
+namespace {
+
+// The Windows Japanese faces and the IPA fonts that stand in for them, metric-compatible, so
+// text measures the same. Fontconfig lists each IPA font under an English and a Japanese family
+// name, and Qt shows whichever the system locale prefers.
+struct FaceTwin {
+    const char16_t *windows;  // as a Japanese Windows names it in a layout file
+    const char16_t *english;  // the same face's English Windows name
+    const char16_t *ipa;      // the IPA family's English name
+    const char16_t *ipaJapanese;
+};
+constexpr std::array<FaceTwin, 4> kFaceTwins = {{
+    {u"ＭＳ Ｐゴシック", u"MS PGothic", u"IPAPGothic", u"IPA Pゴシック"},
+    {u"ＭＳ ゴシック", u"MS Gothic", u"IPAGothic", u"IPAゴシック"},
+    {u"ＭＳ Ｐ明朝", u"MS PMincho", u"IPAPMincho", u"IPA P明朝"},
+    {u"ＭＳ 明朝", u"MS Mincho", u"IPAMincho", u"IPA明朝"},
+}};
+
+} // namespace
+
 void InstallFontSubstitutions()
 {
-    // The IPA fonts are metric-compatible with the MS fonts, so text measures the same.
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
-    QFont::insertSubstitution(QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
-    QFont::insertSubstitution(QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("IPAPMincho"));
-    QFont::insertSubstitution(QStringLiteral("MS PMincho"), QStringLiteral("IPAPMincho"));
-    QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"));
-    QFont::insertSubstitution(QStringLiteral("MS Mincho"), QStringLiteral("IPAMincho"));
+    for (const FaceTwin &twin : kFaceTwins) {
+        QFont::insertSubstitution(QString::fromUtf16(twin.windows), QString::fromUtf16(twin.ipa));
+        QFont::insertSubstitution(QString::fromUtf16(twin.english), QString::fromUtf16(twin.ipa));
+    }
+}
+
+QString FaceNameOfFamily(const QString &family)
+{
+    for (const FaceTwin &twin : kFaceTwins) {
+        if (family.compare(QString::fromUtf16(twin.ipa), Qt::CaseInsensitive) == 0
+            || family.compare(QString::fromUtf16(twin.ipaJapanese), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf16(twin.windows);
+    }
+    return family;
 }
 
 int PointsToPixels(int points)

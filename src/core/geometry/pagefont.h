@@ -34,6 +34,11 @@ struct PageFont {
 // Registers installed metric twins for the Windows Japanese faces (IPA fonts for the MS fonts).
 void InstallFontSubstitutions();
 
+// The face name a layout file stores for installed font family `family`, the same whatever
+// the interface language: the Windows Japanese face an IPA font stands in for ("ＭＳ 明朝"
+// for IPAMincho, listed as "IPA明朝" under a Japanese locale); any other family as named.
+QString FaceNameOfFamily(const QString &family);
+
 // Pixel size for a point size, drawn at 96 dpi whatever the screen (9 pt gives 12 px).
 int PointsToPixels(int points);
 

@@ -109,6 +109,7 @@ IndexCommandLine IndexCommandLine::parse(const QStringList &arguments)
             if (found < 0)
                 return missing("--header");
             c.options.header = value;
+            c.headerGiven = true;
         } else if ((found = take("--scale")) != 0) {
             bool ok = false;
             const int n = value.toInt(&ok, 10);
@@ -153,7 +154,8 @@ QString IndexCommandLine::helpText(const QString &program)
                "  --border         draw a border round each picture\n"
                "  --header TEXT    the line at the top of each sheet; {folder}, {page},\n"
                "                   {pages} and {date} are filled in; '' for none\n"
-               "                   (default '{folder}\u3000{page} / {pages}')\n"
+               "                   (default '{folder} {page} / {pages}', in Japanese with\n"
+               "                   a full-width space)\n"
                "  --recursive      take the pictures of the folders below as well\n"
                "  --layouts        also write a layout file per sheet, NAME-01.ini, ...\n"
                "  --scale N        page pixels per millimetre of the PNG sheets\n"
@@ -173,7 +175,10 @@ int RunIndexCommand(const IndexCommandLine &command, const PictureLoader &loader
     style.lineSpacingMm = fresh.LineSpacingMm;
     style.exif = fresh.Options.exif;
 
-    const IndexPlan plan = PlanIndex(command.inputs, command.recursive, command.options, style.exif);
+    IndexOptions options = command.options;
+    if (!command.headerGiven)
+        options.header = DefaultIndexHeader(); // parsed before any translation was installed
+    const IndexPlan plan = PlanIndex(command.inputs, command.recursive, options, style.exif);
     bool shown = false;
     const IndexProgress progress = [&](int sheet, int sheets) {
         if (progressOnErr) {

@@ -19,6 +19,7 @@ struct IndexCommandLine {
     QString error;          // a usage error, exit status 2; empty when the line is sound
     QString output;
     IndexOptions options;
+    bool headerGiven = false; // --header was given; otherwise the run takes DefaultIndexHeader()
     bool recursive = false;
     bool layouts = false;
     int scale = 3;          // page pixels per mm
@@ -31,7 +32,8 @@ struct IndexCommandLine {
     static QString helpText(const QString &program);
 };
 
-// Runs the index command: writes the sheets, lists unreadable pictures on `err` after the run
+// Runs the index command: writes the sheets (with the default header in the language of the
+// translation installed when none was given), lists unreadable pictures on `err` after the run
 // and shows "milfolio: sheet N / M" on it while working when `progressOnErr` is set. Returns
 // the exit status (0 written, 1 not written). Needs a QGuiApplication.
 int RunIndexCommand(const IndexCommandLine &command, const PictureLoader &loader, std::FILE *err,

@@ -15,6 +15,7 @@ struct IndexDialogState {
     bool recursive = false; // folders added bring the pictures of their subfolders too
     IndexOptions options;
     bool layouts = false;   // also write a layout file per sheet beside the PDF
+    QString pictureFolder;  // where the add-file and add-folder dialogs start; the last one used
 };
 
 } // namespace milfolio

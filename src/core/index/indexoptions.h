@@ -2,6 +2,7 @@
 
 #include "geometry/pagefont.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace milfolio {
@@ -19,8 +20,13 @@ enum class IndexTitles {
     None  // no titles
 };
 
-// The header printed when none is given: the folder, then "page / pages".
-inline const QString kDefaultIndexHeader = QStringLiteral("{folder}\u3000{page} / {pages}");
+// The header printed when none is given: the folder, then "page / pages", apart by a
+// full-width space in Japanese and an ordinary one in the English translation (a full-width
+// space in a Latin font is a gap of no meaning). Follows the translation installed.
+inline QString DefaultIndexHeader()
+{
+    return QCoreApplication::translate("milfolio::IndexOptions", "{folder}　{page} / {pages}");
+}
 
 // How an index of many pictures is laid out over its sheets.
 struct IndexOptions {
@@ -28,7 +34,7 @@ struct IndexOptions {
     IndexOrder order = IndexOrder::Name;
     IndexTitles titles = IndexTitles::Name;
     bool border = false;
-    QString header = kDefaultIndexHeader; // empty: no header
+    QString header = DefaultIndexHeader(); // empty: no header
 };
 
 // What the sheets take over from the page they are made from: its font, line spacing and

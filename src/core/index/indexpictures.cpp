@@ -6,7 +6,6 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <libexif/exif-data.h>
 
@@ -29,7 +28,9 @@ bool Readable(const QString &path)
 QStringList PicturesInFolder(const QString &folder, bool recursive)
 {
     QStringList found;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+    // Hidden files and folders are left out: memory cards carry "._NAME.jpg" twins of every
+    // photo from other systems, and thumbnail caches hide in dot folders.
+    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot,
                     recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -100,15 +101,7 @@ void SortPictures(QStringList &paths, IndexOrder order)
 
 QSize ProbePictureSize(const QString &path, bool upright)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(upright);
-    QSize size = reader.size();
-    if (!size.isValid())
-        return QSize();
-    size = QSize(qAbs(size.width()), qAbs(size.height()));
-    if (upright && (reader.transformation() & QImageIOHandler::TransformationRotate90))
-        size.transpose();
-    return size;
+    return PictureFileSize(path, upright);
 }
 
 } // namespace milfolio

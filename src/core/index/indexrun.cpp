@@ -2,6 +2,7 @@
 
 #include "index/indexpictures.h"
 #include "index/indexsheets.h"
+#include "layoutfile/checkedsavefile.h"
 #include "layoutfile/inifile.h"
 #include "layoutfile/layoutwriter.h"
 #include "page/pagemodel.h"
@@ -12,6 +13,7 @@
 #include "print/sheetpainter.h"
 #include "program/product.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QDir>
 #include <QHash>
@@ -20,10 +22,11 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QSet>
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <thread>
 
@@ -141,63 +144,84 @@ public:
     {
     }
 
-    // Returns false when cancelled.
+    // Returns false when cancelled. Sheet `first` begins at its planned first picture; a
+    // picture found unreadable only when decoded gives its place to the next one, so that the
+    // later pictures move up and only the last sheet is short.
     bool run(int first, int last, const IndexProgress &progress, const Sink &sink, IndexOutcome &outcome)
     {
         const int sheets = m_plan.sheetCount();
-        std::unique_ptr<Prefetch> current = start(first);
+        const int per = m_plan.options.perSheet;
+        const int count = static_cast<int>(m_plan.pictures.size());
+        int next = first * per; // the first picture not yet handed to a decode
+        const auto startAt = [&]() -> std::unique_ptr<Prefetch> {
+            if (next >= count)
+                return nullptr;
+            std::unique_ptr<Prefetch> p = start(next);
+            next += static_cast<int>(p->jobs().size());
+            return p;
+        };
+        std::unique_ptr<Prefetch> ahead = startAt();
+        struct Ready {
+            DecodeJob job;
+            LoadedPicture picture;
+        };
+        std::deque<Ready> ready; // decoded and readable, on no sheet yet
         for (int s = first; s <= last; ++s) {
-            const std::vector<DecodeJob> jobs = current->jobs();
-            std::vector<LoadedPicture> decoded = current->take();
-            std::unique_ptr<Prefetch> next = s < last ? start(s + 1) : nullptr;
+            // Enough readable pictures for the sheet, the following ones decoding meanwhile.
+            while (ready.size() < static_cast<size_t>(per) && ahead) {
+                const std::vector<DecodeJob> jobs = ahead->jobs();
+                std::vector<LoadedPicture> decoded = ahead->take();
+                ahead = startAt();
+                for (size_t k = 0; k < decoded.size(); ++k) {
+                    if (decoded[k].ok())
+                        ready.push_back(Ready{jobs[k], std::move(decoded[k])});
+                    else
+                        outcome.unreadable << jobs[k].path;
+                }
+            }
+            if (ready.empty())
+                break;
             if (progress && !progress(s + 1, sheets))
                 return false;
 
             QStringList pictures;
             std::vector<float> aspects;
             SheetCache cache(m_loader, m_target.screen, m_style.exif);
-            for (size_t k = 0; k < decoded.size(); ++k) {
-                if (!decoded[k].ok()) {
-                    outcome.unreadable << jobs[k].path;
-                    continue;
-                }
-                pictures << jobs[k].path;
-                aspects.push_back(AspectOf(decoded[k].picture.fullSize));
-                cache.put(jobs[k].path, jobs[k].targetSide, decoded[k]);
+            while (!ready.empty() && pictures.size() < per) {
+                const Ready &r = ready.front();
+                pictures << r.job.path;
+                aspects.push_back(AspectOf(r.picture.picture.fullSize));
+                cache.put(r.job.path, r.job.targetSide, r.picture);
+                ready.pop_front();
             }
-            decoded.clear();
-            if (!pictures.isEmpty()) {
-                PageModel page(m_ppm, m_noLoader);
-                BuildSheetPage(page, pictures, aspects, m_plan.options, m_style, header(s, sheets));
-                if (!m_target.screen) {
-                    // The sheet holds its decoded pictures with their files' stamps, as a page in
-                    // the window does, so that printing takes each from the decode made for it.
-                    const StampingLoader stamped(cache);
-                    for (int i = 0; i < kSlotCount; ++i)
-                        if (!page.Slots[i].FileName.isEmpty())
-                            page.Pictures[i] = stamped.load(page.Slots[i].FileName, 1, m_style.exif).picture;
-                }
-                if (!sink(s, page, cache))
-                    return false;
-                ++outcome.sheets;
+            PageModel page(m_ppm, m_noLoader);
+            BuildSheetPage(page, pictures, aspects, m_plan.options, m_style, header(pictures.first(), s, sheets));
+            if (!m_target.screen) {
+                // The sheet holds its decoded pictures with their files' stamps, as a page in
+                // the window does, so that printing takes each from the decode made for it.
+                const StampingLoader stamped(cache);
+                for (int i = 0; i < kSlotCount; ++i)
+                    if (!page.Slots[i].FileName.isEmpty())
+                        page.Pictures[i] = stamped.load(page.Slots[i].FileName, 1, m_style.exif).picture;
             }
-            current = std::move(next);
+            if (!sink(s, page, cache))
+                return false;
+            ++outcome.sheets;
         }
         return true;
     }
 
 private:
-    QString header(int s, int sheets) const
+    QString header(const QString &firstPicture, int s, int sheets) const
     {
-        const QString first = m_plan.pictures.value(s * m_plan.options.perSheet);
-        return ExpandHeader(m_plan.options.header, first, s + 1, sheets, m_today);
+        return ExpandHeader(m_plan.options.header, firstPicture, s + 1, sheets, m_today);
     }
 
-    // The decodes sheet s needs, sized by the frames its pictures get by their headers.
-    std::unique_ptr<Prefetch> start(int s)
+    // The decodes of the next sheet's worth of pictures from `from`, sized by the frames they
+    // get by their headers.
+    std::unique_ptr<Prefetch> start(int from)
     {
         const int per = m_plan.options.perSheet;
-        const int from = s * per;
         const int n = static_cast<int>(qMin<qsizetype>(per, m_plan.pictures.size() - from));
         const QStringList pictures = m_plan.pictures.mid(from, n);
         std::vector<float> aspects;
@@ -268,6 +292,76 @@ QString CannotWrite(const QString &path, const QString &why)
     return QStringLiteral("cannot write '%1': %2").arg(path, why);
 }
 
+// `path` as one name per file: its folder's canonical path and its own name (a file to be
+// written need not be there yet).
+QString FileKey(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
+}
+
+// The files a run of `sheets` sheets writes for `output`: the PDF, or the PNG per sheet, and
+// the layout file per sheet with `layouts`. With `anyCount` the sheet files of every count up
+// to `sheets` (their numbers written with as many digits as any of those counts takes).
+QSet<QString> OutputKeys(const QString &output, ExportFormat format, int sheets, bool layouts, bool anyCount)
+{
+    QSet<QString> keys;
+    if (format == ExportFormat::Pdf)
+        keys << FileKey(output);
+    QStringList extensions;
+    if (format == ExportFormat::Png)
+        extensions << QStringLiteral("png");
+    if (layouts)
+        extensions << QStringLiteral("ini");
+    QList<int> counts{sheets};
+    if (anyCount) {
+        // A count of 10^(d-1) numbers its sheets with d digits (two at the least).
+        counts = {1};
+        for (int c = 100; c <= sheets; c *= 10)
+            counts << c;
+    }
+    for (const QString &extension : std::as_const(extensions)) {
+        for (const int count : std::as_const(counts)) {
+            for (int s = 1; s <= sheets; ++s)
+                keys << FileKey(SheetFileName(output, s, count, extension));
+        }
+    }
+    return keys;
+}
+
+// `plan` without the pictures found in folders that a run for `output` may write (its own
+// sheets of an earlier run); fails when a picture named one by one is a file it would write.
+QString LeaveOutOutputs(IndexPlan &plan, const QString &output, ExportFormat format, bool layouts)
+{
+    // Leaving files out can only lower the sheet count, so the files of every count up to the
+    // present one hold all that the run can come to write.
+    const QSet<QString> mayWrite = OutputKeys(output, format, plan.sheetCount(), layouts, true);
+    QSet<QString> named;
+    for (const QString &path : std::as_const(plan.named))
+        named << FileKey(path);
+    IndexPlan kept = plan;
+    kept.pictures.clear();
+    kept.sizes.clear();
+    QStringList namedKept;
+    for (qsizetype i = 0; i < plan.pictures.size(); ++i) {
+        const QString key = FileKey(plan.pictures.at(i));
+        if (!named.contains(key) && mayWrite.contains(key))
+            continue;
+        kept.pictures << plan.pictures.at(i);
+        kept.sizes.push_back(plan.sizes.at(static_cast<size_t>(i)));
+        if (named.contains(key))
+            namedKept << plan.pictures.at(i);
+    }
+    const QSet<QString> writes = OutputKeys(output, format, kept.sheetCount(), layouts, false);
+    for (const QString &picture : std::as_const(namedKept)) {
+        if (writes.contains(FileKey(picture)))
+            return QStringLiteral("cannot write '%1': it is one of the pictures").arg(picture);
+    }
+    plan = kept;
+    return QString();
+}
+
 } // namespace
 
 int IndexPlan::sheetCount() const
@@ -282,6 +376,10 @@ IndexPlan PlanIndex(const QStringList &inputs, bool recursive, const IndexOption
     if (plan.options.perSheet != 6)
         plan.options.perSheet = 24;
     QStringList pictures = CollectPictures(inputs, recursive, &plan.unreadable);
+    for (const QString &input : inputs) {
+        if (QFileInfo(input).isFile())
+            plan.named << input;
+    }
     SortPictures(pictures, plan.options.order);
     const QList<QByteArray> platformFormats = QImageReader::supportedImageFormats();
     for (const QString &path : pictures) {
@@ -338,23 +436,28 @@ IndexOutcome PaintIndex(QPainter &painter, QPagedPaintDevice &device, const Prin
     return outcome;
 }
 
-IndexOutcome WriteIndex(const QString &output, const IndexPlan &plan, const SheetStyle &style, int pixelsPerMm,
+IndexOutcome WriteIndex(const QString &output, const IndexPlan &given, const SheetStyle &style, int pixelsPerMm,
                         bool layouts, const PictureLoader &loader, const QDate &today, const IndexProgress &progress)
 {
     IndexOutcome outcome;
-    outcome.unreadable = plan.unreadable;
+    outcome.unreadable = given.unreadable;
     const ExportFormat format = ExportFormatOf(output);
     if (format == ExportFormat::Unknown)
         return Failure(outcome, QStringLiteral("cannot tell the kind of '%1': the name must end in .pdf or .png").arg(output));
+    IndexPlan plan = given;
+    const QString overwrites = LeaveOutOutputs(plan, output, format, layouts);
+    if (!overwrites.isEmpty())
+        return Failure(outcome, overwrites);
     const int sheets = plan.sheetCount();
     if (sheets == 0)
         return Failure(outcome, QStringLiteral("no readable picture"));
 
     // Every file is opened before any picture is decoded: an output that cannot be written
     // ends the run here. Nothing is committed until every sheet is done.
-    std::vector<std::unique_ptr<QSaveFile>> files;
+    // Each is written whole or not at all (a disk that fills refuses the commit).
+    std::vector<std::unique_ptr<CheckedSaveFile>> files;
     const auto open = [&](const QString &path) -> QSaveFile * {
-        auto file = std::make_unique<QSaveFile>(path);
+        auto file = std::make_unique<CheckedSaveFile>(path);
         if (!file->open(QIODevice::WriteOnly)) {
             outcome.error = CannotWrite(path, file->errorString());
             return nullptr;
@@ -362,10 +465,10 @@ IndexOutcome WriteIndex(const QString &output, const IndexPlan &plan, const Shee
         files.push_back(std::move(file));
         return files.back().get();
     };
-    const auto fail = [&](const QString &error) {
+    const auto fail = [&](const QString &why) {
         for (auto &f : files)
             f->cancelWriting();
-        return Failure(outcome, error);
+        return Failure(outcome, why);
     };
     QSaveFile *pdfFile = nullptr;
     std::vector<QSaveFile *> pngFiles;
@@ -390,6 +493,7 @@ IndexOutcome WriteIndex(const QString &output, const IndexPlan &plan, const Shee
         }
     }
     std::vector<bool> sheetWritten(static_cast<size_t>(sheets), false);
+    QString error;
     const auto writeLayout = [&](int s, PageModel &page) {
         if (!layouts)
             return true;
@@ -398,11 +502,14 @@ IndexOutcome WriteIndex(const QString &output, const IndexPlan &plan, const Shee
         IniFile ini;
         LayoutWriter::write(ini, page, true, QFileInfo(f->fileName()).absoluteFilePath());
         const QByteArray bytes = ini.toBytes();
-        return f->write(bytes) == bytes.size();
+        if (f->write(bytes) != bytes.size()) {
+            error = CannotWrite(f->fileName(), f->errorString());
+            return false;
+        }
+        return true;
     };
 
     bool finished = false;
-    QString error;
     if (format == ExportFormat::Pdf) {
         QPdfWriter writer(pdfFile);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
@@ -421,18 +528,34 @@ IndexOutcome WriteIndex(const QString &output, const IndexPlan &plan, const Shee
                                    return false;
                                firstPage = false;
                                PaintSheet(painter, page, metrics, pictures);
+                               // The PDF is written as it is painted; a refused write ends the run.
+                               if (pdfFile->error() != QFileDevice::NoError) {
+                                   error = CannotWrite(output, pdfFile->errorString());
+                                   return false;
+                               }
                                sheetWritten[static_cast<size_t>(s)] = true;
                                return writeLayout(s, page);
                            },
                            outcome);
         if (!painter.end() && finished)
             error = CannotWrite(output, QStringLiteral("the PDF could not be finished"));
+        else if (finished && pdfFile->error() != QFileDevice::NoError)
+            error = CannotWrite(output, pdfFile->errorString());
     } else {
         SheetRun run(plan, style, pixelsPerMm, loader, today, DecodeTarget{true, 0});
         finished = run.run(0, sheets - 1, progress,
                            [&](int s, PageModel &page, const PictureLoader &pictures) {
                                QSaveFile *f = pngFiles[static_cast<size_t>(s)];
-                               if (!ScreenSheet(page, pictures).save(f, "PNG")) {
+                               // Encoded in memory first: the encoder's own complaint about a
+                               // refused write would be a second line beside the reason.
+                               QByteArray bytes;
+                               QBuffer buffer(&bytes);
+                               buffer.open(QIODevice::WriteOnly);
+                               if (!ScreenSheet(page, pictures).save(&buffer, "PNG")) {
+                                   error = CannotWrite(f->fileName(), QStringLiteral("the PNG could not be encoded"));
+                                   return false;
+                               }
+                               if (f->write(bytes) != bytes.size()) {
                                    error = CannotWrite(f->fileName(), f->errorString());
                                    return false;
                                }

@@ -23,6 +23,7 @@ struct IndexPlan {
     QStringList pictures;     // in order; sheet k holds pictures [k * perSheet, (k + 1) * perSheet)
     std::vector<QSize> sizes; // upright size per picture as its header tells (invalid: unknown)
     QStringList unreadable;   // inputs left out already: not there or not a picture
+    QStringList named;        // the pictures named one by one, as given (not found in a folder)
 
     int sheetCount() const;
 };
@@ -61,7 +62,9 @@ IndexOutcome PaintIndex(QPainter &painter, QPagedPaintDevice &device, const Prin
 // printed), or per sheet a .png of the page as the window shows it at `pixelsPerMm`, named
 // by SheetFileName. With `layouts` also one layout file with contents per sheet beside it
 // (NAME-01.ini, ...), its frames in free placement. Every file is replaced in one step, and
-// none at all when the run fails or is cancelled. Needs a QGuiApplication (fonts).
+// none at all when the run fails or is cancelled. Files found in folders that the run may
+// write are no pictures of it; a picture named one by one that it would write is never
+// overwritten: the run fails before anything is decoded. Needs a QGuiApplication (fonts).
 IndexOutcome WriteIndex(const QString &output, const IndexPlan &plan, const SheetStyle &style, int pixelsPerMm,
                         bool layouts, const PictureLoader &loader, const QDate &today,
                         const IndexProgress &progress = {});

@@ -1,5 +1,6 @@
 #include "index/indexsheets.h"
 
+#include "geometry/pagefont.h"
 #include "geometry/rounding.h"
 #include "page/pagemodel.h"
 #include "pictures/pathnames.h"
@@ -80,9 +81,37 @@ void BuildSheetPage(PageModel &model, const QStringList &pictures, const std::ve
     model.FontsizeAtFontset = style.fontsizeAtFontset;
     model.WidthAtFontset = style.widthAtFontset > 0 ? style.widthAtFontset : model.pageWidth();
     // The font keeps its size relative to the page, as when a layout is opened on it.
-    model.Font.size = static_cast<int>(static_cast<long long>(model.pageWidth()) * model.FontsizeAtFontset
-                                       / model.WidthAtFontset);
+    const auto sizeFont = [&model] {
+        model.Font.size = static_cast<int>(static_cast<long long>(model.pageWidth()) * model.FontsizeAtFontset
+                                           / model.WidthAtFontset);
+    };
+    sizeFont();
     model.LineSpacingMm = style.lineSpacingMm;
+
+    // The header's lines are the comment's lines, however the text breaks them.
+    QString text = header;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    text = lines.join(QLatin1String("\r\n"));
+    // A header wider than the paper less its margins would be cut off on both sides: the
+    // sheet's font (the page has only one, so titles too) is made smaller until it fits, as
+    // the user would do by hand; a layout file of the sheet keeps that font.
+    const int room = model.pageWidth() * (210 - 2 * kIndexHeaderMarginMm) / 210;
+    const auto widest = [&] {
+        int w = 0;
+        for (const QString &line : lines)
+            w = qMax(w, TextExtent(model.pageQFont(), line).width());
+        return w;
+    };
+    while (model.FontsizeAtFontset > 1 && widest() > room) {
+        --model.FontsizeAtFontset;
+        sizeFont();
+        if (model.Font.size < 1) {
+            ++model.FontsizeAtFontset;
+            sizeFont();
+            break;
+        }
+    }
 
     const int n = static_cast<int>(qMin<qsizetype>(pictures.size(), qMin(options.perSheet, kSlotCount)));
     for (int i = 0; i < n; ++i) {
@@ -100,7 +129,7 @@ void BuildSheetPage(PageModel &model, const QStringList &pictures, const std::ve
         c.Top = RoundExtended(static_cast<Extended>(model.pageHeight()) * kIndexHeaderTopMm / 297);
         c.Width = 0;
         c.Height = 0;
-        c.Text = header;
+        c.Text = text;
     }
     model.redraw();
 }

@@ -23,11 +23,15 @@ QString ExpandHeader(const QString &header, const QString &firstPicture, int pag
 
 // Top of the header line on a sheet, mm from the paper's top edge.
 constexpr int kIndexHeaderTopMm = 15;
+// Paper left free of the header on either side, mm.
+constexpr int kIndexHeaderMarginMm = 10;
 
 // Makes `model` one sheet of an index: the preset arrangement of `options.perSheet` with
 // `pictures` in its first slots (heights by `aspects`, height/width), empty frames hidden,
 // no grid, titles and borders per `options`, the font and line spacing of `style`, and the
-// already expanded `header` centred on the paper at the top. The pictures are not decoded
+// already expanded `header` centred on the paper at the top, its lines broken where it
+// breaks (CR LF, CR or LF), the font made smaller until no line is wider than the paper
+// less kIndexHeaderMarginMm on either side. The pictures are not decoded
 // (the slots have no screen copies); the page is redrawn.
 void BuildSheetPage(PageModel &model, const QStringList &pictures, const std::vector<float> &aspects,
                     const IndexOptions &options, const SheetStyle &style, const QString &header);

@@ -84,7 +84,7 @@ bool LayoutReader::rescale(const PageModel &model, float &ratio) const
     return model.pageWidth() != stored;
 }
 
-QStringList LayoutReader::applyPage(PageModel &model, bool withContents, const QString &currentLayoutPath,
+PicturesNotLoaded LayoutReader::applyPage(PageModel &model, bool withContents, const QString &currentLayoutPath,
                                     const PathExists &exists,
                                     const std::function<void(int n, int total)> &progress) const
 {
@@ -127,6 +127,7 @@ QStringList LayoutReader::applyPage(PageModel &model, bool withContents, const Q
     const QString stored = storedLayoutPath();
     // Frames first; then the pictures, decoded several at once and placed slot by slot.
     std::array<QString, kSlotCount> missing; // stored names of pictures not loaded, per slot
+    std::array<QString, kSlotCount> errors;  // why a picture that is there was not loaded
     std::array<QString, kSlotCount> titles;
     std::vector<PictureRequest> requests;
     for (int i = 0; i < kSlotCount; ++i) {
@@ -157,6 +158,8 @@ QStringList LayoutReader::applyPage(PageModel &model, bool withContents, const Q
         if (outcome.status == LoadOutcome::Loaded) {
             model.Slots[i].Title = titles[i];
             missing[i].clear();
+        } else {
+            errors[i] = outcome.error;
         }
         return true;
     });
@@ -165,10 +168,15 @@ QStringList LayoutReader::applyPage(PageModel &model, bool withContents, const Q
     std::iota(slotOrder.begin(), slotOrder.end(), 0);
     model.setStackingOrder(StackingOrderFromText(m_ini.readString(kView, kOrder, QString())).value_or(slotOrder));
 
-    QStringList notLoaded;
+    PicturesNotLoaded notLoaded;
     for (int i = 0; i < kSlotCount; ++i) {
-        if (!missing[i].isEmpty())
-            notLoaded << missing[i];
+        if (!missing[i].isEmpty()) {
+            notLoaded.names << missing[i];
+            if (errors[i].isEmpty())
+                notLoaded.missing << missing[i];
+            else
+                notLoaded.unreadable << errors[i];
+        }
         if (scale) {
             model.ScaleFrame(i, ratio);
             SlotFrame &f = model.Frames[i];

@@ -12,6 +12,15 @@ namespace milfolio {
 
 class PageModel;
 
+// The pictures of a layout with contents that did not come onto the page, each list in slot order.
+struct PicturesNotLoaded {
+    QStringList names;      // the file names of all of them
+    QStringList missing;    // the file names of those found neither where stored nor rebased
+    QStringList unreadable; // for each one that is there but could not be read, the message
+                            // opening that file directly gives (it names the file and says why)
+    bool empty() const { return names.isEmpty(); }
+};
+
 // Applies a layout file to the page, fitted to the page at its current size: first the page
 // part (font, line spacing, view options, frames and, with contents, the pictures and titles),
 // then the comments. Missing keys take their defaults; values that cannot be meant (a page
@@ -33,10 +42,10 @@ public:
 
     // Sets the page font, line spacing, view options and the 24 frames (rescaled to the
     // page's width); with `withContents` also loads the pictures, found at their stored paths
-    // or rebased from `currentLayoutPath`, and sets their titles. Returns the file names of
-    // the pictures that could not be found or not be decoded, in slot order; `progress` is told
-    // before each picture (n from 1 of total). No redraw.
-    QStringList applyPage(PageModel &model, bool withContents, const QString &currentLayoutPath,
+    // or rebased from `currentLayoutPath`, and sets their titles. Returns the pictures that
+    // could not be found or not be read; `progress` is told before each picture (n from 1 of
+    // total). No redraw.
+    PicturesNotLoaded applyPage(PageModel &model, bool withContents, const QString &currentLayoutPath,
                           const PathExists &exists,
                           const std::function<void(int n, int total)> &progress = {}) const;
     // Sets the comment entries up to the first one without text (rescaled to the page's

@@ -1,5 +1,6 @@
 #include "layoutfile/layoutwriter.h"
 
+#include "layoutfile/checkedsavefile.h"
 #include "layoutfile/colortext.h"
 #include "layoutfile/inifile.h"
 #include "layoutfile/layoutkeys.h"
@@ -8,11 +9,50 @@
 #include "page/pagemodel.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace milfolio {
+
+namespace {
+
+// Whether `name` is what a save of the layout named `layoutName` leaves behind when the program
+// ends in the middle of it: the layout's name, a dot and the six random letters or digits the
+// save's temporary file gets ("page.ini.aZ3kQx"). Six lower-case letters are taken for a name
+// a person gave ("page.ini.backup") and left alone; a random name is rarely all lower case.
+bool IsSaveLeftover(const QString &name, const QString &layoutName)
+{
+    if (name.size() != layoutName.size() + 7 || !name.startsWith(layoutName) || name.at(layoutName.size()) != QLatin1Char('.'))
+        return false;
+    bool random = false;
+    for (const QChar c : QStringView(name).right(6)) {
+        const bool lower = c >= QLatin1Char('a') && c <= QLatin1Char('z');
+        const bool other = (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+        if (!lower && !other)
+            return false;
+        random = random || other;
+    }
+    return random;
+}
+
+// Removes the temporary files that saves of the layout at `path` cut short by a crash left
+// beside it; only plain files, never a link or a folder.
+void RemoveSaveLeftovers(const QString &path)
+{
+    const QFileInfo layout(path);
+    const QString layoutName = layout.fileName();
+    // The layout's name may hold characters a name filter would take for wildcards, so every
+    // name is looked at (names only: cheap even in a folder of thousands of photos).
+    const QDir folder = layout.absoluteDir();
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        if (IsSaveLeftover(name, layoutName))
+            QFile::remove(folder.filePath(name));
+    }
+}
+
+} // namespace
 
 bool LayoutWriter::HasContents(const PageModel &model)
 {
@@ -96,26 +136,16 @@ QString LayoutWriter::save(const QString &path, const PageModel &model, bool wit
     }
     write(ini, model, withContents, path);
 
-    // Unbuffered, and written again after a short write: on a disk that fills, QSaveFile's own
-    // buffer would only find out at commit, which then goes on as if all had been written.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    // Written whole or not at all: a disk that fills half-way refuses the commit.
+    CheckedSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return refused;
     const QByteArray bytes = ini.toBytes();
-    const auto writeAll = [](QIODevice &out, const QByteArray &data) {
-        qint64 done = 0;
-        while (done < data.size()) {
-            const qint64 n = out.write(data.constData() + done, data.size() - done);
-            if (n <= 0)
-                break;
-            done += n;
-        }
-        return done;
-    };
-    const qint64 written = writeBytes ? writeBytes(file, bytes) : writeAll(file, bytes);
+    const qint64 written = writeBytes ? writeBytes(file, bytes) : file.write(bytes);
     // Without a commit the new file is thrown away and the old one stays as it was.
     if (written != bytes.size() || !file.commit())
         return refused;
+    RemoveSaveLeftovers(path);
     return QString();
 }
 

@@ -26,7 +26,9 @@ public:
     static void write(IniFile &ini, const PageModel &model, bool withContents, const QString &layoutPath);
 
     // Writes the layout into the file at `path`: the old file (if any) is read, updated in
-    // memory and replaced in one step, so a refused write leaves it exactly as it was.
+    // memory and replaced in one step, so a refused write leaves it exactly as it was. A save
+    // that succeeds also removes what saves of the same file cut short by a crash left beside
+    // it (its temporary files, named after it plus a dot and six random letters or digits).
     // Returns empty on success, else the message for the user ("<path> に書き込めません").
     // `writeBytes` puts the bytes into the new file (default: one write); it returns the count
     // written, short or -1 when the write failed half-way (a full disk).

@@ -39,6 +39,15 @@ void PageModel::bringToFront(int i)
     m_stack.push_back(i);
 }
 
+std::vector<int> PageModel::shownStackingOrder() const
+{
+    std::vector<int> order;
+    order.reserve(m_stack.size());
+    std::copy_if(m_stack.begin(), m_stack.end(), std::back_inserter(order), [this](int i) { return !showsPicture(i); });
+    std::copy_if(m_stack.begin(), m_stack.end(), std::back_inserter(order), [this](int i) { return showsPicture(i); });
+    return order;
+}
+
 bool PageModel::setStackingOrder(const std::vector<int> &order)
 {
     std::vector<int> sorted = order;
@@ -229,7 +238,9 @@ void PageModel::fitPortraits()
     // The arrangement just placed: 24-up wins when both presets are checked, as in arrange().
     const int rows = Options.s_24 ? 6 : 3;
     const int placed = Options.s_24 ? 24 : 6;
-    const int cell = PresetCellHeight(rows, pageHeight());
+    // A title goes under its frame; the frame leaves it room above the next row.
+    const int titleHeight = Options.titl ? TextExtent(pageQFont(), QStringLiteral("A")).height() : 0;
+    const int cell = FitCellHeight(rows, pageHeight(), titleHeight);
     const FitGrid grid{Options.grid, Options.grid1mm, pageWidth()};
     for (int i = 0; i < placed; ++i) {
         const bool visible = Frames[i].Visible;
@@ -346,7 +357,7 @@ QImage PageModel::composite() const
 {
     QImage out = m_page.copy();
     QPainter painter(&out);
-    for (int i : m_stack) {
+    for (int i : shownStackingOrder()) {
         const SlotFrame &f = Frames[i];
         if (!f.Visible || f.Width <= 0 || f.Height <= 0)
             continue;

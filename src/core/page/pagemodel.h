@@ -50,6 +50,12 @@ public:
 
     // Slot indexes from the bottom of the drawing order to the top.
     const std::vector<int> &stackingOrder() const { return m_stack; }
+    // The same slots as the page shows them, bottom to top: every frame that shows no picture
+    // below every frame that shows one (so a numbered empty frame never hides a picture), each
+    // group in the stacking order.
+    std::vector<int> shownStackingOrder() const;
+    // Whether frame i shows a picture rather than its numbered empty frame.
+    bool showsPicture(int i) const { return !Slots[i].FileName.isEmpty() && !Pictures[i].isNull(); }
     // Puts slot i's frame above all other frames.
     void bringToFront(int i);
     // Sets the drawing order (slot indexes bottom to top); anything but an order of all 24

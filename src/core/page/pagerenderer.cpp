@@ -52,16 +52,6 @@ void PaintCrosses(QPainter &painter, int w, int h)
     }
 }
 
-void DrawTitle(QPainter &painter, const PageModel &model, int i)
-{
-    const index_property &slot = model.Slots[i];
-    const SlotFrame &f = model.Frames[i];
-    if (slot.FileName.isEmpty() || slot.Title.isEmpty() || !f.Visible)
-        return;
-    const int tw = TextExtent(painter.font(), slot.Title).width();
-    DrawTextOpaque(painter, f.Left + (f.Width - tw) / 2, f.Top + f.Height, slot.Title);
-}
-
 // A one-pixel outline just outside the rectangle (left, top, width, height).
 void DrawBorder(QPainter &painter, const SlotFrame &f)
 {
@@ -89,9 +79,10 @@ void PaintPage(QPainter &painter, PageModel &model)
     const QFont font = model.pageQFont();
     painter.setFont(font);
     painter.setPen(ToQColor(model.Font.color));
-    if (model.Options.titl) {
-        for (int i = 0; i < kSlotCount; ++i)
-            DrawTitle(painter, model, i);
+    for (int i = 0; i < kSlotCount; ++i) {
+        const QRect title = TitleRect(model, i);
+        if (!title.isEmpty())
+            DrawTextOpaque(painter, title.left(), title.top(), model.Slots[i].Title);
     }
     if (model.Options.waku) {
         for (int i = 0; i < kSlotCount; ++i) {
@@ -100,6 +91,16 @@ void PaintPage(QPainter &painter, PageModel &model)
         }
     }
     DrawComments(model.Comments, model.placementContext(), painter);
+}
+
+QRect TitleRect(const PageModel &model, int i)
+{
+    const index_property &slot = model.Slots[i];
+    const SlotFrame &f = model.Frames[i];
+    if (!model.Options.titl || slot.FileName.isEmpty() || slot.Title.isEmpty() || !f.Visible)
+        return QRect();
+    const QSize extent = TextExtent(model.pageQFont(), slot.Title);
+    return QRect(f.Left + (f.Width - extent.width()) / 2, f.Top + f.Height, extent.width(), extent.height());
 }
 
 void PaintEmptyFrame(QPainter &painter, int i, QSize size)
@@ -121,7 +122,7 @@ void PaintEmptyFrame(QPainter &painter, int i, QSize size)
 
 void PaintFrame(QPainter &painter, const PageModel &model, int i, QSize size)
 {
-    if (model.Slots[i].FileName.isEmpty() || model.Pictures[i].isNull()) {
+    if (!model.showsPicture(i)) {
         PaintEmptyFrame(painter, i, size);
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
 
 class QPainter;
@@ -11,6 +12,10 @@ class PageModel;
 // Paints the page image (page pixels, origin at the page's corner): white page, grid,
 // titles, borders and, last, the comments, whose placed boxes are written back to the model.
 void PaintPage(QPainter &painter, PageModel &model);
+
+// The box in page pixels that slot i's title takes under its frame, or an empty rectangle when
+// no title is drawn (titles off, the slot empty or its frame hidden).
+QRect TitleRect(const PageModel &model, int i);
 
 // Paints frame i in frame-local pixels at `size`: its picture stretched to the size, or the
 // numbered empty frame when the slot is empty.

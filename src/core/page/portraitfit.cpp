@@ -11,6 +11,12 @@ int PresetCellHeight(int rows, int pageHeight)
     return RoundExtended((240.0L / r - 5) * (1.0L / 297) * pageHeight);
 }
 
+int FitCellHeight(int rows, int pageHeight, int titleHeight)
+{
+    const int pitch = RoundExtended(240.0L / static_cast<float>(rows) * (1.0L / 297) * pageHeight);
+    return qMin(PresetCellHeight(rows, pageHeight), pitch - titleHeight);
+}
+
 SlotFrame FitFrameToCell(const SlotFrame &frame, float aspect, int cellHeight, const FitGrid &grid)
 {
     if (frame.Height <= cellHeight || aspect <= 0 || cellHeight <= 0)

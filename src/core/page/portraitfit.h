@@ -15,6 +15,12 @@ struct FitGrid {
 // `pageHeight` pixels tall: the row pitch less the 5 mm gap (35 mm in 24-up, 75 mm in 6-up).
 int PresetCellHeight(int rows, int pageHeight);
 
+// Height in page pixels that a fitted frame may take in a row of a preset arrangement of `rows`
+// rows on a page `pageHeight` pixels tall, with a title line `titleHeight` pixels tall under it
+// (0 without titles): the cell, less what the title would otherwise push into the next row
+// (at 2 pixels per mm the 5 mm gap is narrower than a title line).
+int FitCellHeight(int rows, int pageHeight, int titleHeight);
+
 // A preset frame (placed, snapped and sized by its picture's `aspect`, height / width) fitted
 // into its row's cell `cellHeight` page pixels high: when its height passes the cell, it gets
 // the cell's height and the width of its aspect, centred on the column it was placed in, with

@@ -42,6 +42,15 @@ bool SameProportions(QSize a, QSize b)
 {
     if (a.isEmpty() || b.isEmpty())
         return false;
+    // A reduced copy rounds each of its sides to a whole pixel: the smaller picture is the
+    // larger one scaled by some factor f when each side is within a pixel of f times the
+    // larger's, that is when the factors its width and its height allow overlap.
+    const QSize small = qint64(a.width()) * a.height() <= qint64(b.width()) * b.height() ? a : b;
+    const QSize large = small == a ? b : a;
+    const qint64 sw = small.width(), sh = small.height(), lw = large.width(), lh = large.height();
+    if ((sw - 1) * lh <= (sh + 1) * lw && (sh - 1) * lw <= (sw + 1) * lh)
+        return true;
+    // Large previews may leave out a few rows and columns at the sensor's edges.
     const double ra = static_cast<double>(a.width()) / a.height();
     const double rb = static_cast<double>(b.width()) / b.height();
     return std::abs(ra - rb) <= 0.01 * rb;

@@ -16,8 +16,9 @@ QSize ReducedSizeToSide(QSize full, int targetSide);
 // pixels; unchanged when it is no longer than that or `targetSide` is 0.
 QImage ReducedToSide(const QImage &image, int targetSide);
 
-// Whether `a` and `b` have the same proportions to within one per cent (a preview or a
-// thumbnail may differ from its picture by the rounding of a pixel or two).
+// Whether `a` and `b` show the same picture's proportions: the smaller is the larger scaled
+// with each side rounded to within a pixel (a thumbnail of 320 x 240 may be 100 x 74), or the
+// two are within one per cent (a camera's preview may leave out the sensor's edges).
 bool SameProportions(QSize a, QSize b);
 
 } // namespace milfolio

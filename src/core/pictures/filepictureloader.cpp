@@ -17,6 +17,10 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <tiffio.h>
+
+#include <mutex>
+
 namespace milfolio {
 
 namespace {
@@ -30,13 +34,33 @@ QString Tr(const char *text)
     return QCoreApplication::translate("milfolio::FilePictureLoader", text);
 }
 
-LoadedPicture DecodeWithQt(const QByteArray &data, const QByteArray &format, bool upright)
+// Keeps libtiff, under Qt's TIFF reader, from writing its warnings and errors to standard
+// error: camera files carry tags it does not know, and what cannot be read is reported to
+// the user by the loader itself.
+void QuietLibraries()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        TIFFSetWarningHandler(nullptr);
+        TIFFSetErrorHandler(nullptr);
+    });
+}
+
+// The name Qt's readers know the picture in `device` by: the kind its data shows, else its
+// extension's (a PNG named .bmp is read as PNG; Qt's PNG reader would refuse a bitmap).
+QByteArray QtFormatOf(QIODevice &device, const QString &path)
+{
+    const QByteArray byContent = QImageReader::imageFormat(&device);
+    return byContent.isEmpty() ? ExtensionOf(path).toLower().toLatin1() : byContent;
+}
+
+LoadedPicture DecodeWithQt(const QByteArray &data, const QString &path, bool upright)
 {
     LoadedPicture result;
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
+    QImageReader reader(&buffer, QtFormatOf(buffer, path));
     // TIFF (and any reader that knows one) applies its own orientation tag.
     reader.setAutoTransform(upright);
     const QSize size = reader.size();
@@ -90,9 +114,7 @@ LoadedPicture FilePictureLoader::load(const QString &path, int targetSide, bool 
 {
     LoadedPicture result;
     const QString ext = ExtensionOf(path);
-    const QString lower = ext.toLower();
-    const PictureFormat format = PictureFormatOf(path);
-    if (format == PictureFormat::Unknown) {
+    if (PictureFormatOf(path) == PictureFormat::Unknown) {
         result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "拡張子 .%1 の画像形式は処理できません")).arg(ext);
         return result;
     }
@@ -115,6 +137,8 @@ LoadedPicture FilePictureLoader::load(const QString &path, int targetSide, bool 
         result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "ファイル %1 を開けません。")).arg(path);
         return result;
     }
+    QuietLibraries();
+    const PictureFormat format = PictureFormatOfContent(path, file.peek(kPictureSignatureBytes));
     if (format == PictureFormat::Raw) {
         // LibRaw reads what it needs of the file itself: a preview need not read the raw data.
         file.close();
@@ -141,13 +165,41 @@ LoadedPicture FilePictureLoader::load(const QString &path, int targetSide, bool 
     } else {
         const QByteArray data = file.readAll();
         file.close();
-        result = DecodeWithQt(data, lower.toLatin1(), upright);
+        result = DecodeWithQt(data, path, upright);
     }
     if (result.ok() && !result.colourProfile.isEmpty())
         result.picture.colourSpace = m_colour->toSrgb(result.picture.image, result.colourProfile);
     if (!result.error.isEmpty())
         result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "%1 :\n%2")).arg(path, result.error);
     return result;
+}
+
+QSize PictureFileSize(const QString &path, bool upright)
+{
+    QFile file(path);
+    if (PictureFormatOf(path) == PictureFormat::Unknown || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return QSize();
+    QuietLibraries();
+    const PictureFormat format = PictureFormatOfContent(path, file.peek(kPictureSignatureBytes));
+    if (format == PictureFormat::Raw) {
+        file.close();
+        return RawFileSize(path, upright);
+    }
+    if (format == PictureFormat::Heif) {
+        file.close();
+        return HeifFileSize(path);
+    }
+    // JPEG and the rest: Qt's readers tell the size and the EXIF turn from the headers.
+    QImageReader reader(&file, format == PictureFormat::Jpeg ? QByteArray("jpeg") : QtFormatOf(file, path));
+    reader.setAutoTransform(upright);
+    QSize size = reader.size();
+    if (!size.isValid())
+        return QSize();
+    // A bitmap stored top-down gives its height negative.
+    size = QSize(qAbs(size.width()), qAbs(size.height()));
+    if (upright && (reader.transformation() & QImageIOHandler::TransformationRotate90))
+        size.transpose();
+    return size;
 }
 
 } // namespace milfolio

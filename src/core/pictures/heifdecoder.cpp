@@ -8,6 +8,7 @@
 #include "pictures/ycbcrpicture.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <libheif/heif.h>
 
@@ -327,6 +328,22 @@ LoadedPicture DecodeHeif(const QByteArray &data, int targetSide)
     }
     result.picture.image = std::move(image);
     return result;
+}
+
+QSize HeifFileSize(const QString &path)
+{
+    HeifPtr<heif_context> context(heif_context_alloc());
+    heif_context_set_maximum_image_size_limit(context.get(), static_cast<int>(kMaxPictureSide));
+    // libheif reads the boxes that describe the images and leaves the coded data in the file.
+    const QByteArray name = QFile::encodeName(path);
+    if (heif_context_read_from_file(context.get(), name.constData(), nullptr).code != heif_error_Ok)
+        return QSize();
+    heif_image_handle *rawPrimary = nullptr;
+    if (heif_context_get_primary_image_handle(context.get(), &rawPrimary).code != heif_error_Ok)
+        return QSize();
+    HeifPtr<heif_image_handle> primary(rawPrimary);
+    const QSize size(heif_image_handle_get_width(primary.get()), heif_image_handle_get_height(primary.get()));
+    return size.isEmpty() ? QSize() : size;
 }
 
 } // namespace milfolio

@@ -3,6 +3,8 @@
 #include "pictures/pictureloader.h"
 
 #include <QByteArray>
+#include <QSize>
+#include <QString>
 
 namespace milfolio {
 
@@ -14,5 +16,9 @@ namespace milfolio {
 // Damaged, unsupported and oversized pictures give an error text instead of a picture;
 // oversized ones are refused before anything is decoded.
 LoadedPicture DecodeHeif(const QByteArray &data, int targetSide);
+
+// The size DecodeHeif gives as `fullSize` for the HEIF file at `path`, read from its boxes
+// without decoding any image; invalid when they cannot be read.
+QSize HeifFileSize(const QString &path);
 
 } // namespace milfolio

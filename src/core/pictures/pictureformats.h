@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,14 @@ enum class PictureFormat {
 
 // The decoder for a file name's extension, in any letter case.
 PictureFormat PictureFormatOf(const QString &path);
+
+// How many of a file's first bytes PictureFormatOfContent looks at.
+constexpr int kPictureSignatureBytes = 16;
+
+// The decoder for the file `path` whose first bytes are `head`: its extension's, unless those
+// bytes are the signature of a kind that decoder does not read (a JPEG saved as .heic goes to
+// the JPEG decoder). Unknown for an extension the program does not read, whatever the bytes.
+PictureFormat PictureFormatOfContent(const QString &path, const QByteArray &head);
 
 // Whether a file of this name is one milfolio reads as a picture (by its extension).
 bool IsReadablePicture(const QString &path);

@@ -147,10 +147,10 @@ LoadedPicture DecodeOpened(LibRaw &raw, int opened, int targetSide, bool upright
     return result;
 }
 
-// A LibRaw with our limits, quiet about damaged data (the caller reports it).
+// A LibRaw with our limits, quiet about damaged data and memory (the caller reports both).
 std::unique_ptr<LibRaw> NewLibRaw()
 {
-    auto raw = std::make_unique<LibRaw>(LIBRAW_OPIONS_NO_DATAERR_CALLBACK);
+    auto raw = std::make_unique<LibRaw>(LIBRAW_OPIONS_NO_DATAERR_CALLBACK | LIBRAW_OPIONS_NO_MEMERR_CALLBACK);
     raw->imgdata.params.max_raw_memory_mb = kRawMemoryLimitMb;
     return raw;
 }
@@ -169,6 +169,18 @@ LoadedPicture DecodeRawFile(const QString &path, int targetSide, bool upright)
     std::unique_ptr<LibRaw> raw = NewLibRaw();
     const QByteArray name = QFile::encodeName(path);
     return DecodeOpened(*raw, raw->open_file(name.constData()), targetSide, upright);
+}
+
+QSize RawFileSize(const QString &path, bool upright)
+{
+    std::unique_ptr<LibRaw> raw = NewLibRaw();
+    const QByteArray name = QFile::encodeName(path);
+    if (raw->open_file(name.constData()) != LIBRAW_SUCCESS)
+        return QSize();
+    const libraw_image_sizes_t &s = raw->imgdata.sizes;
+    if (s.width == 0 || s.height == 0)
+        return QSize();
+    return OrientedSize(QSize(s.width, s.height), upright ? OrientationOfRawFlip(s.flip) : 1);
 }
 
 LoadedPicture DecodeRaw(const QByteArray &data, int targetSide, bool upright)

@@ -3,6 +3,7 @@
 #include "pictures/pictureloader.h"
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 namespace milfolio {
@@ -18,6 +19,10 @@ namespace milfolio {
 LoadedPicture DecodeRawFile(const QString &path, int targetSide, bool upright);
 // The same from the file's bytes in memory.
 LoadedPicture DecodeRaw(const QByteArray &data, int targetSide, bool upright);
+
+// The size DecodeRawFile gives as `fullSize` for the raw file at `path`, read from its
+// headers without unpacking the raw data or the preview; invalid when they cannot be read.
+QSize RawFileSize(const QString &path, bool upright);
 
 // The EXIF orientation (1..8) matching LibRaw's flip value (0..7); 1 for anything else.
 int OrientationOfRawFlip(int flip);

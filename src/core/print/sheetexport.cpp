@@ -1,5 +1,6 @@
 #include "print/sheetexport.h"
 
+#include "layoutfile/checkedsavefile.h"
 #include "layoutfile/layoutreader.h"
 #include "page/pagemodel.h"
 #include "print/printmapping.h"
@@ -13,7 +14,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace milfolio {
 
@@ -48,22 +48,6 @@ QString WritePdf(QIODevice &file, const PageModel &model, const QString &title, 
     fromScreenCopy = PaintSheet(painter, model, metrics, loader).fromScreenCopy;
     if (!painter.end())
         return QStringLiteral("the PDF could not be finished");
-    return QString();
-}
-
-// Writes all of `bytes` to `file`, opened unbuffered; returns the system's reason when it
-// cannot. A full disk takes part of a write and refuses the rest: the rest is written again
-// so that the refusal and its reason come out. (Through QSaveFile's own buffer a short write
-// would only show at commit, which then reports success.)
-QString WriteAll(QSaveFile &file, const QByteArray &bytes)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            return file.errorString();
-        done += n;
-    }
     return QString();
 }
 
@@ -102,8 +86,8 @@ ExportOutcome ExportSheet(const QString &layoutPath, const QString &outputPath, 
         return Failure(QStringLiteral("'%1' is not a layout file").arg(layoutPath));
 
     // Before any picture is decoded: an output that cannot be written ends the export here.
-    QSaveFile out(outputPath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    CheckedSaveFile out(outputPath);
+    if (!out.open(QIODevice::WriteOnly))
         return Failure(CannotWrite(outputPath, out.errorString()));
 
     // The page as the program starts, then the layout opened on it with its contents; the
@@ -112,11 +96,11 @@ ExportOutcome ExportSheet(const QString &layoutPath, const QString &outputPath, 
     model.redraw();
     const bool withContents = !reader.storedLayoutPath().isEmpty();
     ExportOutcome outcome;
-    outcome.notLoaded = reader.applyPage(model, withContents, layoutInfo.absoluteFilePath(), FileSystemPathExists);
+    outcome.notLoaded = reader.applyPage(model, withContents, layoutInfo.absoluteFilePath(), FileSystemPathExists).names;
     reader.applyComments(model, withContents);
     model.redraw();
 
-    // The whole file is made in memory, then written in one go (see WriteAll).
+    // The whole file is made in memory, then written in one go.
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -132,9 +116,8 @@ ExportOutcome ExportSheet(const QString &layoutPath, const QString &outputPath, 
     } else if (!model.composite().save(&buffer, "PNG")) {
         return Failure(CannotWrite(outputPath, QStringLiteral("the PNG could not be encoded")));
     }
-    const QString failure = WriteAll(out, bytes);
-    if (!failure.isEmpty())
-        return Failure(CannotWrite(outputPath, failure));
+    if (out.write(bytes) != bytes.size())
+        return Failure(CannotWrite(outputPath, out.errorString()));
     if (!out.commit())
         return Failure(CannotWrite(outputPath, out.errorString()));
     outcome.written = true;

@@ -126,14 +126,21 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
     PaintComments(painter, model, map);
 
     std::vector<DecodeJob> jobs;
+    std::vector<bool> screenCovers;
     for (int i : shown) {
         const SlotFrame &f = model.Frames[i];
-        // Only the file the page shows is read again (no path: the screen copy prints).
         const Picture &shownPicture = model.Pictures[i];
         const bool unchanged = shownPicture.file.known() && ReadFileStamp(model.Slots[i].FileName) == shownPicture.file;
-        jobs.push_back(DecodeJob{unchanged ? model.Slots[i].FileName : QString(),
-                                 PrintTargetSide(f.Width, f.Height, model.pixelsPerMm(), metrics.resolution,
-                                                 shownPicture.fullSize)});
+        const int side = PrintTargetSide(f.Width, f.Height, model.pixelsPerMm(), metrics.resolution, shownPicture.fullSize);
+        // The page's own decode prints when it already has the pixels the print needs (a
+        // screen copy is made for twice the largest frame, which small frames at 300 dpi do
+        // not outgrow); only a larger need reads the file again.
+        const bool covers = unchanged && !shownPicture.isNull()
+            && (shownPicture.image.size() == shownPicture.fullSize
+                || qMax(shownPicture.image.width(), shownPicture.image.height()) >= side);
+        screenCovers.push_back(covers);
+        // Only the file the page shows is read again (no path: the screen copy prints).
+        jobs.push_back(DecodeJob{unchanged && !covers ? model.Slots[i].FileName : QString(), side});
     }
     // The pictures decode several at once; each is painted in stacking order as it is ready.
     const StampingLoader stamping(loader);
@@ -141,8 +148,10 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
     DecodeInOrder(existing, jobs, model.Options.exif, {}, [&](int k, LoadedPicture &&loaded) {
         const int i = shown[static_cast<size_t>(k)];
         QImage image;
+        if (screenCovers[static_cast<size_t>(k)])
+            image = model.Pictures[i].image;
         // Checked again after the decode, in case the file was replaced meanwhile.
-        if (loaded.ok() && loaded.picture.file == model.Pictures[i].file
+        else if (loaded.ok() && loaded.picture.file == model.Pictures[i].file
             && loaded.picture.fullSize == model.Pictures[i].fullSize)
             image = std::move(loaded.picture.image);
         else {

@@ -36,6 +36,12 @@ InterfaceLanguage ChooseInterfaceLanguage(const QString &messagesLocale, const Q
     return InterfaceLanguage::English;
 }
 
+QLocale InterfaceLocale(InterfaceLanguage language)
+{
+    return language == InterfaceLanguage::Japanese ? QLocale(QLocale::Japanese, QLocale::Japan)
+                                                   : QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
 InterfaceLanguage InterfaceLanguageFromEnvironment()
 {
     return ChooseInterfaceLanguage(MessagesLocale(), QLocale::system().uiLanguages());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -8,6 +9,10 @@ namespace milfolio {
 // The language the windows and dialogs speak. Japanese is the program's own; English is the
 // translation every other reader gets.
 enum class InterfaceLanguage { Japanese, English };
+
+// The locale whose formats (dates, numbers) the interface shows in `language`: Japan's for
+// Japanese, the United States' for English.
+QLocale InterfaceLocale(InterfaceLanguage language);
 
 // Japanese when the messages locale (the first set of LC_ALL, LC_MESSAGES, LANG) is unset, "C"
 // or "POSIX" (with or without a codeset), or when the first of `uiLanguages` (or without any,

@@ -14,7 +14,7 @@ RecoveryKeeper::RecoveryKeeper(const PageModel &model, PageHistory &history, con
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(delayMs);
-    connect(&m_timer, &QTimer::timeout, this, &RecoveryKeeper::writeNow);
+    connect(&m_timer, &QTimer::timeout, this, &RecoveryKeeper::flush);
     connect(&history.stack(), &QUndoStack::indexChanged, this, &RecoveryKeeper::schedule);
     connect(&history.stack(), &QUndoStack::cleanChanged, this, &RecoveryKeeper::schedule);
     schedule();
@@ -32,10 +32,14 @@ void RecoveryKeeper::schedule()
         m_timer.start();
 }
 
-void RecoveryKeeper::writeNow()
+bool RecoveryKeeper::flush()
 {
-    if (!m_history.isClean())
-        m_file.write(m_model, m_origin ? m_origin() : QString());
+    m_timer.stop();
+    if (m_history.isClean()) {
+        m_file.remove();
+        return false;
+    }
+    return m_file.write(m_model, m_origin ? m_origin() : QString());
 }
 
 void RecoveryKeeper::closeCleanly()

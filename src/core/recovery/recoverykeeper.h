@@ -28,12 +28,13 @@ public:
 
     // Brings the file up to date soon: written when the page has unsaved changes, else removed.
     void schedule();
+    // Brings the file up to date at once; returns whether it now holds the page with its
+    // unsaved changes (false for a page without any, or when the file could not be written).
+    bool flush();
     // The window closed with nothing left unsaved (or the user chose to drop it): no file stays.
     void closeCleanly();
 
 private:
-    void writeNow();
-
     const PageModel &m_model;
     PageHistory &m_history;
     std::function<QString()> m_origin;

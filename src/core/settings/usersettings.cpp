@@ -13,8 +13,8 @@ namespace {
 
 // The file's groups and keys, here and nowhere else.
 const QString kDialogs = QStringLiteral("dialogs");
-const std::array<QString, 3> kFolderKeys = {QStringLiteral("pictureFolder"), QStringLiteral("layoutOpenFolder"),
-                                            QStringLiteral("layoutSaveFolder")};
+const std::array<QString, 4> kFolderKeys = {QStringLiteral("pictureFolder"), QStringLiteral("layoutOpenFolder"),
+                                            QStringLiteral("layoutSaveFolder"), QStringLiteral("indexSaveFolder")};
 const QString kRecentLayouts = QStringLiteral("recentLayouts");
 const QString kPath = QStringLiteral("path");
 // A damaged file may claim any array size; no more entries than this are looked at.

@@ -7,15 +7,16 @@
 
 namespace milfolio {
 
-// What the program remembers between runs, and nothing else: the folder each of its three
-// file dialogs last used and the layout files last opened or saved. Kept in one INI file in
+// What the program remembers between runs, and nothing else: the folder each of its file
+// dialogs last used and the layout files last opened or saved. Kept in one INI file in
 // the user's configuration folder. A file that cannot be read or is damaged reads as the
 // defaults, one that cannot be written keeps the values for this run only; neither is ever
 // reported.
 class UserSettings {
 public:
-    // The three file dialogs, each remembering its own folder.
-    enum class Folder { Pictures, LayoutOpen, LayoutSave };
+    // The file dialogs, each remembering its own folder. The index sheets' add-file and
+    // add-folder dialogs share the picture dialog's; saving index sheets has its own.
+    enum class Folder { Pictures, LayoutOpen, LayoutSave, IndexSave };
     static constexpr int kMaxRecentLayouts = 8;
 
     // Values kept in the INI file at `filePath`; an empty path keeps them for this run only.
@@ -58,7 +59,7 @@ private:
 
     QString m_filePath;
     bool m_detached = false; // the file could not be written
-    std::array<QString, 3> m_folders;
+    std::array<QString, 4> m_folders;
     QStringList m_recent;
 };
 

@@ -20,4 +20,16 @@ bool ReadPictureProperties(const QString &path, QSize pixelSize, PictureProperti
     return true;
 }
 
+QString ModifiedText(const QDateTime &modified, InterfaceLanguage language)
+{
+    if (language == InterfaceLanguage::Japanese)
+        return modified.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    const QLocale locale = InterfaceLocale(language);
+    // The long time format ends in the time zone, which the file's local time does not need.
+    QString time = locale.timeFormat(QLocale::LongFormat);
+    time.remove(QLatin1Char('t'));
+    return locale.toString(modified.date(), QLocale::LongFormat) + QStringLiteral(", ")
+        + locale.toString(modified.time(), time.trimmed());
+}
+
 } // namespace milfolio

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "program/interfacelanguage.h"
+
 #include <QDateTime>
 #include <QSize>
 #include <QString>
@@ -19,5 +21,9 @@ struct PictureProperties {
 // The properties of picture file `path` whose picture is `pixelSize` pixels; false when the
 // file does not exist (any more), which leaves `out` untouched.
 bool ReadPictureProperties(const QString &path, QSize pixelSize, PictureProperties &out);
+
+// `modified` as the properties sheet shows it in `language`, to the second: 2026/12/15 18:34:33
+// in Japanese, the interface locale's long date and its time without the zone otherwise.
+QString ModifiedText(const QDateTime &modified, InterfaceLanguage language);
 
 } // namespace milfolio

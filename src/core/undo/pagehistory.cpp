@@ -140,6 +140,13 @@ void PageHistory::setClean()
     m_stack.setClean();
 }
 
+void PageHistory::startUnsaved()
+{
+    m_stack.clear();
+    m_stack.resetClean();
+    m_base = TakeSnapshot(m_model);
+}
+
 void PageHistory::restore(const PageSnapshot &snapshot)
 {
     RestoreSnapshot(m_model, snapshot);

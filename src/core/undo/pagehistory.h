@@ -64,6 +64,10 @@ public:
 
     // Marks the page as it is now as saved (or freshly opened).
     void setClean();
+    // Starts the history anew at the page as it is now, with no step before it and no saved
+    // state: the page counts as changed until it is saved, whatever is undone (work recovered
+    // after a crash, which exists in no layout file).
+    void startUnsaved();
     bool isClean() const { return m_stack.isClean(); }
 
 signals:

@@ -90,6 +90,8 @@ void StartupMessages(QtMsgType type, const QMessageLogContext &, const QString &
 int RunIndex(int &argc, char **argv, const milfolio::IndexCommandLine &command)
 {
     return RunHeadless(argc, argv, [&](const milfolio::PictureLoader &loader) {
+        // The sheets' default header follows the interface language, as the window's does.
+        milfolio::InstallInterfaceLanguage(*QCoreApplication::instance(), milfolio::InterfaceLanguageFromEnvironment());
         return milfolio::RunIndexCommand(command, loader, stderr, isatty(fileno(stderr)) != 0);
     });
 }

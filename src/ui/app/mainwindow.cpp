@@ -123,7 +123,7 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
 
     setWindowIcon(ProgramIcon());
     m_print = std::make_unique<PrintCommand>(m_model, m_dialogs, loader);
-    m_index = new IndexCommands(m_model, m_dialogs, loader, this);
+    m_index = new IndexCommands(m_model, m_dialogs, loader, *m_settings, this);
     connect(menu_file_index, &QAction::triggered, m_index, &IndexCommands::run);
     m_opener = std::make_unique<DesktopDocumentOpener>();
     m_opener->setWorkingFolder(UserSettings::startFolder());
@@ -413,16 +413,19 @@ void MainWindow::startRecovery(const QString &folder, int delayMs)
 {
     if (m_recovery)
         return;
-    OfferLeftRecoveries(folder, m_dialogs, *m_layoutCommands);
+    // The page's own file first: a recovered page is written to it before the file it came
+    // from is removed.
     m_recovery = new RecoveryKeeper(m_model, *m_history, folder, [this] { return m_layoutCommands->layoutPath(); },
                                     delayMs, this);
     // A bare save leaves the page modified but changes the layout it came from.
     connect(m_layoutCommands, &LayoutCommands::layoutSaved, m_recovery, &RecoveryKeeper::schedule);
+    OfferLeftRecoveries(folder, m_dialogs, *m_layoutCommands, *m_recovery);
 }
 
 bool MainWindow::maybeSave()
 {
-    return SettleUnsavedChanges(*m_history, m_dialogs, [this] { return m_layoutCommands->menu_file_layo_saveClick(); });
+    return SettleUnsavedChanges(*m_history, m_dialogs, [this] { return m_layoutCommands->menu_file_layo_saveClick(); },
+                                m_layoutCommands->holdsRecoveredWork());
 }
 
 void MainWindow::menu_edit_undoClick()

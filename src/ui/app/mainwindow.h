@@ -69,8 +69,8 @@ public:
     // caller may go on and leave the page.
     bool maybeSave() override;
 
-    // Offers what programs that are gone left in the recovery folder `folder`, then keeps this
-    // page's own recovery file there, written at most `delayMs` after each step.
+    // Keeps this page's own recovery file in the recovery folder `folder`, written at most
+    // `delayMs` after each step, and offers what programs that are gone left there.
     void startRecovery(const QString &folder, int delayMs = 500);
     RecoveryKeeper *recovery() const { return m_recovery; }
 

@@ -4,6 +4,7 @@
 #include "comments/tform2.h"
 #include "geometry/pagefont.h"
 #include "index/indexdialog.h"
+#include "interaction/titlebarwidth.h"
 #include "interaction/typinglimit.h"
 #include "program/product.h"
 #include "settings/pagefontdialog.h"
@@ -74,7 +75,7 @@ bool WidgetDialogs::confirmOkCancel(const QString &text)
 
 Dialogs::Choice WidgetDialogs::confirmYesNoCancel(const QString &text)
 {
-    switch (Ask(m_parent, QMessageBox::Question, kConfirmation, text,
+    switch (Ask(m_parent, QMessageBox::Question, QCoreApplication::translate("milfolio::WidgetDialogs", kConfirmation), text,
                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
     case QMessageBox::Yes: return Choice::Yes;
     case QMessageBox::No: return Choice::No;
@@ -93,6 +94,7 @@ bool WidgetDialogs::inputQuery(const QString &caption, const QString &prompt, QS
     // The limit is on typing: a longer stored text is shown, and returned, unchanged.
     if (auto *edit = dialog.findChild<QLineEdit *>())
         new TypingLimit(edit, 255);
+    FitWidthToTitle(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     value = dialog.textValue();
@@ -128,7 +130,7 @@ void WidgetDialogs::pictureProperties(const PictureProperties &properties)
     QDialog dialog(m_parent);
     dialog.setWindowTitle(QCoreApplication::translate("milfolio::WidgetDialogs", "%1のプロパティ").arg(properties.name));
     auto *form = new QFormLayout(&dialog);
-    const QLocale locale(QLocale::Japanese, QLocale::Japan);
+    const QLocale locale = InterfaceLocale(m_language);
     auto row = [&](const QString &label, const QString &value) {
         auto *field = new QLabel(value, &dialog);
         field->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -137,7 +139,7 @@ void WidgetDialogs::pictureProperties(const PictureProperties &properties)
     row(QCoreApplication::translate("milfolio::WidgetDialogs", "名前:"), properties.name);
     row(QCoreApplication::translate("milfolio::WidgetDialogs", "場所:"), properties.folder);
     row(QCoreApplication::translate("milfolio::WidgetDialogs", "サイズ:"), QCoreApplication::translate("milfolio::WidgetDialogs", "%1 バイト").arg(locale.toString(properties.sizeBytes)));
-    row(QCoreApplication::translate("milfolio::WidgetDialogs", "更新日時:"), properties.modified.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
+    row(QCoreApplication::translate("milfolio::WidgetDialogs", "更新日時:"), ModifiedText(properties.modified, m_language));
     row(QCoreApplication::translate("milfolio::WidgetDialogs", "画像サイズ:"), QCoreApplication::translate("milfolio::WidgetDialogs", "%1 × %2 ピクセル")
                                        .arg(properties.pixelSize.width())
                                        .arg(properties.pixelSize.height()));
@@ -145,6 +147,7 @@ void WidgetDialogs::pictureProperties(const PictureProperties &properties)
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     form->addRow(buttons);
+    FitWidthToTitle(dialog);
     dialog.exec();
 }
 

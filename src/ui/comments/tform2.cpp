@@ -1,8 +1,10 @@
 #include "comments/tform2.h"
 
 #include "comments/commentediting.h"
+#include "interaction/titlebarwidth.h"
 
 #include <QCheckBox>
+#include <QtMath>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,29 +16,21 @@ namespace milfolio {
 TForm2::TForm2(QWidget *parent, InterfaceLanguage language)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
                           | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_fitTexts(language != InterfaceLanguage::Japanese)
 {
     setObjectName(QStringLiteral("Form2"));
-    setFixedSize(268, 112);
     QFont face(QStringLiteral("ＭＳ Ｐゴシック"));
     face.setPixelSize(12);
     setFont(face);
 
     Edit1 = new QLineEdit(this);
-    Edit1->setGeometry(12, 28, 245, 20);
     Edit1->installEventFilter(this);
-    auto radio = [this](const char *caption, int left, int top) {
-        auto *b = new QRadioButton(tr(caption), this);
-        b->setGeometry(left, top, 49, 17);
-        return b;
-    };
-    RadioButton1 = radio(QT_TR_NOOP("左上"), 12, 8);
-    RadioButton2 = radio(QT_TR_NOOP("中上"), 128, 8);
-    RadioButton3 = radio(QT_TR_NOOP("左下"), 12, 52);
-    RadioButton4 = radio(QT_TR_NOOP("中下"), 128, 52);
+    RadioButton1 = new QRadioButton(tr("左上"), this);
+    RadioButton2 = new QRadioButton(tr("中上"), this);
+    RadioButton3 = new QRadioButton(tr("左下"), this);
+    RadioButton4 = new QRadioButton(tr("中下"), this);
     Button1 = new QPushButton(tr("Ok"), this);
-    Button1->setGeometry(56, 80, 73, 21);
     Button2 = new QPushButton(tr("Cancel"), this);
-    Button2->setGeometry(141, 80, 73, 21);
     // Neither button is the default: Enter in the multi-line box must start a new line, and
     // only the single-line box turns Enter into OK itself.
     for (QPushButton *b : {Button1, Button2}) {
@@ -44,15 +38,11 @@ TForm2::TForm2(QWidget *parent, InterfaceLanguage language)
         b->setDefault(false);
     }
     CheckBox1 = new QCheckBox(tr("用紙中央"), this);
-    CheckBox1->setGeometry(192, 52, 65, 17);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setTabChangesFocus(true);
-    // Both text boxes share one rectangle; only one of them is shown at a time.
-    Memo1->setGeometry(Edit1->geometry());
     Memo1->hide();
     CheckBox2 = new QCheckBox(tr("改行"), this);
-    CheckBox2->setGeometry(192, 8, 41, 17);
 
     QWidget *order[] = {Edit1, RadioButton1, RadioButton2, RadioButton3, RadioButton4,
                         Button1, Button2, CheckBox1, Memo1, CheckBox2};
@@ -62,35 +52,57 @@ TForm2::TForm2(QWidget *parent, InterfaceLanguage language)
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     connect(CheckBox2, &QCheckBox::toggled, this, &TForm2::CheckBox2Click);
-    if (language != InterfaceLanguage::Japanese)
-        fitTranslatedTexts();
+    placeControls();
 }
 
-void TForm2::fitTranslatedTexts()
+int TForm2::memoHeight() const
 {
-    // Three columns: the left and middle anchors, then the two check boxes; each as wide as
-    // its longest text and never narrower than the Japanese layout.
-    const auto wide = [](QWidget *a, QWidget *b) {
-        return qMax(qMax(a->width(), a->sizeHint().width()), qMax(b->width(), b->sizeHint().width()));
-    };
-    const int left = wide(RadioButton1, RadioButton3);
-    const int middle = wide(RadioButton2, RadioButton4);
-    const int checks = wide(CheckBox1, CheckBox2);
-    const int column2 = qMax(128, 12 + left + 12);
-    const int column3 = qMax(192, column2 + middle + 8);
-    const int right = qMax(257, column3 + checks);
+    // Three whole lines inside the box's frame and the document's margins.
+    const int margins = 2 * (Memo1->frameWidth() + qCeil(Memo1->document()->documentMargin()));
+    return qMax(kSingleLineHeight, 3 * Memo1->fontMetrics().lineSpacing() + margins + 1);
+}
+
+void TForm2::placeControls()
+{
+    // The Japanese dialog's designed columns: the left and middle anchors, then the two check
+    // boxes, and the text box across all three.
+    int left = 49, middle = 49, checks = 65, column2 = 128, column3 = 192, right = 257;
+    if (m_fitTexts) {
+        // Translated, each column is as wide as its longest text and never narrower.
+        const auto wide = [](QWidget *a, QWidget *b) {
+            return qMax(qMax(49, a->sizeHint().width()), b->sizeHint().width());
+        };
+        left = wide(RadioButton1, RadioButton3);
+        middle = wide(RadioButton2, RadioButton4);
+        checks = qMax(65, wide(CheckBox1, CheckBox2));
+        column2 = qMax(128, 12 + left + 12);
+        column3 = qMax(192, column2 + middle + 8);
+        right = qMax(257, column3 + checks);
+    }
+    // The title bar shows the whole title.
+    right = qMax(right, TitleBarWidth(windowTitle()) - 11);
+    // The multi-line box shows several lines; what lies below it moves down.
+    const int box = CheckBox2->isChecked() ? memoHeight() : kSingleLineHeight;
+    const int below = box - kSingleLineHeight;
     RadioButton1->setGeometry(12, 8, left, 17);
-    RadioButton3->setGeometry(12, 52, left, 17);
     RadioButton2->setGeometry(column2, 8, middle, 17);
-    RadioButton4->setGeometry(column2, 52, middle, 17);
-    CheckBox2->setGeometry(column3, 8, checks, 17);
-    CheckBox1->setGeometry(column3, 52, checks, 17);
-    Edit1->setGeometry(12, 28, right - 12, 20);
-    Memo1->setGeometry(Edit1->geometry());
-    const int shift = (right + 11 - width()) / 2; // the buttons stay centred
-    Button1->move(Button1->x() + shift, Button1->y());
-    Button2->move(Button2->x() + shift, Button2->y());
-    setFixedSize(right + 11, height());
+    CheckBox2->setGeometry(column3, 8, m_fitTexts ? checks : 41, 17);
+    Edit1->setGeometry(12, 28, right - 12, kSingleLineHeight);
+    Memo1->setGeometry(12, 28, right - 12, box);
+    RadioButton3->setGeometry(12, 52 + below, left, 17);
+    RadioButton4->setGeometry(column2, 52 + below, middle, 17);
+    CheckBox1->setGeometry(column3, 52 + below, checks, 17);
+    const int shift = (right + 11 - 268) / 2; // the buttons stay centred
+    Button1->setGeometry(56 + shift, 80 + below, 73, 21);
+    Button2->setGeometry(141 + shift, 80 + below, 73, 21);
+    setFixedSize(right + 11, 112 + below);
+}
+
+void TForm2::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange)
+        placeControls();
 }
 
 QString TForm2::memoText() const
@@ -157,6 +169,7 @@ void TForm2::CheckBox2Click()
 {
     Edit1->hide();
     Memo1->hide();
+    placeControls();
     if (CheckBox2->isChecked()) {
         setMemoText(Edit1->text());
         Memo1->show();

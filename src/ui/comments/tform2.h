@@ -13,7 +13,8 @@ class QRadioButton;
 
 namespace milfolio {
 
-// The comment dialog: a text (single-line box, or the multi-line box while "改行" is checked),
+// The comment dialog: a text (single-line box, or the multi-line box of at least three lines
+// while "改行" is checked),
 // four anchor radio buttons and the "用紙中央" box. It knows nothing of comments; the caller
 // fills and reads its controls, which keep their state from one showing to the next.
 class TForm2 : public QDialog {
@@ -40,15 +41,23 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // A new title may need a wider dialog.
+    void changeEvent(QEvent *event) override;
     // Esc does not close the dialog: it returns only through its buttons, Enter in the
     // single-line box and the close box, so a stray Esc cannot throw a long comment away.
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // A translated dialog widens its columns to its texts; the Japanese one keeps its classic
-    // fixed layout.
-    void fitTranslatedTexts();
+    // Sets every control's place and the dialog's size: the classic fixed layout in Japanese,
+    // columns widened to their texts in translation, wide enough for the title, and taller while
+    // the multi-line box is shown.
+    void placeControls();
+    // Height of the multi-line box: three lines of its font.
+    int memoHeight() const;
+
+    static constexpr int kSingleLineHeight = 20;
+    const bool m_fitTexts;
     void FormShow();
     // Enter in the single-line box closes the dialog with OK; true when the key was taken.
     bool Edit1KeyPress(QKeyEvent *event);

@@ -5,6 +5,7 @@
 #include "interaction/dialogs.h"
 #include "page/pagemodel.h"
 #include "program/product.h"
+#include "settings/usersettings.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -30,35 +31,48 @@ SheetStyle StyleOf(const PageModel &model)
 
 } // namespace
 
-IndexCommands::IndexCommands(const PageModel &model, Dialogs &dialogs, const PictureLoader &loader, QObject *parent)
+IndexCommands::IndexCommands(const PageModel &model, Dialogs &dialogs, const PictureLoader &loader,
+                             UserSettings &settings, QObject *parent)
     : QObject(parent)
     , m_model(model)
     , m_dialogs(dialogs)
     , m_loader(loader)
+    , m_settings(settings)
 {
 }
 
 void IndexCommands::run()
 {
-    // Back to the dialog, list and all, when the file or print dialog is cancelled.
+    // Back to the dialog, list and all, when the file or print dialog or the job itself is
+    // cancelled, or the job fails: only a finished job closes it.
     for (;;) {
+        const QString startFolder = m_settings.dialogFolder(UserSettings::Folder::Pictures);
+        m_state.pictureFolder = startFolder;
         const IndexDialogState::Action action = m_dialogs.indexSheets(m_state);
+        if (m_state.pictureFolder != startFolder && !m_state.pictureFolder.isEmpty())
+            m_settings.setFolder(UserSettings::Folder::Pictures, m_state.pictureFolder);
         if (action == IndexDialogState::Close)
             return;
         if (m_state.pictures.isEmpty())
             continue;
-        if (action == IndexDialogState::SavePdf) {
-            QString path = m_dialogs.savePdfFile(QString(), tr("PDF ファイル") + QStringLiteral(" (*.pdf)"));
-            if (path.isEmpty())
-                continue;
-            if (QFileInfo(path).suffix().toLower() != QLatin1String("pdf"))
-                path += QStringLiteral(".pdf");
-            savePdf(path);
-            return;
-        }
-        if (print())
+        if (action == IndexDialogState::SavePdf ? savePdf() : print())
             return;
     }
+}
+
+bool IndexCommands::savePdf()
+{
+    // Proposed: the pictures' folder's name, in the folder index sheets were last saved to.
+    const QString name = QFileInfo(QFileInfo(m_state.pictures.first()).absolutePath()).fileName();
+    const QString proposed = m_settings.dialogFolder(UserSettings::Folder::IndexSave)
+                             + (name.isEmpty() ? tr("索引シート") : name) + QStringLiteral(".pdf");
+    QString path = m_dialogs.savePdfFile(proposed, tr("PDF ファイル") + QStringLiteral(" (*.pdf)"));
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().toLower() != QLatin1String("pdf"))
+        path += QStringLiteral(".pdf");
+    m_settings.setFolderOfFile(UserSettings::Folder::IndexSave, path);
+    return savePdf(path);
 }
 
 bool IndexCommands::progress(int sheet, int sheets)
@@ -115,7 +129,7 @@ bool IndexCommands::print()
         return false;
     if (sheets == 0) {
         m_dialogs.error(tr("読み込める画像がありません。"));
-        return true;
+        return false;
     }
     int first = 1;
     int last = sheets;
@@ -127,7 +141,7 @@ bool IndexCommands::print()
     QPainter painter;
     if (!painter.begin(&printer)) {
         m_dialogs.error(tr("印刷を開始できませんでした。\r\nプリンタまたは出力先を確かめてください。"));
-        return true;
+        return false;
     }
     const IndexOutcome outcome = PaintIndex(painter, printer, metrics, plan, StyleOf(m_model), m_model.pixelsPerMm(),
                                             m_loader, QDate::currentDate(), first, last,
@@ -136,12 +150,12 @@ bool IndexCommands::print()
     if (outcome.cancelled) {
         printer.abort();
         painter.end();
-        return true;
+        return false;
     }
     if (!painter.end() || !outcome.written) {
         printer.abort();
         m_dialogs.error(tr("印刷を完了できませんでした。"));
-        return true;
+        return false;
     }
     if (!outcome.unreadable.isEmpty())
         m_dialogs.information(tr("次の画像ファイルは読み込めなかったため、索引シートに入れませんでした。\n\n")

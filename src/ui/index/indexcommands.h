@@ -13,14 +13,18 @@ namespace milfolio {
 class Dialogs;
 class PageModel;
 class PictureLoader;
+class UserSettings;
 
 // The File menu's index sheet command: the dialog, then printing the sheets or saving them as
 // one PDF (with a layout file per sheet when asked), under a progress dialog that can cancel.
-// The page in the window is only read (its font, line spacing and orientation option).
+// The page in the window is only read (its font, line spacing and orientation option). A
+// cancelled or failed job goes back to the dialog with its list; the file dialogs start where
+// the user's settings say, and remember where they were left.
 class IndexCommands : public QObject {
     Q_OBJECT
 public:
-    IndexCommands(const PageModel &model, Dialogs &dialogs, const PictureLoader &loader, QObject *parent = nullptr);
+    IndexCommands(const PageModel &model, Dialogs &dialogs, const PictureLoader &loader, UserSettings &settings,
+                  QObject *parent = nullptr);
 
     // Told before sheet `sheet` (from 1) of `sheets`; returns false to cancel. The default
     // shows a progress dialog with a cancel button.
@@ -34,7 +38,8 @@ public slots:
     void run();
 
 private:
-    // Returns whether the job ran to its end (false: cancelled, failed or not begun).
+    // Each returns whether the job ran to its end (false: cancelled, failed or not begun).
+    bool savePdf();
     bool savePdf(const QString &path);
     bool print();
     bool progress(int sheet, int sheets);
@@ -43,6 +48,7 @@ private:
     const PageModel &m_model;
     Dialogs &m_dialogs;
     const PictureLoader &m_loader;
+    UserSettings &m_settings;
     IndexDialogState m_state;
     Progress m_progress;
     QProgressDialog *m_progressDialog = nullptr;

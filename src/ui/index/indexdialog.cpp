@@ -125,6 +125,7 @@ void IndexDialog::setState(const IndexDialogState &state)
 {
     m_list->clear();
     m_list->addItems(state.pictures);
+    m_lastFolder = state.pictureFolder;
     m_recursive->setChecked(state.recursive);
     const IndexOptions &o = state.options;
     (o.perSheet == 6 ? m_six : m_twentyFour)->setChecked(true);
@@ -154,6 +155,7 @@ IndexDialogState IndexDialog::state() const
     s.options.border = m_border->isChecked();
     s.options.header = m_header->text();
     s.layouts = m_layouts->isChecked();
+    s.pictureFolder = m_lastFolder;
     return s;
 }
 

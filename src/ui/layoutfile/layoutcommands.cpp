@@ -89,7 +89,10 @@ bool LayoutCommands::menu_file_layo_saveClick()
     m_layoutPath = path;
     ShowLayoutName(m_window, path);
     addRecent(path);
-    emit layoutSaved(path, withContents || !LayoutWriter::HasContents(model));
+    const bool complete = withContents || !LayoutWriter::HasContents(model);
+    if (complete)
+        m_recoveredWork = false;
+    emit layoutSaved(path, complete);
     return true;
 }
 
@@ -130,6 +133,7 @@ bool LayoutCommands::openRecovered(const QString &recoveryPath, const QString &o
 {
     if (!openLayout(recoveryPath, Contents::Yes, true))
         return false;
+    m_recoveredWork = true;
     m_layoutPath = origin;
     m_openProposal = origin;
     m_saveProposal = m_openProposal;
@@ -145,6 +149,7 @@ bool LayoutCommands::openLayout(const QString &path, Contents contents, bool rec
     // Every way of opening a layout passes here, so none replaces unsaved work unasked.
     if (!m_window.maybeSave())
         return false;
+    m_recoveredWork = false;
     m_openProposal = path;
     m_saveProposal = path;
     m_layoutPath = path;
@@ -165,24 +170,33 @@ bool LayoutCommands::openLayout(const QString &path, Contents contents, bool rec
 
     ScreenCursor::set(Qt::WaitCursor);
     LoadProgress progress(m_window.statusLine());
-    const QStringList missing = reader.applyPage(model, withContents, path, m_exists,
-                                                 [&progress](int n, int total) { progress.step(n, total); });
+    const PicturesNotLoaded notLoaded = reader.applyPage(model, withContents, path, m_exists,
+                                                         [&progress](int n, int total) { progress.step(n, total); });
     progress.finish(); // the status line names the layout again under the message box
-    if (!missing.isEmpty()) {
+    if (!notLoaded.missing.isEmpty()) {
         m_dialogs.confirmOk(tr("ファイル %1 が見つかりません。")
-                            .arg(missing.join(QStringLiteral(" , "))));
+                            .arg(notLoaded.missing.join(QStringLiteral(" , "))));
     }
+    // A picture that is there but cannot be read is no missing file: the user is told why, in
+    // the words opening it directly uses, all of them in one box.
+    if (!notLoaded.unreadable.isEmpty())
+        m_dialogs.error(notLoaded.unreadable.join(QStringLiteral("\n\n")));
     reader.applyComments(model, withContents);
     ScreenCursor::clear();
     m_window.RedrawPage();
     // A recovery file is no layout of the user's to come back to.
     if (!recovered)
         addRecent(path);
-    // One step back to the page as it was; the opened layout is the saved state, unless the
-    // page is work recovered after a crash.
+    if (recovered) {
+        // Work recovered after a crash is in no layout file: no step leads back to the page
+        // it replaced (the start page, or one the user saved or chose to discard), and no
+        // undo makes it count as saved.
+        m_window.history().startUnsaved();
+        return true;
+    }
+    // One step back to the page as it was; the opened layout is the saved state.
     m_window.history().commit(StepKind::OpenLayout);
-    if (!recovered)
-        m_window.history().setClean();
+    m_window.history().setClean();
     return true;
 }
 

@@ -40,6 +40,8 @@ public:
 
     // The layout file the page came from: the last one opened or saved; empty for none.
     QString layoutPath() const { return m_layoutPath; }
+    // Whether the page holds work recovered after a crash that has not been saved whole since.
+    bool holdsRecoveredWork() const { return m_recoveredWork; }
 
     // What the open and the save dialog will propose next.
     QString openProposal() const;
@@ -68,6 +70,7 @@ private:
     QString m_openProposal;
     QString m_saveProposal;
     QString m_layoutPath;
+    bool m_recoveredWork = false;
     PathExists m_exists = FileSystemPathExists;
 };
 

@@ -1,10 +1,12 @@
 #include "page/pageview.h"
 
 #include "page/pagemodel.h"
+#include "page/pagerenderer.h"
 #include "slots/framewidget.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 
 namespace milfolio {
 
@@ -43,8 +45,31 @@ void PageView::syncFrame(int i)
 
 void PageView::syncStacking()
 {
-    for (int i : m_model.stackingOrder())
+    for (int i : m_model.shownStackingOrder())
         m_frames[i]->raise();
+    // The titles and borders of the pictures are drawn on the page beneath every frame; a
+    // numbered empty frame leaves them uncovered. One wholly covered stays shown, as the model
+    // has it, with a mask that holds nothing of it.
+    QRegion pictures;
+    for (int i = 0; i < kSlotCount; ++i) {
+        const SlotFrame &f = m_model.Frames[i];
+        if (f.Visible && m_model.showsPicture(i)) {
+            pictures += QRect(f.Left - 1, f.Top - 1, f.Width + 2, f.Height + 2);
+            pictures += TitleRect(m_model, i);
+        }
+    }
+    for (int i = 0; i < kSlotCount; ++i) {
+        FrameWidget *w = m_frames[i];
+        if (m_model.showsPicture(i)) {
+            w->clearMask(); // a picture is shown whole, whatever its frame was before
+            continue;
+        }
+        const QRegion shown = QRegion(w->geometry()).subtracted(pictures).translated(-w->pos());
+        if (shown == QRegion(w->rect()))
+            w->clearMask();
+        else
+            w->setMask(shown.isEmpty() ? QRegion(-1, -1, 1, 1) : shown); // an empty mask would be none
+    }
 }
 
 void PageView::syncFrames()

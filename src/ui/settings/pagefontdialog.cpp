@@ -1,5 +1,7 @@
 #include "settings/pagefontdialog.h"
 
+#include "interaction/titlebarwidth.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -139,6 +141,7 @@ PageFontDialog::PageFontDialog(const PageFont &font, QWidget *parent)
     layout->addWidget(styles);
     layout->addWidget(sampleBox);
     layout->addWidget(buttons);
+    FitWidthToTitle(*this);
 
     connect(m_family, &QFontComboBox::currentFontChanged, this, &PageFontDialog::updateSample);
     connect(m_size, &QComboBox::editTextChanged, this, &PageFontDialog::updateSample);
@@ -153,7 +156,8 @@ PageFont PageFontDialog::pageFont() const
     PageFont out = m_initial;
     const QString family = m_family->currentFont().family();
     if (family != m_initialFamily) {
-        out.name = family;
+        // The chooser lists families in the system locale's language; the file must not depend on it.
+        out.name = FaceNameOfFamily(family);
         out.pitch = 0;
     }
     bool number = false;

@@ -37,7 +37,9 @@ FrameGestures::FrameGestures(PageModel &model, const std::array<FrameWidget *, k
 void FrameGestures::bringToFront(int slot)
 {
     m_model.bringToFront(slot);
-    m_frames[slot]->raise();
+    // An empty frame comes to the front of the empty frames only, never above a picture.
+    for (int i : m_model.shownStackingOrder())
+        m_frames[i]->raise();
 }
 
 void FrameGestures::Image1MouseMove(int slot, QMouseEvent *event)

@@ -33,8 +33,7 @@ bool FrameWidget::cacheable() const
 
 FrameWidget::Key FrameWidget::currentKey() const
 {
-    const bool empty = m_model.Slots[m_index].FileName.isEmpty() || m_model.Pictures[m_index].isNull();
-    return Key{size(), empty ? 0 : m_model.Pictures[m_index].image.cacheKey()};
+    return Key{size(), m_model.showsPicture(m_index) ? m_model.Pictures[m_index].image.cacheKey() : 0};
 }
 
 void FrameWidget::refresh()
