@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Generates 24 camera-sized JPEGs (6000 x 4000, noise over a small fixture) and runs the
 # milfolio benchmark beside ImageMagick's montage on the same files, printing the ratios.
-#   bash bench/run.sh [workdir] [rounds] [jpeg|heic|dng]
+#   bash bench/run.sh [workdir] [rounds] [jpeg|heic|dng|adobe]
 # The heic and dng sets are 24 pictures of 4000 x 3000 made from such JPEGs: HEIC files
 # encoded with heif-enc, and DNGs as cameras write them, with the JPEG as full-size preview.
+# The adobe set is the JPEG set with an Adobe RGB profile embedded (pixels unchanged); each
+# round also loads the untagged JPEGs, and the cost of the colour conversion is reported.
 # Each round runs montage and then milfolio on the same files; the medians are compared.
 # Then the page of the 24 (the layout `--index --layouts` writes for them) is exported from the
 # command line to PDF and to PNG, timed beside the same montage.
@@ -25,7 +27,15 @@ if [ "$(ls "$work/pictures" | wc -l)" -lt 24 ]; then
   done
 fi
 files=("$work"/pictures/*.jpg)
-if [ "$set" != jpeg ]; then
+untagged=("${files[@]}")
+if [ "$set" = adobe ]; then
+  cmake --build "$build" --target milfolio_tag_adobe_rgb | grep -E "error|FAILED" && exit 1 || true
+  mkdir -p "$work/adobe"
+  for f in "${untagged[@]}"; do
+    [ -f "$work/adobe/$(basename "$f")" ] || "$build/bench/milfolio_tag_adobe_rgb" "$f" "$work/adobe/$(basename "$f")"
+  done
+  files=("$work"/adobe/*.jpg)
+elif [ "$set" != jpeg ]; then
   cmake --build "$build" --target milfolio_make_dng | grep -E "error|FAILED" && exit 1 || true
   mkdir -p "$work/pictures4000" "$work/$set"
   for f in "${files[@]}"; do
@@ -61,6 +71,7 @@ value() { awk -v k="$1" '$1 == k {print $2}'; }
 : >"$work/montage.txt"
 : >"$work/milfolio.txt"
 : >"$work/montage_cpu.txt"
+: >"$work/untagged.txt"
 for round in $(seq 1 "$rounds"); do
   start=$(date +%s.%N)
   /usr/bin/time -f "%U %S" -o "$work/montage.cpu" \
@@ -72,6 +83,10 @@ for round in $(seq 1 "$rounds"); do
   # CPU seconds tell what the machine's load hides: montage's whole run, milfolio's load.
   awk '{printf "%.0f\n", ($1 + $2) * 1000}' "$work/montage.cpu" >>"$work/montage_cpu.txt"
   cat "$work/round$round.txt" >>"$work/milfolio.txt"
+  if [ "$set" = adobe ]; then
+    QT_QPA_PLATFORM=offscreen "$build/bench/milfolio_bench" --pdf "$work/plain.pdf" "${untagged[@]}" \
+      2>/dev/null >>"$work/untagged.txt"
+  fi
   printf 'round %d: montage %.1f ms, milfolio load_and_show %s ms, pdf %s ms\n' "$round" \
     "$(tail -1 "$work/montage.txt")" "$(value load_and_show <"$work/round$round.txt")" \
     "$(value pdf_time <"$work/round$round.txt")"
@@ -135,3 +150,9 @@ for kind in pdf png; do
     "$kind" "$wall" "$(echo "$wall / $montage_ms" | bc -l)" "$cpu" \
     "$(echo "$cpu / $(median <"$work/montage_cpu.txt")" | bc -l)" "$([ $kind = pdf ] && echo ' (target <= 0.5)')"
 done
+if [ "$set" = adobe ]; then
+  plain=$(value load_and_show <"$work/untagged.txt" | median)
+  plainrss=$(value peak_rss <"$work/untagged.txt" | median)
+  printf '7. colour: load_and_show tagged / untagged = %s / %s = %.2f (target <= 1.10), peak RSS %+.1f MB (target within 10)\n' \
+    "$load" "$plain" "$(echo "$load / $plain" | bc -l)" "$(echo "($rss - $plainrss) / 1024" | bc -l)"
+fi

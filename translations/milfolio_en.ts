@@ -963,5 +963,9 @@ If you choose No, the restored changes will be discarded.</translation>
         <source>%1 × %2 ピクセル</source>
         <translation>%1 × %2 pixels</translation>
     </message>
+    <message>
+        <source>色空間:</source>
+        <translation>Color space:</translation>
+    </message>
 </context>
 </TS>

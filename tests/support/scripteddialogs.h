@@ -36,6 +36,7 @@ public:
     QString openLayoutFile(const QString &proposed, const QString &filters) override;
     QString saveLayoutFile(const QString &proposed, const QString &filters) override;
     void pictureProperties(const PictureProperties &properties) override; // logs "properties: name / folder / size / WxH"
+    QString shownColourSpace; // the colour space the last properties showed
     bool print(QPrinter &printer) override;
     bool chooseFont(PageFont &font) override;
     void about(const QString &productName, const QString &version, const QString &copyright,

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QColorSpace>
 #include <QFile>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -562,6 +563,18 @@ private slots:
         QCOMPARE(h.dialogs.log, QStringList{QStringLiteral("properties: a.jpg / %1 / %2 / 600x400")
                                                 .arg(dir.path())
                                                 .arg(QFileInfo(a).size())});
+        QCOMPARE(h.dialogs.shownColourSpace, QStringLiteral("sRGB"));
+        // A picture in another colour space names it.
+        const QString p3 = dir.filePath(QStringLiteral("p3.png"));
+        QImage wide(60, 40, QImage::Format_RGB32);
+        wide.fill(QColor(200, 40, 50));
+        wide.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+        QVERIFY(wide.save(p3));
+        h.model().LoadPictureIntoSlot(p3, 1);
+        h.w().RedrawPage();
+        h.mouse(QEvent::MouseMove, 0, h.frameRect(1).center(), Qt::NoButton);
+        h.commands().popu_menu_prop->trigger();
+        QCOMPARE(h.dialogs.shownColourSpace, QStringLiteral("Display P3"));
         // A file gone since it was placed: nothing is shown.
         h.dialogs.log.clear();
         QVERIFY(QFile::remove(a));

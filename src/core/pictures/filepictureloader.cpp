@@ -1,5 +1,7 @@
 #include "pictures/filepictureloader.h"
 
+#include "pictures/colourconverter.h"
+#include "pictures/colourprofiles.h"
 #include "pictures/heifdecoder.h"
 #include "pictures/jpegdecoder.h"
 #include "pictures/orientation.h"
@@ -8,6 +10,7 @@
 #include "pictures/rawdecoder.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -74,6 +77,16 @@ LoadedPicture DecodeWithQt(const QByteArray &data, const QString &path, bool upr
         return result;
     }
     result.picture.fullSize = image.size();
+    // The file's colours as Qt's reader found them: an embedded ICC profile goes the same way
+    // as every other format's; a space Qt built from other tags (PNG's gAMA and cHRM) it
+    // converts itself.
+    const QColorSpace space = image.colorSpace();
+    if (space.isValid() && !space.iccProfile().isEmpty()) {
+        result.colourProfile = space.iccProfile();
+    } else if (space.isValid() && space != QColorSpace(QColorSpace::SRgb)) {
+        image.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
+        result.picture.colourSpace = space.description().isEmpty() ? QStringLiteral("ICC") : space.description();
+    }
     if (image.hasAlphaChannel()) {
         // Transparent parts show the white paper, as they would when printed.
         QImage opaque(image.size(), QImage::Format_RGB32);
@@ -89,6 +102,13 @@ LoadedPicture DecodeWithQt(const QByteArray &data, const QString &path, bool upr
 }
 
 } // namespace
+
+FilePictureLoader::FilePictureLoader()
+    : m_colour(std::make_unique<ColourConverter>())
+{
+}
+
+FilePictureLoader::~FilePictureLoader() = default;
 
 LoadedPicture FilePictureLoader::load(const QString &path, int targetSide, bool upright) const
 {
@@ -130,8 +150,11 @@ LoadedPicture FilePictureLoader::load(const QString &path, int targetSide, bool 
         // Camera files are big: the decoder reads them a block at a time and keeps only the
         // EXIF segment aside.
         QByteArray exifHead;
-        result = DecodeJpeg(file, targetSide, upright ? &exifHead : nullptr);
+        result = DecodeJpeg(file, targetSide, &exifHead);
         file.close();
+        // Cameras in Adobe RGB mode mark it in EXIF instead of embedding a profile.
+        if (result.ok() && result.colourProfile.isEmpty() && ExifMarksAdobeRgb(exifHead))
+            result.colourProfile = AdobeRgbProfile();
         // The decoder gives the picture as stored; cameras store it sideways and say so in
         // the EXIF orientation tag. Turn the (possibly reduced) decode, not the file.
         const int orientation = upright && result.ok() ? ExifOrientation(exifHead) : 1;
@@ -144,6 +167,8 @@ LoadedPicture FilePictureLoader::load(const QString &path, int targetSide, bool 
         file.close();
         result = DecodeWithQt(data, path, upright);
     }
+    if (result.ok() && !result.colourProfile.isEmpty())
+        result.picture.colourSpace = m_colour->toSrgb(result.picture.image, result.colourProfile);
     if (!result.error.isEmpty())
         result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "%1 :\n%2")).arg(path, result.error);
     return result;

@@ -1,5 +1,7 @@
 #include "pictures/heifdecoder.h"
 
+#include "pictures/colourconverter.h"
+#include "pictures/colourprofiles.h"
 #include "pictures/decodedimage.h"
 #include "pictures/hevcdecoder.h"
 #include "pictures/jpegdecoder.h"
@@ -235,6 +237,30 @@ HeifPtr<heif_image_handle> CoveringThumbnail(const heif_image_handle *primary, Q
 
 } // namespace
 
+namespace {
+
+// The colours the file names for its primary image: its ICC profile, else the profile of
+// its nclx primaries and transfer curve (empty for sRGB). A thumbnail shows the same colours.
+QByteArray ColourProfileOf(const heif_image_handle *handle)
+{
+    const size_t iccSize = heif_image_handle_get_raw_color_profile_size(handle);
+    if (iccSize > 0 && iccSize <= static_cast<size_t>(ColourConverter::kMaxProfileBytes)) {
+        QByteArray icc(static_cast<qsizetype>(iccSize), Qt::Uninitialized);
+        if (heif_image_handle_get_raw_color_profile(handle, icc.data()).code == heif_error_Ok)
+            return icc;
+    }
+    heif_color_profile_nclx *nclx = nullptr;
+    if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || !nclx) {
+        heif_nclx_color_profile_free(nclx);
+        return QByteArray();
+    }
+    const QByteArray profile = ProfileFromNclx(nclx->color_primaries, nclx->transfer_characteristics);
+    heif_nclx_color_profile_free(nclx);
+    return profile;
+}
+
+} // namespace
+
 LoadedPicture DecodeHeif(const QByteArray &data, int targetSide)
 {
     LoadedPicture result;
@@ -273,6 +299,7 @@ LoadedPicture DecodeHeif(const QByteArray &data, int targetSide)
         return result;
     }
     result.picture.fullSize = QSize(w, h);
+    result.colourProfile = ColourProfileOf(primary.get());
     // A grid image names its own output size apart from the size box; hold libheif to about
     // the size box (tiles may be larger than a small picture), so that a lying grid is
     // refused instead of allocated.

@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstring>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -200,7 +201,17 @@ LoadedPicture Decode(const Input &in, int targetSide)
     }
     if (in.exif)
         jpeg_save_markers(&s->cinfo, JPEG_APP0 + 1, 0xFFFF);
+    // The colour profile travels in APP2 segments.
+    jpeg_save_markers(&s->cinfo, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&s->cinfo, TRUE);
+    {
+        JOCTET *icc = nullptr;
+        unsigned int iccLength = 0;
+        if (jpeg_read_icc_profile(&s->cinfo, &icc, &iccLength) && icc) {
+            result.colourProfile = QByteArray(reinterpret_cast<const char *>(icc), static_cast<qsizetype>(iccLength));
+            std::free(icc);
+        }
+    }
     if (in.exif) {
         // The first APP1 segment that holds EXIF data, behind a start marker: the smallest
         // JPEG head that ExifOrientation reads like the whole file.

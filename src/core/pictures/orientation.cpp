@@ -1,36 +1,16 @@
 #include "pictures/orientation.h"
 
+#include "pictures/exifhead.h"
+
 #include <QTransform>
-
-#include <libexif/exif-data.h>
-
-#include <climits>
-#include <memory>
 
 namespace milfolio {
 
-namespace {
-
-struct ExifDataFree {
-    void operator()(ExifData *d) const { exif_data_unref(d); }
-};
-
-} // namespace
-
 int ExifOrientation(const QByteArray &jpegData)
 {
-    if (jpegData.size() < 4)
-        return 1;
-    const std::unique_ptr<ExifData, ExifDataFree> exif(exif_data_new());
+    const ExifPtr exif = ReadExifHead(jpegData);
     if (!exif)
         return 1;
-    // Read the tags as the camera wrote them: libexif would otherwise "repair" the data by
-    // adding the entries the EXIF standard asks for, with invented default values.
-    exif_data_unset_option(exif.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
-    // libexif walks the JPEG markers itself up to the EXIF segment; it never reads more
-    // than that segment, so the size only has to fit its unsigned length.
-    const auto size = static_cast<unsigned int>(qMin<qsizetype>(jpegData.size(), UINT_MAX));
-    exif_data_load_data(exif.get(), reinterpret_cast<const unsigned char *>(jpegData.constData()), size);
     // IFD0 describes the main picture; IFD1 (the thumbnail) may carry a tag of its own.
     const ExifEntry *entry = exif_content_get_entry(exif->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
     if (!entry || entry->format != EXIF_FORMAT_SHORT || entry->components < 1 || entry->size < 2 || !entry->data)

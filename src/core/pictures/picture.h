@@ -19,6 +19,7 @@ struct Picture {
     QImage image;
     QSize fullSize;
     FileStamp file; // the picture file as it was just before it was decoded
+    QString colourSpace; // the description of the colour profile it was converted from; empty: sRGB
     bool isNull() const { return image.isNull(); }
     // The same decoded picture (shared data), not a comparison of pixels.
     bool operator==(const Picture &o) const { return image.cacheKey() == o.image.cacheKey() && fullSize == o.fullSize; }

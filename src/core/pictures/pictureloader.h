@@ -10,6 +10,9 @@ namespace milfolio {
 struct LoadedPicture {
     Picture picture;
     QString error;
+    // The ICC profile of the colours the decoded pixels are in, as the file tells them;
+    // empty for sRGB (or when the file says nothing). The loader turns them into sRGB.
+    QByteArray colourProfile;
     bool ok() const { return error.isEmpty() && !picture.isNull(); }
 };
 

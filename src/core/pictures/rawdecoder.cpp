@@ -58,8 +58,9 @@ QImage FromProcessed(const libraw_processed_image_t *p, int targetSide)
 }
 
 // The embedded preview as stored (not turned) when it covers `targetSide` in the proportions
-// of `rawSize`; null when there is none, it is too small or it cannot be read.
-QImage CoveringPreview(LibRaw &raw, QSize rawSize, int targetSide)
+// of `rawSize`; null when there is none, it is too small or it cannot be read. A JPEG
+// preview's colour profile goes to `colourProfile` (LibRaw's own output is sRGB).
+QImage CoveringPreview(LibRaw &raw, QSize rawSize, int targetSide, QByteArray *colourProfile)
 {
     const libraw_thumbnail_t &t = raw.imgdata.thumbnail;
     if (t.tlength == 0)
@@ -78,6 +79,7 @@ QImage CoveringPreview(LibRaw &raw, QSize rawSize, int targetSide)
         const QSize full = preview.picture.fullSize;
         if (!preview.ok() || qMax(full.width(), full.height()) < targetSide || !SameProportions(full, rawSize))
             return {};
+        *colourProfile = preview.colourProfile;
         return std::move(preview.picture.image);
     }
     if (t.tformat != LIBRAW_THUMBNAIL_BITMAP || claimed.isEmpty())
@@ -114,7 +116,7 @@ LoadedPicture DecodeOpened(LibRaw &raw, int opened, int targetSide, bool upright
 
     QImage image;
     if (targetSide > 0)
-        image = CoveringPreview(raw, rawSize, targetSide);
+        image = CoveringPreview(raw, rawSize, targetSide, &result.colourProfile);
     if (image.isNull()) {
         libraw_output_params_t &p = raw.imgdata.params;
         p.use_camera_wb = 1;

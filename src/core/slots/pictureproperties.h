@@ -15,6 +15,7 @@ struct PictureProperties {
     qint64 sizeBytes = 0;
     QDateTime modified;  // local time
     QSize pixelSize;     // the picture's own width and height in pixels
+    QString colourSpace; // the description of its colour profile, "sRGB" when it has none
 };
 
 // The properties of picture file `path` whose picture is `pixelSize` pixels; false when the

@@ -162,6 +162,7 @@ void WidgetDialogs::pictureProperties(const PictureProperties &properties)
     row(QCoreApplication::translate("milfolio::WidgetDialogs", "画像サイズ:"), QCoreApplication::translate("milfolio::WidgetDialogs", "%1 × %2 ピクセル")
                                        .arg(properties.pixelSize.width())
                                        .arg(properties.pixelSize.height()));
+    row(QCoreApplication::translate("milfolio::WidgetDialogs", "色空間:"), properties.colourSpace);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     form->addRow(buttons);

@@ -90,6 +90,8 @@ void SlotCommands::popu_menu_propClick()
     // Like the shell's sheet asked not to show errors: a file that has gone shows nothing.
     if (!ReadPictureProperties(m_model.Slots[i].FileName, m_model.Pictures[i].fullSize, properties))
         return;
+    const QString &space = m_model.Pictures[i].colourSpace;
+    properties.colourSpace = space.isEmpty() ? QStringLiteral("sRGB") : space;
     m_dialogs.pictureProperties(properties);
 }
 

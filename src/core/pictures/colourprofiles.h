@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace milfolio {
+
+// ICC profiles for pictures that name their colours without embedding a profile. Each is
+// built once with Little CMS and carries a description a person recognises.
+
+// Adobe RGB (1998): what cameras set to Adobe RGB record (EXIF colour space "uncalibrated"
+// with the DCF option file "R03").
+const QByteArray &AdobeRgbProfile();
+
+// The colours named by an H.273 (nclx) pair of colour primaries and transfer characteristics,
+// as HEIF and AVIF files give them; empty when they are sRGB's, unspecified or unknown (the
+// picture is then taken as sRGB). Unspecified transfer with known primaries is taken as sRGB's
+// curve; PQ and HLG are mapped to SDR by a tone curve that never clips (see the .cpp).
+QByteArray ProfileFromNclx(int primaries, int transfer);
+
+// Whether an EXIF segment (a JPEG head as ExifOrientation takes it) marks the picture as
+// Adobe RGB the way cameras do: ColorSpace 0xFFFF and the interoperability index "R03".
+bool ExifMarksAdobeRgb(const QByteArray &jpegExifHead);
+
+} // namespace milfolio

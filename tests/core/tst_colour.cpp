@@ -1,0 +1,514 @@
+// Pictures in other colour spaces than sRGB (phones' Display P3, cameras' Adobe RGB, edited
+// ProPhoto) come out in sRGB: each fixture is an sRGB original converted into the space its
+// file names, and what the program shows, prints and puts on index sheets is compared with
+// the original in CIE Lab.
+#include "index/indexrun.h"
+#include "pictures/colourconverter.h"
+#include "pictures/colourprofiles.h"
+#include "pictures/filepictureloader.h"
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QDate>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <cstring>
+#include <cmath>
+
+#include <jpeglib.h>
+#include <lcms2.h>
+#include <libheif/heif.h>
+
+using namespace milfolio;
+
+namespace {
+
+// --- profiles, built the way the field's tools build them ---
+
+QByteArray SaveProfile(cmsHPROFILE profile)
+{
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    QByteArray bytes(static_cast<qsizetype>(size), '\0');
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+QByteArray RgbProfile(cmsCIExyY white, cmsCIExyYTRIPLE rgb, cmsToneCurve *curve, const wchar_t *description)
+{
+    cmsToneCurve *curves[3] = {curve, curve, curve};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &rgb, curves);
+    cmsFreeToneCurve(curve);
+    cmsMLU *mlu = cmsMLUalloc(nullptr, 1);
+    cmsMLUsetWide(mlu, "en", "US", description);
+    cmsWriteTag(profile, cmsSigProfileDescriptionTag, mlu);
+    cmsMLUfree(mlu);
+    return SaveProfile(profile);
+}
+
+cmsToneCurve *SrgbCurve()
+{
+    const cmsFloat64Number p[5] = {2.4, 1.0 / 1.055, 0.055 / 1.055, 1.0 / 12.92, 0.04045};
+    return cmsBuildParametricToneCurve(nullptr, 4, p);
+}
+
+const cmsCIExyY kD65{0.3127, 0.3290, 1.0};
+
+QByteArray DisplayP3()
+{
+    return RgbProfile(kD65, {{0.680, 0.320, 1}, {0.265, 0.690, 1}, {0.150, 0.060, 1}}, SrgbCurve(), L"Display P3");
+}
+
+QByteArray AdobeRgb()
+{
+    return RgbProfile(kD65, {{0.64, 0.33, 1}, {0.21, 0.71, 1}, {0.15, 0.06, 1}}, cmsBuildGamma(nullptr, 563.0 / 256.0),
+                      L"Adobe RGB (1998)");
+}
+
+QByteArray ProPhoto()
+{
+    return RgbProfile({0.3457, 0.3585, 1.0}, {{0.7347, 0.2653, 1}, {0.1596, 0.8404, 1}, {0.0366, 0.0001, 1}},
+                      cmsBuildGamma(nullptr, 1.8), L"ProPhoto RGB");
+}
+
+// --- pictures ---
+
+// A photo-like sRGB picture: smooth sweeps of hue and lightness with a sky, skin and
+// saturated red, green and blue patches.
+QImage Original()
+{
+    constexpr int w = 192, h = 128;
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            QColor c = QColor::fromHsvF(0.9 * x / w, 0.35 + 0.5 * y / h, 0.45 + 0.5 * (1.0 - double(y) / h));
+            if (x < w / 4 && y < h / 4)
+                c = QColor(200, 40, 50); // red
+            else if (x >= w * 3 / 4 && y < h / 4)
+                c = QColor(110, 160, 220); // sky
+            else if (x < w / 4 && y >= h * 3 / 4)
+                c = QColor(230, 180, 150); // skin
+            else if (x >= w * 3 / 4 && y >= h * 3 / 4)
+                c = QColor(40, 170, 60); // green
+            image.setPixel(x, y, c.rgb());
+        }
+    }
+    return image;
+}
+
+QImage Flat(QColor colour)
+{
+    QImage image(60, 40, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// The same colours as `srgb`, in the pixel values of profile `icc`.
+QImage Into(const QImage &srgb, const QByteArray &icc)
+{
+    cmsHPROFILE from = cmsCreate_sRGBProfile();
+    cmsHPROFILE to = cmsOpenProfileFromMem(icc.constData(), static_cast<cmsUInt32Number>(icc.size()));
+    cmsHTRANSFORM t = cmsCreateTransform(from, TYPE_BGRA_8, to, TYPE_BGRA_8, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
+    QImage out = srgb.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y)
+        cmsDoTransform(t, out.scanLine(y), out.scanLine(y), static_cast<cmsUInt32Number>(out.width()));
+    cmsDeleteTransform(t);
+    cmsCloseProfile(from);
+    cmsCloseProfile(to);
+    return out;
+}
+
+// A JPEG at the highest quality without chroma subsampling, with `icc` in APP2 segments and
+// `app1` (an EXIF segment's payload) when given.
+QByteArray Jpeg(const QImage &image, const QByteArray &icc, const QByteArray &app1 = {})
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(image.width());
+    cinfo.image_height = static_cast<JDIMENSION>(image.height());
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 100, TRUE);
+    for (int c = 0; c < 3; ++c)
+        cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+    jpeg_start_compress(&cinfo, TRUE);
+    if (!app1.isEmpty())
+        jpeg_write_marker(&cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(app1.constData()),
+                          static_cast<unsigned>(app1.size()));
+    if (!icc.isEmpty())
+        jpeg_write_icc_profile(&cinfo, reinterpret_cast<const JOCTET *>(icc.constData()), static_cast<unsigned>(icc.size()));
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(static_cast<int>(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    const QByteArray bytes(reinterpret_cast<const char *>(buffer), static_cast<qsizetype>(size));
+    std::free(buffer);
+    return bytes;
+}
+
+// The EXIF segment a camera in Adobe RGB mode writes: ColorSpace 0xFFFF (uncalibrated) and
+// the interoperability index "R03", and nothing else.
+QByteArray AdobeRgbExif()
+{
+    QByteArray tiff;
+    const auto u16 = [&](int v) { tiff.append(char(v & 0xff)).append(char((v >> 8) & 0xff)); };
+    const auto u32 = [&](quint32 v) { u16(int(v & 0xffff)); u16(int(v >> 16)); };
+    tiff.append("II");
+    u16(42);
+    u32(8);
+    // IFD0 at 8: the pointer to the EXIF IFD at 26.
+    u16(1);
+    u16(0x8769); u16(4); u32(1); u32(26);
+    u32(0);
+    // EXIF IFD at 26: ColorSpace, and the pointer to the interoperability IFD at 56.
+    u16(2);
+    u16(0xA001); u16(3); u32(1); u16(0xFFFF); u16(0);
+    u16(0xA005); u16(4); u32(1); u32(56);
+    u32(0);
+    // Interoperability IFD at 56.
+    u16(1);
+    u16(0x0001); u16(2); u32(4); tiff.append("R03", 4);
+    u32(0);
+    return QByteArray("Exif\0\0", 6) + tiff;
+}
+
+heif_error Append(heif_context *, const void *data, size_t size, void *out)
+{
+    static_cast<QByteArray *>(out)->append(static_cast<const char *>(data), static_cast<qsizetype>(size));
+    return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
+}
+
+// A HEIC of `image` (4:4:4, high quality) naming its colours by `icc` or, when that is empty,
+// by the nclx `primaries` with sRGB's transfer curve.
+QByteArray Heic(const QImage &image, const QByteArray &icc, int primaries)
+{
+    heif_image *picture = nullptr;
+    heif_image_create(image.width(), image.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &picture);
+    heif_image_add_plane(picture, heif_channel_interleaved, image.width(), image.height(), 8);
+    int stride = 0;
+    uint8_t *plane = heif_image_get_plane(picture, heif_channel_interleaved, &stride);
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    for (int y = 0; y < rgb.height(); ++y)
+        std::memcpy(plane + y * stride, rgb.constScanLine(y), static_cast<size_t>(rgb.width()) * 3);
+    heif_color_profile_nclx *nclx = heif_nclx_color_profile_alloc();
+    if (!icc.isEmpty()) {
+        heif_image_set_raw_color_profile(picture, "prof", icc.constData(), static_cast<size_t>(icc.size()));
+    } else {
+        nclx->color_primaries = static_cast<heif_color_primaries>(primaries);
+        nclx->transfer_characteristics = heif_transfer_characteristic_IEC_61966_2_1;
+        nclx->matrix_coefficients = heif_matrix_coefficients_ITU_R_BT_601_6;
+        nclx->full_range_flag = 1;
+        heif_image_set_nclx_color_profile(picture, nclx);
+    }
+    heif_context *ctx = heif_context_alloc();
+    heif_encoder *encoder = nullptr;
+    heif_context_get_encoder_for_format(ctx, heif_compression_HEVC, &encoder);
+    // Lossless, so that what is measured is the colour conversion, not the codec.
+    heif_encoder_set_lossless(encoder, 1);
+    heif_encoder_set_parameter_string(encoder, "chroma", "444");
+    heif_encoding_options *options = heif_encoding_options_alloc();
+    if (icc.isEmpty()) {
+        options->output_nclx_profile = nclx;
+        // Otherwise libheif leaves the colour box out for older Apple readers.
+        options->macOS_compatibility_workaround_no_nclx_profile = 0;
+    }
+    heif_context_encode_image(ctx, picture, encoder, options, nullptr);
+    QByteArray bytes;
+    heif_writer writer{1, Append};
+    heif_context_write(ctx, &writer, &bytes);
+    heif_encoding_options_free(options);
+    heif_nclx_color_profile_free(nclx);
+    heif_encoder_release(encoder);
+    heif_image_release(picture);
+    heif_context_free(ctx);
+    return bytes;
+}
+
+QByteArray Png(const QImage &image, const QByteArray &icc)
+{
+    QImage tagged = image;
+    tagged.setColorSpace(QColorSpace::fromIccProfile(icc));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    tagged.save(&buffer, "PNG");
+    return bytes;
+}
+
+// --- measuring ---
+
+std::vector<cmsCIELab> Lab(const QImage &srgb)
+{
+    cmsHPROFILE from = cmsCreate_sRGBProfile();
+    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+    cmsHTRANSFORM t = cmsCreateTransform(from, TYPE_BGRA_8, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
+    const QImage image = srgb.convertToFormat(QImage::Format_RGB32);
+    std::vector<cmsCIELab> out(static_cast<size_t>(image.width()) * image.height());
+    for (int y = 0; y < image.height(); ++y)
+        cmsDoTransform(t, image.constScanLine(y), &out[static_cast<size_t>(y) * image.width()], static_cast<cmsUInt32Number>(image.width()));
+    cmsDeleteTransform(t);
+    cmsCloseProfile(from);
+    cmsCloseProfile(lab);
+    return out;
+}
+
+// Mean CIE76 colour difference of two pictures of the same size.
+double MeanDeltaE(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 1e9;
+    const std::vector<cmsCIELab> la = Lab(a), lb = Lab(b);
+    double sum = 0;
+    for (size_t i = 0; i < la.size(); ++i)
+        sum += cmsDeltaE(&la[i], &lb[i]);
+    return sum / static_cast<double>(la.size());
+}
+
+// The colour most pixels of `sheet` have apart from white paper (a picture's flat colour).
+QColor CommonestColour(const QImage &sheet)
+{
+    QHash<QRgb, int> counts;
+    const QImage image = sheet.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qRed(row[x]) < 245 || qGreen(row[x]) < 245 || qBlue(row[x]) < 245)
+                ++counts[row[x] | 0xff000000];
+        }
+    }
+    QRgb best = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    }
+    return QColor(best);
+}
+
+bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A valid profile's bytes damaged in the ways files are.
+QByteArray Damaged(const QByteArray &good, const QString &how)
+{
+    QByteArray bad = good;
+    if (how == QLatin1String("cut"))
+        return good.left(good.size() / 2);
+    if (how == QLatin1String("garbage tags")) {
+        for (qsizetype i = 132; i < bad.size(); ++i)
+            bad[i] = char((i * 7919) & 0xff);
+        return bad;
+    }
+    if (how == QLatin1String("zero size")) {
+        bad[0] = bad[1] = bad[2] = bad[3] = 0;
+        return bad;
+    }
+    if (how == QLatin1String("enormous size")) {
+        bad[0] = char(0x7f);
+        bad[1] = bad[2] = bad[3] = char(0xff);
+        return bad;
+    }
+    if (how == QLatin1String("over 4 MB"))
+        return good + QByteArray(5 * 1024 * 1024, '\0');
+    if (how == QLatin1String("grey"))
+        return SaveProfile(cmsCreateGrayProfile(cmsD50_xyY(), cmsBuildGamma(nullptr, 2.2)));
+    return bad;
+}
+
+} // namespace
+
+class TestColour : public QObject {
+    Q_OBJECT
+
+private slots:
+    void taggedPicturesComeOutInSrgb_data();
+    void taggedPicturesComeOutInSrgb();
+    void damagedProfilesShowAsSrgb_data();
+    void damagedProfilesShowAsSrgb();
+    void indexSheetsAndPdfsShowTheColours();
+    void nclxProfiles_data();
+    void nclxProfiles();
+    void highDynamicRangeNeverClips();
+};
+
+void TestColour::taggedPicturesComeOutInSrgb_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("profile");      // the space the file's pixels are in
+    QTest::addColumn<QString>("colourSpace");     // what the properties show
+    const QImage original = Original();
+    const QByteArray p3 = DisplayP3(), adobe = AdobeRgb(), pro = ProPhoto();
+    QTest::newRow("JPEG, Display P3 profile") << "jpg" << Jpeg(Into(original, p3), p3) << p3 << "Display P3";
+    QTest::newRow("JPEG, Adobe RGB profile") << "jpg" << Jpeg(Into(original, adobe), adobe) << adobe << "Adobe RGB (1998)";
+    QTest::newRow("JPEG, ProPhoto profile") << "jpg" << Jpeg(Into(original, pro), pro) << pro << "ProPhoto RGB";
+    QTest::newRow("JPEG, Adobe RGB by EXIF R03") << "jpg" << Jpeg(Into(original, adobe), {}, AdobeRgbExif()) << adobe
+                                                 << "Adobe RGB (1998)";
+    QTest::newRow("PNG, Display P3 profile") << "png" << Png(Into(original, p3), p3) << p3 << "Display P3";
+    QTest::newRow("HEIC, Display P3 profile") << "heic" << Heic(Into(original, p3), p3, 0) << p3 << "Display P3";
+    QTest::newRow("HEIC, Display P3 by nclx") << "heic" << Heic(Into(original, p3), {}, 12) << p3 << "Display P3";
+    QTest::newRow("JPEG, untagged sRGB") << "jpg" << Jpeg(original, {}) << QByteArray() << "";
+}
+
+void TestColour::taggedPicturesComeOutInSrgb()
+{
+    QFETCH(QString, extension);
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, profile);
+    QFETCH(QString, colourSpace);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("photo.") + extension);
+    QVERIFY(WriteFile(path, file));
+    const QImage original = Original();
+    if (!profile.isEmpty()) {
+        // The fixture has teeth: its pixel values read as sRGB are visibly off.
+        QVERIFY2(MeanDeltaE(Into(original, profile), original) > 2.0, "the fixture's colours are too close to sRGB");
+    }
+    FilePictureLoader loader;
+    for (int side : {0, 96}) {
+        const LoadedPicture loaded = loader.load(path, side);
+        QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+        QCOMPARE(loaded.picture.colourSpace, colourSpace);
+        const QImage expected = side ? original.scaled(loaded.picture.image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : original;
+        const double deltaE = MeanDeltaE(loaded.picture.image, expected);
+        QVERIFY2(deltaE <= (side ? 2.0 : 1.0), qPrintable(QStringLiteral("mean ΔE %1 at side %2").arg(deltaE).arg(side)));
+    }
+}
+
+void TestColour::damagedProfilesShowAsSrgb_data()
+{
+    QTest::addColumn<QString>("damage");
+    for (const char *how : {"cut", "garbage tags", "zero size", "enormous size", "over 4 MB", "grey"})
+        QTest::newRow(how) << QString::fromLatin1(how);
+}
+
+void TestColour::damagedProfilesShowAsSrgb()
+{
+    QFETCH(QString, damage);
+    QTemporaryDir dir;
+    const QImage pixels = Into(Original(), DisplayP3());
+    const QString tagged = dir.filePath(QStringLiteral("damaged.jpg"));
+    const QString plain = dir.filePath(QStringLiteral("plain.jpg"));
+    QVERIFY(WriteFile(tagged, Jpeg(pixels, Damaged(DisplayP3(), damage))));
+    QVERIFY(WriteFile(plain, Jpeg(pixels, {})));
+    FilePictureLoader loader;
+    const LoadedPicture damaged = loader.load(tagged, 0);
+    const LoadedPicture untagged = loader.load(plain, 0);
+    QVERIFY2(damaged.ok(), qPrintable(damaged.error));
+    QCOMPARE(damaged.picture.colourSpace, QString());
+    QCOMPARE(damaged.picture.image, untagged.picture.image);
+    QCOMPARE(ColourConverter::describe(Damaged(DisplayP3(), damage)), QString());
+}
+
+void TestColour::indexSheetsAndPdfsShowTheColours()
+{
+    QTemporaryDir dir;
+    const QColor red(200, 40, 50);
+    const QByteArray p3 = DisplayP3();
+    const QString photo = dir.filePath(QStringLiteral("red.jpg"));
+    QVERIFY(WriteFile(photo, Jpeg(Into(Flat(red), p3), p3)));
+    const QImage wanted = Flat(red).copy(0, 0, 1, 1);
+    QVERIFY(MeanDeltaE(Into(wanted, p3), wanted) > 2.0);
+
+    FilePictureLoader loader;
+    IndexOptions options;
+    options.titles = IndexTitles::None;
+    options.header.clear();
+    const IndexPlan plan = PlanIndex({photo}, false, options, true);
+    const QString png = dir.filePath(QStringLiteral("sheet.png"));
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    QVERIFY(WriteIndex(png, plan, SheetStyle{}, 3, false, loader, QDate(2026, 3, 4)).written);
+    QVERIFY(WriteIndex(pdf, plan, SheetStyle{}, 3, false, loader, QDate(2026, 3, 4)).written);
+    QImage sheet(dir.filePath(QStringLiteral("sheet-01.png")));
+    QVERIFY(!sheet.isNull());
+    QImage seen(1, 1, QImage::Format_RGB32);
+    seen.setPixelColor(0, 0, CommonestColour(sheet));
+    QVERIFY2(MeanDeltaE(seen, wanted) <= 1.0, qPrintable(QStringLiteral("PNG sheet shows %1").arg(seen.pixelColor(0, 0).name())));
+
+    QProcess raster;
+    raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
+                                               QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("printed"))});
+    QVERIFY(raster.waitForFinished(60000));
+    QImage printed(dir.filePath(QStringLiteral("printed.png")));
+    QVERIFY(!printed.isNull());
+    seen.setPixelColor(0, 0, CommonestColour(printed));
+    QVERIFY2(MeanDeltaE(seen, wanted) <= 1.0, qPrintable(QStringLiteral("PDF shows %1").arg(seen.pixelColor(0, 0).name())));
+}
+
+void TestColour::nclxProfiles_data()
+{
+    QTest::addColumn<int>("primaries");
+    QTest::addColumn<int>("transfer");
+    QTest::addColumn<QString>("description"); // empty: no profile, shown as sRGB
+    QTest::newRow("sRGB") << 1 << 13 << "";
+    QTest::newRow("unspecified") << 2 << 2 << "";
+    QTest::newRow("unknown codes") << 200 << 200 << "";
+    QTest::newRow("Display P3") << 12 << 13 << "Display P3";
+    QTest::newRow("Display P3, curve unspecified") << 12 << 2 << "Display P3";
+    QTest::newRow("DCI-P3") << 11 << 13 << "DCI-P3";
+    QTest::newRow("BT.2020, BT.709 curve") << 9 << 1 << "BT.2020 (BT.709)";
+    QTest::newRow("BT.2020 PQ") << 9 << 16 << "BT.2020 (PQ)";
+    QTest::newRow("BT.2020 HLG") << 9 << 18 << "BT.2020 (HLG)";
+    QTest::newRow("sRGB primaries, linear") << 1 << 8 << "sRGB (linear)";
+    QTest::newRow("sRGB primaries, gamma 2.2") << 1 << 4 << "sRGB (γ 2.2)";
+}
+
+void TestColour::nclxProfiles()
+{
+    QFETCH(int, primaries);
+    QFETCH(int, transfer);
+    QFETCH(QString, description);
+    const QByteArray profile = ProfileFromNclx(primaries, transfer);
+    QCOMPARE(profile.isEmpty(), description.isEmpty());
+    QCOMPARE(ColourConverter::describe(profile), description);
+}
+
+void TestColour::highDynamicRangeNeverClips()
+{
+    // PQ signals from deep shadow to the format's 10000 cd/m² peak, HLG from shadow to its
+    // peak: every step stays a step, none is pushed to black or to white.
+    const QList<QPair<int, QList<double>>> ramps = {
+        {16, {0.10, 0.30, 0.58, 0.75, 0.90, 1.0}}, // PQ; 0.58 is diffuse white (203 cd/m²)
+        {18, {0.05, 0.30, 0.50, 0.75, 0.90, 1.0}}, // HLG; 0.75 is reference white
+    };
+    ColourConverter converter;
+    for (const auto &[transfer, values] : ramps) {
+        QImage grey(values.size(), 1, QImage::Format_RGB32);
+        for (int i = 0; i < values.size(); ++i) {
+            const int v = qRound(values[i] * 255);
+            grey.setPixel(i, 0, qRgb(v, v, v));
+        }
+        QVERIFY(!converter.toSrgb(grey, ProfileFromNclx(9, transfer)).isEmpty());
+        int previous = 0;
+        for (int i = 0; i < values.size(); ++i) {
+            const int out = qGreen(grey.pixel(i, 0));
+            QVERIFY2(out > previous, qPrintable(QStringLiteral("transfer %1: signal %2 gives %3 after %4").arg(transfer).arg(values[i]).arg(out).arg(previous)));
+            previous = out;
+        }
+        QVERIFY(previous <= 255);
+        QVERIFY2(qGreen(grey.pixel(values.size() - 2, 0)) < 255, "a highlight below the peak is clipped to white");
+    }
+}
+
+QTEST_GUILESS_MAIN(TestColour)
+#include "tst_colour.moc"
