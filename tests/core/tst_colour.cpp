@@ -1,7 +1,7 @@
 // Pictures in other colour spaces than sRGB (phones' Display P3, cameras' Adobe RGB, edited
 // ProPhoto) come out in sRGB: each fixture is an sRGB original converted into the space its
 // file names, and what the program shows, prints and puts on index sheets is compared with
-// the original in CIE Lab.
+// the original in CIE Lab. (A GUI application: index sheets measure text with the font database.)
 #include "index/indexrun.h"
 #include "pictures/colourconverter.h"
 #include "pictures/colourprofiles.h"
@@ -510,5 +510,5 @@ void TestColour::highDynamicRangeNeverClips()
     }
 }
 
-QTEST_GUILESS_MAIN(TestColour)
+QTEST_MAIN(TestColour)
 #include "tst_colour.moc"

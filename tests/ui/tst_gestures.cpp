@@ -6,6 +6,7 @@
 #include "page/pagerenderer.h"
 #include "page/pageview.h"
 #include "scripteddialogs.h"
+#include "pictures/colourprofiles.h"
 #include "pictures/filepictureloader.h"
 #include "slots/framegestures.h"
 #include "slots/framewidget.h"
@@ -564,22 +565,23 @@ private slots:
                                                 .arg(dir.path())
                                                 .arg(QFileInfo(a).size())});
         QCOMPARE(h.dialogs.shownColourSpace, QStringLiteral("sRGB"));
-        // A picture in another colour space names it.
-        const QString p3 = dir.filePath(QStringLiteral("p3.png"));
-        QImage wide(60, 40, QImage::Format_RGB32);
-        wide.fill(QColor(200, 40, 50));
-        wide.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
-        QVERIFY(wide.save(p3));
-        h.model().LoadPictureIntoSlot(p3, 1);
-        h.w().RedrawPage();
-        h.mouse(QEvent::MouseMove, 0, h.frameRect(1).center(), Qt::NoButton);
-        h.commands().popu_menu_prop->trigger();
-        QCOMPARE(h.dialogs.shownColourSpace, QStringLiteral("Display P3"));
         // A file gone since it was placed: nothing is shown.
         h.dialogs.log.clear();
         QVERIFY(QFile::remove(a));
         h.commands().popu_menu_prop->trigger();
         QVERIFY(h.dialogs.log.isEmpty());
+        // A picture in another colour space names it.
+        const QString p3 = dir.filePath(QStringLiteral("p3.png"));
+        QImage wide(60, 40, QImage::Format_RGB32);
+        wide.fill(QColor(200, 40, 50));
+        wide.setColorSpace(QColorSpace::fromIccProfile(ProfileFromNclx(12, 13))); // Display P3
+        QVERIFY(wide.save(p3));
+        h.model().LoadPictureIntoSlot(p3, 1);
+        h.w().RedrawPage();
+        h.mouse(QEvent::MouseMove, 1, h.frameRect(1).center(), Qt::NoButton);
+        h.commands().popu_menu_prop->trigger();
+        QVERIFY2(h.dialogs.log.last().startsWith(QStringLiteral("properties: p3.png")), qPrintable(h.dialogs.log.last()));
+        QCOMPARE(h.dialogs.shownColourSpace, QStringLiteral("Display P3"));
     }
 
     void eraseAll_data()
