@@ -330,8 +330,12 @@ QByteArray Damaged(const QByteArray &good, const QString &how)
     }
     if (how == QLatin1String("over 4 MB"))
         return good + QByteArray(5 * 1024 * 1024, '\0');
-    if (how == QLatin1String("grey"))
-        return SaveProfile(cmsCreateGrayProfile(cmsD50_xyY(), cmsBuildGamma(nullptr, 2.2)));
+    if (how == QLatin1String("grey")) {
+        cmsToneCurve *gamma = cmsBuildGamma(nullptr, 2.2);
+        const QByteArray grey = SaveProfile(cmsCreateGrayProfile(cmsD50_xyY(), gamma));
+        cmsFreeToneCurve(gamma);
+        return grey;
+    }
     return bad;
 }
 
