@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace milfolio {
@@ -71,7 +72,13 @@ int PageModel::firstEmptySlot() const
 
 int PageModel::screenDecodeSide() const
 {
-    return ScreenDecodeSide(Frames, pageWidth());
+    // Sharp on a scaled screen: as many picture pixels as the frame has device pixels.
+    return static_cast<int>(std::ceil(ScreenDecodeSide(Frames, pageWidth()) * m_ratio - 1e-9));
+}
+
+void PageModel::setDeviceRatio(qreal ratio)
+{
+    m_ratio = ratio > 0 ? ratio : 1;
 }
 
 LoadOutcome PageModel::LoadPictureIntoSlot(const QString &path, int index)
@@ -145,10 +152,12 @@ void PageModel::RefinePictures()
     std::vector<DecodeJob> jobs;
     for (int i = 0; i < kSlotCount; ++i) {
         const SlotFrame &f = Frames[i];
-        if (Slots[i].FileName.isEmpty() || !f.Visible || CoversFrame(Pictures[i], f.Width, f.Height))
+        const int w = static_cast<int>(std::ceil(f.Width * m_ratio - 1e-9));
+        const int h = static_cast<int>(std::ceil(f.Height * m_ratio - 1e-9));
+        if (Slots[i].FileName.isEmpty() || !f.Visible || CoversFrame(Pictures[i], w, h))
             continue;
         refined.push_back(i);
-        jobs.push_back(DecodeJob{Slots[i].FileName, CoveringSide(Pictures[i].fullSize, f.Width, f.Height)});
+        jobs.push_back(DecodeJob{Slots[i].FileName, CoveringSide(Pictures[i].fullSize, w, h)});
     }
     DecodeInOrder(m_loader, jobs, Options.exif, {}, [&](int k, LoadedPicture &&again) {
         const int i = refined[static_cast<size_t>(k)];
@@ -343,8 +352,13 @@ void PageModel::redraw(ViewSender sender)
     // gets a larger copy before it is shown.
     RefinePictures();
 
-    if (m_page.size() != QSize(pageWidth(), pageHeight()))
-        m_page = QImage(pageWidth(), pageHeight(), QImage::Format_RGB32);
+    // At a ratio of 1 the image is exactly the page's pixels, as exported and compared.
+    const QSize device(static_cast<int>(std::ceil(pageWidth() * m_ratio - 1e-9)),
+                       static_cast<int>(std::ceil(pageHeight() * m_ratio - 1e-9)));
+    if (m_page.size() != device || m_page.devicePixelRatio() != m_ratio) {
+        m_page = QImage(device, QImage::Format_RGB32);
+        m_page.setDevicePixelRatio(m_ratio);
+    }
     {
         QPainter painter(&m_page);
         PaintPage(painter, *this);

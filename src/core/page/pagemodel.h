@@ -45,6 +45,11 @@ public:
     int pageHeight() const { return 297 * m_ppm; }  // page pixels
     // Changes the page size only; callers rescale frames and comments themselves.
     void setPixelsPerMm(int ppm);
+    // The screen's device pixels per page pixel (1.25, 1.5, 2 on scaled screens): the page
+    // image is painted and pictures are decoded for that many device pixels, while every
+    // position and size stays in page pixels. Takes effect at the next redraw.
+    void setDeviceRatio(qreal ratio);
+    qreal deviceRatio() const { return m_ratio; }
 
     ViewEnables Enables;
 
@@ -90,7 +95,8 @@ public:
     // frames, and repaints the page image from scratch (comments last).
     void redraw(ViewSender sender = ViewSender::Self);
 
-    // The page image as the last redraw painted it (pageWidth x pageHeight).
+    // The page image as the last redraw painted it: pageWidth x pageHeight page pixels,
+    // deviceRatio() device pixels each (the image's own device pixel ratio).
     const QImage &pageImage() const { return m_page; }
     // The same image for painting on between redraws (a comment lifted off for a drag).
     QImage &pageCanvas() { return m_page; }
@@ -133,6 +139,7 @@ private:
     void fitPortraits();
 
     int m_ppm;
+    qreal m_ratio = 1;
     StampingLoader m_loader; // the loader given, noting in each picture its file's stamp
     QImage m_page;
 };

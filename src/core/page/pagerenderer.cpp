@@ -4,6 +4,7 @@
 #include "page/pagemodel.h"
 
 #include <QPainter>
+#include <QVarLengthArray>
 
 namespace milfolio {
 
@@ -12,25 +13,35 @@ namespace {
 const QColor kSilver(192, 192, 192);
 
 // The 1 mm dots: every whole millimetre from 3 to 208 mm across and 4 to 294 mm down,
-// except the cross centres. Written straight into the image when one is behind the painter.
+// except the cross centres. Written straight into the image when one is behind the painter,
+// each dot a square of the image's device pixels per page pixel.
 void PaintDots(QPainter &painter, int ppm)
 {
     QImage *image = painter.device()->devType() == QInternal::Image ? static_cast<QImage *>(painter.device()) : nullptr;
     const bool direct = image && image->format() == QImage::Format_RGB32 && painter.transform().isIdentity();
+    const qreal ratio = image ? image->devicePixelRatio() : 1;
+    const int dot = qMax(1, qRound(ratio));
     const QRgb silver = kSilver.rgb();
+    QVarLengthArray<QRgb *, 4> lines; // the device rows of one row of dots
     for (int y = 4 * ppm; y <= 294 * ppm; y += ppm) {
         const int ym = y / ppm;
-        QRgb *line = direct && y < image->height() ? reinterpret_cast<QRgb *>(image->scanLine(y)) : nullptr;
+        lines.clear();
+        if (direct) {
+            for (int row = qRound(y * ratio); row < qRound(y * ratio) + dot && row < image->height(); ++row)
+                lines.append(reinterpret_cast<QRgb *>(image->scanLine(row)));
+        }
         for (int x = 3 * ppm; x <= 208 * ppm; x += ppm) {
             const int xm = x / ppm;
             if ((xm - 3) % 5 == 0 && (ym - 4) % 5 == 0)
                 continue;
-            if (line) {
-                if (x < image->width())
-                    line[x] = silver;
-            } else {
+            if (!direct) {
                 painter.fillRect(QRect(x, y, 1, 1), kSilver);
+                continue;
             }
+            const int dx = qRound(x * ratio);
+            for (QRgb *line : lines)
+                for (int col = dx; col < dx + dot && col < image->width(); ++col)
+                    line[col] = silver;
         }
     }
 }

@@ -65,6 +65,8 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
     , m_runSettings(settings ? nullptr : std::make_unique<UserSettings>())
     , m_settings(settings ? settings : m_runSettings.get())
 {
+    // Painted and decoded for the screen's own pixels from the first redraw on.
+    m_model.setDeviceRatio(devicePixelRatioF());
     m_history = new PageHistory(m_model, [this] { RedrawPage(); }, this);
     createActions();
 
@@ -212,6 +214,22 @@ void MainWindow::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!m_startScaleSettled && windowHandle())
         windowHandle()->installEventFilter(this);
+    if (windowHandle() && !m_followsScreen) {
+        m_followsScreen = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, &MainWindow::followScreenRatio);
+    }
+    followScreenRatio();
+}
+
+void MainWindow::followScreenRatio()
+{
+    // Moved to a screen of another scale (or shown on one): the page and its pictures are
+    // painted and decoded anew for its pixels; the frames follow at their next paint.
+    const qreal ratio = devicePixelRatioF();
+    if (qFuzzyCompare(ratio, m_model.deviceRatio()))
+        return;
+    m_model.setDeviceRatio(ratio);
+    RedrawPage();
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)

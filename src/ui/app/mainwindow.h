@@ -162,6 +162,8 @@ private:
                QWidget *parent);
     void createActions();
     void updateActions();
+    // Paints and decodes the page for the device pixel ratio of the screen the window is on.
+    void followScreenRatio();
     void fitWindowToPage();
     // The start-up page scale for a window frame `frameHeight` pixels high.
     int StartScale(int frameHeight) const;
@@ -197,6 +199,7 @@ private:
     std::unique_ptr<PrintCommand> m_print;
     CalibrationCommand *m_calibration = nullptr;
     StatusNote *m_statusNote = nullptr;
+    bool m_followsScreen = false; // the window's screen changes are followed
     IndexCommands *m_index = nullptr;
     std::unique_ptr<DesktopDocumentOpener> m_opener;
     std::unique_ptr<HelpCommands> m_help;

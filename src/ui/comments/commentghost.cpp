@@ -5,6 +5,7 @@
 #include "geometry/pagefont.h"
 
 #include <QPainter>
+#include <QtMath>
 
 namespace milfolio {
 
@@ -21,7 +22,10 @@ void CommentGhost::paintComment(const struct_cmnt &e, const QFont &font, const Q
 {
     // A widget cannot be smaller than one pixel; the stored box normally is larger anyway.
     const QSize size(qMax(1, e.Width), qMax(1, e.Height));
-    m_image = QImage(size, QImage::Format_RGB32);
+    // At the screen's resolution, as the page beneath it.
+    const qreal ratio = devicePixelRatioF();
+    m_image = QImage(QSize(qCeil(size.width() * ratio - 1e-9), qCeil(size.height() * ratio - 1e-9)), QImage::Format_RGB32);
+    m_image.setDevicePixelRatio(ratio);
     m_image.fill(Qt::white);
     {
         QPainter p(&m_image);

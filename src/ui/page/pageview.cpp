@@ -83,7 +83,11 @@ void PageView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     const QRect r = event->rect();
-    painter.drawImage(r, m_model.pageImage(), r);
+    // The page image holds deviceRatio() device pixels per page pixel: the part asked for,
+    // taken at the image's own resolution, lands pixel for pixel on a screen of that ratio.
+    const QImage &page = m_model.pageImage();
+    const qreal d = page.devicePixelRatio();
+    painter.drawImage(QRectF(r), page, QRectF(r.x() * d, r.y() * d, r.width() * d, r.height() * d));
 }
 
 void PageView::mousePressEvent(QMouseEvent *event)

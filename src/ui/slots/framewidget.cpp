@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QtMath>
 
 namespace milfolio {
 
@@ -33,7 +34,7 @@ bool FrameWidget::cacheable() const
 
 FrameWidget::Key FrameWidget::currentKey() const
 {
-    return Key{size(), m_model.showsPicture(m_index) ? m_model.Pictures[m_index].image.cacheKey() : 0};
+    return Key{size(), devicePixelRatioF(), m_model.showsPicture(m_index) ? m_model.Pictures[m_index].image.cacheKey() : 0};
 }
 
 void FrameWidget::refresh()
@@ -58,7 +59,11 @@ void FrameWidget::paintEvent(QPaintEvent *event)
     // and paint it again only when the size or the picture changed.
     const Key key = currentKey();
     if (!m_cacheValid || m_cacheKey != key) {
-        QImage image(size(), QImage::Format_RGB32);
+        // At the screen's own resolution (a window moved to another screen paints anew), so
+        // that a scaled screen shows the picture's own pixels, not page pixels blown up.
+        const qreal ratio = key.ratio;
+        QImage image(QSize(qCeil(width() * ratio - 1e-9), qCeil(height() * ratio - 1e-9)), QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
         {
             QPainter p(&image);
             PaintFrame(p, m_model, m_index, size());

@@ -21,7 +21,7 @@ public:
     void refresh();
     // How many times the frame has painted its picture into the cache (for benchmarks and tests).
     int renders() const { return m_renders; }
-    // The size of the cached copy of the frame (empty when none is kept).
+    // The size of the cached copy of the frame in device pixels (empty when none is kept).
     QSize cachedSize() const { return m_cache.size(); }
 
 signals:
@@ -41,6 +41,7 @@ private:
     // What the cached copy was painted from.
     struct Key {
         QSize size;
+        qreal ratio = 1;    // the screen's device pixels per page pixel
         qint64 picture = 0; // the picture's QImage::cacheKey, 0 for the empty frame
         bool operator==(const Key &) const = default;
     };

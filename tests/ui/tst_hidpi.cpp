@@ -1,0 +1,161 @@
+// Scaled screens (device pixel ratios of 1.25, 1.5, 2): the page, its text and the pictures are
+// painted for the screen's own pixels, not page pixels blown up, while every position stays in
+// page pixels and so in millimetres. Run once per ratio with QT_SCALE_FACTOR set.
+#include "page/pagemodel.h"
+#include "page/pagerenderer.h"
+#include "page/pageview.h"
+#include "slots/framewidget.h"
+
+#include "windowharness.h"
+
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using namespace milfolio;
+
+namespace {
+
+// A photo of fine detail: every pixel its own grey, as a sharp camera picture has.
+QString DetailedPhoto(const QTemporaryDir &dir)
+{
+    QImage image(1200, 800, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int g = random.bounded(256);
+            image.setPixel(x, y, qRgb(g, g, g));
+        }
+    const QString path = dir.filePath(QStringLiteral("detail.png"));
+    return image.save(path) ? path : QString();
+}
+
+// The share of horizontal pixel pairs (2k, 2k + 1) of `region` in `image` that differ: near 0
+// for an image blown up from half its resolution, large for one painted at its own.
+double DifferingPairs(const QImage &image, const QRect &region)
+{
+    int pairs = 0, differ = 0;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left() & ~1; x + 1 <= region.right(); x += 2) {
+            ++pairs;
+            differ += image.pixel(x, y) != image.pixel(x + 1, y) ? 1 : 0;
+        }
+    return pairs ? double(differ) / pairs : 0;
+}
+
+QRect Scaled(const QRect &r, qreal ratio)
+{
+    return QRect(QPoint(int(std::floor(r.left() * ratio)), int(std::floor(r.top() * ratio))),
+                 QPoint(int(std::ceil((r.right() + 1) * ratio)) - 1, int(std::ceil((r.bottom() + 1) * ratio)) - 1));
+}
+
+} // namespace
+
+class TestHiDpi : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        qInfo("device pixel ratio %g", qApp->devicePixelRatio());
+    }
+
+    // The photo in a frame is painted from the picture's own pixels at the screen's resolution,
+    // decoded for that many pixels.
+    void photosAreSharp()
+    {
+        const qreal ratio = qApp->devicePixelRatio();
+        if (ratio <= 1)
+            QSKIP("runs on a scaled screen only (QT_SCALE_FACTOR)");
+        QTemporaryDir dir;
+        const QString photo = DetailedPhoto(dir);
+        WindowHarness h;
+        QCOMPARE(h.model().deviceRatio(), ratio);
+        QCOMPARE(h.model().LoadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
+        h.window->RedrawPage();
+        const SlotFrame f = h.model().Frames[0];
+        QCOMPARE(QRect(f.Left, f.Top, f.Width, f.Height), QRect(54, 87, 120, 80)); // 18, 29 mm; 40 mm wide
+        // Decoded for the frame's device pixels.
+        QVERIFY2(h.model().Pictures[0].image.width() >= std::ceil(f.Width * ratio - 1e-9),
+                 qPrintable(QString::number(h.model().Pictures[0].image.width())));
+        FrameWidget *frame = h.window->pageView()->frame(0);
+        const QImage shown = frame->grab().toImage();
+        QCOMPARE(shown.size(), QSize(int(std::ceil(120 * ratio - 1e-9)), int(std::ceil(80 * ratio - 1e-9))));
+        const double differ = DifferingPairs(shown, shown.rect().adjusted(2, 2, -2, -2));
+        QVERIFY2(differ > 0.5, qPrintable(QString::number(differ)));
+        QCOMPARE(frame->cachedSize(), shown.size());
+    }
+
+    // Titles, comments and the grid are painted at the screen's resolution, where a page of
+    // ratio 1 puts them.
+    void pageTextAtTheSamePlaces()
+    {
+        const qreal ratio = qApp->devicePixelRatio();
+        QTemporaryDir dir;
+        const QString photo = DetailedPhoto(dir);
+        WindowHarness h;
+        PageModel &m = h.model();
+        QCOMPARE(m.LoadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
+        m.Slots[0].Title = QStringLiteral("タイトル Title 2026");
+        m.Comments[0] = struct_cmnt{AnchorTop | AnchorLeft, 90, 400, 0, 0, QStringLiteral("コメント Comment")};
+        h.window->RedrawPage();
+        const QImage &page = m.pageImage();
+        QCOMPARE(page.devicePixelRatio(), ratio);
+        QCOMPARE(page.size(), QSize(int(std::ceil(630 * ratio - 1e-9)), int(std::ceil(891 * ratio - 1e-9))));
+
+        // The same page at ratio 1: every frame, title and comment at the same page pixels.
+        FilePictureLoader loader;
+        PageModel plain(m.pixelsPerMm(), loader);
+        static_cast<PageContent &>(plain) = static_cast<const PageContent &>(m);
+        plain.redraw();
+        QCOMPARE(plain.pageImage().size(), QSize(630, 891));
+        for (int i = 0; i < kSlotCount; ++i) {
+            QCOMPARE(QRect(m.Frames[i].Left, m.Frames[i].Top, m.Frames[i].Width, m.Frames[i].Height),
+                     QRect(plain.Frames[i].Left, plain.Frames[i].Top, plain.Frames[i].Width, plain.Frames[i].Height));
+            QCOMPARE(TitleRect(m, i), TitleRect(plain, i));
+        }
+        const struct_cmnt &c = m.Comments[0];
+        const struct_cmnt &p = plain.Comments[0];
+        QCOMPARE(QRect(c.Left, c.Top, c.Width, c.Height), QRect(p.Left, p.Top, p.Width, p.Height));
+
+        // The text's ink lies inside its place, and is painted at the screen's resolution.
+        const QRect title = TitleRect(m, 0);
+        const QRect comment(c.Left, c.Top, c.Width, c.Height);
+        for (const QRect &place : {title, comment}) {
+            QVERIFY(!place.isEmpty());
+            QRect ink;
+            const QRect around = Scaled(place.adjusted(-6, -6, 6, 6), ratio);
+            for (int y = around.top(); y <= around.bottom(); ++y)
+                for (int x = around.left(); x <= around.right(); ++x)
+                    if (qGray(page.pixel(x, y)) < 128)
+                        ink |= QRect(x, y, 1, 1);
+            QVERIFY(!ink.isEmpty());
+            QVERIFY2(Scaled(place.adjusted(-1, -1, 1, 1), ratio).contains(ink),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
+            if (ratio > 1)
+                QVERIFY(DifferingPairs(page, Scaled(place, ratio)) > 0.05);
+        }
+        // A grid cross's centre, 3 mm across and 4 mm down, is silver at its device pixels.
+        QCOMPARE(page.pixel(int(9 * ratio), int(12 * ratio)), qRgb(192, 192, 192));
+    }
+
+    // The page view shows the page image pixel for pixel.
+    void viewShowsThePageAtItsResolution()
+    {
+        const qreal ratio = qApp->devicePixelRatio();
+        WindowHarness h;
+        h.window->RedrawPage();
+        PageView *view = h.window->pageView();
+        QCOMPARE(view->size(), QSize(630, 891));
+        const QImage shown = view->grab(QRect(0, 0, 60, 60)).toImage();
+        const QImage &page = h.model().pageImage();
+        const int side = int(std::ceil(60 * ratio - 1e-9));
+        QCOMPARE(shown.size(), QSize(side, side));
+        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), page.copy(0, 0, side, side).convertToFormat(QImage::Format_RGB32));
+    }
+};
+
+QTEST_MAIN(TestHiDpi)
+#include "tst_hidpi.moc"
