@@ -529,6 +529,10 @@ Check the printer or the output file.</translation>
         <source>やり直し(&amp;R)：%1</source>
         <translation>&amp;Redo %1</translation>
     </message>
+    <message>
+        <source>レイアウトファイルは、画像ファイルや他のレイアウトファイルと一緒にはドロップできません。レイアウトファイルを1つだけドロップしてください。</source>
+        <translation>A layout file cannot be dropped together with pictures or other layout files. Drop one layout file on its own.</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::ManualWindow</name>
