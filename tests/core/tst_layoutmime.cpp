@@ -103,6 +103,7 @@ private slots:
         QVERIFY(QDir().mkpath(m_share + QStringLiteral("/applications")));
         QVERIFY(QDir().mkpath(m_files));
         QVERIFY(QDir().mkpath(m_root.filePath(QStringLiteral("bin"))));
+        QVERIFY(QDir().mkpath(m_files + QStringLiteral("/folder.ini")));
 
         // The database as Debian's trigger builds it: the shared types with ours beside them.
         const QString updater = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
@@ -201,6 +202,7 @@ private slots:
         QTest::newRow("notes.txt") << "notes.txt" << false << "text/plain" << false;
         QTest::newRow("notes") << "notes" << false << "text/plain" << false;
         QTest::newRow("utf8 without mark") << "utf8nobom" << false << "text/plain" << false;
+        QTest::newRow("folder named .ini") << "folder.ini" << false << "inode/directory" << false;
     }
 
     void recognised()

@@ -20,6 +20,9 @@ QList<QByteArray> LayoutSignature::firstLines()
 bool LayoutSignature::isLayoutFile(const QString &path)
 {
     const QFileInfo info(path);
+    // A folder is never a layout, whatever its name.
+    if (info.isDir())
+        return false;
     if (info.suffix().compare(QLatin1String("ini"), Qt::CaseInsensitive) == 0)
         return true;
     // Layouts saved under another name still start with the section the writer puts first.

@@ -17,7 +17,7 @@ public:
     static QList<QByteArray> firstLines();
     // Whether the file at `path` is taken for a layout file: its name ends in ".ini" in any
     // letter case, or its contents start with one of firstLines(). A file that cannot be read
-    // is judged by its name alone.
+    // is judged by its name alone; a folder is none.
     static bool isLayoutFile(const QString &path);
 };
 
