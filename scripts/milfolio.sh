@@ -18,6 +18,8 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   xvfb xauth imagemagick poppler-utils desktop-file-utils lintian
   appstream groff-base man-db
+  shared-mime-info xdg-utils libglib2.0-bin
+  weston qt6-wayland
   clang libclang-rt-14-dev
 )
 
@@ -99,6 +101,12 @@ install_package_check() {
     env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/milfolio --export "$pdf" /usr/share/doc/milfolio/samples/sample.ini
     rm -f "$pdf"
     desktop-file-validate /usr/share/applications/milfolio.desktop
+    # The file type of layouts: shared-mime-info's trigger on the package's mime/packages file
+    # has built it into the desktop's database, and the desktop entry opens it.
+    [ -f /usr/share/mime/application/x-milfolio-layout.xml ]
+    grep -qx 'MimeType=application/x-milfolio-layout;' /usr/share/applications/milfolio.desktop
+    type=$(XDG_CURRENT_DESKTOP=GNOME xdg-mime query filetype /usr/share/doc/milfolio/samples/sample.ini)
+    [ "$type" = application/x-milfolio-layout ] || { echo "milfolio: the installed sample layout is '$type'" >&2; exit 1; }
     [ -f /usr/share/icons/hicolor/128x128/apps/milfolio.png ] && [ -f /usr/share/doc/milfolio/readme.txt ]
     # Read from the package itself: a slim system may keep dpkg from unpacking manual pages.
     contents=$(dpkg-deb -c "$(basename "$deb")")

@@ -686,6 +686,10 @@ Check the printer or the output file.</translation>
         <source>印刷の調整(&amp;J)...</source>
         <translation>Cali&amp;brate Printing...</translation>
     </message>
+    <message>
+        <source>レイアウトファイルは、画像ファイルや他のレイアウトファイルと一緒にはドロップできません。レイアウトファイルを1つだけドロップしてください。</source>
+        <translation>A layout file cannot be dropped together with pictures or other layout files. Drop one layout file on its own.</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::ManualWindow</name>

@@ -9,7 +9,7 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed:\n${errors}")
 endif()
 foreach(file bin/milfolio share/applications/milfolio.desktop share/man/man1/milfolio.1.gz
-             share/metainfo/io.github.milfolio.milfolio.metainfo.xml)
+             share/metainfo/io.github.milfolio.milfolio.metainfo.xml share/mime/packages/milfolio.xml)
   if(NOT EXISTS "${PREFIX}/${file}")
     message(FATAL_ERROR "not installed: ${file}")
   endif()

@@ -55,9 +55,15 @@ QString ScriptedDialogs::nextFile(const QString &kind, const QString &proposed, 
     return files.isEmpty() ? QString() : files.takeFirst();
 }
 
-QString ScriptedDialogs::openFile(const QString &proposed, const QString &filters)
+QStringList ScriptedDialogs::openFiles(const QString &proposed, const QString &filters)
 {
-    return nextFile(QStringLiteral("open"), proposed, filters);
+    if (fileSelections.isEmpty()) {
+        const QString one = nextFile(QStringLiteral("open"), proposed, filters);
+        return one.isEmpty() ? QStringList() : QStringList{one};
+    }
+    log << QStringLiteral("open: ") + proposed;
+    fileDialogFilters << filters;
+    return fileSelections.takeFirst();
 }
 
 QString ScriptedDialogs::openLayoutFile(const QString &proposed, const QString &filters)

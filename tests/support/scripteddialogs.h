@@ -18,6 +18,9 @@ public:
     QList<bool> answers;              // for confirmYesNo / confirmOkCancel; empty: false
     QList<std::pair<bool, QString>> inputs; // for inputQuery: OK?, text; empty: cancel
     QStringList files;                // for the file dialogs; empty: cancelled
+    // For the picture open dialog: each answer a selection of files; when empty, the dialog
+    // takes one file from `files`.
+    QList<QStringList> fileSelections;
     QStringList fileDialogFilters;    // the filters each file dialog was opened with
     std::function<bool(QPrinter &)> onPrint;   // default: cancel
     std::function<bool(PageFont &)> onFont;    // default: cancel
@@ -35,7 +38,7 @@ public:
     // Takes from `choices` too; logs "choice: text / first / second".
     Choice confirmChoice(const QString &text, const QString &first, const QString &second) override;
     bool inputQuery(const QString &caption, const QString &prompt, QString &value) override;
-    QString openFile(const QString &proposed, const QString &filters) override;
+    QStringList openFiles(const QString &proposed, const QString &filters) override; // logs "open: …"
     QString openLayoutFile(const QString &proposed, const QString &filters) override;
     QString saveLayoutFile(const QString &proposed, const QString &filters) override;
     void pictureProperties(const PictureProperties &properties) override; // logs "properties: name / folder / size / WxH"

@@ -1,6 +1,10 @@
 // The main window: caption, menus, page scale, opening and dropping pictures.
 #include "app/mainwindow.h"
 #include "app/translations.h"
+#include "app/widgetdialogs.h"
+#include "layoutfile/layoutcommands.h"
+#include "layoutfile/layoutwriter.h"
+#include "undo/pagehistory.h"
 #include "fixedworkarea.h"
 #include "page/pageview.h"
 #include "scripteddialogs.h"
@@ -12,11 +16,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -298,6 +304,225 @@ private slots:
         QCOMPARE(h.dialogs.log.size(), 2);
         QVERIFY(h.dialogs.log.at(1).startsWith(QStringLiteral("error: ")));
         QVERIFY(w.model().Slots[1].FileName.isEmpty());
+    }
+
+    // Several files from the open dialog: the first empty slot and the empty ones after it,
+    // in the byte order of the paths, as a drop fills them; one step to take back.
+    void openCommandTakesSeveralFiles()
+    {
+        QTemporaryDir dir;
+        QStringList chosen;
+        for (const char *name : {"c.jpg", "a.jpg", "B.jpg"}) {
+            const QString p = dir.filePath(QString::fromUtf8(name));
+            QVERIFY(QFile::copy(Fixture("landscape600x400.jpg"), p));
+            chosen << p;
+        }
+        Harness h;
+        MainWindow &w = *h.window;
+        for (int slot : {0, 2})
+            QCOMPARE(w.model().LoadPictureIntoSlot(Fixture("portrait400x600.jpg"), slot).status, LoadOutcome::Loaded);
+        w.RedrawPage();
+        w.history().commit(StepKind::LoadPictures);
+        const int steps = w.history().stack().count();
+        h.dialogs.fileSelections << chosen;
+        w.menu_file_open->trigger();
+        QCOMPARE(h.dialogs.log.size(), 2); // the drop hint, the dialog
+        QVERIFY(h.dialogs.log.at(1).startsWith(QStringLiteral("open: ")));
+        const auto &slotData = w.model().Slots;
+        QCOMPARE(slotData[0].FileName, Fixture("portrait400x600.jpg"));
+        QCOMPARE(slotData[1].Title, QStringLiteral("B.jpg"));
+        QCOMPARE(slotData[2].FileName, Fixture("portrait400x600.jpg"));
+        QCOMPARE(slotData[3].Title, QStringLiteral("a.jpg"));
+        QCOMPARE(slotData[4].Title, QStringLiteral("c.jpg"));
+        QVERIFY(slotData[5].FileName.isEmpty());
+        QCOMPARE(w.pageView()->frame(4)->height(), 80); // redrawn with the aspect
+        QCOMPARE(w.history().stack().count(), steps + 1);
+        w.menu_edit_undo->trigger();
+        QVERIFY(slotData[1].FileName.isEmpty());
+        QVERIFY(slotData[4].FileName.isEmpty());
+        QCOMPARE(slotData[2].FileName, Fixture("portrait400x600.jpg"));
+    }
+
+    // More files than free slots: the smallest paths are loaded and the message comes once;
+    // a file that cannot be read stops the rest with its error.
+    void openCommandSeveralFilesStops_data()
+    {
+        QTest::addColumn<int>("filled");
+        QTest::addColumn<QString>("bad");          // the file name given the damaged picture; empty: none
+        QTest::addColumn<QStringList>("loaded");   // the titles of the slots after `filled`
+        QTest::addColumn<QString>("message");      // the start of the one message shown
+        QTest::newRow("two free") << 22 << QString() << QStringList{"a.jpg", "b.jpg"}
+                                  << QStringLiteral("information: これ以上は表示できません。");
+        QTest::newRow("damaged second") << 0 << QStringLiteral("b.jpg") << QStringList{"a.jpg"}
+                                        << QStringLiteral("error: ");
+    }
+
+    void openCommandSeveralFilesStops()
+    {
+        QFETCH(int, filled);
+        QFETCH(QString, bad);
+        QFETCH(QStringList, loaded);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QStringList chosen;
+        for (const char *name : {"d.jpg", "c.jpg", "b.jpg", "a.jpg"}) {
+            const QString p = dir.filePath(QString::fromUtf8(name));
+            const QString source = p.endsWith(bad) && !bad.isEmpty() ? Fixture("truncated.jpg") : Fixture("landscape600x400.jpg");
+            QVERIFY(QFile::copy(source, p));
+            chosen << p;
+        }
+        Harness h;
+        MainWindow &w = *h.window;
+        for (int i = 0; i < filled; ++i)
+            QCOMPARE(w.model().LoadPictureIntoSlot(Fixture("portrait400x600.jpg"), i).status, LoadOutcome::Loaded);
+        h.dialogs.fileSelections << chosen;
+        w.menu_file_open->trigger();
+        QCOMPARE(h.dialogs.log.size(), 3); // the drop hint, the dialog, the message
+        QVERIFY2(h.dialogs.log.at(2).startsWith(message), qPrintable(h.dialogs.log.at(2)));
+        QStringList titles;
+        for (int i = filled; i < kSlotCount && !w.model().Slots[i].FileName.isEmpty(); ++i)
+            titles << w.model().Slots[i].Title;
+        QCOMPARE(titles, loaded);
+    }
+
+    // The real dialog lets the user choose several files and returns them all.
+    void widgetDialogChoosesSeveralFiles()
+    {
+        QTemporaryDir dir;
+        for (const char *name : {"a.jpg", "b.jpg", "c.jpg"})
+            QVERIFY(QFile::copy(Fixture("landscape600x400.jpg"), dir.filePath(QString::fromUtf8(name))));
+        WidgetDialogs dialogs;
+        bool several = false;
+        QMetaObject::invokeMethod(
+            this,
+            [&] {
+                auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                several = dialog->fileMode() == QFileDialog::ExistingFiles;
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                if (name)
+                    name->setText(QStringLiteral("\"c.jpg\" \"a.jpg\""));
+                QMetaObject::invokeMethod(dialog, "accept");
+            },
+            Qt::QueuedConnection);
+        const QStringList chosen = dialogs.openFiles(dir.path(), QStringLiteral("JPEG(*.jpg)"));
+        QVERIFY(several);
+        QCOMPARE(QSet<QString>(chosen.begin(), chosen.end()),
+                 (QSet<QString>{dir.filePath(QStringLiteral("a.jpg")), dir.filePath(QStringLiteral("c.jpg"))}));
+    }
+
+    // A layout file dropped alone opens as a layout, with the open command's questions: first
+    // about unsaved changes, then about the layout's pictures and comments.
+    void dropLayout_data()
+    {
+        QTest::addColumn<QString>("name");      // the layout's file name
+        QTest::addColumn<bool>("unsaved");      // the page has a change not saved
+        QTest::addColumn<int>("unsavedAnswer"); // Dialogs::Choice to the unsaved-changes question
+        QTest::addColumn<bool>("contents");     // the answer about pictures and comments
+        QTest::addColumn<bool>("opened");
+        const int no = int(Dialogs::Choice::No);
+        const int cancel = int(Dialogs::Choice::Cancel);
+        QTest::newRow("ini with contents") << "page.ini" << false << no << true << true;
+        QTest::newRow("INI without contents") << "PAGE.INI" << false << no << false << true;
+        QTest::newRow("txt by its first line") << "page.txt" << false << no << true << true;
+        QTest::newRow("unsaved, discarded") << "page.ini" << true << no << true << true;
+        QTest::newRow("unsaved, cancelled") << "page.ini" << true << cancel << true << false;
+    }
+
+    void dropLayout()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, unsaved);
+        QFETCH(int, unsavedAnswer);
+        QFETCH(bool, contents);
+        QFETCH(bool, opened);
+        QTemporaryDir dir;
+        const QString layout = dir.filePath(name);
+        {
+            FilePictureLoader loader;
+            PageModel saved(3, loader);
+            QCOMPARE(saved.LoadPictureIntoSlot(Fixture("portrait400x600.jpg"), 5).status, LoadOutcome::Loaded);
+            saved.Options.waku = true;
+            saved.redraw();
+            QCOMPARE(LayoutWriter::save(layout, saved, true), QString());
+        }
+        Harness h;
+        MainWindow &w = *h.window;
+        if (unsaved) {
+            Drop(w, {Fixture("landscape600x400.jpg")});
+            QVERIFY(w.isWindowModified());
+            h.dialogs.choices << Dialogs::Choice(unsavedAnswer);
+        }
+        h.dialogs.answers << contents;
+        Drop(w, {layout});
+
+        QStringList asked;
+        if (unsaved)
+            asked << QStringLiteral("yesnocancel: レイアウトが変更されています。保存しますか？");
+        if (opened)
+            asked << QStringLiteral("yesno: レイアウトファイルの画像ファイルやコメントも開きますか？");
+        QCOMPARE(h.dialogs.log, asked);
+        const auto &slotData = w.model().Slots;
+        if (!opened) {
+            QCOMPARE(slotData[0].FileName, Fixture("landscape600x400.jpg"));
+            QVERIFY(!w.model().Options.waku);
+            QVERIFY(w.statusLine()->text().isEmpty());
+            QVERIFY(w.isWindowModified());
+            return;
+        }
+        QVERIFY(w.model().Options.waku);
+        QCOMPARE(w.layoutCommands()->layoutPath(), layout);
+        QVERIFY(w.statusLine()->text().endsWith(name));
+        QCOMPARE(slotData[5].FileName.isEmpty(), !contents);
+        QCOMPARE(slotData[0].FileName.isEmpty(), contents || !unsaved);
+        QVERIFY(!w.isWindowModified());
+    }
+
+    // A layout among other dropped files: one message, and nothing changes.
+    void dropLayoutWithOtherFiles_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("layout and picture") << QStringList{"page.ini", "a.jpg"};
+        QTest::newRow("picture and layout") << QStringList{"a.jpg", "page.ini"};
+        QTest::newRow("layout named txt and picture") << QStringList{"a.jpg", "page.txt"};
+        QTest::newRow("two layouts") << QStringList{"page.ini", "other.ini"};
+        QTest::newRow("layout and folder") << QStringList{"page.ini", "folder"};
+    }
+
+    void dropLayoutWithOtherFiles()
+    {
+        QFETCH(QStringList, names);
+        QTemporaryDir dir;
+        QStringList paths;
+        FilePictureLoader loader;
+        for (const QString &name : names) {
+            const QString p = dir.filePath(name);
+            if (name == QLatin1String("folder")) {
+                QVERIFY(QDir().mkdir(p));
+            } else if (name.endsWith(QLatin1String(".jpg"))) {
+                QVERIFY(QFile::copy(Fixture("landscape600x400.jpg"), p));
+            } else {
+                PageModel saved(3, loader);
+                saved.Options.waku = true;
+                QCOMPARE(LayoutWriter::save(p, saved, false), QString());
+            }
+            paths << p;
+        }
+        Harness h;
+        MainWindow &w = *h.window;
+        QCOMPARE(w.model().LoadPictureIntoSlot(Fixture("portrait400x600.jpg"), 0).status, LoadOutcome::Loaded);
+        w.RedrawPage();
+        const int steps = w.history().stack().count();
+        Drop(w, paths);
+        QCOMPARE(h.dialogs.log, QStringList{QStringLiteral(
+                                    "information: レイアウトファイルは、画像ファイルや他のレイアウトファイルと一緒には"
+                                    "ドロップできません。レイアウトファイルを1つだけドロップしてください。")});
+        QCOMPARE(w.model().Slots[0].FileName, Fixture("portrait400x600.jpg"));
+        QVERIFY(w.model().Slots[1].FileName.isEmpty());
+        QVERIFY(!w.model().Options.waku);
+        QVERIFY(w.layoutCommands()->layoutPath().isEmpty());
+        QCOMPARE(w.history().stack().count(), steps);
     }
 
     void translationsLoaded()

@@ -8,6 +8,7 @@
 #include "interaction/screencursor.h"
 #include "interaction/statusnote.h"
 #include "layoutfile/layoutcommands.h"
+#include "layoutfile/layoutsignature.h"
 #include "layoutfile/recentlayoutsmenu.h"
 #include "page/pageview.h"
 #include "pictures/loadprogress.h"
@@ -491,11 +492,17 @@ void MainWindow::menu_file_openClick()
         m_showDropHint = false;
         m_dialogs.information(tr("画像ファイルの読み込みはドラッグ＆ドロップでも可能です。"));
     }
-    const QString path = m_dialogs.openFile(m_settings->dialogFolder(UserSettings::Folder::Pictures),
-                                            tr(kPictureFilters).arg(ReadablePicturePatterns()));
-    if (path.isEmpty())
+    const QStringList chosen = m_dialogs.openFiles(m_settings->dialogFolder(UserSettings::Folder::Pictures),
+                                                   tr(kPictureFilters).arg(ReadablePicturePatterns()));
+    if (chosen.isEmpty())
         return;
-    m_settings->setFolderOfFile(UserSettings::Folder::Pictures, path);
+    m_settings->setFolderOfFile(UserSettings::Folder::Pictures, chosen.constFirst());
+    if (chosen.size() > 1) {
+        // Several files fill the first empty slot and the empty ones after it, as a drop does.
+        LoadPicturesInPathOrder(chosen);
+        return;
+    }
+    const QString &path = chosen.constFirst();
     ScreenCursor::set(Qt::WaitCursor);
     const LoadOutcome outcome = m_model.LoadPictureIntoSlot(path, -1);
     ScreenCursor::clear();
@@ -510,6 +517,23 @@ void MainWindow::menu_file_openClick()
 }
 
 void MainWindow::HandleDroppedFiles(const QStringList &paths)
+{
+    // A layout file is opened as a layout, never read as a picture. Together with other files
+    // it is refused whole: which of them the user meant cannot be told.
+    const bool layoutAmong = std::any_of(paths.begin(), paths.end(), LayoutSignature::isLayoutFile);
+    if (layoutAmong && paths.size() > 1) {
+        m_dialogs.information(tr("レイアウトファイルは、画像ファイルや他のレイアウトファイルと一緒にはドロップできません。"
+                                 "レイアウトファイルを1つだけドロップしてください。"));
+        return;
+    }
+    if (layoutAmong) {
+        m_layoutCommands->openDroppedLayout(paths.constFirst());
+        return;
+    }
+    LoadPicturesInPathOrder(paths);
+}
+
+void MainWindow::LoadPicturesInPathOrder(const QStringList &paths)
 {
     // The files go into the slots in the byte order of their paths.
     QStringList list = paths;

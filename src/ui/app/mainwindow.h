@@ -80,7 +80,8 @@ public:
     void RedrawPage() override;
     // The View menu's handler: applies the option of `sender`, then redraws.
     void menu_view_s_24Click(QAction *sender);
-    // Loads dropped files into the first empty slots in byte order of their paths.
+    // Loads dropped files into the first empty slots in byte order of their paths; a layout
+    // file dropped alone is opened as a layout, one dropped with other files refuses them all.
     void HandleDroppedFiles(const QStringList &paths);
     void menu_file_openClick();
     void menu_sett_1_mmClick();
@@ -161,6 +162,9 @@ private:
     MainWindow(Dialogs &dialogs, const WorkArea &workArea, const PictureLoader &loader, UserSettings *settings,
                QWidget *parent);
     void createActions();
+    // Loads picture files into the first empty slots in byte order of their paths, stopping at
+    // the first that cannot be loaded or finds no free slot; redraws and records one step.
+    void LoadPicturesInPathOrder(const QStringList &paths);
     void updateActions();
     // Paints and decodes the page for the device pixel ratio of the screen the window is on.
     void followScreenRatio();

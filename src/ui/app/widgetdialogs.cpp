@@ -121,9 +121,9 @@ bool WidgetDialogs::inputQuery(const QString &caption, const QString &prompt, QS
     return true;
 }
 
-QString WidgetDialogs::openFile(const QString &proposed, const QString &filters)
+QStringList WidgetDialogs::openFiles(const QString &proposed, const QString &filters)
 {
-    return QFileDialog::getOpenFileName(m_parent, QString(), proposed, filters);
+    return QFileDialog::getOpenFileNames(m_parent, QString(), proposed, filters);
 }
 
 QString WidgetDialogs::openLayoutFile(const QString &proposed, const QString &filters)

@@ -27,7 +27,7 @@ public:
     Choice confirmYesNoCancel(const QString &text) override;
     Choice confirmChoice(const QString &text, const QString &first, const QString &second) override;
     bool inputQuery(const QString &caption, const QString &prompt, QString &value) override;
-    QString openFile(const QString &proposed, const QString &filters) override;
+    QStringList openFiles(const QString &proposed, const QString &filters) override;
     QString openLayoutFile(const QString &proposed, const QString &filters) override;
     QString saveLayoutFile(const QString &proposed, const QString &filters) override;
     void pictureProperties(const PictureProperties &properties) override;

@@ -43,7 +43,8 @@ public:
 
     // File dialogs; an empty result means cancelled. `filters` are Qt name filters
     // separated by ";;"; `proposed` is the folder or file to start from.
-    virtual QString openFile(const QString &proposed, const QString &filters) = 0;
+    // The picture open dialog: one or several existing files, in the order the dialog gives.
+    virtual QStringList openFiles(const QString &proposed, const QString &filters) = 0;
     virtual QString openLayoutFile(const QString &proposed, const QString &filters) = 0;
     virtual QString saveLayoutFile(const QString &proposed, const QString &filters) = 0;
 

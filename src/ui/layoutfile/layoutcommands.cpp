@@ -116,6 +116,12 @@ void LayoutCommands::openRecentLayout(const QString &path)
     openLayout(path, Contents::Ask);
 }
 
+void LayoutCommands::openDroppedLayout(const QString &path)
+{
+    // Moved pictures are found relative to the layout's folder, which a relative name lacks.
+    openLayout(QFileInfo(path).absoluteFilePath(), Contents::Ask);
+}
+
 void LayoutCommands::openLayoutWithContents(const QString &path)
 {
     // The dialog accepts a typed name of nothing and reads it as an empty layout; a name given

@@ -30,6 +30,9 @@ public:
     // Opens the layout file at `path` as the open command does when the user wants its
     // contents (the program's command line); a path that is no file is reported, not opened.
     void openLayoutWithContents(const QString &path);
+    // Opens the layout file at `path` dropped on the window as the open command does after its
+    // dialog, with its questions.
+    void openDroppedLayout(const QString &path);
     // Opens the recent layout at `path` as the open command does after its dialog, with its
     // question; a file that is gone is taken out of the recent layouts and reported.
     void openRecentLayout(const QString &path);
