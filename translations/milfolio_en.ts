@@ -12,7 +12,7 @@ Output to a file (PDF) is always true size and needs no calibration.</translatio
     <message>
         <source>プリンタ「%1」でテスト用紙を印刷し、定規と正方形を測ります。<byte value="xd"/>
 前に印刷したテスト用紙を使うときは「測った値を入力」を選んでください。</source>
-        <translation>A test sheet is printed on the printer "%1" so that you can measure its rulers and square.<byte value="xd"/>
+        <translation>A test sheet is printed on the printer &quot;%1&quot; so that you can measure its rulers and square.<byte value="xd"/>
 To measure a test sheet printed before, choose Enter Measurements.</translation>
     </message>
     <message>
@@ -35,12 +35,12 @@ Check the printer or the output file.</translation>
     </message>
     <message>
         <source>プリンタ「%1」の補正を解除しました。</source>
-        <translation>The correction of the printer "%1" has been removed.</translation>
+        <translation>The correction of the printer &quot;%1&quot; has been removed.</translation>
     </message>
     <message>
         <source>プリンタ「%1」の補正を保存しました。このプリンタへの印刷に使われます。<byte value="xd"/>
 %2</source>
-        <translation>The correction of the printer "%1" has been saved and is used for every print on it.<byte value="xd"/>
+        <translation>The correction of the printer &quot;%1&quot; has been saved and is used for every print on it.<byte value="xd"/>
 %2</translation>
     </message>
 </context>
@@ -115,15 +115,15 @@ Check the printer or the output file.</translation>
     </message>
     <message>
         <source>1. 横の定規の「0」から「150」までの長さを 0.1 mm 単位で測ってください。</source>
-        <translation>1. Measure the ruler across from "0" to "150" to 0.1 mm.</translation>
+        <translation>1. Measure the ruler across from &quot;0&quot; to &quot;150&quot; to 0.1 mm.</translation>
     </message>
     <message>
         <source>2. 縦の定規の「0」から「150」までの長さも測ってください。</source>
-        <translation>2. Measure the ruler down from "0" to "150" as well.</translation>
+        <translation>2. Measure the ruler down from &quot;0&quot; to &quot;150&quot; as well.</translation>
     </message>
     <message>
         <source>3. 用紙の左端から正方形の左の辺まで、上端から上の辺までを測ってください。</source>
-        <translation>3. Measure from the paper's left edge to the square's left side, and from its top edge to the square's top side.</translation>
+        <translation>3. Measure from the paper&apos;s left edge to the square&apos;s left side, and from its top edge to the square&apos;s top side.</translation>
     </message>
     <message>
         <source>4. 「印刷の調整」の画面に測った値を入力してください。</source>
@@ -931,11 +931,11 @@ Check the printer or the output file.</translation>
         <source>定規の長さは 150 mm の前後 10 % 以内で入力してください。<byte value="xd"/>
 定規の「0」から「150」の目盛りまでを測ってください。</source>
         <translation>Type a ruler length within 10 % of 150 mm.<byte value="xd"/>
-Measure each ruler from the "0" mark to the "150" mark.</translation>
+Measure each ruler from the &quot;0&quot; mark to the &quot;150&quot; mark.</translation>
     </message>
     <message>
         <source>正方形の位置は、用紙の左端から正方形の左の辺まで（約 50 mm）、上端から上の辺まで（約 60 mm）を測って入力してください。</source>
-        <translation>For the square, measure from the paper's left edge to the square's left side (about 50 mm) and from its top edge to the square's top side (about 60 mm).</translation>
+        <translation>For the square, measure from the paper&apos;s left edge to the square&apos;s left side (about 50 mm) and from its top edge to the square&apos;s top side (about 60 mm).</translation>
     </message>
 </context>
 <context>
