@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ja_JP">
 <context>
+    <name>milfolio</name>
+    <message>
+        <source>印刷サイズの辺は %1 mm 以上にしてください: %2</source>
+        <translation>Print sides must be at least %1 mm: %2</translation>
+    </message>
+    <message>
+        <source>間隔は 0 から %1 mm までです</source>
+        <translation>The gap must be from 0 to %1 mm</translation>
+    </message>
+    <message>
+        <source>%1 は余白 %2 mm の内側に 1 枚も入りません</source>
+        <translation>Not even one %1 print fits inside the %2 mm margins</translation>
+    </message>
+</context>
+<context>
     <name>milfolio::CalibrationCommand</name>
     <message>
         <source>印刷の調整はプリンタごとに行います。プリンタを選んでください。<byte value="xd"/>
@@ -690,6 +705,10 @@ Check the printer or the output file.</translation>
         <source>レイアウトファイルは、画像ファイルや他のレイアウトファイルと一緒にはドロップできません。レイアウトファイルを1つだけドロップしてください。</source>
         <translation>A layout file cannot be dropped together with pictures or other layout files. Drop one layout file on its own.</translation>
     </message>
+    <message>
+        <source>実寸で並べる(&amp;P)...</source>
+        <translation>Exact-&amp;Size Prints...</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::ManualWindow</name>
@@ -879,6 +898,22 @@ Check the printer or the output file.</translation>
         <source>レイアウトファイルを開く</source>
         <translation>Open Layout File</translation>
     </message>
+    <message>
+        <source>実寸で並べる</source>
+        <translation>Exact-Size Prints</translation>
+    </message>
+    <message>
+        <source>枠いっぱいに表示</source>
+        <translation>Fill Frame</translation>
+    </message>
+    <message>
+        <source>回転</source>
+        <translation>Rotation</translation>
+    </message>
+    <message>
+        <source>切り抜き位置</source>
+        <translation>Crop Position</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::PrintCommand</name>
@@ -936,6 +971,100 @@ Measure each ruler from the &quot;0&quot; mark to the &quot;150&quot; mark.</tra
     <message>
         <source>正方形の位置は、用紙の左端から正方形の左の辺まで（約 50 mm）、上端から上の辺まで（約 60 mm）を測って入力してください。</source>
         <translation>For the square, measure from the paper&apos;s left edge to the square&apos;s left side (about 50 mm) and from its top edge to the square&apos;s top side (about 60 mm).</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::PrintSize</name>
+    <message>
+        <source>L判</source>
+        <translation>L (3.5 × 5 in)</translation>
+    </message>
+    <message>
+        <source>2L判</source>
+        <translation>2L (5 × 7 in)</translation>
+    </message>
+    <message>
+        <source>KG</source>
+        <translation>KG (4 × 6 in)</translation>
+    </message>
+    <message>
+        <source>はがき</source>
+        <translation>Postcard</translation>
+    </message>
+    <message>
+        <source>六切</source>
+        <translation>Rokugiri (8 × 10 in)</translation>
+    </message>
+    <message>
+        <source>証明写真 %1</source>
+        <translation>ID photo %1</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::PrintSizeDialog</name>
+    <message>
+        <source>実寸で並べる</source>
+        <translation>Exact-Size Prints</translation>
+    </message>
+    <message>
+        <source>%1 (%2 × %3 mm)</source>
+        <translation>%1 (%2 × %3 mm)</translation>
+    </message>
+    <message>
+        <source>その他(幅 × 高さ)</source>
+        <translation>Other (width × height)</translation>
+    </message>
+    <message>
+        <source>サイズ(&amp;S):</source>
+        <translation>&amp;Size:</translation>
+    </message>
+    <message>
+        <source>幅 × 高さ(&amp;W):</source>
+        <translation>&amp;Width × height:</translation>
+    </message>
+    <message>
+        <source>縦</source>
+        <translation>Portrait</translation>
+    </message>
+    <message>
+        <source>横</source>
+        <translation>Landscape</translation>
+    </message>
+    <message>
+        <source>自動(多く入る向き)</source>
+        <translation>Automatic (the one that fits more)</translation>
+    </message>
+    <message>
+        <source>向き(&amp;O):</source>
+        <translation>&amp;Orientation:</translation>
+    </message>
+    <message>
+        <source>間隔(&amp;G):</source>
+        <translation>&amp;Gap:</translation>
+    </message>
+    <message>
+        <source>トンボ(切り取り線)を付ける(&amp;C)</source>
+        <translation>&amp;Cut marks</translation>
+    </message>
+    <message>
+        <source>枠の写真を順に(&amp;I)</source>
+        <translation>The p&amp;ictures of the frames, in order</translation>
+    </message>
+    <message>
+        <source>この写真で埋める(&amp;F)</source>
+        <translation>&amp;Fill with this photo</translation>
+    </message>
+    <message>
+        <source>写真:</source>
+        <translation>Pictures:</translation>
+    </message>
+    <message>
+        <source>%1 × %2 mm：%3 枚</source>
+        <translation>%1 × %2 mm: %3</translation>
+    </message>
+    <message>
+        <source>(%1 枚入りますが、ページの枠は %2 までです)</source>
+        <translation> (%1 would fit, but the page has %2 frames)</translation>
     </message>
 </context>
 <context>
@@ -1010,6 +1139,22 @@ Measure each ruler from the &quot;0&quot; mark to the &quot;150&quot; mark.</tra
     <message>
         <source>新しいタイトルを入力して下さい。</source>
         <translation>Enter the new title:</translation>
+    </message>
+    <message>
+        <source>枠いっぱいに表示(&amp;F)</source>
+        <translation>&amp;Fill Frame</translation>
+    </message>
+    <message>
+        <source>右に90°回転(&amp;M)</source>
+        <translation>Rotate 90° Ri&amp;ght</translation>
+    </message>
+    <message>
+        <source>左に90°回転(&amp;L)</source>
+        <translation>Rotate 90° &amp;Left</translation>
+    </message>
+    <message>
+        <source>この写真で埋める(&amp;U)...</source>
+        <translation>Fill with This P&amp;hoto...</translation>
     </message>
 </context>
 <context>

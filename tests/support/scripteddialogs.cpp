@@ -125,6 +125,16 @@ bool ScriptedDialogs::commentDialog(CommentDialogState &state)
     return commentAnswers.takeFirst()(state);
 }
 
+// --- exact-size prints ---
+
+bool ScriptedDialogs::printSizes(PrintSizeChoice &choice)
+{
+    log << QStringLiteral("print sizes: %1").arg(choice.pictureSlot);
+    if (printSizeAnswers.isEmpty())
+        return false;
+    return printSizeAnswers.takeFirst()(choice);
+}
+
 // --- index sheets ---
 
 IndexDialogState::Action ScriptedDialogs::indexSheets(IndexDialogState &state)

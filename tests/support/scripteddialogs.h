@@ -55,6 +55,12 @@ public:
     QList<QStringList> pictureFileLists;      // for openPictureFiles; empty: cancelled
     std::function<bool(QPrinter &, int pages)> onPrintPages; // default: cancel
     IndexDialogState::Action indexSheets(IndexDialogState &state) override; // logs "index: N pictures"
+
+    // --- exact-size prints ---
+    // Each exact-size dialog takes the next answer, which may change the choice and says
+    // whether it was accepted; empty: cancelled.
+    QList<std::function<bool(PrintSizeChoice &)>> printSizeAnswers;
+    bool printSizes(PrintSizeChoice &choice) override; // logs "print sizes: SLOT"
     QStringList openPictureFiles(const QString &proposed, const QString &filters) override; // "openpictures: …"
     QString chooseFolder(const QString &proposed) override;  // takes from `files`, logs "folder: …"
     QString savePdfFile(const QString &proposed, const QString &filters) override; // `files`, "savepdf: …"

@@ -422,7 +422,8 @@ private slots:
         QStringList captions;
         for (QAction *a : c.PopupMenu1->actions())
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(captions, (QStringList{"消去(&E)", "-", "タイトル修正(&T)", "-", "プロパティ(&R)"}));
+        QCOMPARE(captions, (QStringList{"消去(&E)", "-", "タイトル修正(&T)", "-", "プロパティ(&R)", "-", "枠いっぱいに表示(&F)",
+                                        "右に90°回転(&M)", "左に90°回転(&L)", "この写真で埋める(&U)..."}));
 
         // Right click near the corner, where hovering showed a sizing cursor.
         h.mouse(QEvent::MouseMove, 6, h.frameRect(6).topLeft() + QPoint(2, 2), Qt::NoButton);
@@ -435,6 +436,12 @@ private slots:
         QCOMPARE(c.popu_menu_eras->isEnabled(), eras);
         QCOMPARE(c.popu_menu_titl->isEnabled(), titl);
         QCOMPARE(c.popu_menu_prop->isEnabled(), prop);
+        // Turning and filling with copies need a picture; filling the frame is the frame's own.
+        QCOMPARE(c.popu_menu_rotr->isEnabled(), loaded);
+        QCOMPARE(c.popu_menu_rotl->isEnabled(), loaded);
+        QCOMPARE(c.popu_menu_copy->isEnabled(), loaded);
+        QVERIFY(c.popu_menu_fill->isEnabled());
+        QVERIFY(!c.popu_menu_fill->isChecked());
         c.PopupMenu1->hide();
     }
 

@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(Captions(w.menu_edit_eras), (QStringList{"画像(&I)", "コメント(&C)", "全て(&A)", "-", "拡張子(&E)"}));
         QCOMPARE(Captions(w.menu_view), (QStringList{"整列（６枚）(&A)", "整列（２４枚）(&B)", "-", "空枠表示(&K)", "-",
                                                      "グリッド(&G)", "縦横比(&R)", "タイトル(&T)", "縁取り(&W)",
-                                                     "縦長写真を枠に収める(&F)"}));
+                                                     "縦長写真を枠に収める(&F)", "-", "実寸で並べる(&P)..."}));
         QCOMPARE(Captions(w.menu_sett), (QStringList{"フォント(&F)", "改行量ｍｍ(&C)", "-", "画面倍率(&S)", "-",
                                                      "グリッド１ｍｍ(&G)", "-", "ちらつき減(&D)", "-",
                                                      "画像の向きを補正(&O)"}));

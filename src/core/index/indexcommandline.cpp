@@ -4,6 +4,7 @@
 #include "page/pagemodel.h"
 #include "program/commandline.h"
 #include "program/papername.h"
+#include "printsizes/printsize.h"
 
 #include <QDate>
 
@@ -128,6 +129,27 @@ IndexCommandLine IndexCommandLine::parse(const QStringList &arguments)
                 return Usage(QStringLiteral("paper must be one of %1, not '%2'")
                                  .arg(PaperNames().join(QStringLiteral(", ")), value));
             c.paper = *paper;
+        } else if ((found = take("--size")) != 0) {
+            if (found < 0)
+                return missing("--size");
+            QString why;
+            const std::optional<PrintSize> size = ParsePrintSize(value, &why);
+            if (!size)
+                return Usage(why);
+            c.options.prints = size;
+        } else if ((found = take("--copies")) != 0) {
+            bool ok = false;
+            const int n = value.toInt(&ok, 10);
+            if (found >= 0 && value == QLatin1String("fill")) {
+                c.options.copiesFill = true;
+            } else if (found < 0 || !ok || n < 1 || n > 999) {
+                return Usage(QStringLiteral("copies must be a whole number from 1 to 999 or 'fill', not '%1'").arg(value));
+            } else {
+                c.options.copies = n;
+                c.options.copiesFill = false;
+            }
+        } else if (a == QLatin1String("--cut-marks")) {
+            c.options.cutMarks = true;
         } else if (a == QLatin1String("--border")) {
             c.options.border = true;
         } else if (a == QLatin1String("--recursive")) {
@@ -143,6 +165,15 @@ IndexCommandLine IndexCommandLine::parse(const QStringList &arguments)
         return Usage(QStringLiteral("the index output must end in .pdf or .png, not '%1'").arg(c.output));
     if (c.inputs.isEmpty())
         return Usage(QStringLiteral("option '--index' needs pictures or folders"));
+    if ((c.options.copies != 1 || c.options.copiesFill || c.options.cutMarks) && !c.options.prints)
+        return Usage(QStringLiteral("options '--copies' and '--cut-marks' need '--size'"));
+    if (c.options.prints) {
+        if (c.options.packing().fits == 0)
+            return Usage(QStringLiteral("a %1 x %2 mm print does not fit on A4 inside the %3 mm margins")
+                             .arg(c.options.prints->widthMm)
+                             .arg(c.options.prints->heightMm)
+                             .arg(kPrintMarginMm));
+    }
     return c;
 }
 
@@ -170,6 +201,12 @@ QString IndexCommandLine::helpText(const QString &program)
                "  --scale N        page pixels per millimetre of the PNG sheets\n"
                "  --paper NAME     the sheet of the PDF pages: a4 (default), letter, legal,\n"
                "                   a3 or b5; the A4 page keeps its true size, centred\n"
+               "  --size NAME|WxH  exact-size prints instead: L, 2L, KG, hagaki, rokugiri,\n"
+               "                   or W x H millimetres (ID photos: 24x30, 30x40, 35x45,\n"
+               "                   40x50, 50x50); as many as fit on A4 inside 5 mm (at most\n"
+               "                   24), upright or turned, each picture cropped to fill\n"
+               "  --copies N|fill  with --size: each picture N times, or a sheet full of each\n"
+               "  --cut-marks      with --size: cut marks at the corners of every print\n"
                "Unreadable pictures are left out and listed on standard error; exit status 0\n"
                "if OUTPUT was written, 1 if not, 2 for a usage error.\n")
         .arg(program);

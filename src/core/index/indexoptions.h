@@ -1,9 +1,12 @@
 #pragma once
 
 #include "geometry/pagefont.h"
+#include "printsizes/printpacking.h"
 
 #include <QCoreApplication>
 #include <QString>
+
+#include <optional>
 
 namespace milfolio {
 
@@ -35,6 +38,20 @@ struct IndexOptions {
     IndexTitles titles = IndexTitles::Name;
     bool border = false;
     QString header = DefaultIndexHeader(); // empty: no header
+    // Exact-size prints instead of the preset arrangement: as many frames of `prints` as fit
+    // (perSheet follows), each picture cropped to cover its frame, no titles and no header.
+    std::optional<PrintSize> prints;
+    PrintOrientation orientation = PrintOrientation::Auto;
+    double gapMm = kDefaultPrintGapMm;
+    bool cutMarks = false;
+    int copies = 1;          // each picture this many times in a row
+    bool copiesFill = false; // each picture on a sheet of its own, as many times as fit
+
+    // The packing of `prints` (nothing fits without a size).
+    PrintPacking packing() const
+    {
+        return prints ? PackPrints(*prints, orientation, gapMm, cutMarks) : PrintPacking{};
+    }
 };
 
 // What the sheets take over from the page they are made from: its font, line spacing and

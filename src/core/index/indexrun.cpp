@@ -374,8 +374,13 @@ IndexPlan PlanIndex(const QStringList &inputs, bool recursive, const IndexOption
 {
     IndexPlan plan;
     plan.options = options;
-    if (plan.options.perSheet != 6)
+    if (plan.options.prints) {
+        plan.options.perSheet = qMax(1, plan.options.packing().count);
+        plan.options.titles = IndexTitles::None;
+        plan.options.header.clear();
+    } else if (plan.options.perSheet != 6) {
         plan.options.perSheet = 24;
+    }
     QStringList pictures = CollectPictures(inputs, recursive, &plan.unreadable);
     for (const QString &input : inputs) {
         if (QFileInfo(input).isFile())
@@ -391,8 +396,14 @@ IndexPlan PlanIndex(const QStringList &inputs, bool recursive, const IndexOption
             plan.unreadable << path;
             continue;
         }
-        plan.pictures << path;
-        plan.sizes.push_back(size);
+        // Copies of a print follow one another; filling makes a whole sheet of each.
+        const int copies = plan.options.prints && plan.options.copiesFill ? plan.options.perSheet
+                           : plan.options.prints                        ? qMax(1, plan.options.copies)
+                                                                        : 1;
+        for (int k = 0; k < copies; ++k) {
+            plan.pictures << path;
+            plan.sizes.push_back(size);
+        }
     }
     return plan;
 }

@@ -3,6 +3,7 @@
 #include "geometry/pagefont.h"
 #include "geometry/rounding.h"
 #include "page/pagemodel.h"
+#include "page/printarrangement.h"
 #include "pictures/pathnames.h"
 #include "slots/slottitles.h"
 
@@ -122,6 +123,16 @@ void BuildSheetPage(PageModel &model, const QStringList &pictures, const std::ve
                           ? aspects[static_cast<size_t>(i)]
                           : DefaultAspect;
     }
+    if (options.prints) {
+        // Exact sizes: the frames keep their size and the pictures are cropped to cover them.
+        const PrintPacking packing = options.packing();
+        PlacePrintFrames(model, packing, options.cutMarks);
+        model.Options.exif = style.exif;
+        model.redraw();
+        return;
+    }
+    for (SlotFrame &f : model.Frames)
+        f.Fill = false;
     if (!header.isEmpty()) {
         struct_cmnt &c = model.Comments[0];
         c.Anchor = AnchorTop | AnchorPaperCentre;

@@ -39,6 +39,15 @@ inline const QString kExif = QStringLiteral("exif");
 // drawing order, slot numbers bottom to top (missing means slot order).
 inline const QString kFit = QStringLiteral("fit");
 inline const QString kOrder = QStringLiteral("order");
+// Ours too, written only where they differ from what a missing key means (so a page without
+// exact-size prints saves as before): cut marks (missing: off), and per slot the frame that keeps
+// its size with the picture cropped to cover it (missing: off), the crop in thousandths
+// (missing: 500, centred) and the picture's quarter turns clockwise (missing: 0).
+inline const QString kCutMarks = QStringLiteral("cut");
+inline const QString kFill = QStringLiteral("fill");
+inline const QString kCropX = QStringLiteral("cropx");
+inline const QString kCropY = QStringLiteral("cropy");
+inline const QString kTurns = QStringLiteral("turn");
 
 inline const QString kLeft = QStringLiteral("left");
 inline const QString kTop = QStringLiteral("top");

@@ -5,6 +5,7 @@
 #include "layoutfile/linebreaks.h"
 #include "layoutfile/stackingordertext.h"
 #include "page/pagemodel.h"
+#include "slots/picturecrop.h"
 
 #include <QFile>
 
@@ -113,6 +114,7 @@ PicturesNotLoaded LayoutReader::applyPage(PageModel &model, bool withContents, c
                                 {k1mm, o.grid1mm}})
         option = m_ini.readInteger(kView, key, 0) != 0;
     o.fit = m_ini.readInteger(kView, kFit, 0) != 0;
+    o.cutMarks = m_ini.readInteger(kView, kCutMarks, 0) != 0;
     // Photo orientation: files of the Windows original have no such key and open with it on.
     const bool exif = m_ini.readInteger(kView, kExif, 1) != 0;
     if (exif != o.exif) {
@@ -134,6 +136,7 @@ PicturesNotLoaded LayoutReader::applyPage(PageModel &model, bool withContents, c
         const QString section = IndexSection(i);
         model.setFrameGeometry(i, geometry(section, kLeft), geometry(section, kTop), geometry(section, kWidth),
                                geometry(section, kHeight));
+        model.Frames[i].Fill = m_ini.readInteger(section, kFill, 0) != 0;
         if (withContents) {
             const QString name = m_ini.readString(section, kPictureName, QString());
             titles[i] = m_ini.readString(section, kPictureTitle, QString());
@@ -157,6 +160,10 @@ PicturesNotLoaded LayoutReader::applyPage(PageModel &model, bool withContents, c
         const int i = requests[static_cast<size_t>(k)].slot;
         if (outcome.status == LoadOutcome::Loaded) {
             model.Slots[i].Title = titles[i];
+            const QString section = IndexSection(i);
+            model.Slots[i].CropX = std::clamp(m_ini.readInteger(section, kCropX, kCropCentre), 0, kCropEnd);
+            model.Slots[i].CropY = std::clamp(m_ini.readInteger(section, kCropY, kCropCentre), 0, kCropEnd);
+            model.Slots[i].Turns = ((m_ini.readInteger(section, kTurns, 0) % 4) + 4) % 4;
             missing[i].clear();
         } else {
             errors[i] = outcome.error;

@@ -7,6 +7,7 @@
 #include "layoutfile/linebreaks.h"
 #include "layoutfile/stackingordertext.h"
 #include "page/pagemodel.h"
+#include "slots/picturecrop.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -92,6 +93,14 @@ void LayoutWriter::write(IniFile &ini, const PageModel &model, bool withContents
                                      {kExif, o.exif}, {kFit, o.fit}})
         ini.writeInteger(kView, key, value ? 1 : 0);
     ini.writeString(kView, kOrder, StackingOrderToText(model.stackingOrder()));
+    // Keys only this program reads, written where they differ from their absence, or to
+    // overwrite an earlier value.
+    const auto writeIfNeeded = [&ini](const QString &section, const QString &key, int value, int absent) {
+        const QString missing = QStringLiteral("\x01"); // no value a file can hold
+        if (value != absent || ini.readString(section, key, missing) != missing)
+            ini.writeInteger(section, key, value);
+    };
+    writeIfNeeded(kView, kCutMarks, o.cutMarks ? 1 : 0, 0);
 
     for (int i = 0; i < kSlotCount; ++i) {
         const QString section = IndexSection(i);
@@ -104,6 +113,10 @@ void LayoutWriter::write(IniFile &ini, const PageModel &model, bool withContents
         const bool carry = withContents && !slot.FileName.isEmpty();
         ini.writeText(section, kPictureName, carry ? slot.FileName : QString());
         ini.writeText(section, kPictureTitle, carry ? slot.Title : QString());
+        writeIfNeeded(section, kFill, frame.Fill ? 1 : 0, 0);
+        writeIfNeeded(section, kCropX, carry ? slot.CropX : kCropCentre, kCropCentre);
+        writeIfNeeded(section, kCropY, carry ? slot.CropY : kCropCentre, kCropCentre);
+        writeIfNeeded(section, kTurns, carry ? slot.Turns : 0, 0);
     }
 
     for (int n = 0; n < kCommentCount; ++n) {

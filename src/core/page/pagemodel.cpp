@@ -8,6 +8,7 @@
 #include "pictures/paralleldecoder.h"
 #include "pictures/pathnames.h"
 #include "slots/framegeometry.h"
+#include "slots/picturecrop.h"
 
 #include <QPainter>
 
@@ -108,6 +109,10 @@ LoadOutcome PageModel::takePicture(const QString &path, int index, LoadedPicture
     Slots[index].Title = FileNamePart(path);
     const QSize full = Pictures[index].fullSize;
     Slots[index].Aspect = static_cast<float>(static_cast<double>(full.height()) / full.width());
+    // A new picture starts centred and as the orientation option turns it.
+    Slots[index].CropX = kCropCentre;
+    Slots[index].CropY = kCropCentre;
+    Slots[index].Turns = 0;
     Frames[index].Visible = true;
     bringToFront(index);
     outcome.slot = index;
@@ -253,8 +258,10 @@ void PageModel::fitPortraits()
     const FitGrid grid{Options.grid, Options.grid1mm, pageWidth()};
     for (int i = 0; i < placed; ++i) {
         const bool visible = Frames[i].Visible;
-        Frames[i] = FitFrameToCell(Frames[i], Slots[i].Aspect, cell, grid);
+        const bool fill = Frames[i].Fill;
+        Frames[i] = FitFrameToCell(Frames[i], ShownAspect(Slots[i]), cell, grid);
         Frames[i].Visible = visible;
+        Frames[i].Fill = fill;
     }
 }
 
@@ -271,9 +278,16 @@ void PageModel::SnapFrame(int i)
     f.Height = f.Top < B ? B - f.Top : GridStepPx(pageHeight(), 297, one);
 }
 
+void PageModel::SnapFramePosition(int i)
+{
+    SlotFrame &f = Frames[i];
+    f.Left = SnapToGrid(f.Left, pageWidth(), 210, 3, 2, Options.grid1mm);
+    f.Top = SnapToGrid(f.Top, pageHeight(), 297, 4, 3, Options.grid1mm);
+}
+
 void PageModel::ApplyAspect(int i)
 {
-    Frames[i].Height = RoundExtended(static_cast<Extended>(Frames[i].Width) * Slots[i].Aspect);
+    Frames[i].Height = RoundExtended(static_cast<Extended>(Frames[i].Width) * ShownAspect(Slots[i]));
 }
 
 void PageModel::ScaleFrame(int i, float ratio)
@@ -337,13 +351,22 @@ void PageModel::redraw(ViewSender sender)
         Options.rate = true;
         Enables.rate = false;
     }
+    // A filled frame in free placement is an exact size the user chose: the grid moves it, and
+    // neither the grid nor the aspect option sizes it.
+    const bool preset = Options.s__6 || Options.s_24;
     if (Options.grid) {
-        for (int i = 0; i < kSlotCount; ++i)
-            SnapFrame(i);
+        for (int i = 0; i < kSlotCount; ++i) {
+            if (Frames[i].Fill && !preset)
+                SnapFramePosition(i);
+            else
+                SnapFrame(i);
+        }
     }
     if (Options.rate) {
-        for (int i = 0; i < kSlotCount; ++i)
-            ApplyAspect(i);
+        for (int i = 0; i < kSlotCount; ++i) {
+            if (!Frames[i].Fill || preset)
+                ApplyAspect(i);
+        }
     }
     // Upright pictures would run into the next row (or off the paper) at the preset width.
     if ((Options.s__6 || Options.s_24) && Options.fit)

@@ -108,6 +108,8 @@ public:
 
     // Operations the redraw applies to each slot, exposed for the commands that need them.
     void SnapFrame(int i);
+    // Moves frame i's corner onto the grid, keeping its size.
+    void SnapFramePosition(int i);
     void ApplyAspect(int i);
 
     // Scales frame i's geometry by `ratio` (a new page width over the old one).

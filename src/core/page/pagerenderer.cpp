@@ -2,6 +2,8 @@
 
 #include "comments/commentplacement.h"
 #include "page/pagemodel.h"
+#include "printsizes/printpacking.h"
+#include "slots/picturecrop.h"
 
 #include <QPainter>
 #include <QVarLengthArray>
@@ -87,6 +89,15 @@ void PaintPage(QPainter &painter, PageModel &model)
             PaintDots(painter, w / 210);
         PaintCrosses(painter, w, h);
     }
+    // Cut marks lie on the page outside the frames; a picture over one (a frame moved onto
+    // another's marks) covers it.
+    if (model.Options.cutMarks) {
+        for (int i = 0; i < kSlotCount; ++i) {
+            const SlotFrame &f = model.Frames[i];
+            if (f.Visible && !model.Slots[i].FileName.isEmpty())
+                PaintCutMarks(painter, QRectF(f.Left, f.Top, f.Width, f.Height), model.pixelsPerMm(), 1);
+        }
+    }
     const QFont font = model.pageQFont();
     painter.setFont(font);
     painter.setPen(ToQColor(model.Font.color));
@@ -138,7 +149,7 @@ void PaintFrame(QPainter &painter, const PageModel &model, int i, QSize size)
         return;
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(QRect(QPoint(0, 0), size), model.Pictures[i].image);
+    DrawSlotPicture(painter, QRectF(QPoint(0, 0), size), model.Pictures[i].image, model.Slots[i], model.Frames[i].Fill);
 }
 
 } // namespace milfolio

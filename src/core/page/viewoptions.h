@@ -15,6 +15,7 @@ struct ViewOptions {
     bool grid1mm = false; // 1 mm grid step instead of 5 mm
     bool exif = true;    // pictures turned upright by their orientation tags
     bool fit = true;     // portrait pictures fitted into a preset arrangement's cells
+    bool cutMarks = false; // cut marks at the corners of every frame that shows a picture
 
     bool operator==(const ViewOptions &) const = default;
 };

@@ -7,6 +7,8 @@
 #include "pictures/paralleldecoder.h"
 #include "pictures/stampingloader.h"
 #include "print/sheettext.h"
+#include "printsizes/printpacking.h"
+#include "slots/picturecrop.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -124,6 +126,14 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
         }
     }
     PaintComments(painter, model, map);
+    if (model.Options.cutMarks) {
+        // Under the pictures, as on the page; measured in device pixels of the mapped page.
+        const double perMm = metrics.resolution / 25.4 * metrics.scale;
+        for (int i : shown) {
+            const QRect r = deviceRect(i);
+            PaintCutMarks(painter, QRectF(r.left(), r.top(), r.width(), r.height()), perMm, 1);
+        }
+    }
 
     std::vector<DecodeJob> jobs;
     std::vector<bool> screenCovers;
@@ -163,12 +173,14 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
         if (!image.isNull() && rect.isValid()) {
             // The document keeps the picture at its own pixel size; anything beyond what the
             // sheet shows at print resolution would only make the output bigger.
+            const index_property &slot = model.Slots[i];
+            const bool fill = model.Frames[i].Fill;
             const QSize needed = PrintPixelSize(rect.size(), metrics.resolution);
-            if (image.width() > needed.width() && image.height() > needed.height())
+            if (slot.Turns == 0 && !fill && image.width() > needed.width() && image.height() > needed.height())
                 image = image.scaled(needed, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             painter.save();
             painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-            painter.drawImage(rect, image);
+            DrawSlotPicture(painter, rect, image, slot, fill);
             painter.restore();
         }
         if (model.Options.waku && rect.isValid()) {

@@ -14,6 +14,11 @@ struct index_property {
     QString FileName;          // full path as received; empty when the slot is empty
     QString Title;             // drawn under the picture
     float Aspect = DefaultAspect; // picture height / width in its own pixels
+    // How a filled frame crops the picture: where the frame lies in what is left over, in
+    // thousandths across and down (0 the left or top edge, 500 centred, 1000 the other edge).
+    int CropX = 500;
+    int CropY = 500;
+    int Turns = 0;                // quarter turns clockwise, after the photo orientation option
 
     bool operator==(const index_property &) const = default;
 };
@@ -25,6 +30,9 @@ struct SlotFrame {
     int Width = 0;
     int Height = 0;
     bool Visible = false;
+    // The frame keeps its size and its picture covers it, cropped (exact-size prints): the
+    // grid moves such a frame in free placement but never sizes it, nor does the aspect option.
+    bool Fill = false;
 
     bool contains(int x, int y) const // edges included
     {

@@ -71,6 +71,10 @@ QString PageHistory::StepName(StepKind kind)
     case StepKind::View: return tr("表示");
     case StepKind::Orientation: return tr("画像の向き");
     case StepKind::OpenLayout: return tr("レイアウトファイルを開く");
+    case StepKind::PrintSizes: return tr("実寸で並べる");
+    case StepKind::Fill: return tr("枠いっぱいに表示");
+    case StepKind::Turn: return tr("回転");
+    case StepKind::Crop: return tr("切り抜き位置");
     }
     return {};
 }

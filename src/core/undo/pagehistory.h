@@ -30,6 +30,10 @@ enum class StepKind {
     View,
     Orientation,
     OpenLayout,
+    PrintSizes, // the page made exact-size prints
+    Fill,       // a frame's picture cropped to cover it, or shown whole again
+    Turn,       // a picture turned a quarter
+    Crop,       // a picture moved inside its crop
 };
 
 // The page's undo history on a QUndoStack. Each step holds the whole page before and after it

@@ -4,6 +4,7 @@
 #include "calibration/calibrationcommand.h"
 #include "comments/commentcommands.h"
 #include "index/indexcommands.h"
+#include "printsizes/printsizecommands.h"
 #include "interaction/dialogs.h"
 #include "interaction/screencursor.h"
 #include "interaction/statusnote.h"
@@ -131,6 +132,9 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
     m_print = std::make_unique<PrintCommand>(m_model, m_dialogs, loader, *m_settings);
     m_calibration = new CalibrationCommand(m_print->printer(), m_dialogs, *m_settings, SystemPrinterName, this);
     connect(menu_file_cali, &QAction::triggered, m_calibration, &CalibrationCommand::run);
+    m_printSizes = new PrintSizeCommands(m_model, m_dialogs, [this] { RedrawPage(); }, this);
+    connect(menu_view_prnt, &QAction::triggered, m_printSizes, [this] { m_printSizes->arrange(-1); });
+    m_slotCommands->setFillWithPicture([this](int slot) { m_printSizes->arrange(slot); });
     m_index = new IndexCommands(m_model, m_dialogs, loader, *m_settings, this);
     connect(menu_file_index, &QAction::triggered, m_index, &IndexCommands::run);
     m_statusNote = new StatusNote(Edit1, StatusNote::kShownMs, this);
@@ -150,6 +154,7 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
     // undo: every command records itself as one step.
     m_frameGestures->setHistory(m_history);
     m_slotCommands->setHistory(m_history);
+    m_printSizes->setHistory(m_history);
     m_comments->setHistory(m_history);
     connect(&m_history->stack(), &QUndoStack::indexChanged, this, &MainWindow::updateActions);
     connect(&m_history->stack(), &QUndoStack::cleanChanged, this, [this](bool clean) { setWindowModified(!clean); });
@@ -291,6 +296,8 @@ void MainWindow::createActions()
     menu_view_waku = item(menu_view, QT_TR_NOOP("縁取り(&W)"), true);
     menu_view_fit = menu_view->addAction(tr("縦長写真を枠に収める(&F)"));
     menu_view_fit->setCheckable(true);
+    menu_view->addSeparator();
+    menu_view_prnt = menu_view->addAction(tr("実寸で並べる(&P)..."));
 
     menu_sett = menuBar()->addMenu(tr("設定(&S)"));
     menu_sett_font = item(menu_sett, QT_TR_NOOP("フォント(&F)"));

@@ -30,6 +30,7 @@ class CalibrationCommand;
 class StatusNote;
 class HelpCommands;
 class IndexCommands;
+class PrintSizeCommands;
 class DesktopDocumentOpener;
 class UserSettings;
 class RecentLayoutsMenu;
@@ -61,6 +62,7 @@ public:
     int startPageHeight() const { return m_startPageHeight; }
     FrameGestures *frameGestures() const { return m_frameGestures; }
     SlotCommands *slotCommands() const { return m_slotCommands; }
+    PrintSizeCommands *printSizeCommands() const { return m_printSizes; }
     LayoutCommands *layoutCommands() const { return m_layoutCommands; }
     PageHistory &history() override { return *m_history; }
 
@@ -132,6 +134,7 @@ public:
     QAction *menu_view_titl = nullptr;
     QAction *menu_view_waku = nullptr;
     QAction *menu_view_fit = nullptr; // portrait pictures fitted into the preset cells
+    QAction *menu_view_prnt = nullptr; // exact-size prints
     QAction *menu_sett_font = nullptr;
     QAction *menu_sett_crlf = nullptr;
     QAction *menu_sett_scal_larg = nullptr;
@@ -205,6 +208,7 @@ private:
     StatusNote *m_statusNote = nullptr;
     bool m_followsScreen = false; // the window's screen changes are followed
     IndexCommands *m_index = nullptr;
+    PrintSizeCommands *m_printSizes = nullptr;
     std::unique_ptr<DesktopDocumentOpener> m_opener;
     std::unique_ptr<HelpCommands> m_help;
     CommentCommands *m_comments = nullptr;

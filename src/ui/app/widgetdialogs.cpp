@@ -5,6 +5,7 @@
 #include "comments/tform2.h"
 #include "geometry/pagefont.h"
 #include "index/indexdialog.h"
+#include "printsizes/printsizedialog.h"
 #include "interaction/titlebarwidth.h"
 #include "interaction/typinglimit.h"
 #include "program/product.h"
@@ -245,6 +246,17 @@ bool WidgetDialogs::printCalibration(CalibrationDialogState &state)
     if (dialog.exec() != QDialog::Accepted)
         return false;
     state = dialog.state();
+    return true;
+}
+
+// --- exact-size prints ---
+
+bool WidgetDialogs::printSizes(PrintSizeChoice &choice)
+{
+    PrintSizeDialog dialog(choice, m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    choice = dialog.choice();
     return true;
 }
 

@@ -39,6 +39,8 @@ public:
 
     // --- index sheets ---
     IndexDialogState::Action indexSheets(IndexDialogState &state) override;
+    // --- exact-size prints ---
+    bool printSizes(PrintSizeChoice &choice) override;
     QStringList openPictureFiles(const QString &proposed, const QString &filters) override;
     QString chooseFolder(const QString &proposed) override;
     QString savePdfFile(const QString &proposed, const QString &filters) override;

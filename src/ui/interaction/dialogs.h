@@ -2,6 +2,7 @@
 
 #include "calibration/calibrationdialogstate.h"
 #include "index/indexdialogstate.h"
+#include "printsizes/printsizechoice.h"
 
 #include <QString>
 #include <QStringList>
@@ -76,6 +77,11 @@ public:
     // The index sheet dialog on `state` (which it updates), using this interface for the file
     // and folder dialogs it opens; returns the button it was closed with.
     virtual IndexDialogState::Action indexSheets(IndexDialogState &state) = 0;
+
+    // --- exact-size prints ---
+    // The exact-size dialog on `choice` (which it updates); true when the user asked for the
+    // arrangement (the dialog lets only a choice without problem() through).
+    virtual bool printSizes(PrintSizeChoice &choice) = 0;
     // Several picture files at once; empty when cancelled.
     virtual QStringList openPictureFiles(const QString &proposed, const QString &filters) = 0;
     // A folder; empty when cancelled.

@@ -5,6 +5,7 @@
 #include "page/pagemodel.h"
 #include "page/slotswap.h"
 #include "slots/framegeometry.h"
+#include "slots/picturecrop.h"
 #include "slots/framewidget.h"
 #include "undo/pagehistory.h"
 
@@ -14,7 +15,7 @@ namespace milfolio {
 
 namespace {
 
-enum Mode { Idle = 0, SwapDrag = 1, Move = 2, Resize = 3 };
+enum Mode { Idle = 0, SwapDrag = 1, Move = 2, Resize = 3, Crop = 4 };
 
 } // namespace
 
@@ -63,6 +64,15 @@ void FrameGestures::Image1MouseMove(int slot, QMouseEvent *event)
         m_model.setFrameGeometry(slot, r.Left, r.Top, r.Width, r.Height);
         break;
     }
+    case Crop: {
+        index_property &s = m_model.Slots[slot];
+        const QPoint crop = DraggedCrop(m_model.Pictures[slot].image.size(), s.Turns, QSizeF(f.Width, f.Height),
+                                        CropStart.x(), CropStart.y(), QPointF(p.x() - GrabX, p.y() - GrabY));
+        s.CropX = crop.x();
+        s.CropY = crop.y();
+        m_frames[slot]->refresh();
+        break;
+    }
     }
 }
 
@@ -75,6 +85,15 @@ void FrameGestures::Image1MouseDown(int slot, QMouseEvent *event)
     CurrentSlot = slot;
     const QPoint p = event->position().toPoint();
     const SlotFrame &f = m_model.Frames[slot];
+    // Ctrl moves a filled frame's picture inside its crop, wherever in the frame it is pressed.
+    if ((event->modifiers() & Qt::ControlModifier) && f.Fill && m_model.showsPicture(slot)) {
+        MouseMode = Crop;
+        GrabX = p.x();
+        GrabY = p.y();
+        CropStart = QPoint(m_model.Slots[slot].CropX, m_model.Slots[slot].CropY);
+        ScreenCursor::set(Qt::ClosedHandCursor);
+        return;
+    }
     // Shift comes before the edges: Shift on an edge band swaps rather than sizes.
     if (event->modifiers() & Qt::ShiftModifier) {
         bringToFront(slot);
@@ -126,7 +145,7 @@ void FrameGestures::Image1MouseUp(int slot, QMouseEvent *event)
     }
     if (mode != Idle && swap != SwapResult::Failed) {
         const bool moved = event->globalPosition().toPoint() != DownCursorPos;
-        if (moved && mode != SwapDrag) {
+        if (moved && mode != SwapDrag && mode != Crop) {
             // Moving or sizing by hand leaves the preset arrangements.
             m_model.Options.s__6 = false;
             m_model.Options.s_24 = false;
@@ -138,7 +157,10 @@ void FrameGestures::Image1MouseUp(int slot, QMouseEvent *event)
     // Whatever the gesture changed (a click alone may have brought a frame to the front) is
     // one step.
     if (m_history && mode != Idle)
-        m_history->commit(mode == SwapDrag ? StepKind::Swap : mode == Resize ? StepKind::Resize : StepKind::Move);
+        m_history->commit(mode == SwapDrag ? StepKind::Swap
+                          : mode == Resize ? StepKind::Resize
+                          : mode == Crop   ? StepKind::Crop
+                                           : StepKind::Move);
     MouseMode = Idle;
     ScreenCursor::clear();
     // The gesture has ended before the message box runs its own event loop; nothing was

@@ -27,7 +27,7 @@ public:
     FrameGestures(PageModel &model, const std::array<FrameWidget *, kSlotCount> &frames, Dialogs &dialogs,
                   std::function<void()> redrawPage, QObject *parent = nullptr);
 
-    // 0 idle, 1 swap drag, 2 move, 3 resize.
+    // 0 idle, 1 swap drag, 2 move, 3 resize, 4 moving the picture inside its crop.
     int MouseMode = 0;
     // The frame under the pointer (the target of the picture context menu).
     int CurrentSlot = 0;
@@ -41,6 +41,8 @@ public:
     // Where the dragged frame of a swap came from.
     int HomeLeft = 0;
     int HomeTop = 0;
+    // The crop the picture had when a crop drag began.
+    QPoint CropStart;
 
     void Image1MouseDown(int slot, QMouseEvent *event);
     void Image1MouseMove(int slot, QMouseEvent *event);

@@ -34,7 +34,9 @@ bool FrameWidget::cacheable() const
 
 FrameWidget::Key FrameWidget::currentKey() const
 {
-    return Key{size(), devicePixelRatioF(), m_model.showsPicture(m_index) ? m_model.Pictures[m_index].image.cacheKey() : 0};
+    const index_property &slot = m_model.Slots[m_index];
+    return Key{size(), devicePixelRatioF(), m_model.showsPicture(m_index) ? m_model.Pictures[m_index].image.cacheKey() : 0,
+               m_model.Frames[m_index].Fill, slot.CropX, slot.CropY, slot.Turns};
 }
 
 void FrameWidget::refresh()

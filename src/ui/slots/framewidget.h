@@ -43,6 +43,10 @@ private:
         QSize size;
         qreal ratio = 1;    // the screen's device pixels per page pixel
         qint64 picture = 0; // the picture's QImage::cacheKey, 0 for the empty frame
+        bool fill = false;  // how the picture lies in the frame: cropped to cover it, where, turned
+        int cropX = 0;
+        int cropY = 0;
+        int turns = 0;
         bool operator==(const Key &) const = default;
     };
     Key currentKey() const;

@@ -3,6 +3,7 @@
 #include "interaction/dialogs.h"
 #include "page/pagemodel.h"
 #include "slots/framegestures.h"
+#include "slots/picturecrop.h"
 #include "slots/pictureproperties.h"
 #include "slots/slottitles.h"
 #include "undo/pagehistory.h"
@@ -27,6 +28,19 @@ SlotCommands::SlotCommands(PageModel &model, FrameGestures &gestures, Dialogs &d
     popu_menu_titl = PopupMenu1->addAction(tr("タイトル修正(&T)"));
     popu_menu_dmy2 = PopupMenu1->addSeparator();
     popu_menu_prop = PopupMenu1->addAction(tr("プロパティ(&R)"));
+    PopupMenu1->addSeparator();
+    popu_menu_fill = PopupMenu1->addAction(tr("枠いっぱいに表示(&F)"));
+    popu_menu_fill->setCheckable(true);
+    popu_menu_rotr = PopupMenu1->addAction(tr("右に90°回転(&M)"));
+    popu_menu_rotl = PopupMenu1->addAction(tr("左に90°回転(&L)"));
+    popu_menu_copy = PopupMenu1->addAction(tr("この写真で埋める(&U)..."));
+    connect(popu_menu_fill, &QAction::triggered, this, &SlotCommands::popu_menu_fillClick);
+    connect(popu_menu_rotr, &QAction::triggered, this, [this] { turnPicture(1); });
+    connect(popu_menu_rotl, &QAction::triggered, this, [this] { turnPicture(3); });
+    connect(popu_menu_copy, &QAction::triggered, this, [this] {
+        if (m_fillWithPicture)
+            m_fillWithPicture(m_gestures.CurrentSlot);
+    });
     connect(PopupMenu1, &QMenu::aboutToShow, this, &SlotCommands::PopupMenu1Popup);
     connect(popu_menu_eras, &QAction::triggered, this, &SlotCommands::popu_menu_erasClick);
     connect(popu_menu_titl, &QAction::triggered, this, &SlotCommands::popu_menu_titlClick);
@@ -61,6 +75,30 @@ void SlotCommands::PopupMenu1Popup()
     popu_menu_eras->setEnabled(loaded);
     popu_menu_titl->setEnabled(loaded && m_model.Options.titl);
     popu_menu_prop->setEnabled(loaded);
+    popu_menu_fill->setChecked(m_model.Frames[m_gestures.CurrentSlot].Fill);
+    popu_menu_rotr->setEnabled(loaded);
+    popu_menu_rotl->setEnabled(loaded);
+    popu_menu_copy->setEnabled(loaded && m_fillWithPicture);
+}
+
+void SlotCommands::popu_menu_fillClick()
+{
+    SlotFrame &f = m_model.Frames[m_gestures.CurrentSlot];
+    f.Fill = !f.Fill;
+    m_redrawPage();
+    step(StepKind::Fill);
+}
+
+void SlotCommands::turnPicture(int quarters)
+{
+    index_property &slot = m_model.Slots[m_gestures.CurrentSlot];
+    if (slot.FileName.isEmpty())
+        return;
+    slot.Turns = (slot.Turns + quarters) % 4;
+    // What was at the frame's centre stays there; the crop starts centred on the turned picture.
+    slot.CropX = slot.CropY = kCropCentre;
+    m_redrawPage();
+    step(StepKind::Turn);
 }
 
 void SlotCommands::popu_menu_erasClick()

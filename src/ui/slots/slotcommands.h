@@ -39,6 +39,10 @@ public:
     QAction *popu_menu_titl = nullptr;
     QAction *popu_menu_dmy2 = nullptr;
     QAction *popu_menu_prop = nullptr;
+    QAction *popu_menu_fill = nullptr;  // 枠いっぱいに表示 (checked while the frame crops)
+    QAction *popu_menu_rotr = nullptr;  // 右に90°回転
+    QAction *popu_menu_rotl = nullptr;  // 左に90°回転
+    QAction *popu_menu_copy = nullptr;  // この写真で埋める...
 
     // Opens the picture context menu of frame `slot` at screen position `globalPos`.
     void showPictureMenu(int slot, QPoint globalPos);
@@ -47,6 +51,12 @@ public:
     void popu_menu_erasClick();
     void popu_menu_titlClick();
     void popu_menu_propClick();
+    // Crops the frame's picture to cover the frame, or shows it whole again.
+    void popu_menu_fillClick();
+    // Turns the frame's picture a quarter clockwise (`quarters` 1) or anticlockwise (3).
+    void turnPicture(int quarters);
+    // What "この写真で埋める" does with the slot under the pointer (set by the window).
+    void setFillWithPicture(std::function<void(int slot)> fill) { m_fillWithPicture = std::move(fill); }
 
     // The erase items "画像", "コメント" and "全て", told apart by `sender`.
     void menu_edit_eras_a_llClick(QAction *sender);
@@ -64,6 +74,7 @@ private:
     EraseItems m_items;
     std::function<void()> m_redrawPage;
     PageHistory *m_history = nullptr;
+    std::function<void(int slot)> m_fillWithPicture;
 };
 
 } // namespace milfolio

@@ -1,0 +1,72 @@
+#include "page/printarrangement.h"
+
+#include "geometry/rounding.h"
+#include "page/pagemodel.h"
+
+#include <vector>
+
+namespace milfolio {
+
+void PlacePrintFrames(PageModel &model, const PrintPacking &packing, bool cutMarks)
+{
+    const int ppm = model.pixelsPerMm();
+    // Sizes are whole millimetres, so a frame is a whole number of page pixels and prints at
+    // its size exactly; only the corner is rounded to the nearest page pixel.
+    for (int i = 0; i < kSlotCount; ++i) {
+        SlotFrame &f = model.Frames[i];
+        if (i >= packing.count) {
+            f.Fill = false;
+            continue;
+        }
+        const QRectF &r = packing.frames[static_cast<size_t>(i)];
+        f.Left = RoundExtended(static_cast<Extended>(r.left()) * ppm);
+        f.Top = RoundExtended(static_cast<Extended>(r.top()) * ppm);
+        f.Width = RoundExtended(static_cast<Extended>(r.width()) * ppm);
+        f.Height = RoundExtended(static_cast<Extended>(r.height()) * ppm);
+        f.Fill = true;
+    }
+    ViewOptions &o = model.Options;
+    o.s__6 = false;
+    o.s_24 = false;
+    // The grid would move the frames off their even spacing; the user may turn it on again.
+    o.grid = false;
+    o.titl = false;
+    o.kara = false;
+    o.cutMarks = cutMarks;
+}
+
+int ArrangePrints(PageModel &model, const PrintPacking &packing, bool cutMarks)
+{
+    std::vector<std::pair<index_property, Picture>> pictures;
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (!model.Slots[i].FileName.isEmpty())
+            pictures.emplace_back(model.Slots[i], model.Pictures[i]);
+    }
+    model.EraseAllPictures();
+    const int kept = std::min<int>(static_cast<int>(pictures.size()), packing.count);
+    for (int k = 0; k < kept; ++k) {
+        model.Slots[k] = pictures[static_cast<size_t>(k)].first;
+        model.Pictures[k] = pictures[static_cast<size_t>(k)].second;
+    }
+    PlacePrintFrames(model, packing, cutMarks);
+    model.redraw();
+    return static_cast<int>(pictures.size()) - kept;
+}
+
+bool FillWithCopies(PageModel &model, const PrintPacking &packing, bool cutMarks, int source)
+{
+    if (source < 0 || source >= kSlotCount || model.Slots[source].FileName.isEmpty())
+        return false;
+    const index_property slot = model.Slots[source];
+    const Picture picture = model.Pictures[source];
+    model.EraseAllPictures();
+    for (int k = 0; k < packing.count; ++k) {
+        model.Slots[k] = slot;
+        model.Pictures[k] = picture;
+    }
+    PlacePrintFrames(model, packing, cutMarks);
+    model.redraw();
+    return true;
+}
+
+} // namespace milfolio

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "printsizes/printpacking.h"
+
+namespace milfolio {
+
+class PageModel;
+
+// Gives frames 0 .. packing.count - 1 of `model` the packing's rectangles at exactly its size
+// (page pixels: mm times pixels per mm), each keeping that size with its picture cropped to
+// cover it, and sets the page for them: free placement, no grid, no titles, no empty frames
+// shown, cut marks per `cutMarks`. The other frames lose their fill. No redraw.
+void PlacePrintFrames(PageModel &model, const PrintPacking &packing, bool cutMarks);
+
+// Makes the page one of exact-size prints: the pictures on it, in slot order, moved into the
+// packing's frames with their crops and turns (those past packing.count leave the page), then
+// redrawn. Returns how many pictures left the page.
+int ArrangePrints(PageModel &model, const PrintPacking &packing, bool cutMarks);
+
+// Makes the page one of exact-size prints, every frame showing slot `source`'s picture with its
+// crop and turns (no copy of the file is decoded again), then redrawn. A slot without a picture
+// leaves the page unchanged (false).
+bool FillWithCopies(PageModel &model, const PrintPacking &packing, bool cutMarks, int source);
+
+} // namespace milfolio

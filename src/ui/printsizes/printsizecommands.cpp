@@ -1,0 +1,44 @@
+#include "printsizes/printsizecommands.h"
+
+#include "interaction/dialogs.h"
+#include "page/pagemodel.h"
+#include "page/printarrangement.h"
+#include "undo/pagehistory.h"
+
+namespace milfolio {
+
+PrintSizeCommands::PrintSizeCommands(PageModel &model, Dialogs &dialogs, std::function<void()> redrawPage,
+                                     QObject *parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_dialogs(dialogs)
+    , m_redrawPage(std::move(redrawPage))
+{
+}
+
+void PrintSizeCommands::arrange(int pictureSlot)
+{
+    PrintSizeChoice choice = m_last;
+    const bool hasPicture = pictureSlot >= 0 && pictureSlot < kSlotCount && !m_model.Slots[pictureSlot].FileName.isEmpty();
+    choice.pictureSlot = hasPicture ? pictureSlot : -1;
+    choice.copiesOf = choice.pictureSlot;
+    if (!m_dialogs.printSizes(choice))
+        return;
+    // The dialog lets no such choice through; anything else answering it is held to the same.
+    const QString problem = choice.problem();
+    if (!problem.isEmpty()) {
+        m_dialogs.error(problem);
+        return;
+    }
+    m_last = choice;
+    const PrintPacking packing = choice.packing();
+    if (choice.copiesOf >= 0 && choice.copiesOf == choice.pictureSlot)
+        FillWithCopies(m_model, packing, choice.cutMarks, choice.copiesOf);
+    else
+        ArrangePrints(m_model, packing, choice.cutMarks);
+    m_redrawPage();
+    if (m_history)
+        m_history->commit(StepKind::PrintSizes);
+}
+
+} // namespace milfolio

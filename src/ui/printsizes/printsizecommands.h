@@ -1,0 +1,39 @@
+#pragma once
+
+#include "printsizes/printsizechoice.h"
+
+#include <QObject>
+
+#include <functional>
+
+namespace milfolio {
+
+class Dialogs;
+class PageHistory;
+class PageModel;
+
+// The exact-size commands: View ▸ 実寸で並べる and a picture's "この写真で埋める". Each asks
+// through the exact-size dialog, changes the page only for a choice that can be laid out, and
+// records one undo step.
+class PrintSizeCommands : public QObject {
+    Q_OBJECT
+public:
+    PrintSizeCommands(PageModel &model, Dialogs &dialogs, std::function<void()> redrawPage, QObject *parent = nullptr);
+
+    // Opens the dialog for the page; `pictureSlot` is the slot whose menu opened it (the copies
+    // choice starts selected), -1 from the View menu.
+    void arrange(int pictureSlot = -1);
+
+    void setHistory(PageHistory *history) { m_history = history; }
+    // The last choice made, which the next dialog starts from.
+    const PrintSizeChoice &lastChoice() const { return m_last; }
+
+private:
+    PageModel &m_model;
+    Dialogs &m_dialogs;
+    std::function<void()> m_redrawPage;
+    PageHistory *m_history = nullptr;
+    PrintSizeChoice m_last;
+};
+
+} // namespace milfolio

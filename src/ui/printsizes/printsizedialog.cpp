@@ -1,0 +1,159 @@
+#include "printsizes/printsizedialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace milfolio {
+
+PrintSizeDialog::PrintSizeDialog(const PrintSizeChoice &choice, QWidget *parent)
+    : QDialog(parent)
+    , m_sizes(KnownPrintSizes())
+    , m_pictureSlot(choice.pictureSlot)
+{
+    setWindowTitle(tr("実寸で並べる"));
+    auto *form = new QFormLayout;
+
+    sizeBox = new QComboBox(this);
+    int current = -1;
+    for (size_t k = 0; k < m_sizes.size(); ++k) {
+        const PrintSize &s = m_sizes[k];
+        sizeBox->addItem(tr("%1 (%2 × %3 mm)").arg(s.name).arg(s.widthMm).arg(s.heightMm));
+        if (s.widthMm == choice.size.widthMm && s.heightMm == choice.size.heightMm)
+            current = static_cast<int>(k);
+    }
+    sizeBox->addItem(tr("その他(幅 × 高さ)"));
+    sizeBox->setCurrentIndex(current >= 0 ? current : sizeBox->count() - 1);
+    form->addRow(tr("サイズ(&S):"), sizeBox);
+
+    // A free size: any whole millimetres; too small ones are refused with a message, not by
+    // the spin box, so that the user learns why.
+    widthBox = new QSpinBox(this);
+    heightBox = new QSpinBox(this);
+    for (QSpinBox *box : {widthBox, heightBox}) {
+        box->setRange(0, 400);
+        box->setSuffix(QStringLiteral(" mm"));
+    }
+    widthBox->setValue(choice.size.widthMm);
+    heightBox->setValue(choice.size.heightMm);
+    auto *free = new QHBoxLayout;
+    free->addWidget(widthBox);
+    free->addWidget(new QLabel(QStringLiteral("×"), this));
+    free->addWidget(heightBox);
+    form->addRow(tr("幅 × 高さ(&W):"), free);
+
+    orientationBox = new QComboBox(this);
+    orientationBox->addItem(tr("縦"));
+    orientationBox->addItem(tr("横"));
+    orientationBox->addItem(tr("自動(多く入る向き)"));
+    orientationBox->setCurrentIndex(static_cast<int>(choice.orientation));
+    form->addRow(tr("向き(&O):"), orientationBox);
+
+    gapBox = new QDoubleSpinBox(this);
+    gapBox->setRange(0, kMaxPrintGapMm);
+    gapBox->setSingleStep(0.5);
+    gapBox->setDecimals(1);
+    gapBox->setSuffix(QStringLiteral(" mm"));
+    gapBox->setValue(choice.gapMm);
+    form->addRow(tr("間隔(&G):"), gapBox);
+
+    cutMarksBox = new QCheckBox(tr("トンボ(切り取り線)を付ける(&C)"), this);
+    cutMarksBox->setChecked(choice.cutMarks);
+    form->addRow(QString(), cutMarksBox);
+
+    slotsButton = new QRadioButton(tr("枠の写真を順に(&I)"), this);
+    copiesButton = new QRadioButton(tr("この写真で埋める(&F)"), this);
+    copiesButton->setEnabled(m_pictureSlot >= 0);
+    (choice.copiesOf >= 0 && m_pictureSlot >= 0 ? copiesButton : slotsButton)->setChecked(true);
+    auto *pictures = new QVBoxLayout;
+    pictures->addWidget(slotsButton);
+    pictures->addWidget(copiesButton);
+    form->addRow(tr("写真:"), pictures);
+
+    countLabel = new QLabel(this);
+    countLabel->setWordWrap(true);
+    buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(countLabel);
+    layout->addWidget(buttons);
+
+    connect(sizeBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+        // A known size shows its sides in the free boxes, as a start for a size of one's own.
+        if (index >= 0 && index < static_cast<int>(m_sizes.size())) {
+            const QSignalBlocker w(widthBox), h(heightBox);
+            widthBox->setValue(m_sizes[static_cast<size_t>(index)].widthMm);
+            heightBox->setValue(m_sizes[static_cast<size_t>(index)].heightMm);
+        }
+        update();
+    });
+    for (QSpinBox *box : {widthBox, heightBox}) {
+        connect(box, &QSpinBox::valueChanged, this, [this] {
+            // Typing sides picks "other" unless they are a known size's.
+            const QSignalBlocker b(sizeBox);
+            sizeBox->setCurrentIndex(sizeBox->count() - 1);
+            for (size_t k = 0; k < m_sizes.size(); ++k)
+                if (m_sizes[k].widthMm == widthBox->value() && m_sizes[k].heightMm == heightBox->value())
+                    sizeBox->setCurrentIndex(static_cast<int>(k));
+            update();
+        });
+    }
+    connect(orientationBox, &QComboBox::currentIndexChanged, this, &PrintSizeDialog::update);
+    connect(gapBox, &QDoubleSpinBox::valueChanged, this, &PrintSizeDialog::update);
+    connect(cutMarksBox, &QCheckBox::toggled, this, &PrintSizeDialog::update);
+    update();
+}
+
+PrintSizeChoice PrintSizeDialog::choice() const
+{
+    PrintSizeChoice c;
+    const int index = sizeBox->currentIndex();
+    c.size = index >= 0 && index < static_cast<int>(m_sizes.size()) ? m_sizes[static_cast<size_t>(index)]
+                                                                     : FreePrintSize(widthBox->value(), heightBox->value());
+    c.orientation = static_cast<PrintOrientation>(orientationBox->currentIndex());
+    c.gapMm = gapBox->value();
+    c.cutMarks = cutMarksBox->isChecked();
+    c.pictureSlot = m_pictureSlot;
+    c.copiesOf = copiesButton->isChecked() ? m_pictureSlot : -1;
+    return c;
+}
+
+QString PrintSizeDialog::countText() const
+{
+    return countLabel->text();
+}
+
+bool PrintSizeDialog::acceptable() const
+{
+    return choice().problem().isEmpty();
+}
+
+void PrintSizeDialog::update()
+{
+    const PrintSizeChoice c = choice();
+    const QString problem = c.problem();
+    if (!problem.isEmpty()) {
+        countLabel->setText(problem);
+    } else {
+        const PrintPacking p = c.packing();
+        QString text = tr("%1 × %2 mm：%3 枚").arg(p.widthMm).arg(p.heightMm).arg(p.count);
+        // The page has 24 frames: more that would fit are left off, and the user is told.
+        if (p.fits > p.count)
+            text += tr("(%1 枚入りますが、ページの枠は %2 までです)").arg(p.fits).arg(kMaxPrintsPerPage);
+        countLabel->setText(text);
+    }
+    buttons->button(QDialogButtonBox::Ok)->setEnabled(problem.isEmpty());
+}
+
+} // namespace milfolio

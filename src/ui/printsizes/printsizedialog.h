@@ -1,0 +1,51 @@
+#pragma once
+
+#include "printsizes/printsizechoice.h"
+
+#include <QDialog>
+
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QDialogButtonBox;
+class QDoubleSpinBox;
+class QLabel;
+class QRadioButton;
+class QSpinBox;
+
+namespace milfolio {
+
+// The exact-size dialog: size (a known one or W × H mm), orientation, gap, cut marks, and the
+// pictures of the slots or copies of one. It shows how many fit, or in one line why none can be
+// laid out, in which case OK stays disabled.
+class PrintSizeDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit PrintSizeDialog(const PrintSizeChoice &choice, QWidget *parent = nullptr);
+
+    // The choice as the controls show it now.
+    PrintSizeChoice choice() const;
+    // The line that says how many fit, or why none can.
+    QString countText() const;
+    bool acceptable() const;
+
+    QComboBox *sizeBox = nullptr;
+    QSpinBox *widthBox = nullptr;
+    QSpinBox *heightBox = nullptr;
+    QComboBox *orientationBox = nullptr;
+    QDoubleSpinBox *gapBox = nullptr;
+    QCheckBox *cutMarksBox = nullptr;
+    QRadioButton *slotsButton = nullptr;
+    QRadioButton *copiesButton = nullptr;
+    QLabel *countLabel = nullptr;
+    QDialogButtonBox *buttons = nullptr;
+
+private:
+    void update();
+
+    std::vector<PrintSize> m_sizes;
+    int m_pictureSlot = -1;
+};
+
+} // namespace milfolio

@@ -1,0 +1,637 @@
+// Exact-size prints: the sizes by name, how many fit on A4 and where, pictures turned and
+// cropped to cover their frames, cut marks, the layout file keeping all of it, the command
+// line, and sheets that come out of a PDF at true size.
+#include "index/indexcommandline.h"
+#include "index/indexrun.h"
+#include "layoutfile/layoutreader.h"
+#include "layoutfile/layoutwriter.h"
+#include "page/pagemodel.h"
+#include "page/printarrangement.h"
+#include "pictures/filepictureloader.h"
+#include "printsizes/printpacking.h"
+#include "printsizes/printsize.h"
+#include "slots/picturecrop.h"
+
+#include "fixtures.h"
+#include "pdfraster.h"
+#include "photofixtures.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <climits>
+
+using namespace milfolio;
+
+Q_DECLARE_METATYPE(milfolio::PrintOrientation)
+
+namespace {
+
+QString ColourName(const QColor &c)
+{
+    const std::pair<const char *, QColor> known[] = {{"red", QColor(255, 0, 0)},    {"green", QColor(0, 255, 0)},
+                                                     {"blue", QColor(0, 0, 255)},   {"yellow", QColor(255, 255, 0)},
+                                                     {"white", QColor(255, 255, 255)}, {"magenta", QColor(255, 0, 255)}};
+    QString best;
+    int bestDistance = INT_MAX;
+    for (const auto &[name, k] : known) {
+        const int d = (c.red() - k.red()) * (c.red() - k.red()) + (c.green() - k.green()) * (c.green() - k.green())
+                      + (c.blue() - k.blue()) * (c.blue() - k.blue());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = QString::fromLatin1(name);
+        }
+    }
+    return best;
+}
+
+// The colours at the centres of the quadrants of `r` in `image`: top-left, top-right,
+// bottom-left, bottom-right.
+QStringList Quadrants(const QImage &image, const QRect &r)
+{
+    const int x0 = r.left() + r.width() / 4, x1 = r.left() + 3 * r.width() / 4;
+    const int y0 = r.top() + r.height() / 4, y1 = r.top() + 3 * r.height() / 4;
+    return {ColourName(image.pixelColor(x0, y0)), ColourName(image.pixelColor(x1, y0)),
+            ColourName(image.pixelColor(x0, y1)), ColourName(image.pixelColor(x1, y1))};
+}
+
+// Quadrant colours after the picture they come from is turned a quarter clockwise.
+QStringList TurnedClockwise(const QStringList &q)
+{
+    return {q[2], q[0], q[3], q[1]};
+}
+
+// A picture 300 x 100 in three bands: blue on the left, a red band of 20 pixels at the centre,
+// green on the right.
+QImage BandPicture()
+{
+    QImage image(300, 100, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QPainter p(&image);
+    p.fillRect(150, 0, 150, 100, Qt::green);
+    p.fillRect(140, 0, 20, 100, Qt::red);
+    return image;
+}
+
+// `image` drawn into a `frame` canvas first filled with magenta, as slot `slot` shows it.
+QImage Drawn(const QImage &image, QSize frame, const index_property &slot, bool fill)
+{
+    QImage canvas(frame, QImage::Format_RGB32);
+    canvas.fill(Qt::magenta);
+    QPainter p(&canvas);
+    DrawSlotPicture(p, QRectF(QPointF(0, 0), frame), image, slot, fill);
+    return canvas;
+}
+
+bool Dark(QRgb c)
+{
+    return qGray(c) < 160;
+}
+
+// Runs of dark pixels along row `y` from `x0` to `x1`: (start, length) of each.
+QList<QPair<int, int>> DarkRunsInRow(const QImage &image, int y, int x0, int x1)
+{
+    QList<QPair<int, int>> runs;
+    const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+    for (int x = x0; x < x1; ++x) {
+        if (!Dark(line[x]))
+            continue;
+        int e = x;
+        while (e < x1 && Dark(line[e]))
+            ++e;
+        runs.append({x, e - x});
+        x = e;
+    }
+    return runs;
+}
+
+QList<QPair<int, int>> DarkRunsInColumn(const QImage &image, int x, int y0, int y1)
+{
+    QList<QPair<int, int>> runs;
+    for (int y = y0; y < y1; ++y) {
+        if (!Dark(image.pixel(x, y)))
+            continue;
+        int e = y;
+        while (e < y1 && Dark(image.pixel(x, e)))
+            ++e;
+        runs.append({y, e - y});
+        y = e;
+    }
+    return runs;
+}
+
+} // namespace
+
+class TestPrintSizes : public QObject {
+    Q_OBJECT
+private slots:
+    void sizesByName_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width"); // 0: refused
+        QTest::addColumn<int>("height");
+        QTest::newRow("L") << "L" << 89 << 127;
+        QTest::newRow("l, any case") << "l" << 89 << 127;
+        QTest::newRow("L判") << "L判" << 89 << 127;
+        QTest::newRow("2L") << "2L" << 127 << 178;
+        QTest::newRow("KG") << "kg" << 102 << 152;
+        QTest::newRow("hagaki") << "hagaki" << 100 << 148;
+        QTest::newRow("はがき") << "はがき" << 100 << 148;
+        QTest::newRow("rokugiri") << "rokugiri" << 203 << 254;
+        QTest::newRow("passport") << "35x45" << 35 << 45;
+        QTest::newRow("times sign and mm") << "30 × 40 mm" << 30 << 40;
+        QTest::newRow("free size") << "60X90" << 60 << 90;
+        QTest::newRow("smallest") << "10x10" << 10 << 10;
+        QTest::newRow("unknown name") << "A5" << 0 << 0;
+        QTest::newRow("zero side") << "0x45" << 0 << 0;
+        QTest::newRow("under 10 mm") << "9x45" << 0 << 0;
+        QTest::newRow("no height") << "35x" << 0 << 0;
+    }
+    void sizesByName()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QString error;
+        const std::optional<PrintSize> size = ParsePrintSize(text, &error);
+        QCOMPARE(size.has_value(), width > 0);
+        if (size) {
+            QCOMPARE(size->widthMm, width);
+            QCOMPARE(size->heightMm, height);
+        } else {
+            QVERIFY(!error.isEmpty());
+            QVERIFY(!error.contains(QLatin1Char('\n')));
+        }
+    }
+
+    void packing_data()
+    {
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<PrintOrientation>("orientation");
+        QTest::addColumn<double>("gap");
+        QTest::addColumn<bool>("marks");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("turned");
+        QTest::addColumn<int>("count");
+        const auto A = PrintOrientation::Auto, U = PrintOrientation::Upright, T = PrintOrientation::Turned;
+        QTest::newRow("L判 auto") << "L" << A << 2.0 << true << 2 << 2 << false << 4;
+        QTest::newRow("L判 turned") << "L" << T << 2.0 << true << 1 << 2 << true << 2;
+        QTest::newRow("L判 turned, no marks") << "L" << T << 2.0 << false << 1 << 3 << true << 3;
+        QTest::newRow("35x45 auto") << "35x45" << A << 2.0 << true << 4 << 5 << false << 20;
+        QTest::newRow("35x45 no marks: 30 capped") << "35x45" << U << 2.0 << false << 5 << 6 << false << 24;
+        QTest::newRow("2L auto turns") << "2L" << A << 2.0 << true << 1 << 2 << true << 2;
+        QTest::newRow("2L upright") << "2L" << U << 2.0 << true << 1 << 1 << false << 1;
+        QTest::newRow("hagaki auto turns") << "hagaki" << A << 2.0 << true << 1 << 2 << true << 2;
+        QTest::newRow("KG no marks") << "KG" << A << 2.0 << false << 1 << 2 << true << 2;
+        QTest::newRow("24x30 no gap") << "24x30" << U << 0.0 << true << 6 << 7 << false << 24;
+        QTest::newRow("24x30 widest gap") << "24x30" << U << 10.0 << true << 5 << 6 << false << 24;
+        QTest::newRow("50x50") << "50x50" << A << 2.0 << true << 3 << 4 << false << 12;
+        QTest::newRow("rokugiri fits nowhere") << "rokugiri" << A << 2.0 << true << 0 << 0 << false << 0;
+        QTest::newRow("gap over 10 mm") << "L" << A << 11.0 << true << 0 << 0 << false << 0;
+    }
+    void packing()
+    {
+        QFETCH(QString, size);
+        QFETCH(PrintOrientation, orientation);
+        QFETCH(double, gap);
+        QFETCH(bool, marks);
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        QFETCH(bool, turned);
+        QFETCH(int, count);
+        const PrintSize s = *ParsePrintSize(size);
+        const PrintPacking p = PackPrints(s, orientation, gap, marks);
+        QCOMPARE(p.count, count);
+        QCOMPARE(static_cast<int>(p.frames.size()), count);
+        QCOMPARE(PrintPackingProblem(s, orientation, gap, marks).isEmpty(), count > 0);
+        if (count == 0)
+            return;
+        QCOMPARE(p.columns, columns);
+        QCOMPARE(p.rows, rows);
+        QCOMPARE(p.turned, turned);
+        const double mark = marks ? kCutMarkLengthMm : 0;
+        QRectF block;
+        for (const QRectF &f : p.frames) {
+            QCOMPARE(f.size(), turned ? QSizeF(s.heightMm, s.widthMm) : QSizeF(s.widthMm, s.heightMm));
+            // Frames and their marks inside the margin.
+            QVERIFY(f.left() - mark >= kPrintMarginMm - 1e-9);
+            QVERIFY(f.top() - mark >= kPrintMarginMm - 1e-9);
+            QVERIFY(f.right() + mark <= kPrintPaperWidthMm - kPrintMarginMm + 1e-9);
+            QVERIFY(f.bottom() + mark <= kPrintPaperHeightMm - kPrintMarginMm + 1e-9);
+            block = block.isNull() ? f : block.united(f);
+        }
+        // Neighbours the gap plus both marks apart; the whole block centred on the paper.
+        if (p.columns > 1 && count > 1)
+            QCOMPARE(p.frames[1].left() - p.frames[0].right(), gap + 2 * mark);
+        if (p.rows > 1 && count > p.columns)
+            QCOMPARE(p.frames[static_cast<size_t>(p.columns)].top() - p.frames[0].bottom(), gap + 2 * mark);
+        if (count == p.fits)
+            QCOMPARE(block.center(), QPointF(kPrintPaperWidthMm / 2, kPrintPaperHeightMm / 2));
+        // Packing one column or row more would leave the margin.
+        if (!marks && orientation != PrintOrientation::Auto) {
+            const double w = p.frames[0].width(), h = p.frames[0].height();
+            QVERIFY((p.columns + 1) * w + p.columns * gap > kPrintPaperWidthMm - 2 * kPrintMarginMm);
+            QVERIFY((p.rows + 1) * h + p.rows * gap > kPrintPaperHeightMm - 2 * kPrintMarginMm);
+        }
+    }
+
+    void cutMarksLeaveTheCorners()
+    {
+        const std::vector<QLineF> lines = CutMarkLines(QRectF(10, 20, 35, 45));
+        QCOMPARE(lines.size(), size_t(8));
+        for (const QLineF &l : lines) {
+            QCOMPARE(l.length(), kCutMarkLengthMm);
+            // Starts at a corner and runs outwards, never into the frame.
+            QVERIFY(QList<QPointF>({{10, 20}, {45, 20}, {10, 65}, {45, 65}}).contains(l.p1()));
+            const QPointF mid = (l.p1() + l.p2()) / 2;
+            QVERIFY(!QRectF(10, 20, 35, 45).adjusted(0.01, 0.01, -0.01, -0.01).contains(mid));
+            QVERIFY(!QRectF(10, 20, 35, 45).contains(mid) || mid.x() == 10 || mid.x() == 45 || mid.y() == 20 || mid.y() == 65);
+        }
+    }
+
+    // The band at the picture's centre shows at the frame's centre; dragged, the picture
+    // follows the pointer until an edge, and no position leaves a gap.
+    void cropShowsTheCentreAndFollowsDrags_data()
+    {
+        QTest::addColumn<double>("dx");
+        QTest::addColumn<QString>("left");   // colour at the frame's left quarter
+        QTest::addColumn<QString>("centre");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<int>("band"); // frame column of the band's centre, -1 when not shown
+        QTest::newRow("centred") << 0.0 << "blue" << "red" << "green" << 50;
+        QTest::newRow("dragged right to the end") << 1000.0 << "blue" << "blue" << "blue" << -1;
+        QTest::newRow("dragged left to the end") << -1000.0 << "green" << "green" << "green" << -1;
+        QTest::newRow("dragged right a little") << 30.0 << "blue" << "blue" << "green" << 80;
+        QTest::newRow("dragged left a little") << -25.0 << "blue" << "green" << "green" << 25;
+    }
+    void cropShowsTheCentreAndFollowsDrags()
+    {
+        QFETCH(double, dx);
+        QFETCH(QString, left);
+        QFETCH(QString, centre);
+        QFETCH(QString, right);
+        QFETCH(int, band);
+        const QImage picture = BandPicture();
+        const QSize frame(100, 100); // a third of the picture's width shows
+        index_property slot;
+        const QPoint crop = DraggedCrop(picture.size(), 0, QSizeF(frame), slot.CropX, slot.CropY, QPointF(dx, 0));
+        slot.CropX = crop.x();
+        slot.CropY = crop.y();
+        QCOMPARE(slot.CropY, kCropCentre); // no room up or down
+        const QImage shown = Drawn(picture, frame, slot, true);
+        QCOMPARE(ColourName(shown.pixelColor(5, 50)), left);
+        QCOMPARE(ColourName(shown.pixelColor(50, 50)), centre);
+        QCOMPARE(ColourName(shown.pixelColor(95, 50)), right);
+        int first = -1, last = -1;
+        for (int x = 0; x < frame.width(); ++x) {
+            if (ColourName(shown.pixelColor(x, 50)) == QLatin1String("red")) {
+                last = x;
+                if (first < 0)
+                    first = x;
+            }
+        }
+        QCOMPARE(first < 0 ? -1 : (first + last + 1) / 2, band);
+        // Not a pixel of the canvas left uncovered.
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                QVERIFY2(ColourName(shown.pixelColor(x, y)) != QLatin1String("magenta"), qPrintable(QStringLiteral("gap at %1,%2").arg(x).arg(y)));
+    }
+
+    void noGapAtAnyCrop_data()
+    {
+        QTest::addColumn<int>("turns");
+        QTest::addColumn<QSize>("frame");
+        for (int turns = 0; turns < 4; ++turns) {
+            QTest::addRow("%d turns, tall frame", turns) << turns << QSize(70, 90);
+            QTest::addRow("%d turns, wide frame", turns) << turns << QSize(127, 89);
+        }
+    }
+    void noGapAtAnyCrop()
+    {
+        QFETCH(int, turns);
+        QFETCH(QSize, frame);
+        const QImage picture = BandPicture();
+        for (int cx : {0, 250, 500, 1000}) {
+            for (int cy : {0, 500, 1000}) {
+                index_property slot;
+                slot.Turns = turns;
+                slot.CropX = cx;
+                slot.CropY = cy;
+                const QRectF source = CropSource(picture.size(), turns, QSizeF(frame), cx, cy, true);
+                QVERIFY(QRectF(QPointF(0, 0), QSizeF(picture.size())).adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(source));
+                const QImage shown = Drawn(picture, frame, slot, true);
+                for (const QPoint p : {QPoint(0, 0), QPoint(frame.width() - 1, 0), QPoint(0, frame.height() - 1),
+                                       QPoint(frame.width() - 1, frame.height() - 1), QPoint(frame.width() / 2, 0)})
+                    QVERIFY2(ColourName(shown.pixelColor(p)) != QLatin1String("magenta"),
+                             qPrintable(QStringLiteral("gap at %1,%2 crop %3,%4").arg(p.x()).arg(p.y()).arg(cx).arg(cy)));
+            }
+        }
+    }
+
+    // Turns come after the photo orientation option: a picture whose tag says "turn a quarter
+    // clockwise" shows, with the option off, as the upright picture turned one quarter less.
+    void turnsAfterTheOrientationOption_data()
+    {
+        QTest::addColumn<bool>("exif");
+        QTest::addColumn<int>("turns");
+        for (bool exif : {true, false})
+            for (int turns = 0; turns < 4; ++turns)
+                QTest::addRow("orientation option %s, %d quarter turns", exif ? "on" : "off", turns) << exif << turns;
+    }
+    void turnsAfterTheOrientationOption()
+    {
+        QFETCH(bool, exif);
+        QFETCH(int, turns);
+        FilePictureLoader loader;
+        PageModel model(3, loader);
+        model.Options.exif = exif;
+        const QString path = Fixture(QStringLiteral("orient6.jpg"));
+        QCOMPARE(model.LoadPictureIntoSlot(path, 0).status, LoadOutcome::Loaded);
+        model.Slots[0].Turns = turns;
+        model.Options.s_24 = false;
+        model.Options.grid = false;
+        model.setFrameGeometry(0, 30, 30, 120, 120);
+        model.Frames[0].Fill = true;
+        model.redraw();
+        QCOMPARE(model.Frames[0].Width, 120);
+        QCOMPARE(model.Frames[0].Height, 120); // the aspect option leaves a filled frame's size
+        const QImage page = model.composite();
+        QStringList expected{QStringLiteral("red"), QStringLiteral("green"), QStringLiteral("blue"), QStringLiteral("yellow")};
+        const int quarter = ((exif ? turns : turns - 1) % 4 + 4) % 4;
+        for (int k = 0; k < quarter; ++k)
+            expected = TurnedClockwise(expected);
+        QCOMPARE(Quadrants(page, QRect(30, 30, 120, 120)), expected);
+    }
+
+    // Without fill a turned picture is stretched to its frame, whose height follows the
+    // turned picture's aspect.
+    void turnedPictureSizesItsFrame()
+    {
+        FilePictureLoader loader;
+        PageModel model(3, loader);
+        QCOMPARE(model.LoadPictureIntoSlot(Fixture(QStringLiteral("orient1.jpg")), 0).status, LoadOutcome::Loaded);
+        model.Options.s_24 = false;
+        model.Options.grid = false;
+        model.setFrameGeometry(0, 30, 30, 100, 50);
+        model.redraw();
+        QCOMPARE(model.Frames[0].Height, 50);
+        model.Slots[0].Turns = 1;
+        model.redraw();
+        QCOMPARE(model.Frames[0].Height, 200);
+    }
+
+    // The whole of an exact-size page survives a save and a reopen, byte for byte; a file
+    // without the new keys opens as before.
+    void layoutKeepsPrints()
+    {
+        QTemporaryDir dir;
+        const QString photo = dir.filePath(QStringLiteral("band.png"));
+        QVERIFY(BandPicture().save(photo));
+        FilePictureLoader loader;
+        PageModel model(3, loader);
+        QCOMPARE(model.LoadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
+        QCOMPARE(model.LoadPictureIntoSlot(photo, 1).status, LoadOutcome::Loaded);
+        ArrangePrints(model, PackPrints(*ParsePrintSize(QStringLiteral("35x45")), PrintOrientation::Auto, 2, true), true);
+        model.Slots[0].CropX = 120;
+        model.Slots[1].Turns = 3;
+        model.Slots[1].CropY = 900;
+        model.redraw();
+        const QString first = dir.filePath(QStringLiteral("first.ini"));
+        const QString second = dir.filePath(QStringLiteral("second.ini"));
+        QVERIFY(LayoutWriter::save(first, model, true).isEmpty());
+
+        PageModel reopened(3, loader);
+        const LayoutReader reader = LayoutReader::fromFile(first);
+        reader.applyPage(reopened, true, first, [](const QString &p) { return QFile::exists(p); });
+        reader.applyComments(reopened, true);
+        reopened.redraw();
+        QCOMPARE(reopened.Options.cutMarks, true);
+        for (int i = 0; i < kSlotCount; ++i) {
+            QCOMPARE(reopened.Frames[i], model.Frames[i]);
+            QCOMPARE(reopened.Slots[i], model.Slots[i]);
+        }
+        QCOMPARE(reopened.Frames[0].Width, 35 * 3);
+        QCOMPARE(reopened.Frames[0].Height, 45 * 3);
+        QVERIFY(LayoutWriter::save(second, reopened, true).isEmpty());
+        QFile a(first), b(second);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QByteArray bytesA = a.readAll(), bytesB = b.readAll();
+        // Only the file's own name differs.
+        bytesA.replace(first.toUtf8(), "X");
+        bytesB.replace(second.toUtf8(), "X");
+        QCOMPARE(bytesB, bytesA);
+        QVERIFY(bytesA.contains("\r\nfill=1\r\ncropx=120\r\n"));
+        QVERIFY(bytesA.contains("\r\nturn=3\r\n"));
+        QVERIFY(bytesA.contains("\r\ncut=1\r\n"));
+
+        // Turned back to defaults, an old file's keys are overwritten rather than left behind.
+        for (int i = 0; i < kSlotCount; ++i) {
+            reopened.Frames[i].Fill = false;
+            reopened.Slots[i].CropX = reopened.Slots[i].CropY = kCropCentre;
+            reopened.Slots[i].Turns = 0;
+        }
+        reopened.Options.cutMarks = false;
+        QVERIFY(LayoutWriter::save(second, reopened, true).isEmpty());
+        PageModel plain(3, loader);
+        const LayoutReader again = LayoutReader::fromFile(second);
+        again.applyPage(plain, true, second, [](const QString &p) { return QFile::exists(p); });
+        QCOMPARE(plain.Options.cutMarks, false);
+        QCOMPARE(plain.Frames[0].Fill, false);
+        QCOMPARE(plain.Slots[1].Turns, 0);
+
+        // A page without prints writes none of the new keys.
+        PageModel fresh(3, loader);
+        QCOMPARE(fresh.LoadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
+        fresh.redraw();
+        const QString third = dir.filePath(QStringLiteral("third.ini"));
+        QVERIFY(LayoutWriter::save(third, fresh, true).isEmpty());
+        QFile c(third);
+        QVERIFY(c.open(QIODevice::ReadOnly));
+        const QByteArray bytesC = c.readAll();
+        for (const char *key : {"fill=", "cropx=", "cropy=", "turn=", "cut="})
+            QVERIFY2(!bytesC.contains(key), key);
+    }
+
+    void arrangingKeepsThePicturesInOrder()
+    {
+        QTemporaryDir dir;
+        FilePictureLoader loader;
+        PageModel model(3, loader);
+        QStringList photos;
+        for (int k = 0; k < 6; ++k) {
+            photos << dir.filePath(QStringLiteral("p%1.jpg").arg(k));
+            QVERIFY(WritePhoto(photos.last(), 30, 20, Qt::red));
+        }
+        // Pictures in slots 2, 5, 9, 10, 11, 20: the four L prints take the first four.
+        const int target[] = {2, 5, 9, 10, 11, 20};
+        for (int k = 0; k < 6; ++k)
+            QCOMPARE(model.LoadPictureIntoSlot(photos[k], target[k]).status, LoadOutcome::Loaded);
+        const PrintPacking packing = PackPrints(*ParsePrintSize(QStringLiteral("L")), PrintOrientation::Auto, 2, true);
+        QCOMPARE(ArrangePrints(model, packing, true), 2);
+        for (int k = 0; k < 4; ++k) {
+            QCOMPARE(model.Slots[k].FileName, photos[k]);
+            QVERIFY(model.Frames[k].Fill);
+            QVERIFY(model.Frames[k].Visible);
+            QCOMPARE(model.Frames[k].Width, 89 * 3);
+            QCOMPARE(model.Frames[k].Height, 127 * 3);
+        }
+        for (int k = 4; k < kSlotCount; ++k) {
+            QVERIFY(model.Slots[k].FileName.isEmpty());
+            QVERIFY(!model.Frames[k].Visible);
+        }
+        QVERIFY(!model.Options.titl);
+        QVERIFY(!model.Options.s_24 && !model.Options.s__6);
+
+        // Copies of one picture fill every frame; the grid then moves a frame but keeps its size.
+        QVERIFY(FillWithCopies(model, PackPrints(*ParsePrintSize(QStringLiteral("35x45")), PrintOrientation::Auto, 2, true), true, 1));
+        for (int k = 0; k < 20; ++k) {
+            QCOMPARE(model.Slots[k].FileName, photos[1]);
+            QCOMPARE(model.Frames[k].Width, 35 * 3);
+        }
+        QVERIFY(model.Slots[20].FileName.isEmpty());
+        model.setFrameGeometry(0, 101, 101, 35 * 3, 45 * 3);
+        model.redraw(ViewSender::grid);
+        QVERIFY(model.Options.grid);
+        QCOMPARE(model.Frames[0].Width, 35 * 3);
+        QCOMPARE(model.Frames[0].Height, 45 * 3);
+        QVERIFY(model.Frames[0].Left != 101 || model.Frames[0].Top != 101);
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<int>("perSheetCopies"); // copies asked for (-1: fill)
+        QTest::newRow("L prints") << QStringList{"--index", "o.pdf", "--size", "L", "a.jpg"} << false << 1;
+        QTest::newRow("ID photos filled") << QStringList{"--index=o.pdf", "--size=35x45", "--copies", "fill", "--cut-marks", "a.jpg"} << false << -1;
+        QTest::newRow("copies") << QStringList{"--index", "o.png", "--size", "2L", "--copies", "3", "a.jpg"} << false << 3;
+        QTest::newRow("unknown size") << QStringList{"--index", "o.pdf", "--size", "A7", "a.jpg"} << true << 0;
+        QTest::newRow("zero size") << QStringList{"--index", "o.pdf", "--size", "0x0", "a.jpg"} << true << 0;
+        QTest::newRow("under 10 mm") << QStringList{"--index", "o.pdf", "--size", "8x40", "a.jpg"} << true << 0;
+        QTest::newRow("does not fit") << QStringList{"--index", "o.pdf", "--size", "rokugiri", "a.jpg"} << true << 0;
+        QTest::newRow("too wide") << QStringList{"--index", "o.pdf", "--size", "250x300", "a.jpg"} << true << 0;
+        QTest::newRow("copies without size") << QStringList{"--index", "o.pdf", "--copies", "2", "a.jpg"} << true << 0;
+        QTest::newRow("bad copies") << QStringList{"--index", "o.pdf", "--size", "L", "--copies", "0", "a.jpg"} << true << 0;
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, refused);
+        QFETCH(int, perSheetCopies);
+        const IndexCommandLine c = IndexCommandLine::parse(arguments);
+        QVERIFY(c.applies);
+        QCOMPARE(!c.error.isEmpty(), refused);
+        QVERIFY(!c.error.contains(QLatin1Char('\n')));
+        if (refused)
+            return;
+        QVERIFY(c.options.prints.has_value());
+        QCOMPARE(c.options.copiesFill ? -1 : c.options.copies, perSheetCopies);
+    }
+
+    // A refused size writes nothing: the command ends with status 2 before any file is made.
+    void refusedSizeWritesNothing()
+    {
+        QTemporaryDir dir;
+        const QString photo = dir.filePath(QStringLiteral("a.jpg"));
+        QVERIFY(WritePhoto(photo, 30, 20, Qt::red));
+        const IndexCommandLine c = IndexCommandLine::parse({QStringLiteral("--index"), dir.filePath(QStringLiteral("o.pdf")),
+                                                            QStringLiteral("--size"), QStringLiteral("300x300"), photo});
+        QVERIFY(!c.error.isEmpty());
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("o.pdf"))));
+    }
+
+    // Sheets of twenty 35 x 45 mm ID photos and of four L prints, out of a PDF rasterised at
+    // 1200 dpi: every frame its size within 0.1 mm, marks at its corners, nothing in the margin.
+    void sheetsAtTrueSize_data()
+    {
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("ID photos 35 x 45") << "35x45" << 20 << 4;
+        QTest::newRow("L判") << "L" << 4 << 2;
+    }
+    void sheetsAtTrueSize()
+    {
+        QFETCH(QString, size);
+        QFETCH(int, count);
+        QFETCH(int, columns);
+        QTemporaryDir dir;
+        // A 3:2 photo, wider than either print: cropped to fill.
+        const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
+        QVERIFY(WritePhoto(photo, 600, 400, QColor(200, 0, 0)));
+        const QString out = dir.filePath(QStringLiteral("sheet.pdf"));
+        const IndexCommandLine c = IndexCommandLine::parse({QStringLiteral("--index"), out, QStringLiteral("--size"), size,
+                                                            QStringLiteral("--copies"), QStringLiteral("fill"),
+                                                            QStringLiteral("--cut-marks"), photo});
+        QVERIFY2(c.error.isEmpty(), qPrintable(c.error));
+        const PrintPacking packing = c.options.packing();
+        QCOMPARE(packing.count, count);
+        FilePictureLoader loader;
+        QCOMPARE(RunIndexCommand(c, loader, stderr, false), 0);
+        const int dpi = 1200;
+        const QImage raster = RasterisePdf(out, dpi);
+        if (raster.isNull())
+            QSKIP("pdftoppm is not installed");
+        const double perMm = dpi / 25.4;
+        const double tolerance = 0.1 * perMm;
+        // The PDF page is A4 in whole points (595 x 842), a hair under 210 x 297 mm.
+        QVERIFY2(qAbs(raster.width() - 210 * perMm) < 0.3 * perMm, qPrintable(QStringLiteral("%1 x %2").arg(raster.width()).arg(raster.height())));
+        for (const QRectF &f : packing.frames) {
+            const int cy = qRound(f.center().y() * perMm), cx = qRound(f.center().x() * perMm);
+            // The run of picture through the frame's centre, row and column.
+            const auto row = DarkRunsInRow(raster, cy, qRound((f.left() - 1) * perMm), qRound((f.right() + 1) * perMm));
+            QCOMPARE(row.size(), 1);
+            QVERIFY2(qAbs(row[0].second - f.width() * perMm) <= tolerance,
+                     qPrintable(QStringLiteral("width %1 mm").arg(row[0].second / perMm)));
+            QVERIFY(qAbs(row[0].first - f.left() * perMm) <= 1 * perMm); // where it was meant, to a page pixel
+            const auto column = DarkRunsInColumn(raster, cx, qRound((f.top() - 1) * perMm), qRound((f.bottom() + 1) * perMm));
+            QCOMPARE(column.size(), 1);
+            QVERIFY2(qAbs(column[0].second - f.height() * perMm) <= tolerance,
+                     qPrintable(QStringLiteral("height %1 mm").arg(column[0].second / perMm)));
+            // The marks: 1.5 mm out from each corner along both edges dark, 4 mm out white.
+            const double left = row[0].first / perMm, right = (row[0].first + row[0].second) / perMm;
+            const double top = column[0].first / perMm, bottom = (column[0].first + column[0].second) / perMm;
+            for (const QPointF corner : {QPointF(left, top), QPointF(right, top), QPointF(left, bottom), QPointF(right, bottom)}) {
+                const double outX = corner.x() == left ? -1 : 1;
+                const double outY = corner.y() == top ? -1 : 1;
+                const auto at = [&](double x, double y) { return raster.pixel(qRound(x * perMm), qRound(y * perMm)); };
+                // A mark is 0.1 mm thick on the edge line: look at the darkest pixel across it.
+                const auto markAt = [&](double x, double y, bool horizontal) {
+                    for (int d = -4; d <= 4; ++d) {
+                        const int px = qRound(x * perMm) + (horizontal ? 0 : d);
+                        const int py = qRound(y * perMm) + (horizontal ? d : 0);
+                        if (Dark(raster.pixel(px, py)))
+                            return true;
+                    }
+                    return false;
+                };
+                QVERIFY(markAt(corner.x() + outX * 1.5, corner.y(), true));
+                QVERIFY(markAt(corner.x(), corner.y() + outY * 1.5, false));
+                QVERIFY(!Dark(at(corner.x() + outX * 4, corner.y())));
+                QVERIFY(!Dark(at(corner.x(), corner.y() + outY * 4)));
+                QVERIFY(!Dark(at(corner.x() + outX * 1.5, corner.y() + outY * 1.5))); // not a filled corner
+            }
+        }
+        Q_UNUSED(columns);
+        // Nothing at all in the 5 mm margin.
+        const int m = qFloor(kPrintMarginMm * perMm) - 1;
+        for (int y = 0; y < raster.height(); ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(raster.constScanLine(y));
+            const bool inMarginRow = y < m || y >= raster.height() - m;
+            for (int x = 0; x < raster.width(); x += (inMarginRow ? 1 : 1)) {
+                if (!inMarginRow && x >= m && x < raster.width() - m) {
+                    x = raster.width() - m - 1;
+                    continue;
+                }
+                if (qGray(line[x]) < 250)
+                    QFAIL(qPrintable(QStringLiteral("printed in the margin at %1,%2 mm").arg(x / perMm).arg(y / perMm)));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TestPrintSizes)
+#include "tst_printsizes.moc"
