@@ -543,6 +543,47 @@ private slots:
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("o.pdf"))));
     }
 
+    // A PNG sheet is the page as the window shows it: the same frames at the same size, cropped
+    // to fill, with their marks.
+    void pngSheetsAtTrueSize_data()
+    {
+        QTest::addColumn<QString>("size");
+        QTest::newRow("ID photos 35 x 45") << "35x45";
+        QTest::newRow("2L, turned") << "2L";
+    }
+    void pngSheetsAtTrueSize()
+    {
+        QFETCH(QString, size);
+        QTemporaryDir dir;
+        const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
+        QVERIFY(WritePhoto(photo, 600, 400, QColor(200, 0, 0)));
+        const QString out = dir.filePath(QStringLiteral("sheet.png"));
+        const IndexCommandLine c = IndexCommandLine::parse({QStringLiteral("--index"), out, QStringLiteral("--scale"),
+                                                            QStringLiteral("4"), QStringLiteral("--size"), size,
+                                                            QStringLiteral("--copies"), QStringLiteral("fill"),
+                                                            QStringLiteral("--cut-marks"), photo});
+        QVERIFY2(c.error.isEmpty(), qPrintable(c.error));
+        FilePictureLoader loader;
+        QCOMPARE(RunIndexCommand(c, loader, stderr, false), 0);
+        const QImage sheet = QImage(dir.filePath(QStringLiteral("sheet-01.png"))).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(sheet.size(), QSize(210 * 4, 297 * 4));
+        const PrintPacking packing = c.options.packing();
+        QVERIFY(packing.count > 0);
+        for (const QRectF &f : packing.frames) {
+            const int cy = qRound(f.center().y() * 4), cx = qRound(f.center().x() * 4);
+            const auto row = DarkRunsInRow(sheet, cy, qRound((f.left() - 1) * 4), qRound((f.right() + 1) * 4));
+            QCOMPARE(row.size(), 1);
+            QCOMPARE(row[0].second, qRound(f.width() * 4));
+            const auto column = DarkRunsInColumn(sheet, cx, qRound((f.top() - 1) * 4), qRound((f.bottom() + 1) * 4));
+            QCOMPARE(column.size(), 1);
+            QCOMPARE(column[0].second, qRound(f.height() * 4));
+            // A mark 1.5 mm left of the top-left corner, on the top edge's line.
+            const int left = row[0].first, top = column[0].first;
+            QVERIFY(Dark(sheet.pixel(left - 6, top)) || Dark(sheet.pixel(left - 6, top - 1)));
+            QVERIFY(!Dark(sheet.pixel(left - 6, top - 6)));
+        }
+    }
+
     // Sheets of twenty 35 x 45 mm ID photos and of four L prints, out of a PDF rasterised at
     // 1200 dpi: every frame its size within 0.1 mm, marks at its corners, nothing in the margin.
     void sheetsAtTrueSize_data()

@@ -267,13 +267,18 @@ QImage ScreenSheet(const PageModel &sheet, const PictureLoader &pictures)
     for (int i = 0; i < kSlotCount; ++i) {
         const SlotFrame &f = sheet.Frames[i];
         page.setFrameGeometry(i, f.Left, f.Top, f.Width, f.Height);
+        page.Frames[i].Fill = f.Fill;
         if (!sheet.Slots[i].FileName.isEmpty())
             requests.push_back(PictureRequest{sheet.Slots[i].FileName, i});
     }
     page.LoadPictures(requests, {}, [&](int k, const LoadOutcome &outcome) {
         const int i = requests[static_cast<size_t>(k)].slot;
-        if (outcome.status == LoadOutcome::Loaded)
+        if (outcome.status == LoadOutcome::Loaded) {
             page.Slots[i].Title = sheet.Slots[i].Title;
+            page.Slots[i].CropX = sheet.Slots[i].CropX;
+            page.Slots[i].CropY = sheet.Slots[i].CropY;
+            page.Slots[i].Turns = sheet.Slots[i].Turns;
+        }
         return true;
     });
     page.Comments = sheet.Comments;

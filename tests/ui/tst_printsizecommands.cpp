@@ -1,0 +1,260 @@
+// Exact-size prints in the window: the dialog's count and refusals, the View menu command and
+// "この写真で埋める", the picture menu's fill and turns, Ctrl+drag inside a crop, and undo of each.
+#include "page/pageview.h"
+#include "printsizes/printsizecommands.h"
+#include "printsizes/printsizedialog.h"
+#include "slots/framegestures.h"
+#include "slots/framewidget.h"
+#include "slots/picturecrop.h"
+#include "slots/slotcommands.h"
+#include "undo/pagehistory.h"
+
+#include "fixtures.h"
+#include "windowharness.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+
+using namespace milfolio;
+
+namespace {
+
+struct Harness : WindowHarness {
+    MainWindow &w() { return *window; }
+    FrameWidget *frame(int i) { return window->pageView()->frame(i); }
+    PageHistory &history() { return window->history(); }
+    PageContent content() { return static_cast<const PageContent &>(model()); }
+
+    void mouse(QEvent::Type type, int i, QPoint page, Qt::KeyboardModifiers modifiers)
+    {
+        FrameWidget *f = frame(i);
+        const QPointF local = page - f->pos();
+        const QPointF global = window->pageView()->mapToGlobal(QPointF(page));
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, local, global, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, modifiers);
+        QApplication::sendEvent(f, &event);
+    }
+    void drag(int i, QPoint from, QPoint to, Qt::KeyboardModifiers modifiers)
+    {
+        mouse(QEvent::MouseButtonPress, i, from, modifiers);
+        mouse(QEvent::MouseMove, i, (from + to) / 2, modifiers);
+        mouse(QEvent::MouseMove, i, to, modifiers);
+        mouse(QEvent::MouseButtonRelease, i, to, modifiers);
+    }
+    // Loads `count` copies of the 600 x 400 fixture into slots 0 ...
+    void load(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(model().LoadPictureIntoSlot(Fixture("landscape600x400.jpg"), i).status, LoadOutcome::Loaded);
+        w().RedrawPage();
+        history().commit(StepKind::LoadPictures);
+    }
+    // The dialog answered with `size` (by its command-line name) and the other choices kept.
+    void answer(const QString &size, bool copies = false)
+    {
+        dialogs.printSizeAnswers << [size, copies](PrintSizeChoice &c) {
+            c.size = *ParsePrintSize(size);
+            if (!copies)
+                c.copiesOf = -1;
+            return true;
+        };
+    }
+};
+
+} // namespace
+
+class TestPrintSizeCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void dialogCountsAndRefuses_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("marks");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("passport") << 35 << 45 << true << "35 × 45 mm：20 枚" << true;
+        QTest::newRow("L判") << 89 << 127 << true << "89 × 127 mm：4 枚" << true;
+        QTest::newRow("2L turns") << 127 << 178 << true << "178 × 127 mm：2 枚" << true;
+        QTest::newRow("more than the page's frames") << 35 << 45 << false << "35 × 45 mm：24 枚(30 枚入りますが、ページの枠は 24 までです)" << true;
+        QTest::newRow("under 10 mm") << 8 << 40 << true << "印刷サイズの辺は 10 mm 以上にしてください: 8 × 40 mm" << false;
+        QTest::newRow("zero") << 0 << 0 << true << "印刷サイズの辺は 10 mm 以上にしてください: 0 × 0 mm" << false;
+        QTest::newRow("rokugiri does not fit") << 203 << 254 << true << "六切 は余白 5 mm の内側に 1 枚も入りません" << false;
+    }
+    void dialogCountsAndRefuses()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, marks);
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        PrintSizeDialog dialog(PrintSizeChoice{});
+        dialog.cutMarksBox->setChecked(marks);
+        dialog.widthBox->setValue(width);
+        dialog.heightBox->setValue(height);
+        QCOMPARE(dialog.countText(), text);
+        QCOMPARE(dialog.buttons->button(QDialogButtonBox::Ok)->isEnabled(), ok);
+        QCOMPARE(dialog.choice().size.widthMm, width);
+        QCOMPARE(dialog.choice().cutMarks, marks);
+        QCOMPARE(dialog.choice().gapMm, 2.0);
+    }
+
+    void dialogOffersCopiesOnlyForAPicture()
+    {
+        PrintSizeChoice choice;
+        PrintSizeDialog fromMenu(choice);
+        QVERIFY(!fromMenu.copiesButton->isEnabled());
+        QVERIFY(fromMenu.slotsButton->isChecked());
+        choice.pictureSlot = 3;
+        choice.copiesOf = 3;
+        PrintSizeDialog fromPicture(choice);
+        QVERIFY(fromPicture.copiesButton->isChecked());
+        QCOMPARE(fromPicture.choice().copiesOf, 3);
+        fromPicture.slotsButton->setChecked(true);
+        QCOMPARE(fromPicture.choice().copiesOf, -1);
+    }
+
+    // View ▸ 実寸で並べる: the pictures go into exact frames; one undo puts the page back.
+    void arrangeAndUndo()
+    {
+        Harness h;
+        h.load(5);
+        const PageContent before = h.content();
+        h.answer(QStringLiteral("L"));
+        h.w().menu_view_prnt->trigger();
+        QCOMPARE(h.dialogs.log.last(), QStringLiteral("print sizes: -1"));
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(h.model().Frames[i].Fill);
+            QCOMPARE(h.model().Frames[i].Width, 89 * h.model().pixelsPerMm());
+            QCOMPARE(h.frame(i)->size(), QSize(89, 127) * h.model().pixelsPerMm());
+        }
+        QVERIFY(h.model().Slots[4].FileName.isEmpty());
+        QVERIFY(!h.frame(4)->isVisible());
+        QCOMPARE(h.history().stack().undoText(), PageHistory::StepName(StepKind::PrintSizes));
+        h.history().undo();
+        QVERIFY(h.content() == before);
+        h.history().redo();
+        QVERIFY(h.model().Frames[0].Fill);
+    }
+
+    // A choice that cannot be laid out changes nothing and records nothing.
+    void refusedChoiceChangesNothing()
+    {
+        Harness h;
+        h.load(2);
+        const PageContent before = h.content();
+        const int steps = h.history().stack().count();
+        h.dialogs.printSizeAnswers << [](PrintSizeChoice &c) {
+            c.size = FreePrintSize(300, 300);
+            return true;
+        };
+        h.w().menu_view_prnt->trigger();
+        QVERIFY(h.content() == before);
+        QCOMPARE(h.history().stack().count(), steps);
+        QVERIFY(h.dialogs.log.last().contains(QStringLiteral("1 枚も入りません")));
+        // Cancelled: nothing either.
+        h.w().menu_view_prnt->trigger();
+        QVERIFY(h.content() == before);
+        QCOMPARE(h.history().stack().count(), steps);
+    }
+
+    // この写真で埋める from a picture's menu: every frame a copy of that picture.
+    void fillWithThisPhoto()
+    {
+        Harness h;
+        h.load(1);
+        QCOMPARE(h.model().LoadPictureIntoSlot(Fixture("portrait400x600.jpg"), 1).status, LoadOutcome::Loaded);
+        h.w().RedrawPage();
+        h.history().commit(StepKind::LoadPictures);
+        const PageContent before = h.content();
+        h.answer(QStringLiteral("35x45"), true);
+        h.window->frameGestures()->CurrentSlot = 1;
+        h.window->slotCommands()->PopupMenu1Popup();
+        QVERIFY(h.window->slotCommands()->popu_menu_copy->isEnabled());
+        h.window->slotCommands()->popu_menu_copy->trigger();
+        QCOMPARE(h.dialogs.log.last(), QStringLiteral("print sizes: 1"));
+        for (int i = 0; i < 20; ++i)
+            QCOMPARE(h.model().Slots[i].FileName, Fixture("portrait400x600.jpg"));
+        QVERIFY(h.model().Slots[20].FileName.isEmpty());
+        h.history().undo();
+        QVERIFY(h.content() == before);
+    }
+
+    // The picture menu: fill on and off, and turns either way, each one undo step.
+    void fillAndTurnFromTheMenu()
+    {
+        Harness h;
+        h.load(1);
+        h.w().menu_view_s_24->trigger(); // leaves the 24-up arrangement checked as it was
+        SlotCommands &c = *h.window->slotCommands();
+        h.window->frameGestures()->CurrentSlot = 0;
+        const auto undoOne = [&](StepKind kind) {
+            QCOMPARE(h.history().stack().undoText(), PageHistory::StepName(kind));
+            const PageContent after = h.content();
+            h.history().undo();
+            QVERIFY(!(h.content() == after));
+            h.history().redo();
+            QVERIFY(h.content() == after);
+        };
+        c.popu_menu_fill->trigger();
+        QVERIFY(h.model().Frames[0].Fill);
+        undoOne(StepKind::Fill);
+        c.PopupMenu1Popup();
+        QVERIFY(c.popu_menu_fill->isChecked());
+
+        const int height = h.model().Frames[0].Height;
+        c.popu_menu_rotr->trigger();
+        QCOMPARE(h.model().Slots[0].Turns, 1);
+        undoOne(StepKind::Turn);
+        c.popu_menu_rotl->trigger();
+        c.popu_menu_rotl->trigger();
+        QCOMPARE(h.model().Slots[0].Turns, 3);
+        undoOne(StepKind::Turn);
+        // In the preset arrangement a filled frame still follows its picture, turned.
+        QVERIFY(h.model().Frames[0].Height != height);
+
+        c.popu_menu_fill->trigger();
+        QVERIFY(!h.model().Frames[0].Fill);
+        undoOne(StepKind::Fill);
+    }
+
+    // Ctrl+drag moves the picture inside its crop and never the frame; one undo step.
+    void ctrlDragMovesTheCrop()
+    {
+        Harness h;
+        h.load(1);
+        h.answer(QStringLiteral("35x45"));
+        h.w().menu_view_prnt->trigger();
+        const SlotFrame frame = h.model().Frames[0];
+        QCOMPARE(h.model().Slots[0].CropX, kCropCentre);
+        const QPoint centre(frame.Left + frame.Width / 2, frame.Top + frame.Height / 2);
+        h.drag(0, centre, centre + QPoint(20, 15), Qt::ControlModifier);
+        QCOMPARE(h.model().Frames[0], frame);
+        QVERIFY(h.model().Slots[0].CropX < kCropCentre); // dragged right: more of the left shows
+        QCOMPARE(h.model().Slots[0].CropY, kCropCentre);  // a landscape picture has no room up or down
+        QCOMPARE(h.history().stack().undoText(), PageHistory::StepName(StepKind::Crop));
+        const int moved = h.model().Slots[0].CropX;
+        // Far past the edge it stops there.
+        h.drag(0, centre, centre + QPoint(5000, 0), Qt::ControlModifier);
+        QCOMPARE(h.model().Slots[0].CropX, 0);
+        h.history().undo();
+        QCOMPARE(h.model().Slots[0].CropX, moved);
+        h.history().undo();
+        QCOMPARE(h.model().Slots[0].CropX, kCropCentre);
+        // Without Ctrl the frame moves, keeping its size.
+        h.drag(0, centre, centre + QPoint(30, 0), Qt::NoModifier);
+        QCOMPARE(h.model().Frames[0].Left, frame.Left + 30);
+        QCOMPARE(h.model().Frames[0].Width, frame.Width);
+        QCOMPARE(h.model().Frames[0].Height, frame.Height);
+    }
+};
+
+QTEST_MAIN(TestPrintSizeCommands)
+#include "tst_printsizecommands.moc"
