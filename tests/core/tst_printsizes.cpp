@@ -7,6 +7,7 @@
 #include "layoutfile/layoutwriter.h"
 #include "page/pagemodel.h"
 #include "page/printarrangement.h"
+#include "page/slotswap.h"
 #include "pictures/filepictureloader.h"
 #include "printsizes/printpacking.h"
 #include "printsizes/printsize.h"
@@ -498,6 +499,28 @@ private slots:
         QCOMPARE(model.Frames[0].Width, 35 * 3);
         QCOMPARE(model.Frames[0].Height, 45 * 3);
         QVERIFY(model.Frames[0].Left != 101 || model.Frames[0].Top != 101);
+    }
+
+    // Swapped pictures take their crops and turns along; the frames keep their fill.
+    void swapCarriesCropsAndTurns()
+    {
+        FilePictureLoader loader;
+        PageModel model(3, loader);
+        QCOMPARE(model.LoadPictureIntoSlot(Fixture(QStringLiteral("orient1.jpg")), 0).status, LoadOutcome::Loaded);
+        QCOMPARE(model.LoadPictureIntoSlot(Fixture(QStringLiteral("orient6.jpg")), 1).status, LoadOutcome::Loaded);
+        model.Slots[0].CropX = 100;
+        model.Slots[0].Turns = 1;
+        model.Slots[1].CropY = 900;
+        model.Frames[0].Fill = true;
+        QCOMPARE(SwapSlotPictures(model, 0, 1).status, LoadOutcome::Loaded);
+        QCOMPARE(model.Slots[1].FileName, Fixture(QStringLiteral("orient1.jpg")));
+        QCOMPARE(model.Slots[1].CropX, 100);
+        QCOMPARE(model.Slots[1].Turns, 1);
+        QCOMPARE(model.Slots[0].CropX, kCropCentre);
+        QCOMPARE(model.Slots[0].CropY, 900);
+        QCOMPARE(model.Slots[0].Turns, 0);
+        QVERIFY(model.Frames[0].Fill);
+        QVERIFY(!model.Frames[1].Fill);
     }
 
     void commandLine_data()

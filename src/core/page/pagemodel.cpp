@@ -157,8 +157,11 @@ void PageModel::RefinePictures()
     std::vector<DecodeJob> jobs;
     for (int i = 0; i < kSlotCount; ++i) {
         const SlotFrame &f = Frames[i];
-        const int w = static_cast<int>(std::ceil(f.Width * m_ratio - 1e-9));
-        const int h = static_cast<int>(std::ceil(f.Height * m_ratio - 1e-9));
+        int w = static_cast<int>(std::ceil(f.Width * m_ratio - 1e-9));
+        int h = static_cast<int>(std::ceil(f.Height * m_ratio - 1e-9));
+        // A picture turned a quarter covers the frame with its other sides.
+        if (Slots[i].Turns % 2)
+            std::swap(w, h);
         if (Slots[i].FileName.isEmpty() || !f.Visible || CoversFrame(Pictures[i], w, h))
             continue;
         refined.push_back(i);

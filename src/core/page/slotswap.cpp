@@ -36,6 +36,14 @@ LoadOutcome SwapSlotPictures(PageModel &model, int d, int t)
     // The loads set each title to the file name; edited titles travel with their pictures.
     model.Slots[d].Title = slotT.Title;
     model.Slots[t].Title = slotD.Title;
+    // So do their crops and turns; the frames keep whether they crop.
+    for (const auto &[to, from] : {std::pair{d, &slotT}, std::pair{t, &slotD}}) {
+        if (from->FileName.isEmpty())
+            continue;
+        model.Slots[to].CropX = from->CropX;
+        model.Slots[to].CropY = from->CropY;
+        model.Slots[to].Turns = from->Turns;
+    }
     LoadOutcome done;
     done.slot = t;
     return done;
