@@ -246,4 +246,42 @@ inline QByteArray CameraDng(int width, int height, QColor rawColour, QSize previ
     return CameraDng(width, height, BayerData(width, height, rawColour), previewSize, jpeg);
 }
 
+// What a camera records about a shot, written into the EXIF IFD of DatedDng.
+struct Shot {
+    QByteArray taken;        // "YYYY:MM:DD HH:MM:SS" (DateTimeOriginal)
+    double exposure = 0;     // seconds (ExposureTime)
+    double fNumber = 0;      // (FNumber)
+    int iso = 0;             // (ISOSpeedRatings)
+    double focalMm = 0;      // (FocalLength)
+};
+
+// A DNG with only the raw image in IFD0 and an EXIF IFD that holds `shot`.
+inline QByteArray DatedDng(int width, int height, QColor colour, const Shot &shot)
+{
+    QByteArray file("II*\0\0\0\0\0", 8);
+    Ifd ifd;
+    FileTags(ifd, 1);
+    RawTags(ifd, width, height);
+    ifd.longs(34665, {0}); // ExifIFD, patched
+    std::map<quint16, quint32> patch;
+    SetLong(file, 4, ifd.write(file, &patch));
+    Ifd exif;
+    if (!shot.taken.isEmpty())
+        exif.ascii(36867, shot.taken);
+    if (shot.exposure > 0)
+        exif.rationals(33434, 5, {shot.exposure});
+    if (shot.fNumber > 0)
+        exif.rationals(33437, 5, {shot.fNumber});
+    if (shot.iso > 0)
+        exif.shorts(34855, {quint16(shot.iso)});
+    if (shot.focalMm > 0)
+        exif.rationals(37386, 5, {shot.focalMm});
+    SetLong(file, patch[34665], exif.write(file));
+    if (file.size() % 2)
+        file += '\0';
+    SetLong(file, patch[273], static_cast<quint32>(file.size()));
+    file += BayerData(width, height, colour);
+    return file;
+}
+
 } // namespace dngfixture
