@@ -6,7 +6,10 @@
 #include "index/indexsheets.h"
 #include "metadata/metadatatext.h"
 #include "metadata/picturemetadata.h"
+#include "page/pagemodel.h"
+#include "page/pagerenderer.h"
 #include "pictures/filepictureloader.h"
+#include "slots/slottitles.h"
 
 #include "dngfixture.h"
 #include "heifencoder.h"
@@ -14,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -132,6 +136,8 @@ private slots:
     void captionsOnSheets_data();
     void captionsOnSheets();
     void headerDates();
+    void longCaptionsAreCut_data();
+    void longCaptionsAreCut();
     void damagedMetadata_data();
     void damagedMetadata();
 };
@@ -367,6 +373,57 @@ void TestMetadata::headerDates()
              QStringLiteral("2026/12/01–12/03"));
     QCOMPARE(DateRangeText({QDate(2026, 12, 1), QDate()}), QStringLiteral("2026/12/01"));
     QCOMPARE(DateRangeText({QDate()}), QString());
+}
+
+void TestMetadata::longCaptionsAreCut_data()
+{
+    QTest::addColumn<int>("perSheet");
+    QTest::addColumn<QString>("name"); // of the picture, also its caption
+    QTest::addColumn<bool>("cut");
+    const QString longName = QStringLiteral("a_rather_long_name_for_one_photograph_of_the_trip_to_the_lake");
+    QTest::newRow("24, short") << 24 << "short" << false;
+    QTest::newRow("24, long") << 24 << longName << true;
+    QTest::newRow("6, long") << 6 << longName + longName << true;
+}
+
+void TestMetadata::longCaptionsAreCut()
+{
+    QFETCH(int, perSheet);
+    QFETCH(QString, name);
+    QFETCH(bool, cut);
+    QTemporaryDir dir;
+    QStringList paths;
+    for (int i = 0; i < 2; ++i) {
+        paths << dir.filePath(QStringLiteral("%1%2.jpg").arg(i).arg(name));
+        QVERIFY(WriteFile(paths.last(), metadatafixture::Encoded(Blue(), "JPEG"), QDateTime::currentDateTime()));
+    }
+    // On the page (the window and PNG sheets): never wider than the frame, cut with "…".
+    const FilePictureLoader loader;
+    PageModel page(3, loader);
+    IndexOptions options;
+    options.perSheet = perSheet;
+    options.titles = IndexTitles::Template;
+    options.titleTemplate = QStringLiteral("{stem}");
+    BuildSheetPage(page, paths, {0.75f, 0.75f}, options, SheetStyle{}, QString(),
+                   {QFileInfo(paths[0]).baseName(), QFileInfo(paths[1]).baseName()});
+    for (int i = 0; i < 2; ++i) {
+        const QRect title = TitleRect(page, i);
+        QVERIFY(!title.isEmpty());
+        QVERIFY2(title.width() <= page.Frames[i].Width, qPrintable(QString::number(title.width())));
+        const QString shown = FittedTitle(page.pageQFont(), page.Slots[i].Title, page.Frames[i].Width);
+        QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
+        QCOMPARE(shown == page.Slots[i].Title, !cut);
+    }
+    // In the PDF (as printed): the same cut, each caption on its own.
+    const QString pdf = dir.filePath(QStringLiteral("sheets.pdf"));
+    QCOMPARE(Index({QStringLiteral("--index"), pdf, QStringLiteral("--per-page"), QString::number(perSheet),
+                    QStringLiteral("--header"), QString(), QStringLiteral("--titles"), QStringLiteral("{stem}"),
+                    paths[0], paths[1]}),
+             0);
+    const QString text = PdfText(pdf);
+    QCOMPARE(text.contains(QChar(0x2026)), cut);
+    QCOMPARE(text.contains(QStringLiteral("0") + name), !cut);
+    QVERIFY2(text.contains(QStringLiteral("0") + name.left(8)), qPrintable(text));
 }
 
 void TestMetadata::damagedMetadata_data()
