@@ -9,6 +9,7 @@
 #include "page/pagemodel.h"
 #include "page/pagerenderer.h"
 #include "pictures/filepictureloader.h"
+#include "slots/pictureproperties.h"
 #include "slots/slottitles.h"
 
 #include "dngfixture.h"
@@ -169,6 +170,14 @@ void TestMetadata::readsEveryFormat()
     QCOMPARE(FocalText(m), QStringLiteral("50 mm"));
     if (format != QLatin1String("dng"))
         QCOMPARE(m.lens, QStringLiteral("50mm F2.8"));
+
+    // The properties sheet shows the same.
+    PictureProperties p;
+    QVERIFY(ReadPictureProperties(path, QSize(64, 48), p));
+    QCOMPARE(p.taken, m.taken);
+    QCOMPARE(p.camera, camera);
+    QCOMPARE(p.lens, m.lens);
+    QCOMPARE(p.exposure, QStringLiteral("1/250 s  f/2.8  ISO 400  50 mm"));
 }
 
 void TestMetadata::dateOrderFollowsMetadata_data()
