@@ -69,6 +69,22 @@ QByteArray PictureFile(const QString &format, const Tags &tags)
     if (format == QLatin1String("heic"))
         return heiffixture::EncodeHeif(Blue(), heif_compression_HEVC, 8, heif_orientation_normal, {}, 0, -1, true,
                                        nullptr, {}, 0, block);
+    if (format == QLatin1String("large heic")) {
+        // Noise, so that the coded picture is larger than any Exif block may be: the
+        // reader must find the block beside it without reading it.
+        QImage noise(1024, 768, QImage::Format_RGB32);
+        quint32 state = 12345;
+        for (int y = 0; y < noise.height(); ++y) {
+            auto *row = reinterpret_cast<QRgb *>(noise.scanLine(y));
+            for (int x = 0; x < noise.width(); ++x) {
+                state = state * 1664525u + 1013904223u;
+                row[x] = 0xff000000u | (state >> 8);
+            }
+        }
+        const QByteArray file = heiffixture::EncodeHeif(noise, heif_compression_HEVC, 8, heif_orientation_normal, {}, 0,
+                                                        -1, true, nullptr, {}, 0, block);
+        return file.size() > 2 * kMaxExifBytes ? file : QByteArray("too small");
+    }
     dngfixture::Shot shot;
     shot.taken = tags.original;
     shot.exposure = tags.exposureDen ? double(tags.exposureNum) / tags.exposureDen : 0;
@@ -80,6 +96,8 @@ QByteArray PictureFile(const QString &format, const Tags &tags)
 
 QString Extension(const QString &format)
 {
+    if (format == QLatin1String("large heic"))
+        return QStringLiteral("heic");
     return format == QLatin1String("jpeg") ? QStringLiteral("jpg") : format;
 }
 
@@ -149,6 +167,7 @@ void TestMetadata::readsEveryFormat_data()
     QTest::addColumn<QString>("camera");
     for (const QString &f : kFormats)
         QTest::newRow(qPrintable(f)) << f << (f == QLatin1String("dng") ? "Milfolio Fixture" : "Milfolio M1");
+    QTest::newRow("large heic") << "large heic" << "Milfolio M1";
 }
 
 void TestMetadata::readsEveryFormat()
