@@ -2,6 +2,135 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ja_JP">
 <context>
+    <name>milfolio::CalibrationCommand</name>
+    <message>
+        <source>印刷の調整はプリンタごとに行います。プリンタを選んでください。<byte value="xd"/>
+ファイルへの出力（PDF）はいつも実寸で、調整はいりません。</source>
+        <translation>Printing is calibrated for one printer at a time. Please choose a printer.<byte value="xd"/>
+Output to a file (PDF) is always true size and needs no calibration.</translation>
+    </message>
+    <message>
+        <source>プリンタ「%1」でテスト用紙を印刷し、定規と正方形を測ります。<byte value="xd"/>
+前に印刷したテスト用紙を使うときは「測った値を入力」を選んでください。</source>
+        <translation>A test sheet is printed on the printer "%1" so that you can measure its rulers and square.<byte value="xd"/>
+To measure a test sheet printed before, choose Enter Measurements.</translation>
+    </message>
+    <message>
+        <source>テスト用紙を印刷</source>
+        <translation>Print Test Sheet</translation>
+    </message>
+    <message>
+        <source>測った値を入力</source>
+        <translation>Enter Measurements</translation>
+    </message>
+    <message>
+        <source>印刷を開始できませんでした。<byte value="xd"/>
+プリンタまたは出力先を確かめてください。</source>
+        <translation>Printing could not start.<byte value="xd"/>
+Check the printer or the output file.</translation>
+    </message>
+    <message>
+        <source>印刷を完了できませんでした。</source>
+        <translation>Printing could not be completed.</translation>
+    </message>
+    <message>
+        <source>プリンタ「%1」の補正を解除しました。</source>
+        <translation>The correction of the printer "%1" has been removed.</translation>
+    </message>
+    <message>
+        <source>プリンタ「%1」の補正を保存しました。このプリンタへの印刷に使われます。<byte value="xd"/>
+%2</source>
+        <translation>The correction of the printer "%1" has been saved and is used for every print on it.<byte value="xd"/>
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::CalibrationDialog</name>
+    <message>
+        <source>印刷の調整</source>
+        <translation>Calibrate Printing</translation>
+    </message>
+    <message>
+        <source>プリンタ：%1</source>
+        <translation>Printer: %1</translation>
+    </message>
+    <message>
+        <source>現在の補正：%1</source>
+        <translation>Current correction: %1</translation>
+    </message>
+    <message>
+        <source>テスト用紙で測った値を入力してください。</source>
+        <translation>Type in what you measured on the test sheet.</translation>
+    </message>
+    <message>
+        <source>横の定規の長さ(&amp;A)：</source>
+        <translation>Ruler &amp;across:</translation>
+    </message>
+    <message>
+        <source>縦の定規の長さ(&amp;D)：</source>
+        <translation>Ruler &amp;down:</translation>
+    </message>
+    <message>
+        <source>左端から正方形まで(&amp;L)：</source>
+        <translation>&amp;Left edge to square:</translation>
+    </message>
+    <message>
+        <source>上端から正方形まで(&amp;T)：</source>
+        <translation>&amp;Top edge to square:</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>補正を解除(&amp;R)</source>
+        <translation>&amp;Remove Correction</translation>
+    </message>
+    <message>
+        <source>補正なし</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>横 %1 %、縦 %2 %、位置 横 %3 mm、縦 %4 mm</source>
+        <translation>across %1 %, down %2 %, shifted %3 mm across, %4 mm down</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::CalibrationSheet</name>
+    <message>
+        <source>印刷の調整用テスト用紙</source>
+        <translation>Printer calibration test sheet</translation>
+    </message>
+    <message>
+        <source>プリンタ：%1</source>
+        <translation>Printer: %1</translation>
+    </message>
+    <message>
+        <source>印刷日時：%1</source>
+        <translation>Printed: %1</translation>
+    </message>
+    <message>
+        <source>1. 横の定規の「0」から「150」までの長さを 0.1 mm 単位で測ってください。</source>
+        <translation>1. Measure the ruler across from "0" to "150" to 0.1 mm.</translation>
+    </message>
+    <message>
+        <source>2. 縦の定規の「0」から「150」までの長さも測ってください。</source>
+        <translation>2. Measure the ruler down from "0" to "150" as well.</translation>
+    </message>
+    <message>
+        <source>3. 用紙の左端から正方形の左の辺まで、上端から上の辺までを測ってください。</source>
+        <translation>3. Measure from the paper's left edge to the square's left side, and from its top edge to the square's top side.</translation>
+    </message>
+    <message>
+        <source>4. 「印刷の調整」の画面に測った値を入力してください。</source>
+        <translation>4. Type the values into the Calibrate Printing dialog.</translation>
+    </message>
+</context>
+<context>
     <name>milfolio::CommentCommands</name>
     <message>
         <source>コメント記入(&amp;C)</source>
@@ -180,6 +309,26 @@ Check the printer or the output file.</translation>
     <message>
         <source>印刷を完了できませんでした。</source>
         <translation>Printing could not be completed.</translation>
+    </message>
+    <message>
+        <source>次の索引シートの一部が用紙の印刷できる範囲からはみ出しているため、印刷されません。</source>
+        <translation>Part of the following index sheets lies outside the area the printer can print and will not be printed.</translation>
+    </message>
+    <message>
+        <source>シート: %1</source>
+        <translation>Sheets: %1</translation>
+    </message>
+    <message>
+        <source>「用紙に合わせて縮小」では、シート全体を %1 % に縮小して印刷できる範囲に収めます。</source>
+        <translation>Shrink to Fit the Paper prints each whole sheet at %1 % inside the printable area.</translation>
+    </message>
+    <message>
+        <source>印刷する</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>用紙に合わせて縮小</source>
+        <translation>Shrink to Fit the Paper</translation>
     </message>
 </context>
 <context>
@@ -585,6 +734,14 @@ Check the printer or the output file.</translation>
         <source>やり直し(&amp;R)：%1</source>
         <translation>&amp;Redo %1</translation>
     </message>
+    <message>
+        <source>索引シートを保存しました：%1</source>
+        <translation>Index sheets saved: %1</translation>
+    </message>
+    <message>
+        <source>印刷の調整(&amp;J)...</source>
+        <translation>Cali&amp;brate Printing...</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::ManualWindow</name>
@@ -818,6 +975,19 @@ Check the printer or the output file.</translation>
     <message>
         <source>用紙に合わせて縮小</source>
         <translation>Shrink to Fit the Paper</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::PrintCorrection</name>
+    <message>
+        <source>定規の長さは 150 mm の前後 10 % 以内で入力してください。<byte value="xd"/>
+定規の「0」から「150」の目盛りまでを測ってください。</source>
+        <translation>Type a ruler length within 10 % of 150 mm.<byte value="xd"/>
+Measure each ruler from the "0" mark to the "150" mark.</translation>
+    </message>
+    <message>
+        <source>正方形の位置は、用紙の左端から正方形の左の辺まで（約 50 mm）、上端から上の辺まで（約 60 mm）を測って入力してください。</source>
+        <translation>For the square, measure from the paper's left edge to the square's left side (about 50 mm) and from its top edge to the square's top side (about 60 mm).</translation>
     </message>
 </context>
 <context>

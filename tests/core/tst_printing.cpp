@@ -197,6 +197,90 @@ private slots:
         QVERIFY(qAbs(qAbs(map.FontHeight(-12)) - 12.0 / 891 * 297 * dpi / 25.4) <= 1);
     }
 
+    // A measured printer: one that stretches and shifts what it is sent (a point sent at p mm
+    // lands at s * p + o) is measured on its test sheet, and with the correction taken from
+    // those measurements every corner of a frame lands at its true place again, on any paper,
+    // with any margins.
+    void correctedPrinterPrintsTrueSize_data()
+    {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<double>("marginMm");
+        QTest::addColumn<QPointF>("sheetMm");
+        QTest::addColumn<QPointF>("stretch"); // the printer's s, across and down
+        QTest::addColumn<QPointF>("shiftMm"); // the printer's o, across and down
+        const QPointF a4(210, 297), letter(215.9, 279.4), a3(297, 420), b5(176, 250);
+        QTest::newRow("A4, exact printer") << int(QPageSize::A4) << 0.0 << a4 << QPointF(1, 1) << QPointF(0, 0);
+        QTest::newRow("A4, ruler 151.5 mm across") << int(QPageSize::A4) << 0.0 << a4 << QPointF(1.01, 1) << QPointF(0, 0);
+        QTest::newRow("A4, 4 mm margins, shrinks and shifts") << int(QPageSize::A4) << 4.0 << a4 << QPointF(0.985, 0.993) << QPointF(0.8, -1.2);
+        QTest::newRow("Letter, 5 mm margins, stretched down") << int(QPageSize::Letter) << 5.0 << letter << QPointF(1, 1.02) << QPointF(-0.5, 0.4);
+        QTest::newRow("A3, 5 mm margins") << int(QPageSize::A3) << 5.0 << a3 << QPointF(1.004, 0.996) << QPointF(1.5, 1.5);
+        QTest::newRow("B5, 3 mm margins") << int(QPageSize::B5) << 3.0 << b5 << QPointF(0.99, 1.01) << QPointF(-2, 2);
+    }
+    void correctedPrinterPrintsTrueSize()
+    {
+        QFETCH(int, paper);
+        QFETCH(double, marginMm);
+        QFETCH(QPointF, sheetMm);
+        QFETCH(QPointF, stretch);
+        QFETCH(QPointF, shiftMm);
+        const int dpi = 1200;
+        // What the user reads off the test sheet this printer printed.
+        CalibrationMeasurement measured;
+        measured.acrossMm = CalibrationTarget::kRulerMm * stretch.x();
+        measured.downMm = CalibrationTarget::kRulerMm * stretch.y();
+        measured.squareLeftMm = stretch.x() * CalibrationTarget::kSquareLeftMm + shiftMm.x();
+        measured.squareTopMm = stretch.y() * CalibrationTarget::kSquareTopMm + shiftMm.y();
+        QVERIFY(MeasurementProblem(measured).isEmpty());
+        PrinterMetrics m = MetricsFromPageLayout(PaperLayout(paper, marginMm), dpi);
+        m.correction = CorrectionFromMeasurement(measured);
+        const PrintMapping map(m, 630, 891);
+        // Device pixels to where this printer puts them on the paper, mm.
+        auto landsX = [&](int device) { return stretch.x() * ((device + m.OX) * 25.4 / dpi) + shiftMm.x(); };
+        auto landsY = [&](int device) { return stretch.y() * ((device + m.OY) * 25.4 / dpi) + shiftMm.y(); };
+        const QPointF shift((sheetMm.x() - 210) / 2, (sheetMm.y() - 297) / 2);
+        const double tolerance = 0.1;
+        // A frame 45 x 34 mm at 18, 29 mm on a page of 3 pixels per mm: all four corners.
+        const QList<std::pair<int, double>> across = {{54, 18}, {189, 63}};
+        const QList<std::pair<int, double>> down = {{87, 29}, {189, 63}};
+        for (const auto &[px, mm] : across)
+            QVERIFY2(qAbs(landsX(map.X(px)) - (mm + shift.x())) <= tolerance, qPrintable(QString::number(landsX(map.X(px)))));
+        for (const auto &[px, mm] : down)
+            QVERIFY2(qAbs(landsY(map.Y(px)) - (mm + shift.y())) <= tolerance, qPrintable(QString::number(landsY(map.Y(px)))));
+        // A 150 mm span of the page is 150.0 mm on paper.
+        QVERIFY(qAbs(landsX(map.X(480)) - landsX(map.X(30)) - 150) <= tolerance);
+        QVERIFY(qAbs(landsY(map.Y(480)) - landsY(map.Y(30)) - 150) <= tolerance);
+        // Text keeps its height on paper too.
+        QVERIFY(qAbs(qAbs(map.FontHeight(-120)) * stretch.y() - 120.0 / 891 * 297 * dpi / 25.4) <= 2);
+    }
+
+    void measurementsThatNoPrinterGives_data()
+    {
+        QTest::addColumn<double>("across");
+        QTest::addColumn<double>("down");
+        QTest::addColumn<double>("left");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("as printed") << 150.0 << 150.0 << 50.0 << 60.0 << true;
+        QTest::newRow("a printer 5 % large, 3 mm off") << 157.5 << 142.5 << 53.0 << 57.0 << true;
+        QTest::newRow("the 140 mark measured across") << 140.0 << 150.0 << 50.0 << 60.0 << true;
+        QTest::newRow("a ruler read in cm") << 15.0 << 150.0 << 50.0 << 60.0 << false;
+        QTest::newRow("down ruler misread") << 150.0 << 170.0 << 50.0 << 60.0 << false;
+        QTest::newRow("square from the wrong edge") << 150.0 << 150.0 << 150.0 << 60.0 << false;
+        QTest::newRow("square top from the ruler") << 150.0 << 150.0 << 50.0 << 20.0 << false;
+        QTest::newRow("not a number") << qQNaN() << 150.0 << 50.0 << 60.0 << false;
+    }
+    void measurementsThatNoPrinterGives()
+    {
+        QFETCH(double, across);
+        QFETCH(double, down);
+        QFETCH(double, left);
+        QFETCH(double, top);
+        QFETCH(bool, accepted);
+        QCOMPARE(MeasurementProblem(CalibrationMeasurement{across, down, left, top}).isEmpty(), accepted);
+        if (accepted && across == 150 && down == 150 && left == 50 && top == 60)
+            QVERIFY(CorrectionFromMeasurement(CalibrationMeasurement{across, down, left, top}).isIdentity());
+    }
+
     // Shrunk to fit, the whole page lies inside the printable area, centred in it, the same
     // factor both ways.
     void fittedToPrintableArea_data()

@@ -156,6 +156,64 @@ private slots:
     }
 
     // Files that cannot be used: the defaults, no failure, and the values still work for the run.
+    // Each measured printer keeps its own correction, exactly, across runs; no correction
+    // forgets the printer, and the other settings stay as they were.
+    void printCorrectionsKeptPerPrinter()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("milfolio.conf"));
+        const PrintCorrection office{150 / 151.5, 1.0, -0.495, 0.25};
+        const PrintCorrection home{0.998, 1.003, 1.2, -0.7};
+        const QString officeName = QStringLiteral("Office/Canon [2F] = main");
+        {
+            UserSettings first(file);
+            first.addRecentLayout(QStringLiteral("/page.ini"));
+            first.setPrintCorrection(officeName, office);
+            first.setPrintCorrection(QStringLiteral("家のプリンタ"), home);
+            first.setPrintCorrection(QString(), home); // no printer, nothing kept
+        }
+        {
+            UserSettings second(file);
+            QCOMPARE(second.printCorrection(officeName), office);
+            QCOMPARE(second.printCorrection(QStringLiteral("家のプリンタ")), home);
+            QVERIFY(second.printCorrection(QStringLiteral("Office")).isIdentity());
+            QVERIFY(second.printCorrection(QString()).isIdentity());
+            second.setPrintCorrection(officeName, PrintCorrection());
+        }
+        const UserSettings third(file);
+        QVERIFY(third.printCorrection(officeName).isIdentity());
+        QCOMPARE(third.printCorrection(QStringLiteral("家のプリンタ")), home);
+        QCOMPARE(third.recentLayouts(), QStringList{QStringLiteral("/page.ini")});
+    }
+
+    // A correction no measurement can give (edited by hand, damaged) is not used: it would
+    // shrink or move every print.
+    void implausibleCorrectionsAreIgnored_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<bool>("used");
+        QTest::newRow("sound") << QByteArray("scaleAcross=0.99\nscaleDown=1.01\noffsetAcrossMm=-1\noffsetDownMm=2\n") << true;
+        QTest::newRow("half size") << QByteArray("scaleAcross=0.5\nscaleDown=1\noffsetAcrossMm=0\noffsetDownMm=0\n") << false;
+        QTest::newRow("a metre off") << QByteArray("scaleAcross=1\nscaleDown=1\noffsetAcrossMm=1000\noffsetDownMm=0\n") << false;
+        QTest::newRow("not numbers") << QByteArray("scaleAcross=big\nscaleDown=1\noffsetAcrossMm=0\noffsetDownMm=0\n") << false;
+        QTest::newRow("infinite") << QByteArray("scaleAcross=inf\nscaleDown=1\noffsetAcrossMm=0\noffsetDownMm=0\n") << false;
+        QTest::newRow("a value missing") << QByteArray("scaleAcross=1\nscaleDown=1\noffsetAcrossMm=0\n") << false;
+    }
+    void implausibleCorrectionsAreIgnored()
+    {
+        QFETCH(QByteArray, entry);
+        QFETCH(bool, used);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("milfolio.conf"));
+        QByteArray text = "[printCorrections]\nsize=1\n1\\printer=P\n";
+        for (const QByteArray &line : entry.split('\n'))
+            if (!line.isEmpty())
+                text += "1\\" + line + "\n";
+        QVERIFY(WriteFile(file, text));
+        const UserSettings settings(file);
+        QCOMPARE(!settings.printCorrection(QStringLiteral("P")).isIdentity(), used);
+    }
+
     void unusableFilesGiveTheDefaults_data()
     {
         QTest::addColumn<QString>("kind");

@@ -99,6 +99,15 @@ void ScriptedDialogs::about(const QString &productName, const QString &version, 
             + copyright + QStringLiteral(" / ") + comments;
 }
 
+bool ScriptedDialogs::printCalibration(CalibrationDialogState &state)
+{
+    log << QStringLiteral("calibration: ") + state.printer;
+    calibrationShown << state;
+    if (calibrationAnswers.isEmpty())
+        return false;
+    return calibrationAnswers.takeFirst()(state);
+}
+
 // --- comments ---
 
 bool ScriptedDialogs::commentDialog(CommentDialogState &state)

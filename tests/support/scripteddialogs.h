@@ -21,6 +21,9 @@ public:
     QStringList fileDialogFilters;    // the filters each file dialog was opened with
     std::function<bool(QPrinter &)> onPrint;   // default: cancel
     std::function<bool(PageFont &)> onFont;    // default: cancel
+    // Each calibration dialog takes the next answer, which may change the state; empty: cancel.
+    QList<std::function<bool(CalibrationDialogState &)>> calibrationAnswers;
+    QList<CalibrationDialogState> calibrationShown; // every calibration dialog as it was opened
 
     void error(const QString &text) override;
     void information(const QString &text) override;
@@ -38,6 +41,7 @@ public:
     void pictureProperties(const PictureProperties &properties) override; // logs "properties: name / folder / size / WxH"
     QString shownColourSpace; // the colour space the last properties showed
     bool print(QPrinter &printer) override;
+    bool printCalibration(CalibrationDialogState &state) override; // logs "calibration: printer"
     bool chooseFont(PageFont &font) override;
     void about(const QString &productName, const QString &version, const QString &copyright,
                const QString &comments) override; // logs "about: name / version / copyright / comments"

@@ -3,8 +3,10 @@
 #include "index/indexcommands.h"
 #include "index/indexdialog.h"
 #include "index/indexsheets.h"
+#include "interaction/statusnote.h"
 #include "settings/usersettings.h"
 
+#include "pdfraster.h"
 #include "photofixtures.h"
 #include "windowharness.h"
 
@@ -74,6 +76,10 @@ private slots:
     void printedSheetIsCentredOnLetter();
     void cancellingWritesNothing();
     void fileDialogsStartWhereTheUserLeftThem();
+    void printedSheetsCutOffAreAsked_data();
+    void printedSheetsCutOffAreAsked();
+    void savedPdfIsNamedInTheStatusLine();
+    void statusNoteGivesTheLineBack();
 };
 
 void TestIndexDialog::listCountsAndButtons()
@@ -280,6 +286,20 @@ void TestIndexDialog::printsTheChosenRangeOfSheets()
 
 namespace {
 
+// The ink of the first page of `pdf` at 100 dpi, in mm from the paper's corner; empty when
+// it cannot be rasterised.
+QRectF InkMm(const QString &pdf)
+{
+    const QImage sheet = RasterisePdf(pdf, 100);
+    QRect ink;
+    for (int y = 0; y < sheet.height(); ++y)
+        for (int x = 0; x < sheet.width(); ++x)
+            if (qGray(sheet.pixel(x, y)) < 200)
+                ink |= QRect(x, y, 1, 1);
+    const double mm = 25.4 / 100;
+    return QRectF(ink.left() * mm, ink.top() * mm, ink.width() * mm, ink.height() * mm);
+}
+
 // The ink of a sheet printed on `paper` at 100 dpi, in mm from the paper's corner.
 QRectF PrintedInkMm(const QStringList &photos, const QString &pdf, QPageSize::PageSizeId paper)
 {
@@ -299,19 +319,7 @@ QRectF PrintedInkMm(const QStringList &photos, const QString &pdf, QPageSize::Pa
     IndexCommands commands(h.model(), dialogs, h.loader, settings);
     commands.setProgress([](int, int) { return true; });
     commands.run();
-    QProcess raster;
-    raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"),
-                                              QStringLiteral("-singlefile"), pdf, pdf});
-    if (!raster.waitForFinished(60000) || raster.exitCode() != 0)
-        return QRectF();
-    const QImage sheet(pdf + QStringLiteral(".pgm"));
-    QRect ink;
-    for (int y = 0; y < sheet.height(); ++y)
-        for (int x = 0; x < sheet.width(); ++x)
-            if (qGray(sheet.pixel(x, y)) < 200)
-                ink |= QRect(x, y, 1, 1);
-    const double mm = 25.4 / 100;
-    return QRectF(ink.left() * mm, ink.top() * mm, ink.width() * mm, ink.height() * mm);
+    return InkMm(pdf);
 }
 
 } // namespace
@@ -413,6 +421,106 @@ void TestIndexDialog::fileDialogsStartWhereTheUserLeftThem()
     QVERIFY(dialogs.log.contains(QStringLiteral("savepdf: ") + out + QStringLiteral("/trip.pdf")));
     QVERIFY(QFile::exists(saved));
     QCOMPARE(settings.folder(UserSettings::Folder::IndexSave), dir.path() + QStringLiteral("/done"));
+}
+
+// Letter with 8 mm margins cuts the top of the centred A4 sheet: the user is asked once,
+// told which sheets, and each answer does what it says; on Letter without margins all of it
+// fits and nothing is asked.
+void TestIndexDialog::printedSheetsCutOffAreAsked_data()
+{
+    QTest::addColumn<double>("marginMm");
+    QTest::addColumn<int>("answer"); // Dialogs::Choice; -1: not asked
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("no margins: not asked") << 0.0 << -1 << true;
+    QTest::newRow("印刷する") << 8.0 << int(Dialogs::Choice::Yes) << true;
+    QTest::newRow("用紙に合わせて縮小") << 8.0 << int(Dialogs::Choice::No) << true;
+    QTest::newRow("キャンセル: back to the dialog") << 8.0 << int(Dialogs::Choice::Cancel) << false;
+}
+void TestIndexDialog::printedSheetsCutOffAreAsked()
+{
+    QFETCH(double, marginMm);
+    QFETCH(int, answer);
+    QFETCH(bool, printed);
+    QTemporaryDir dir;
+    const QStringList photos = Photos(dir.path() + QStringLiteral("/in"), 30);
+    WindowHarness h;
+    ScriptedDialogs &dialogs = h.dialogs;
+    UserSettings settings;
+    dialogs.indexAnswers << [&](IndexDialogState &s) {
+        s.pictures = photos;
+        s.options.header = QStringLiteral("{folder}");
+        return IndexDialogState::Print;
+    };
+    const QString pdf = dir.filePath(QStringLiteral("letter.pdf"));
+    dialogs.onPrintPages = [&](QPrinter &printer, int) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setResolution(300);
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                          QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter));
+        return true;
+    };
+    if (answer >= 0)
+        dialogs.choices << static_cast<Dialogs::Choice>(answer);
+    IndexCommands commands(h.model(), dialogs, h.loader, settings);
+    commands.setProgress([](int, int) { return true; });
+    commands.run();
+    const QStringList asked = dialogs.log.filter(QStringLiteral("choice: "));
+    if (answer < 0) {
+        QVERIFY(asked.isEmpty());
+    } else {
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().contains(QStringLiteral("シート: 1, 2\r\n")), qPrintable(asked.first()));
+        QVERIFY(asked.first().endsWith(QStringLiteral(" / 印刷する / 用紙に合わせて縮小")));
+    }
+    QCOMPARE(QFile::exists(pdf), printed);
+    QCOMPARE(dialogs.log.filter(QStringLiteral("index:")).size(), printed ? 1 : 2);
+    if (!printed || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        return;
+    QCOMPARE(PdfPageCount(pdf), 2);
+    const QRectF ink = InkMm(pdf);
+    QVERIFY(!ink.isEmpty());
+    // Shrunk, everything lies inside the margins; as it is, something reaches beyond.
+    const bool inside = ink.top() >= marginMm - 0.3 && ink.bottom() <= 279.4 - marginMm + 0.3;
+    QCOMPARE(inside, answer != int(Dialogs::Choice::Yes));
+}
+
+// Once the sheets are saved, the status line says where, and shows the layout's name again
+// after a while.
+void TestIndexDialog::savedPdfIsNamedInTheStatusLine()
+{
+    QTemporaryDir dir;
+    const QStringList photos = Photos(dir.path() + QStringLiteral("/in"), 3);
+    WindowHarness h;
+    QLineEdit *line = h.window->statusLine();
+    const QString before = line->text();
+    h.dialogs.indexAnswers << [&](IndexDialogState &s) {
+        s.pictures = photos;
+        return IndexDialogState::SavePdf;
+    };
+    const QString pdf = dir.filePath(QStringLiteral("trip.pdf"));
+    h.dialogs.files << pdf;
+    h.window->menu_file_index->trigger();
+    QVERIFY(QFile::exists(pdf));
+    QCOMPARE(line->text(), QStringLiteral("索引シートを保存しました：") + pdf);
+    QVERIFY(line->text() != before);
+}
+
+// A note gives the line back to what it said before, unless something else was put there
+// meanwhile; a second note does not make the first one the line's own text.
+void TestIndexDialog::statusNoteGivesTheLineBack()
+{
+    QLineEdit line;
+    line.setText(QStringLiteral("レイアウトファイル：a.ini"));
+    StatusNote note(&line, 30);
+    note.show(QStringLiteral("first"));
+    note.show(QStringLiteral("second"));
+    QCOMPARE(line.text(), QStringLiteral("second"));
+    QTRY_COMPARE(line.text(), QStringLiteral("レイアウトファイル：a.ini"));
+    note.show(QStringLiteral("third"));
+    line.setText(QStringLiteral("レイアウトファイル：b.ini"));
+    QTest::qWait(100);
+    QCOMPARE(line.text(), QStringLiteral("レイアウトファイル：b.ini"));
 }
 
 QTEST_MAIN(TestIndexDialog)

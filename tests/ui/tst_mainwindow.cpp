@@ -58,7 +58,7 @@ private slots:
         QCOMPARE(top, (QStringList{"ファイル(&F)", "編集(&E)", "表示(&V)", "設定(&S)", "ヘルプ(&H)"}));
         QCOMPARE(Captions(w.menu_file), (QStringList{"開く(&O)", "-", "レイアウトファイルを開く(&A)",
                                                      "レイアウトファイルを保存(&B)", "索引シートを作成(&I)...",
-                                                     "最近使ったファイル(&R)", "-", "印刷(&P)", "-", "終了(&X)"}));
+                                                     "最近使ったファイル(&R)", "-", "印刷(&P)", "印刷の調整(&J)...", "-", "終了(&X)"}));
         QCOMPARE(Captions(w.menu_edit), (QStringList{"元に戻す(&U)", "やり直し(&R)", "-", "消去(&E)"}));
         QCOMPARE(Captions(w.menu_edit_eras), (QStringList{"画像(&I)", "コメント(&C)", "全て(&A)", "-", "拡張子(&E)"}));
         QCOMPARE(Captions(w.menu_view), (QStringList{"整列（６枚）(&A)", "整列（２４枚）(&B)", "-", "空枠表示(&K)", "-",

@@ -154,12 +154,12 @@ QList<Probe> Probes()
         {"menu bar",
          [] { WindowHarness h; return MenuTree(h.window->menuBar()->actions()); },
          QStringLiteral("ファイル(&F)[開く(&O),レイアウトファイルを開く(&A),レイアウトファイルを保存(&B),索引シートを作成(&I)...,"
-                        "最近使ったファイル(&R)[],印刷(&P),終了(&X)],"
+                        "最近使ったファイル(&R)[],印刷(&P),印刷の調整(&J)...,終了(&X)],"
                         "編集(&E)[元に戻す(&U),やり直し(&R),消去(&E)[画像(&I),コメント(&C),全て(&A),拡張子(&E)]],"
                         "表示(&V)[整列（６枚）(&A),整列（２４枚）(&B),空枠表示(&K),グリッド(&G),縦横比(&R),タイトル(&T),縁取り(&W),縦長写真を枠に収める(&F)],"
                         "設定(&S)[フォント(&F),改行量ｍｍ(&C),画面倍率(&S)[大きく(&L),小さく(&S)],グリッド１ｍｍ(&G),ちらつき減(&D),画像の向きを補正(&O)],"
                         "ヘルプ(&H)[ヘルプ(&H),バージョン情報(&A)]"),
-         QStringLiteral("&File[&Open...,Open &Layout File...,&Save Layout File...,Create &Index Sheets...,Open &Recent[],&Print...,&Quit],"
+         QStringLiteral("&File[&Open...,Open &Layout File...,&Save Layout File...,Create &Index Sheets...,Open &Recent[],&Print...,Cali&brate Printing...,&Quit],"
                         "&Edit[&Undo,&Redo,&Erase[&Pictures,&Comments,&All,File &Extensions in Titles]],"
                         "&View[&Arrange 6 Up,Arrange &24 Up,Show &Empty Frames,&Grid,Aspect &Ratio,&Titles,&Borders,Fit &Portrait Photos in Frames],"
                         "&Settings[&Font...,&Line Spacing (mm)...,Screen &Scale[&Larger,&Smaller],&Grid 1 mm,Re&duce Flicker,Correct Picture &Orientation],"

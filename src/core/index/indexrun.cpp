@@ -10,6 +10,7 @@
 #include "pictures/paralleldecoder.h"
 #include "pictures/pathnames.h"
 #include "pictures/stampingloader.h"
+#include "print/printablearea.h"
 #include "print/sheetexport.h"
 #include "print/sheetpainter.h"
 #include "program/product.h"
@@ -468,6 +469,30 @@ IndexOutcome PaintIndex(QPainter &painter, QPagedPaintDevice &device, const Prin
     if (finished && outcome.sheets == 0)
         outcome.error = QStringLiteral("no readable picture");
     return outcome;
+}
+
+QList<int> SheetsOutsidePrintable(const IndexPlan &plan, const SheetStyle &style, int pixelsPerMm,
+                                  const PrinterMetrics &metrics, const QDate &today, int first, int last)
+{
+    QList<int> cut;
+    const int sheets = plan.sheetCount();
+    const int per = plan.options.perSheet;
+    const NoLoader noLoader;
+    for (int s = qMax(1, first); s <= qMin(sheets, last); ++s) {
+        // As planned: a picture found unreadable only when decoded moves the later ones up,
+        // which changes what a sheet holds but not where its frames and header lie.
+        const int from = (s - 1) * per;
+        const QStringList pictures = plan.pictures.mid(from, per);
+        std::vector<float> aspects;
+        for (int k = 0; k < pictures.size(); ++k)
+            aspects.push_back(AspectOf(plan.sizes.at(static_cast<size_t>(from + k))));
+        PageModel page(pixelsPerMm, noLoader);
+        BuildSheetPage(page, pictures, aspects, plan.options, style,
+                       ExpandHeader(plan.options.header, pictures.first(), s, sheets, today));
+        if (!ContentOutsidePrintable(page, metrics).empty())
+            cut << s;
+    }
+    return cut;
 }
 
 IndexOutcome WriteIndex(const QString &output, const IndexPlan &given, const SheetStyle &style, int pixelsPerMm,

@@ -5,6 +5,7 @@
 #include "print/printmapping.h"
 
 #include <QDate>
+#include <QList>
 #include <QPageSize>
 #include <QSize>
 #include <QStringList>
@@ -63,6 +64,12 @@ QString SheetFileName(const QString &output, int sheet, int sheets, const QStrin
 IndexOutcome PaintIndex(QPainter &painter, QPagedPaintDevice &device, const PrinterMetrics &metrics,
                         const IndexPlan &plan, const SheetStyle &style, int pixelsPerMm, const PictureLoader &loader,
                         const QDate &today, int first, int last, const IndexProgress &progress = {});
+
+// The sheets (from 1) among `first` to `last` of `plan` whose content, each sheet built from
+// its pictures' headers and placed on the paper as `metrics` places a page, reaches outside
+// the printable area. No picture is decoded.
+QList<int> SheetsOutsidePrintable(const IndexPlan &plan, const SheetStyle &style, int pixelsPerMm,
+                                  const PrinterMetrics &metrics, const QDate &today, int first, int last);
 
 // Writes the whole index to `output`: a .pdf with one `paper` page per sheet, the A4 sheet at
 // true size centred on it (as printed), or per sheet a .png of the page as the window shows it at `pixelsPerMm`, named

@@ -73,7 +73,8 @@ PrinterMetrics FittedToPrintableArea(const PrinterMetrics &metrics)
 
 QPointF SheetPointMm(const PrinterMetrics &metrics, QPointF pageMm)
 {
-    return QPointF(metrics.pageLeftMm + metrics.scale * pageMm.x(), metrics.pageTopMm + metrics.scale * pageMm.y());
+    return metrics.correction.apply(
+        QPointF(metrics.pageLeftMm + metrics.scale * pageMm.x(), metrics.pageTopMm + metrics.scale * pageMm.y()));
 }
 
 PrintMapping::PrintMapping(const PrinterMetrics &metrics, int pageWidth, int pageHeight)
@@ -93,7 +94,8 @@ int PrintMapping::X(int x) const
     const Extended pxPerMm = static_cast<Extended>(m_metrics.PW) / widthMm;
     const Extended mm = static_cast<Extended>(x) / m_pageWidth * 210;
     // On an A4 sheet at true size the offset is 0 and the scale 1, leaving the mm unchanged.
-    const Extended sheetMm = m_metrics.pageLeftMm + m_metrics.scale * mm;
+    const Extended sheetMm = m_metrics.correction.scaleX * (m_metrics.pageLeftMm + m_metrics.scale * mm)
+                             + m_metrics.correction.offsetXMm;
     return RoundExtended(pxPerMm * sheetMm - m_metrics.OX);
 }
 
@@ -104,7 +106,8 @@ int PrintMapping::Y(int y) const
     const Extended heightMm = m_metrics.printableMm.isEmpty() ? m_metrics.VS : m_metrics.printableMm.height();
     const Extended pxPerMm = static_cast<Extended>(m_metrics.PH) / heightMm;
     const Extended mm = static_cast<Extended>(y) / m_pageHeight * 297;
-    const Extended sheetMm = m_metrics.pageTopMm + m_metrics.scale * mm;
+    const Extended sheetMm = m_metrics.correction.scaleY * (m_metrics.pageTopMm + m_metrics.scale * mm)
+                             + m_metrics.correction.offsetYMm;
     return RoundExtended(pxPerMm * sheetMm - m_metrics.OY);
 }
 
@@ -114,7 +117,7 @@ int PrintMapping::FontHeight(int pageHeightPx) const
         return pageHeightPx;
     // The text keeps its height relative to the page, which on A4 is the whole sheet.
     const Extended pageOnDevice = static_cast<Extended>(m_metrics.PhysicalHeight) * kPageHeightMm
-                                  / m_metrics.sheetMm.height() * m_metrics.scale;
+                                  / m_metrics.sheetMm.height() * m_metrics.scale * m_metrics.correction.scaleY;
     const Extended h = static_cast<Extended>(pageHeightPx) / m_pageHeight * pageOnDevice;
     return static_cast<int>(std::trunc(h));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "geometry/printcorrection.h"
+
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
@@ -29,6 +31,8 @@ struct PrinterMetrics {
     // The printable area on the sheet, mm, exactly; empty when only the whole-mm HS and VS
     // are known (from OX, OY at 0).
     QRectF printableMm;
+    // The printer's own error, undone on every position sent to it (a measured printer only).
+    PrintCorrection correction;
 };
 
 // The printable area of `metrics` on the sheet, mm: the exact one when known, else 0, 0, HS, VS.
@@ -45,7 +49,8 @@ double FitScale(const PrinterMetrics &metrics);
 // `metrics` with the whole page drawn at FitScale, centred on the printable area.
 PrinterMetrics FittedToPrintableArea(const PrinterMetrics &metrics);
 
-// The sheet position in mm of the page point `pageMm` (mm from the page's corner).
+// The sheet position in mm sent to the device for the page point `pageMm` (mm from the
+// page's corner): where the page lies on the sheet, with the printer's correction.
 QPointF SheetPointMm(const PrinterMetrics &metrics, QPointF pageMm);
 
 // Maps page pixels to device pixels through millimetres, so that a point x mm from the

@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace milfolio {
 
@@ -17,6 +19,10 @@ const std::array<QString, 4> kFolderKeys = {QStringLiteral("pictureFolder"), QSt
                                             QStringLiteral("layoutSaveFolder"), QStringLiteral("indexSaveFolder")};
 const QString kRecentLayouts = QStringLiteral("recentLayouts");
 const QString kPath = QStringLiteral("path");
+const QString kPrinters = QStringLiteral("printCorrections");
+const QString kPrinter = QStringLiteral("printer");
+const std::array<QString, 4> kCorrectionKeys = {QStringLiteral("scaleAcross"), QStringLiteral("scaleDown"),
+                                                QStringLiteral("offsetAcrossMm"), QStringLiteral("offsetDownMm")};
 // A damaged file may claim any array size; no more entries than this are looked at.
 constexpr int kMostEntriesRead = 64;
 
@@ -43,6 +49,23 @@ QString StoredPath(const QVariant &value)
     if (!QDir::isAbsolutePath(path))
         return QString();
     return QDir::cleanPath(path);
+}
+
+// A stored number, or NaN when the value is not one.
+double StoredNumber(const QVariant &value)
+{
+    bool ok = false;
+    const double d = value.toString().toDouble(&ok);
+    return ok && std::isfinite(d) ? d : std::numeric_limits<double>::quiet_NaN();
+}
+
+// Whether `c` could be a printer's correction at all: a damaged or hand-edited entry must not
+// shrink or shift every print beyond what a measurement can give.
+bool Plausible(const PrintCorrection &c)
+{
+    const auto scaleOk = [](double s) { return s >= 0.8 && s <= 1.25; };
+    const auto offsetOk = [](double o) { return std::abs(o) <= 50; };
+    return scaleOk(c.scaleX) && scaleOk(c.scaleY) && offsetOk(c.offsetXMm) && offsetOk(c.offsetYMm);
 }
 
 std::size_t Index(UserSettings::Folder which)
@@ -121,6 +144,25 @@ void UserSettings::removeRecentLayout(const QString &path)
     store();
 }
 
+PrintCorrection UserSettings::printCorrection(const QString &printer) const
+{
+    for (const PrinterEntry &e : m_printers)
+        if (e.printer == printer)
+            return e.correction;
+    return PrintCorrection();
+}
+
+void UserSettings::setPrintCorrection(const QString &printer, const PrintCorrection &correction)
+{
+    if (printer.isEmpty())
+        return;
+    reload();
+    m_printers.removeIf([&](const PrinterEntry &e) { return e.printer == printer; });
+    if (!correction.isIdentity())
+        m_printers.append(PrinterEntry{printer, correction});
+    store();
+}
+
 void UserSettings::reload()
 {
     // Nothing to read, or a file this run could not write: what this run has is all there is.
@@ -144,6 +186,23 @@ void UserSettings::reload()
         const QString path = StoredPath(file.value(kPath));
         if (!path.isEmpty() && !m_recent.contains(path))
             m_recent << path;
+    }
+    file.endArray();
+
+    m_printers.clear();
+    const int printers = std::min(file.beginReadArray(kPrinters), kMostEntriesRead);
+    for (int i = 0; i < printers; ++i) {
+        file.setArrayIndex(i);
+        const QVariant name = file.value(kPrinter);
+        if (name.typeId() != QMetaType::QString || name.toString().isEmpty())
+            continue;
+        PrintCorrection c;
+        c.scaleX = StoredNumber(file.value(kCorrectionKeys[0]));
+        c.scaleY = StoredNumber(file.value(kCorrectionKeys[1]));
+        c.offsetXMm = StoredNumber(file.value(kCorrectionKeys[2]));
+        c.offsetYMm = StoredNumber(file.value(kCorrectionKeys[3]));
+        if (Plausible(c) && printCorrection(name.toString()).isIdentity())
+            m_printers.append(PrinterEntry{name.toString(), c});
     }
     file.endArray();
 }
@@ -172,6 +231,21 @@ void UserSettings::store()
         file.setValue(kPath, m_recent.at(i));
     }
     file.endArray();
+
+    file.remove(kPrinters);
+    if (!m_printers.isEmpty())
+        file.beginWriteArray(kPrinters, static_cast<int>(m_printers.size()));
+    for (int i = 0; i < m_printers.size(); ++i) {
+        const PrinterEntry &e = m_printers.at(i);
+        file.setArrayIndex(i);
+        file.setValue(kPrinter, e.printer);
+        // As text with every digit a double holds, so that a value read back is the one kept.
+        const double values[] = {e.correction.scaleX, e.correction.scaleY, e.correction.offsetXMm, e.correction.offsetYMm};
+        for (std::size_t k = 0; k < kCorrectionKeys.size(); ++k)
+            file.setValue(kCorrectionKeys[k], QString::number(values[k], 'g', 17));
+    }
+    if (!m_printers.isEmpty())
+        file.endArray();
     file.sync();
     m_detached = file.status() != QSettings::NoError;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "geometry/printcorrection.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -8,7 +11,8 @@
 namespace milfolio {
 
 // What the program remembers between runs, and nothing else: the folder each of its file
-// dialogs last used and the layout files last opened or saved. Kept in one INI file in
+// dialogs last used, the layout files last opened or saved, and each measured printer's
+// correction. Kept in one INI file in
 // the user's configuration folder. A file that cannot be read or is damaged reads as the
 // defaults, one that cannot be written keeps the values for this run only; neither is ever
 // reported.
@@ -51,7 +55,18 @@ public:
     // Takes `path` out of the list.
     void removeRecentLayout(const QString &path);
 
+    // The correction measured for the printer named `printer`; none for a printer never
+    // measured.
+    PrintCorrection printCorrection(const QString &printer) const;
+    // Keeps `correction` for the printer named `printer`; no correction forgets the printer.
+    void setPrintCorrection(const QString &printer, const PrintCorrection &correction);
+
 private:
+    struct PrinterEntry {
+        QString printer;
+        PrintCorrection correction;
+    };
+
     // Reads the file again first, so that what another running copy of the program stored
     // meanwhile is kept; then stores the changed values.
     void reload();
@@ -61,6 +76,7 @@ private:
     bool m_detached = false; // the file could not be written
     std::array<QString, 4> m_folders;
     QStringList m_recent;
+    QList<PrinterEntry> m_printers;
 };
 
 } // namespace milfolio

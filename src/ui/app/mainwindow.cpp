@@ -1,10 +1,12 @@
 #include "app/mainwindow.h"
 
 #include "app/workarea.h"
+#include "calibration/calibrationcommand.h"
 #include "comments/commentcommands.h"
 #include "index/indexcommands.h"
 #include "interaction/dialogs.h"
 #include "interaction/screencursor.h"
+#include "interaction/statusnote.h"
 #include "layoutfile/layoutcommands.h"
 #include "layoutfile/recentlayoutsmenu.h"
 #include "page/pageview.h"
@@ -31,6 +33,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
+#include <QDir>
 #include <QDropEvent>
 #include <QFrame>
 #include <QLineEdit>
@@ -122,9 +125,15 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
     connect(m_layoutCommands, &LayoutCommands::recentLayoutsChanged, this, &MainWindow::updateActions);
 
     setWindowIcon(ProgramIcon());
-    m_print = std::make_unique<PrintCommand>(m_model, m_dialogs, loader);
+    m_print = std::make_unique<PrintCommand>(m_model, m_dialogs, loader, *m_settings);
+    m_calibration = new CalibrationCommand(m_print->printer(), m_dialogs, *m_settings, SystemPrinterName, this);
+    connect(menu_file_cali, &QAction::triggered, m_calibration, &CalibrationCommand::run);
     m_index = new IndexCommands(m_model, m_dialogs, loader, *m_settings, this);
     connect(menu_file_index, &QAction::triggered, m_index, &IndexCommands::run);
+    m_statusNote = new StatusNote(Edit1, StatusNote::kShownMs, this);
+    connect(m_index, &IndexCommands::pdfWritten, this, [this](const QString &path) {
+        m_statusNote->show(tr("索引シートを保存しました：%1").arg(QDir::toNativeSeparators(path)));
+    });
     m_opener = std::make_unique<DesktopDocumentOpener>();
     m_opener->setWorkingFolder(UserSettings::startFolder());
     m_help = std::make_unique<HelpCommands>(m_dialogs, *m_opener, QCoreApplication::applicationFilePath());
@@ -234,6 +243,7 @@ void MainWindow::createActions()
     menu_file_rcnt = menu_file->addMenu(tr("最近使ったファイル(&R)"));
     menu_file->addSeparator();
     menu_file_prnt = item(menu_file, QT_TR_NOOP("印刷(&P)"));
+    menu_file_cali = menu_file->addAction(tr("印刷の調整(&J)..."));
     menu_file->addSeparator();
     menu_file_exit = item(menu_file, QT_TR_NOOP("終了(&X)"));
 

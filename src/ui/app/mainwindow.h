@@ -26,6 +26,8 @@ class PageView;
 class PictureLoader;
 class WorkArea;
 class PrintCommand;
+class CalibrationCommand;
+class StatusNote;
 class HelpCommands;
 class IndexCommands;
 class DesktopDocumentOpener;
@@ -113,6 +115,7 @@ public:
     QAction *menu_file_layo_save = nullptr;
     QAction *menu_file_index = nullptr;
     QAction *menu_file_prnt = nullptr;
+    QAction *menu_file_cali = nullptr;
     QAction *menu_file_exit = nullptr;
     QAction *menu_edit_undo = nullptr;
     QAction *menu_edit_redo = nullptr;
@@ -192,6 +195,8 @@ private:
     bool m_scrolling = false;
     bool m_doubleBuffered = true;
     std::unique_ptr<PrintCommand> m_print;
+    CalibrationCommand *m_calibration = nullptr;
+    StatusNote *m_statusNote = nullptr;
     IndexCommands *m_index = nullptr;
     std::unique_ptr<DesktopDocumentOpener> m_opener;
     std::unique_ptr<HelpCommands> m_help;

@@ -1,5 +1,6 @@
 #include "app/widgetdialogs.h"
 
+#include "calibration/calibrationdialog.h"
 #include "comments/commentdialogstate.h"
 #include "comments/tform2.h"
 #include "geometry/pagefont.h"
@@ -244,6 +245,15 @@ bool WidgetDialogs::commentDialog(CommentDialogState &state)
         }
     }
     state.paperCentre = f.CheckBox1->isChecked();
+    return true;
+}
+
+bool WidgetDialogs::printCalibration(CalibrationDialogState &state)
+{
+    CalibrationDialog dialog(state, m_parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    state = dialog.state();
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include "index/indexsheets.h"
 #include "interaction/dialogs.h"
 #include "page/pagemodel.h"
+#include "print/printcommand.h"
+#include "print/printmapping.h"
 #include "program/product.h"
 #include "settings/usersettings.h"
 
@@ -13,6 +15,8 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProgressDialog>
+
+#include <cmath>
 
 namespace milfolio {
 
@@ -32,12 +36,13 @@ SheetStyle StyleOf(const PageModel &model)
 } // namespace
 
 IndexCommands::IndexCommands(const PageModel &model, Dialogs &dialogs, const PictureLoader &loader,
-                             UserSettings &settings, QObject *parent)
+                             UserSettings &settings, QObject *parent, PrinterIdentity identity)
     : QObject(parent)
     , m_model(model)
     , m_dialogs(dialogs)
     , m_loader(loader)
     , m_settings(settings)
+    , m_identity(std::move(identity))
 {
 }
 
@@ -113,6 +118,7 @@ bool IndexCommands::savePdf(const QString &path)
     if (!outcome.unreadable.isEmpty())
         m_dialogs.information(tr("次の画像ファイルは読み込めなかったため、索引シートに入れませんでした。\n\n")
                               + outcome.unreadable.join(QLatin1Char('\n')));
+    emit pdfWritten(path);
     return true;
 }
 
@@ -137,7 +143,27 @@ bool IndexCommands::print()
         first = printer.fromPage();
         last = printer.toPage() > 0 ? printer.toPage() : sheets;
     }
-    const PrinterMetrics metrics = MetricsFromPageLayout(printer.pageLayout(), printer.resolution());
+    PrinterMetrics metrics = PrintCommand::MetricsOf(printer, m_settings, m_identity);
+    const QList<int> cut = SheetsOutsidePrintable(plan, StyleOf(m_model), m_model.pixelsPerMm(), metrics,
+                                                  QDate::currentDate(), first, last);
+    if (!cut.isEmpty()) {
+        // As for the page: nothing is cut off unasked.
+        QStringList numbers;
+        for (int s : cut.mid(0, 10))
+            numbers << QString::number(s);
+        if (cut.size() > 10)
+            numbers << QStringLiteral("…");
+        const QString text =
+            tr("次の索引シートの一部が用紙の印刷できる範囲からはみ出しているため、印刷されません。") + QStringLiteral("\r\n\r\n")
+            + tr("シート: %1").arg(numbers.join(QStringLiteral(", "))) + QStringLiteral("\r\n\r\n")
+            + tr("「用紙に合わせて縮小」では、シート全体を %1 % に縮小して印刷できる範囲に収めます。")
+                  .arg(static_cast<int>(std::floor(FitScale(metrics) * 100)));
+        switch (m_dialogs.confirmChoice(text, tr("印刷する"), tr("用紙に合わせて縮小"))) {
+        case Dialogs::Choice::Yes: break;
+        case Dialogs::Choice::No: metrics = FittedToPrintableArea(metrics); break;
+        case Dialogs::Choice::Cancel: return false;
+        }
+    }
     QPainter painter;
     if (!painter.begin(&printer)) {
         m_dialogs.error(tr("印刷を開始できませんでした。\r\nプリンタまたは出力先を確かめてください。"));

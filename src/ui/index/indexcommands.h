@@ -1,6 +1,7 @@
 #pragma once
 
 #include "index/indexdialogstate.h"
+#include "print/printeridentity.h"
 
 #include <QObject>
 
@@ -23,8 +24,9 @@ class UserSettings;
 class IndexCommands : public QObject {
     Q_OBJECT
 public:
+    // `identity` names the printer whose measured correction printing uses.
     IndexCommands(const PageModel &model, Dialogs &dialogs, const PictureLoader &loader, UserSettings &settings,
-                  QObject *parent = nullptr);
+                  QObject *parent = nullptr, PrinterIdentity identity = SystemPrinterName);
 
     // Told before sheet `sheet` (from 1) of `sheets`; returns false to cancel. The default
     // shows a progress dialog with a cancel button.
@@ -36,6 +38,10 @@ public:
 
 public slots:
     void run();
+
+signals:
+    // The sheets are in the PDF file `path`, whole.
+    void pdfWritten(const QString &path);
 
 private:
     // Each returns whether the job ran to its end (false: cancelled, failed or not begun).
@@ -49,6 +55,7 @@ private:
     Dialogs &m_dialogs;
     const PictureLoader &m_loader;
     UserSettings &m_settings;
+    PrinterIdentity m_identity;
     IndexDialogState m_state;
     Progress m_progress;
     QProgressDialog *m_progressDialog = nullptr;

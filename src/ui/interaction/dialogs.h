@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calibration/calibrationdialogstate.h"
 #include "index/indexdialogstate.h"
 
 #include <QString>
@@ -61,6 +62,9 @@ public:
 
     // The print dialog on `printer`; true when the user chose to print.
     virtual bool print(QPrinter &printer) = 0;
+    // The print calibration dialog for state.printer, showing its correction so far; true for
+    // OK, with the values typed and what OK means read back into `state`.
+    virtual bool printCalibration(CalibrationDialogState &state) = 0;
     // The font dialog opened on `font`; true (with `font` changed) on OK.
     virtual bool chooseFont(PageFont &font) = 0;
     // The About box with its four texts; returns when the user closes it.

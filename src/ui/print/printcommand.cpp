@@ -6,6 +6,7 @@
 #include "print/printablearea.h"
 #include "print/sheetpainter.h"
 #include "program/product.h"
+#include "settings/usersettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,10 +21,13 @@
 
 namespace milfolio {
 
-PrintCommand::PrintCommand(const PageModel &model, Dialogs &dialogs, const PictureLoader &loader)
+PrintCommand::PrintCommand(const PageModel &model, Dialogs &dialogs, const PictureLoader &loader,
+                           const UserSettings &settings, PrinterIdentity identity)
     : m_model(model)
     , m_dialogs(dialogs)
     , m_loader(loader)
+    , m_settings(settings)
+    , m_identity(std::move(identity))
 {
 }
 
@@ -60,6 +64,16 @@ QString PrintCommand::CutMessage(const OutsidePrintable &outside, double fitScal
     return text;
 }
 
+PrinterMetrics PrintCommand::MetricsOf(const QPrinter &printer, const UserSettings &settings,
+                                       const PrinterIdentity &identity)
+{
+    PrinterMetrics metrics = MetricsFromPageLayout(printer.pageLayout(), printer.resolution());
+    const QString name = identity ? identity(printer) : QString();
+    if (!name.isEmpty())
+        metrics.correction = settings.printCorrection(name);
+    return metrics;
+}
+
 QString PrintCommand::ProposedPdf(const QString &layoutPath)
 {
     if (!layoutPath.isEmpty()) {
@@ -90,7 +104,7 @@ void PrintCommand::run(const QString &layoutPath)
 
     // The device values are read once, before the document starts, from the paper and
     // printer the dialog ended on.
-    PrinterMetrics metrics = MetricsFromPageLayout(printer.pageLayout(), printer.resolution());
+    PrinterMetrics metrics = MetricsOf(printer, m_settings, m_identity);
     const OutsidePrintable outside = ContentOutsidePrintable(m_model, metrics);
     if (!outside.empty()) {
         // Nothing is cut off unasked: the user prints as it is, shrinks the page, or stops.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "print/printeridentity.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -12,13 +14,17 @@ namespace milfolio {
 class Dialogs;
 class PageModel;
 class PictureLoader;
+class UserSettings;
 struct OutsidePrintable;
+struct PrinterMetrics;
 
-// The print command: the print dialog, then the page on one sheet at true millimetre size.
+// The print command: the print dialog, then the page on one sheet at true millimetre size,
+// with the correction measured for the printer chosen.
 class PrintCommand {
     Q_DECLARE_TR_FUNCTIONS(milfolio::PrintCommand)
 public:
-    PrintCommand(const PageModel &model, Dialogs &dialogs, const PictureLoader &loader);
+    PrintCommand(const PageModel &model, Dialogs &dialogs, const PictureLoader &loader, const UserSettings &settings,
+                 PrinterIdentity identity = SystemPrinterName);
     ~PrintCommand();
 
     // Asks for the printer and prints; a cancelled dialog changes nothing, a failing printer
@@ -38,10 +44,17 @@ public:
     // and comment number, and the whole page's scale (`fitScale`) when shrunk to fit.
     static QString CutMessage(const OutsidePrintable &outside, double fitScale);
 
+    // The device values of the printer the dialog ended on, with the correction measured for
+    // it (none for output to a file).
+    static PrinterMetrics MetricsOf(const QPrinter &printer, const UserSettings &settings,
+                                    const PrinterIdentity &identity);
+
 private:
     const PageModel &m_model;
     Dialogs &m_dialogs;
     const PictureLoader &m_loader;
+    const UserSettings &m_settings;
+    PrinterIdentity m_identity;
     std::unique_ptr<QPrinter> m_printer; // made on first use
     QString m_proposedPdf; // the output file last proposed, replaced while the user keeps it
 };

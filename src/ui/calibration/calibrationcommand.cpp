@@ -1,0 +1,98 @@
+#include "calibration/calibrationcommand.h"
+
+#include "calibration/calibrationdialog.h"
+#include "calibration/calibrationsheet.h"
+#include "interaction/dialogs.h"
+#include "interaction/screencursor.h"
+#include "settings/usersettings.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+namespace milfolio {
+
+CalibrationCommand::CalibrationCommand(QPrinter &printer, Dialogs &dialogs, UserSettings &settings,
+                                       PrinterIdentity identity, QObject *parent)
+    : QObject(parent)
+    , m_printer(printer)
+    , m_dialogs(dialogs)
+    , m_settings(settings)
+    , m_identity(std::move(identity))
+{
+}
+
+void CalibrationCommand::run()
+{
+    if (!m_dialogs.print(m_printer))
+        return;
+    const QString name = m_identity ? m_identity(m_printer) : QString();
+    if (name.isEmpty()) {
+        m_dialogs.error(tr("印刷の調整はプリンタごとに行います。プリンタを選んでください。\r\n"
+                           "ファイルへの出力（PDF）はいつも実寸で、調整はいりません。"));
+        return;
+    }
+    switch (m_dialogs.confirmChoice(tr("プリンタ「%1」でテスト用紙を印刷し、定規と正方形を測ります。\r\n"
+                                       "前に印刷したテスト用紙を使うときは「測った値を入力」を選んでください。")
+                                        .arg(name),
+                                    tr("テスト用紙を印刷"), tr("測った値を入力"))) {
+    case Dialogs::Choice::Yes:
+        if (!printTestSheet(name))
+            return;
+        break;
+    case Dialogs::Choice::No: break;
+    case Dialogs::Choice::Cancel: return;
+    }
+    askForMeasurements(name);
+}
+
+bool CalibrationCommand::printTestSheet(const QString &name)
+{
+    // The sheet shows the printer as it is: no correction, the page layout the dialog chose.
+    const PrinterMetrics metrics = MetricsFromPageLayout(m_printer.pageLayout(), m_printer.resolution());
+    ScreenCursor::set(Qt::WaitCursor);
+    QPainter painter;
+    if (!painter.begin(&m_printer)) {
+        ScreenCursor::clear();
+        m_dialogs.error(tr("印刷を開始できませんでした。\r\nプリンタまたは出力先を確かめてください。"));
+        return false;
+    }
+    CalibrationSheet::paint(painter, metrics, name, m_now());
+    const bool finished = painter.end();
+    ScreenCursor::clear();
+    if (!finished) {
+        m_printer.abort();
+        m_dialogs.error(tr("印刷を完了できませんでした。"));
+        return false;
+    }
+    return true;
+}
+
+void CalibrationCommand::askForMeasurements(const QString &name)
+{
+    CalibrationDialogState state;
+    state.printer = name;
+    state.current = m_settings.printCorrection(name);
+    // Until the values make sense or the user gives up: a misread ruler is asked again with
+    // what was typed still there.
+    for (;;) {
+        if (!m_dialogs.printCalibration(state))
+            return;
+        if (state.action == CalibrationDialogState::Reset) {
+            m_settings.setPrintCorrection(name, PrintCorrection());
+            m_dialogs.information(tr("プリンタ「%1」の補正を解除しました。").arg(name));
+            return;
+        }
+        const QString problem = MeasurementProblem(state.measured);
+        if (!problem.isEmpty()) {
+            m_dialogs.error(problem);
+            continue;
+        }
+        const PrintCorrection correction = CorrectionFromMeasurement(state.measured);
+        m_settings.setPrintCorrection(name, correction);
+        m_dialogs.information(tr("プリンタ「%1」の補正を保存しました。このプリンタへの印刷に使われます。\r\n%2")
+                                  .arg(name, CalibrationDialog::CorrectionText(correction)));
+        return;
+    }
+}
+
+} // namespace milfolio

@@ -1,0 +1,96 @@
+#include "calibration/calibrationdialog.h"
+
+#include "interaction/titlebarwidth.h"
+
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace milfolio {
+
+CalibrationDialog::CalibrationDialog(const CalibrationDialogState &state, QWidget *parent)
+    : QDialog(parent)
+    , m_state(state)
+{
+    setWindowTitle(tr("印刷の調整"));
+    auto *layout = new QVBoxLayout(this);
+    auto *printer = new QLabel(tr("プリンタ：%1").arg(state.printer), this);
+    printer->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(printer);
+    layout->addWidget(new QLabel(tr("現在の補正：%1").arg(CorrectionText(state.current)), this));
+    auto *hint = new QLabel(tr("テスト用紙で測った値を入力してください。"), this);
+    hint->setWordWrap(true);
+    layout->addWidget(hint);
+
+    auto *form = new QFormLayout;
+    m_across = lengthBox(state.measured.acrossMm);
+    m_down = lengthBox(state.measured.downMm);
+    m_left = positionBox(state.measured.squareLeftMm);
+    m_top = positionBox(state.measured.squareTopMm);
+    form->addRow(tr("横の定規の長さ(&A)："), m_across);
+    form->addRow(tr("縦の定規の長さ(&D)："), m_down);
+    form->addRow(tr("左端から正方形まで(&L)："), m_left);
+    form->addRow(tr("上端から正方形まで(&T)："), m_top);
+    layout->addLayout(form);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("保存"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("キャンセル"));
+    QPushButton *reset = buttons->addButton(tr("補正を解除(&R)"), QDialogButtonBox::ResetRole);
+    reset->setEnabled(!state.current.isIdentity());
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        m_state.action = CalibrationDialogState::Apply;
+        accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(reset, &QPushButton::clicked, this, [this] {
+        m_state.action = CalibrationDialogState::Reset;
+        accept();
+    });
+    layout->addWidget(buttons);
+    FitWidthToTitle(*this);
+}
+
+QDoubleSpinBox *CalibrationDialog::lengthBox(double value)
+{
+    auto *box = new QDoubleSpinBox(this);
+    box->setDecimals(1);
+    box->setSingleStep(0.1);
+    box->setRange(100, 200);
+    box->setSuffix(QStringLiteral(" mm"));
+    box->setValue(value);
+    return box;
+}
+
+QDoubleSpinBox *CalibrationDialog::positionBox(double value)
+{
+    auto *box = lengthBox(value);
+    box->setRange(0, 150);
+    box->setValue(value);
+    return box;
+}
+
+CalibrationDialogState CalibrationDialog::state() const
+{
+    CalibrationDialogState s = m_state;
+    s.measured.acrossMm = m_across->value();
+    s.measured.downMm = m_down->value();
+    s.measured.squareLeftMm = m_left->value();
+    s.measured.squareTopMm = m_top->value();
+    return s;
+}
+
+QString CalibrationDialog::CorrectionText(const PrintCorrection &c)
+{
+    if (c.isIdentity())
+        return tr("補正なし");
+    const auto percent = [](double s) { return QString::number(s * 100, 'f', 2); };
+    const auto mm = [](double o) { return (o >= 0 ? QStringLiteral("+") : QString()) + QString::number(o, 'f', 1); };
+    return tr("横 %1 %、縦 %2 %、位置 横 %3 mm、縦 %4 mm")
+        .arg(percent(c.scaleX), percent(c.scaleY), mm(c.offsetXMm), mm(c.offsetYMm));
+}
+
+} // namespace milfolio

@@ -1,0 +1,314 @@
+// Measuring a printer: the test sheet at true size, the measurements turned into a correction
+// kept per printer, later prints corrected on that printer only, misreadings and reset.
+#include "calibration/calibrationcommand.h"
+#include "calibration/calibrationdialog.h"
+#include "calibration/calibrationsheet.h"
+#include "pdfraster.h"
+#include "print/printcommand.h"
+#include "scripteddialogs.h"
+#include "settings/usersettings.h"
+#include "windowharness.h"
+
+#include <QDoubleSpinBox>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace milfolio;
+
+namespace {
+
+const QString kPrinter = QStringLiteral("Canon Laser 2F");
+
+// A stand-in for a system printer: prints into `pdf` on `paper` at `dpi`, and is named as
+// the real printer would be, so that its correction is looked up as on paper.
+std::function<bool(QPrinter &)> PrinterInto(const QString &pdf, QPageSize::PageSizeId paper, int dpi)
+{
+    return [=](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setResolution(dpi);
+        printer.setOutputFileName(pdf);
+        printer.setPageLayout(QPageLayout(QPageSize(paper), QPageLayout::Portrait, QMarginsF(4, 4, 4, 4),
+                                          QPageLayout::Millimeter));
+        return true;
+    };
+}
+
+QString NamedPrinter(const QPrinter &)
+{
+    return kPrinter;
+}
+
+// The dark runs of row `y` (or column, `down`) of `image`, as [first, last] pixel pairs.
+QList<QPair<int, int>> DarkRuns(const QImage &image, int at, bool down)
+{
+    QList<QPair<int, int>> runs;
+    const int n = down ? image.height() : image.width();
+    int start = -1;
+    for (int i = 0; i <= n; ++i) {
+        const bool dark = i < n && qGray(down ? image.pixel(at, i) : image.pixel(i, at)) < 128;
+        if (dark && start < 0)
+            start = i;
+        if (!dark && start >= 0) {
+            runs << qMakePair(start, i - 1);
+            start = -1;
+        }
+    }
+    return runs;
+}
+
+// A page with one solid red picture in frame 1 (18, 29 mm; 40 mm wide), titles off.
+QString RedPicture(const QTemporaryDir &dir)
+{
+    QImage image(600, 400, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString path = dir.filePath(QStringLiteral("red.bmp"));
+    return image.save(path, "BMP") ? path : QString();
+}
+
+// The red ink's extent across, mm from the paper's left edge, at `dpi`.
+QPair<double, double> RedAcrossMm(const QImage &sheet, int dpi)
+{
+    int left = sheet.width(), right = -1;
+    for (int y = 0; y < sheet.height(); y += 8)
+        for (int x = 0; x < sheet.width(); ++x) {
+            const QRgb c = sheet.pixel(x, y);
+            if (qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+        }
+    return {left * 25.4 / dpi, (right + 1) * 25.4 / dpi};
+}
+
+} // namespace
+
+class TestCalibration : public QObject {
+    Q_OBJECT
+private slots:
+    // The test sheet is printed as the printer is, whatever correction it has: its rulers are
+    // 150 mm and its square lies 50 and 60 mm from the paper's edges; the printer's name and
+    // the date are on it. What the user then types becomes the printer's correction.
+    void testSheetThenMeasurements_data()
+    {
+        QTest::addColumn<int>("paper");
+        QTest::newRow("A4") << int(QPageSize::A4);
+        QTest::newRow("Letter") << int(QPageSize::Letter);
+    }
+    void testSheetThenMeasurements()
+    {
+        QFETCH(int, paper);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("milfolio.conf"));
+        UserSettings settings(file);
+        settings.setPrintCorrection(kPrinter, PrintCorrection{0.95, 1.05, 3, -3}); // must not show on the sheet
+        ScriptedDialogs dialogs;
+        QPrinter printer(QPrinter::HighResolution);
+        const QString pdf = dir.filePath(QStringLiteral("test-sheet.pdf"));
+        const int dpi = 1200;
+        dialogs.onPrint = PrinterInto(pdf, static_cast<QPageSize::PageSizeId>(paper), dpi);
+        dialogs.choices << Dialogs::Choice::Yes;
+        dialogs.calibrationAnswers << [](CalibrationDialogState &s) {
+            s.measured = CalibrationMeasurement{151.5, 150.0, 50.5, 59.4};
+            s.action = CalibrationDialogState::Apply;
+            return true;
+        };
+        CalibrationCommand command(printer, dialogs, settings, NamedPrinter);
+        command.setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(9, 30)); });
+        command.run();
+
+        QCOMPARE(dialogs.log.size(), 4);
+        QCOMPARE(dialogs.log.at(0), QStringLiteral("print"));
+        QVERIFY(dialogs.log.at(1).startsWith(QStringLiteral("choice: ")));
+        QVERIFY(dialogs.log.at(1).contains(kPrinter));
+        QVERIFY(dialogs.log.at(1).endsWith(QStringLiteral(" / テスト用紙を印刷 / 測った値を入力")));
+        QCOMPARE(dialogs.log.at(2), QStringLiteral("calibration: ") + kPrinter);
+        QVERIFY(dialogs.log.at(3).startsWith(QStringLiteral("information: ")));
+        // The dialog showed the correction so far and started from the sheet's true values.
+        QCOMPARE(dialogs.calibrationShown.first().current, (PrintCorrection{0.95, 1.05, 3, -3}));
+        QCOMPARE(dialogs.calibrationShown.first().measured.acrossMm, 150.0);
+
+        const PrintCorrection kept = CorrectionFromMeasurement(CalibrationMeasurement{151.5, 150.0, 50.5, 59.4});
+        QCOMPARE(settings.printCorrection(kPrinter), kept);
+        QCOMPARE(UserSettings(file).printCorrection(kPrinter), kept); // kept across runs
+        QVERIFY(qAbs(kept.scaleX - 150 / 151.5) < 1e-12);
+
+        const QString text = PdfText(pdf);
+        if (text.isEmpty())
+            QSKIP("pdftotext is not installed");
+        QVERIFY2(text.contains(kPrinter), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("2026/12/15 09:30")));
+        QVERIFY(text.contains(QStringLiteral("100 × 100 mm")));
+
+        const QImage sheet = RasterisePdf(pdf, 600);
+        QVERIFY(!sheet.isNull());
+        const auto px = [](double mm) { return qRound(mm * 600 / 25.4); };
+        const auto mm = [](double p) { return p * 25.4 / 600; };
+        // The across ruler: 1 mm under its line only its ticks are crossed, the first at the
+        // ruler's zero and the last 150 mm further, centre to centre, as the user measures.
+        const auto centre = [&](const QPair<int, int> &run) { return mm((run.first + run.second + 1) / 2.0); };
+        const QList<QPair<int, int>> across = DarkRuns(sheet, px(CalibrationSheet::kAcrossRulerTopMm + 1), false);
+        QCOMPARE(across.size(), 151);
+        QVERIFY2(qAbs(centre(across.last()) - centre(across.first()) - 150) <= 0.1,
+                 qPrintable(QString::number(centre(across.last()) - centre(across.first()))));
+        QVERIFY2(qAbs(centre(across.first()) - CalibrationSheet::kLeftMm) <= 0.1, qPrintable(QString::number(centre(across.first()))));
+        // The down ruler, likewise, 1 mm right of its line.
+        const QList<QPair<int, int>> down = DarkRuns(sheet, px(CalibrationSheet::kLeftMm + 1), true);
+        QList<QPair<int, int>> ticks;
+        for (const auto &r : down)
+            if (mm(r.first) > CalibrationSheet::kDownRulerTopMm - 1 && mm(r.second) < CalibrationSheet::kDownRulerTopMm + 151)
+                ticks << r; // not the steps printed below
+        QCOMPARE(ticks.size(), 151);
+        QVERIFY2(qAbs(centre(ticks.last()) - centre(ticks.first()) - 150) <= 0.1,
+                 qPrintable(QString::number(centre(ticks.last()) - centre(ticks.first()))));
+        QVERIFY(qAbs(centre(ticks.first()) - CalibrationSheet::kDownRulerTopMm) <= 0.1);
+        // The square's left and right edges through its middle: 50 and 150 mm from the edge.
+        const QList<QPair<int, int>> middle = DarkRuns(sheet, px(CalibrationTarget::kSquareTopMm + 30), false);
+        QList<double> edges;
+        for (const auto &r : middle)
+            if (mm(r.first) > 40)
+                edges << centre(r);
+        QVERIFY(edges.size() >= 2);
+        QVERIFY2(qAbs(edges.first() - 50) <= 0.1, qPrintable(QString::number(edges.first())));
+        QVERIFY2(qAbs(edges.last() - 150) <= 0.1, qPrintable(QString::number(edges.last())));
+        // Its top edge, 60 mm from the paper's top (below the across ruler and its numbers).
+        QList<double> rows;
+        for (const auto &r : DarkRuns(sheet, px(100), true))
+            if (centre(r) > 50)
+                rows << centre(r);
+        QVERIFY(!rows.isEmpty());
+        QVERIFY2(qAbs(rows.first() - 60) <= 0.1, qPrintable(QString::number(rows.first())));
+    }
+
+    // Once measured, every print on that printer is corrected: a printer whose rulers came
+    // out 151.5 mm gets a 40 mm frame sent 40 / 1.01 mm wide, which it prints 40.0 mm. Print
+    // to file is never corrected.
+    void laterPrintsOnThatPrinterAreCorrected_data()
+    {
+        QTest::addColumn<bool>("toThePrinter");
+        QTest::newRow("on the measured printer") << true;
+        QTest::newRow("print to file") << false;
+    }
+    void laterPrintsOnThatPrinterAreCorrected()
+    {
+        QFETCH(bool, toThePrinter);
+        QTemporaryDir dir;
+        const QString picture = RedPicture(dir);
+        WindowHarness h;
+        QCOMPARE(h.model().LoadPictureIntoSlot(picture, 0).status, LoadOutcome::Loaded);
+        h.window->menu_view_titl->trigger(); // titles off
+        UserSettings settings(dir.filePath(QStringLiteral("milfolio.conf")));
+        const CalibrationMeasurement measured{151.5, 150, 50.5, 60};
+        settings.setPrintCorrection(kPrinter, CorrectionFromMeasurement(measured));
+        ScriptedDialogs dialogs;
+        const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+        const int dpi = 1200;
+        dialogs.onPrint = PrinterInto(pdf, QPageSize::A4, dpi);
+        PrintCommand print(h.model(), dialogs, h.loader, settings,
+                           toThePrinter ? PrinterIdentity(NamedPrinter) : PrinterIdentity(SystemPrinterName));
+        print.run();
+        const QImage sheet = RasterisePdf(pdf, 600);
+        if (sheet.isNull())
+            QSKIP("pdftoppm is not installed");
+        const QPair<double, double> red = RedAcrossMm(sheet, 600);
+        // Where this printer puts what it is sent: 1.01 times as far, 0.5 mm further right.
+        const auto lands = [](double sentMm) { return 1.01 * sentMm + (50.5 - 1.01 * 50); };
+        if (toThePrinter) {
+            QVERIFY2(qAbs(lands(red.first) - 18) <= 0.1, qPrintable(QString::number(lands(red.first))));
+            QVERIFY2(qAbs(lands(red.second) - lands(red.first) - 40) <= 0.1,
+                     qPrintable(QString::number(lands(red.second) - lands(red.first))));
+        } else {
+            QVERIFY2(qAbs(red.first - 18) <= 0.1, qPrintable(QString::number(red.first)));
+            QVERIFY2(qAbs(red.second - red.first - 40) <= 0.1, qPrintable(QString::number(red.second - red.first)));
+        }
+    }
+
+    // A misread ruler is asked again with what was typed; reset forgets the printer; output to
+    // a file cannot be measured; cancelling changes nothing.
+    void misreadingsResetAndCancel()
+    {
+        QTemporaryDir dir;
+        UserSettings settings(dir.filePath(QStringLiteral("milfolio.conf")));
+        const PrintCorrection before{0.99, 1.0, 0.5, 0};
+        settings.setPrintCorrection(kPrinter, before);
+        QPrinter printer(QPrinter::HighResolution);
+        const QString pdf = dir.filePath(QStringLiteral("never.pdf"));
+
+        {   // Measurements typed straight away: a ruler read in centimetres, then reset.
+            ScriptedDialogs dialogs;
+            dialogs.onPrint = PrinterInto(pdf, QPageSize::A4, 300);
+            dialogs.choices << Dialogs::Choice::No;
+            dialogs.calibrationAnswers << [](CalibrationDialogState &s) {
+                s.measured.acrossMm = 15.1;
+                return true;
+            } << [](CalibrationDialogState &s) {
+                s.action = CalibrationDialogState::Reset;
+                return true;
+            };
+            CalibrationCommand(printer, dialogs, settings, NamedPrinter).run();
+            QVERIFY(!QFile::exists(pdf)); // no test sheet
+            QCOMPARE(dialogs.log.filter(QStringLiteral("calibration: ")).size(), 2);
+            QVERIFY(dialogs.log.at(3).startsWith(QStringLiteral("error: 定規の長さは")));
+            QCOMPARE(dialogs.calibrationShown.at(1).measured.acrossMm, 15.1); // kept to correct
+            QVERIFY(settings.printCorrection(kPrinter).isIdentity());
+        }
+        settings.setPrintCorrection(kPrinter, before);
+        {   // Print to file: nothing to measure.
+            ScriptedDialogs dialogs;
+            dialogs.onPrint = PrinterInto(pdf, QPageSize::A4, 300);
+            CalibrationCommand(printer, dialogs, settings, SystemPrinterName).run();
+            QCOMPARE(dialogs.log.size(), 2);
+            QVERIFY(dialogs.log.at(1).startsWith(QStringLiteral("error: ")));
+            QVERIFY(!QFile::exists(pdf));
+        }
+        {   // Cancelled at the question, and in the dialog.
+            ScriptedDialogs dialogs;
+            dialogs.onPrint = PrinterInto(pdf, QPageSize::A4, 300);
+            CalibrationCommand(printer, dialogs, settings, NamedPrinter).run(); // choices empty: cancel
+            dialogs.choices << Dialogs::Choice::No;
+            CalibrationCommand(printer, dialogs, settings, NamedPrinter).run(); // dialog cancelled
+            QCOMPARE(dialogs.log.filter(QStringLiteral("calibration: ")).size(), 1);
+            QVERIFY(!QFile::exists(pdf));
+        }
+        QCOMPARE(settings.printCorrection(kPrinter), before);
+    }
+
+    // The real dialog: the values come back as typed, reset only where there is something to
+    // reset, and the current correction in words.
+    void dialogReadsBackWhatWasTyped()
+    {
+        CalibrationDialogState state;
+        state.printer = kPrinter;
+        CalibrationDialog fresh(state);
+        const QList<QPushButton *> buttons = fresh.findChildren<QPushButton *>();
+        QPushButton *reset = nullptr;
+        for (QPushButton *b : buttons)
+            if (b->text() == QStringLiteral("補正を解除(&R)"))
+                reset = b;
+        QVERIFY(reset);
+        QVERIFY(!reset->isEnabled());
+        const QList<QDoubleSpinBox *> boxes = fresh.findChildren<QDoubleSpinBox *>();
+        QCOMPARE(boxes.size(), 4);
+        boxes.at(0)->setValue(151.54); // kept to 0.1 mm
+        boxes.at(3)->setValue(61.2);
+        const CalibrationDialogState back = fresh.state();
+        QCOMPARE(back.measured.acrossMm, 151.5);
+        QCOMPARE(back.measured.squareTopMm, 61.2);
+        QCOMPARE(back.printer, kPrinter);
+
+        state.current = PrintCorrection{150 / 151.5, 1, -0.5, 0.26};
+        CalibrationDialog measured(state);
+        for (QPushButton *b : measured.findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("補正を解除(&R)"))
+                QVERIFY(b->isEnabled());
+        QCOMPARE(CalibrationDialog::CorrectionText(state.current),
+                 QStringLiteral("横 99.01 %、縦 100.00 %、位置 横 -0.5 mm、縦 +0.3 mm"));
+        QCOMPARE(CalibrationDialog::CorrectionText(PrintCorrection()), QStringLiteral("補正なし"));
+    }
+};
+
+QTEST_MAIN(TestCalibration)
+#include "tst_calibration.moc"
