@@ -456,7 +456,8 @@ PictureMetadata ReadPictureMetadata(const QString &path)
         // Most camera raw files are TIFF files; what libexif finds there is taken, and LibRaw
         // asked for the rest (it knows where each maker hides the date and lens).
         PictureMetadata m = FromTiff(file);
-        if (m.taken.isValid() && !m.camera.isEmpty())
+        if (m.taken.isValid() && !m.camera.isEmpty() && !m.lens.isEmpty() && m.exposureSeconds > 0 && m.fNumber > 0
+            && m.iso > 0 && m.focalMm > 0)
             return m;
         file.close();
         const PictureMetadata raw = FromRaw(path);
