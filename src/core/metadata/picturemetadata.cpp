@@ -446,9 +446,14 @@ PictureMetadata ReadPictureMetadata(const QString &path)
         return FromPng(file);
     if (head.startsWith("RIFF") && head.mid(8, 4) == "WEBP")
         return FromWebp(file);
-    if (heif_check_filetype(bytes, static_cast<int>(head.size())) == heif_filetype_yes_supported) {
+    if (heif_check_filetype(bytes, static_cast<int>(head.size())) != heif_filetype_no) {
+        // An ISO media file: HEIF or AVIF, or a camera's raw file in the same boxes (CR3),
+        // which LibRaw reads below when libheif finds nothing.
         file.close();
-        return FromHeifFile(path);
+        const PictureMetadata m = FromHeifFile(path);
+        if (!m.empty())
+            return m;
+        return FromRaw(path);
     }
     if (head.startsWith("BM") || head.startsWith("GIF8"))
         return {};
