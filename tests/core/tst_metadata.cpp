@@ -502,6 +502,20 @@ void TestMetadata::damagedMetadata_data()
                                            << heiffixture::EncodeHeif(Blue(), heif_compression_HEVC, 8,
                                                                       heif_orientation_normal, {}, 0, -1, true,
                                                                       nullptr, {}, 0, QByteArray(300, '\xff'));
+    QByteArray webp = metadatafixture::Webp(Blue(), good.mid(6));
+    if (!webp.isEmpty()) {
+        // The EXIF chunk says it runs far past the end of the file.
+        const qsizetype at = webp.indexOf("EXIF");
+        qToLittleEndian<quint32>(0x7ffffff0u, webp.data() + at + 4);
+        QTest::newRow("webp: EXIF chunk longer than the file") << "webp" << webp;
+    }
+    QByteArray tiff = PictureFile(QStringLiteral("tiff"), Shot("2001:01:01 00:00:00"));
+    // The EXIF IFD pointer of IFD 0 (tag 0x8769, LONG) sent past the end of the file.
+    const qsizetype pointer = tiff.indexOf(QByteArray("\x69\x87\x04\x00\x01\x00\x00\x00", 8));
+    if (pointer >= 0)
+        qToLittleEndian<quint32>(0x7ffffff0u, tiff.data() + pointer + 8);
+    // (Were the pointer not found, the file would keep its date and the row fail.)
+    QTest::newRow("tiff: EXIF IFD past the end") << "tif" << tiff;
     QByteArray dng = PictureFile(QStringLiteral("dng"), Shot("2001:01:01 00:00:00"));
     dng.replace("2001:01:01 00:00:00", "9999:99:99 99:99:99");
     QTest::newRow("dng: impossible date") << "dng" << dng;
