@@ -483,7 +483,7 @@ Check the printer or the output file.</translation>
     </message>
     <message>
         <source>{folder} フォルダ名、{page} ページ番号、{pages} ページ数、{date} 今日の日付、{dates} そのページの写真の撮影日の範囲</source>
-        <translation>{folder} folder name, {page} page number, {pages} number of pages, {date} today's date, {dates} the days the sheet's photos were taken</translation>
+        <translation>{folder} folder name, {page} page number, {pages} number of pages, {date} today&apos;s date, {dates} the days the sheet&apos;s photos were taken</translation>
     </message>
 </context>
 <context>
