@@ -92,6 +92,16 @@ for round in $(seq 1 "$rounds"); do
     "$(value pdf_time <"$work/round$round.txt")"
 done
 
+# The same benchmark on a screen at 200 %: a device pixel ratio of 2 paints the page and every
+# frame for four times the pixels and decodes the pictures for them.
+: >"$work/ratio2.txt"
+for round in $(seq 1 "$rounds"); do
+  QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 "$build/bench/milfolio_bench" "${files[@]}" \
+    2>/dev/null >>"$work/ratio2.txt"
+  printf 'round %d at ratio 2: load_and_show %s ms, redraw %s ms\n' "$round" \
+    "$(value load_and_show <"$work/ratio2.txt" | tail -1)" "$(value redraw_median <"$work/ratio2.txt" | tail -1)"
+done
+
 # The page exported from the command line, as a user runs `milfolio --export`.
 program="$build/src/ui/milfolio"
 cmake --build "$build" --target milfolio | grep -E "error|FAILED" && exit 1 || true
@@ -150,6 +160,10 @@ for kind in pdf png; do
     "$kind" "$wall" "$(echo "$wall / $montage_ms" | bc -l)" "$cpu" \
     "$(echo "$cpu / $(median <"$work/montage_cpu.txt")" | bc -l)" "$([ $kind = pdf ] && echo ' (target <= 0.5)')"
 done
+printf '8. at ratio 2: redraw median = %s ms (%s ms painted; target < 16); during the drag: %s frame renders, %s page redraws (target 0, 0); peak RSS = %.1f MB (target <= 200); load_and_show %s ms\n' \
+  "$(value redraw_median <"$work/ratio2.txt" | median)" "$(value redraw_and_paint_median <"$work/ratio2.txt" | median)" \
+  "$(value drag_frame_renders <"$work/ratio2.txt" | sort -n | tail -1)" "$(value drag_page_redraws <"$work/ratio2.txt" | sort -n | tail -1)" \
+  "$(echo "$(value peak_rss <"$work/ratio2.txt" | median) / 1024" | bc -l)" "$(value load_and_show <"$work/ratio2.txt" | median)"
 if [ "$set" = adobe ]; then
   plain=$(value load_and_show <"$work/untagged.txt" | median)
   plainrss=$(value peak_rss <"$work/untagged.txt" | median)

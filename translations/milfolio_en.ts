@@ -444,6 +444,62 @@ Check the printer or the output file.</translation>
         <source>画像ファイル</source>
         <translation>Picture files</translation>
     </message>
+    <message>
+        <source>拡張子なしのファイル名</source>
+        <translation>File name without extension</translation>
+    </message>
+    <message>
+        <source>撮影日 (2026/12/01)</source>
+        <translation>Date taken (2026/12/01)</translation>
+    </message>
+    <message>
+        <source>撮影時刻 (09:05)</source>
+        <translation>Time taken (09:05)</translation>
+    </message>
+    <message>
+        <source>カメラ</source>
+        <translation>Camera</translation>
+    </message>
+    <message>
+        <source>レンズ</source>
+        <translation>Lens</translation>
+    </message>
+    <message>
+        <source>シャッター速度 (1/250 s)</source>
+        <translation>Exposure time (1/250 s)</translation>
+    </message>
+    <message>
+        <source>絞り値 (f/2.8)</source>
+        <translation>Aperture (f/2.8)</translation>
+    </message>
+    <message>
+        <source>ISO 感度 (ISO 400)</source>
+        <translation>Sensitivity (ISO 400)</translation>
+    </message>
+    <message>
+        <source>焦点距離 (50 mm)</source>
+        <translation>Focal length (50 mm)</translation>
+    </message>
+    <message>
+        <source>画素数 (6000×4000)</source>
+        <translation>Pixels (6000×4000)</translation>
+    </message>
+    <message>
+        <source>書式(&amp;T):</source>
+        <translation>&amp;Template:</translation>
+    </message>
+    <message>
+        <source>値のない項目は前後の空白ごと省かれます</source>
+        <translation>A value the picture does not have is left out together with the spaces around it</translation>
+    </message>
+    <message>
+        <source>ダブルクリックで書式に挿入</source>
+        <translation>Double-click to insert into the template</translation>
+    </message>
+    <message>
+        <source>{folder} フォルダ名、{page} ページ番号、{pages} ページ数、{date} 今日の日付、{dates} そのページの写真の撮影日の範囲</source>
+        <translation>{folder} folder name, {page} page number, {pages} number of pages, {date} today&apos;s date, {dates} the days the sheet&apos;s photos were taken</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::IndexOptions</name>
@@ -1285,6 +1341,22 @@ If you choose No, the restored changes will be discarded.</translation>
     <message>
         <source>色空間:</source>
         <translation>Color space:</translation>
+    </message>
+    <message>
+        <source>撮影日時:</source>
+        <translation>Date taken:</translation>
+    </message>
+    <message>
+        <source>カメラ:</source>
+        <translation>Camera:</translation>
+    </message>
+    <message>
+        <source>レンズ:</source>
+        <translation>Lens:</translation>
+    </message>
+    <message>
+        <source>露出:</source>
+        <translation>Exposure:</translation>
     </message>
 </context>
 </TS>

@@ -220,8 +220,8 @@ void TestIndex::orderByNameAndDate()
         QVERIFY(f.open(QIODevice::ReadWrite));
         QVERIFY(f.setFileTime(QDateTime(QDate(2030, 1, 1), QTime(0, 0)), QFileDevice::FileModificationTime));
     }
-    QCOMPARE(ExifTakenTime(a), QDateTime(QDate(2021, 5, 6), QTime(10, 0)));
-    QVERIFY(!ExifTakenTime(c).isValid());
+    QCOMPARE(ReadPictureMetadata(a).taken, QDateTime(QDate(2021, 5, 6), QTime(10, 0)));
+    QVERIFY(!ReadPictureMetadata(c).taken.isValid());
 
     QStringList byName{d, c, b, a};
     SortPictures(byName, IndexOrder::Name);

@@ -104,6 +104,14 @@ void TestIndexCommandLine::parse_data()
                                  << false << dflt << false << false << 3 << a;
     QTest::newRow("titles none") << QStringList{"--index", "x.pdf", "--titles=none", "a.jpg"} << 24 << name << none
                                  << false << dflt << false << false << 3 << a;
+    const int tmpl = int(IndexTitles::Template);
+    QTest::newRow("titles template") << QStringList{"--index", "x.pdf", "--titles", "{date} {time}  {exposure}", "a.jpg"}
+                                     << 24 << name << tmpl << false << dflt << false << false << 3 << a;
+    QTest::newRow("titles=template") << QStringList{"--index", "x.pdf", "--titles={stem} ISO", "a.jpg"} << 24 << name
+                                     << tmpl << false << dflt << false << false << 3 << a;
+    QTest::newRow("titles: unknown placeholder is a template") << QStringList{"--index", "x.pdf", "--titles", "{x}", "a.jpg"}
+                                                               << 24 << name << tmpl << false << dflt << false << false
+                                                               << 3 << a;
     QTest::newRow("border") << QStringList{"--index", "x.pdf", "--border", "a.jpg"} << 24 << name << full << true << dflt
                             << false << false << 3 << a;
     QTest::newRow("header") << QStringList{"--index", "x.pdf", "--header", "{date} {page}", "a.jpg"} << 24 << name << full
@@ -140,6 +148,12 @@ void TestIndexCommandLine::parse()
     QCOMPARE(c.options.perSheet, perSheet);
     QCOMPARE(int(c.options.order), order);
     QCOMPARE(int(c.options.titles), titles);
+    // The template is kept exactly as given.
+    if (c.options.titles == IndexTitles::Template)
+        QVERIFY(arguments.contains(c.options.titleTemplate)
+                || arguments.contains(QStringLiteral("--titles=") + c.options.titleTemplate));
+    else
+        QCOMPARE(c.options.titleTemplate, QString());
     QCOMPARE(c.options.border, border);
     QCOMPARE(c.headerGiven, header != QLatin1String("<default>"));
     if (c.headerGiven)
@@ -159,6 +173,7 @@ void TestIndexCommandLine::usageErrors_data()
     QTest::newRow("per page") << QStringList{"--index", "x.pdf", "--per-page", "12", "a.jpg"};
     QTest::newRow("sort") << QStringList{"--index", "x.pdf", "--sort=size", "a.jpg"};
     QTest::newRow("titles") << QStringList{"--index", "x.pdf", "--titles", "all", "a.jpg"};
+    QTest::newRow("titles empty") << QStringList{"--index", "x.pdf", "--titles=", "a.jpg"};
     QTest::newRow("scale") << QStringList{"--index", "x.png", "--scale", "1", "a.jpg"};
     QTest::newRow("unknown option") << QStringList{"--index", "x.pdf", "--bogus", "a.jpg"};
     QTest::newRow("twice") << QStringList{"--index", "x.pdf", "--index=y.pdf", "a.jpg"};

@@ -246,4 +246,105 @@ inline QByteArray CameraDng(int width, int height, QColor rawColour, QSize previ
     return CameraDng(width, height, BayerData(width, height, rawColour), previewSize, jpeg);
 }
 
+// What a camera records about a shot, written into the EXIF IFD of DatedDng.
+struct Shot {
+    QByteArray taken;        // "YYYY:MM:DD HH:MM:SS" (DateTimeOriginal)
+    double exposure = 0;     // seconds (ExposureTime)
+    double fNumber = 0;      // (FNumber)
+    int iso = 0;             // (ISOSpeedRatings)
+    double focalMm = 0;      // (FocalLength)
+};
+
+// A DNG with only the raw image in IFD0 and an EXIF IFD that holds `shot`.
+inline QByteArray DatedDng(int width, int height, QColor colour, const Shot &shot)
+{
+    QByteArray file("II*\0\0\0\0\0", 8);
+    Ifd ifd;
+    FileTags(ifd, 1);
+    RawTags(ifd, width, height);
+    ifd.longs(34665, {0}); // ExifIFD, patched
+    std::map<quint16, quint32> patch;
+    SetLong(file, 4, ifd.write(file, &patch));
+    Ifd exif;
+    if (!shot.taken.isEmpty())
+        exif.ascii(36867, shot.taken);
+    if (shot.exposure > 0)
+        exif.rationals(33434, 5, {shot.exposure});
+    if (shot.fNumber > 0)
+        exif.rationals(33437, 5, {shot.fNumber});
+    if (shot.iso > 0)
+        exif.shorts(34855, {quint16(shot.iso)});
+    if (shot.focalMm > 0)
+        exif.rationals(37386, 5, {shot.focalMm});
+    SetLong(file, patch[34665], exif.write(file));
+    if (file.size() % 2)
+        file += '\0';
+    SetLong(file, patch[273], static_cast<quint32>(file.size()));
+    file += BayerData(width, height, colour);
+    return file;
+}
+
+// A DNG as cameras write it (a reduced IFD0, the raw image in a SubIFD) whose SubIFD holds
+// the shot as TIFF tags, its time as DateTime: tags only a raw reader finds, since EXIF
+// readers follow no SubIFDs. `shot.iso` is not written.
+inline QByteArray SubIfdDng(int width, int height, QColor colour, const Shot &shot)
+{
+    QByteArray file("II*\0\0\0\0\0", 8);
+    Ifd ifd0;
+    FileTags(ifd0, 1);
+    ifd0.longs(254, {1});
+    ifd0.longs(330, {0}); // SubIFDs, patched
+    std::map<quint16, quint32> patch0;
+    SetLong(file, 4, ifd0.write(file, &patch0));
+    Ifd sub;
+    RawTags(sub, width, height);
+    sub.ascii(306, shot.taken);
+    sub.rationals(33434, 5, {shot.exposure});
+    sub.rationals(33437, 5, {shot.fNumber});
+    sub.rationals(37386, 5, {shot.focalMm});
+    std::map<quint16, quint32> patchSub;
+    SetLong(file, patch0[330], sub.write(file, &patchSub));
+    if (file.size() % 2)
+        file += '\0';
+    SetLong(file, patchSub[273], static_cast<quint32>(file.size()));
+    file += BayerData(width, height, colour);
+    return file;
+}
+
+// An uncompressed 8-bit RGB TIFF of `width` x `height` in `colour` whose EXIF IFD holds
+// `shot` and the lens `lens`, IFD 0 the camera's make and model.
+inline QByteArray ShotTiff(int width, int height, QColor colour, const Shot &shot, const QByteArray &make,
+                           const QByteArray &model, const QByteArray &lens)
+{
+    QByteArray file("II*\0\0\0\0\0", 8);
+    Ifd ifd;
+    ifd.longs(256, {quint32(width)});
+    ifd.longs(257, {quint32(height)});
+    ifd.shorts(258, {8, 8, 8});
+    ifd.shorts(259, {1});
+    ifd.shorts(262, {2}); // RGB
+    ifd.longs(273, {0});  // patched
+    ifd.shorts(277, {3});
+    ifd.longs(278, {quint32(height)});
+    ifd.longs(279, {quint32(width * height * 3)});
+    ifd.ascii(271, make);
+    ifd.ascii(272, model);
+    ifd.longs(34665, {0}); // patched
+    std::map<quint16, quint32> patch;
+    SetLong(file, 4, ifd.write(file, &patch));
+    Ifd exif;
+    exif.ascii(36867, shot.taken);
+    exif.rationals(33434, 5, {shot.exposure});
+    exif.rationals(33437, 5, {shot.fNumber});
+    exif.shorts(34855, {quint16(shot.iso)});
+    exif.rationals(37386, 5, {shot.focalMm});
+    exif.ascii(0xa434, lens);
+    SetLong(file, patch[34665], exif.write(file));
+    SetLong(file, patch[273], static_cast<quint32>(file.size()));
+    const char rgb[3] = {char(colour.red()), char(colour.green()), char(colour.blue())};
+    for (int i = 0; i < width * height; ++i)
+        file.append(rgb, 3);
+    return file;
+}
+
 } // namespace dngfixture

@@ -58,10 +58,11 @@ inline heif_error AppendTo(heif_context *, const void *data, size_t size, void *
 // second thumbnail `secondSide` pixels long.
 // `matrix` (H.273 matrix coefficients, with `fullRange`) is the colour matrix written into
 // the file, -1 for libheif's default; `chroma` an x265 chroma format ("444"), or null.
+// `exif` (if not empty) is the picture's Exif metadata block.
 inline QByteArray EncodeHeif(const QImage &image, heif_compression_format format, int bitDepth = 8,
                       heif_orientation orientation = heif_orientation_normal, const QImage &thumbnail = {},
                       int thumbnailSide = 0, int matrix = -1, bool fullRange = true, const char *chroma = nullptr,
-                      const QImage &second = {}, int secondSide = 0)
+                      const QImage &second = {}, int secondSide = 0, const QByteArray &exif = {})
 {
     heif_context *ctx = heif_context_alloc();
     heif_encoder *encoder = nullptr;
@@ -86,6 +87,9 @@ inline QByteArray EncodeHeif(const QImage &image, heif_compression_format format
     heif_image_handle *primary = nullptr;
     heif_context_encode_image(ctx, picture, encoder, options, &primary);
     heif_context_set_primary_image(ctx, primary);
+    // libheif writes the block behind the 4-byte offset of its TIFF header, as phones do.
+    if (!exif.isEmpty())
+        heif_context_add_exif_metadata(ctx, primary, exif.constData(), static_cast<int>(exif.size()));
     for (const auto &[small, side] : {std::pair{thumbnail, thumbnailSide}, std::pair{second, secondSide}}) {
         if (small.isNull())
             continue;

@@ -1,6 +1,7 @@
 // Scaled screens (device pixel ratios of 1.25, 1.5, 2): the page, its text and the pictures are
 // painted for the screen's own pixels, not page pixels blown up, while every position stays in
-// page pixels and so in millimetres. Run once per ratio with QT_SCALE_FACTOR set.
+// page pixels and so in millimetres. Run once per ratio with QT_SCALE_FACTOR set, and once on
+// two offscreen screens of different ratios.
 #include "page/pagemodel.h"
 #include "page/pagerenderer.h"
 #include "page/pageview.h"
@@ -9,6 +10,8 @@
 #include "windowharness.h"
 
 #include <QPainter>
+#include <QScreen>
+#include <QWindow>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,12 +69,12 @@ private slots:
     // decoded for that many pixels.
     void photosAreSharp()
     {
-        const qreal ratio = qApp->devicePixelRatio();
-        if (ratio <= 1)
-            QSKIP("runs on a scaled screen only (QT_SCALE_FACTOR)");
         QTemporaryDir dir;
         const QString photo = DetailedPhoto(dir);
         WindowHarness h;
+        const qreal ratio = h.window->devicePixelRatioF();
+        if (ratio <= 1)
+            QSKIP("runs on a scaled screen only (QT_SCALE_FACTOR)");
         QCOMPARE(h.model().deviceRatio(), ratio);
         QCOMPARE(h.model().LoadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
         h.window->RedrawPage();
@@ -92,10 +95,10 @@ private slots:
     // ratio 1 puts them.
     void pageTextAtTheSamePlaces()
     {
-        const qreal ratio = qApp->devicePixelRatio();
         QTemporaryDir dir;
         const QString photo = DetailedPhoto(dir);
         WindowHarness h;
+        const qreal ratio = h.window->devicePixelRatioF();
         PageModel &m = h.model();
         QCOMPARE(m.LoadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
         m.Slots[0].Title = QStringLiteral("タイトル Title 2026");
@@ -141,11 +144,43 @@ private slots:
         QCOMPARE(page.pixel(int(9 * ratio), int(12 * ratio)), qRgb(192, 192, 192));
     }
 
+    // A window moved to a screen of another ratio paints its page and frames anew for that
+    // screen's pixels and decodes its pictures for them; back again, it follows again.
+    void movedToAnotherScreen()
+    {
+        const QList<QScreen *> screens = QGuiApplication::screens();
+        if (screens.size() < 2 || screens.at(0)->devicePixelRatio() == screens.at(1)->devicePixelRatio())
+            QSKIP("needs two screens of different ratios (the two-screen configuration)");
+        QTemporaryDir dir;
+        const QString photo = DetailedPhoto(dir);
+        WindowHarness h;
+        h.window->winId(); // the native window, whose screen can be chosen before it shows
+        h.window->windowHandle()->setScreen(screens.at(0));
+        h.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+        QCOMPARE(h.model().LoadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
+        h.window->RedrawPage();
+        const qreal first = screens.at(0)->devicePixelRatio();
+        QCOMPARE(h.model().deviceRatio(), first);
+        FrameWidget *frame = h.window->pageView()->frame(0);
+        for (QScreen *screen : {screens.at(1), screens.at(0)}) {
+            const qreal ratio = screen->devicePixelRatio();
+            h.window->windowHandle()->setScreen(screen);
+            QTRY_COMPARE(h.model().deviceRatio(), ratio);
+            QCOMPARE(h.model().pageImage().devicePixelRatio(), ratio);
+            QVERIFY(h.model().Pictures[0].image.width() >= std::ceil(120 * ratio - 1e-9));
+            const QImage shown = frame->grab().toImage();
+            QCOMPARE(shown.size(), QSize(int(std::ceil(120 * ratio - 1e-9)), int(std::ceil(80 * ratio - 1e-9))));
+            if (ratio > 1)
+                QVERIFY(DifferingPairs(shown, shown.rect().adjusted(2, 2, -2, -2)) > 0.5);
+        }
+    }
+
     // The page view shows the page image pixel for pixel.
     void viewShowsThePageAtItsResolution()
     {
-        const qreal ratio = qApp->devicePixelRatio();
         WindowHarness h;
+        const qreal ratio = h.window->devicePixelRatioF();
         h.window->RedrawPage();
         PageView *view = h.window->pageView();
         QCOMPARE(view->size(), QSize(630, 891));

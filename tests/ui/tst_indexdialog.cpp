@@ -2,6 +2,7 @@
 // the sheets as a PDF with their layout files, printing a range of sheets, cancelling.
 #include "index/indexcommands.h"
 #include "index/indexdialog.h"
+#include "index/indexsheets.h"
 #include "interaction/statusnote.h"
 #include "settings/usersettings.h"
 
@@ -68,6 +69,8 @@ class TestIndexDialog : public QObject {
 private slots:
     void listCountsAndButtons();
     void stateRoundTrips();
+    void titleTemplate_data();
+    void titleTemplate();
     void savesPdfWithLayoutFiles();
     void printsTheChosenRangeOfSheets();
     void printedSheetIsCentredOnLetter();
@@ -158,6 +161,48 @@ void TestIndexDialog::stateRoundTrips()
     QVERIFY(back.options.titles == IndexTitles::Stem);
     QCOMPARE(back.options.header, s.options.header);
     QCOMPARE(d.countText(), QStringLiteral("画像 2 枚 → 1 ページ"));
+}
+
+void TestIndexDialog::titleTemplate_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<int>("titles"); // IndexTitles the dialog gives back
+    QTest::newRow("template") << "{date} {iso}" << int(IndexTitles::Template);
+    QTest::newRow("text without placeholders") << "Trip" << int(IndexTitles::Template);
+    QTest::newRow("empty: no titles") << " " << int(IndexTitles::None);
+}
+
+void TestIndexDialog::titleTemplate()
+{
+    QFETCH(QString, pattern);
+    QFETCH(int, titles);
+    ScriptedDialogs dialogs;
+    IndexDialog d(dialogs);
+    // The list beside the field offers every placeholder a caption knows.
+    QStringList offered;
+    for (int i = 0; i < d.placeholderList()->count(); ++i)
+        offered << d.placeholderList()->item(i)->data(Qt::UserRole).toString();
+    QCOMPARE(offered, CaptionPlaceholders());
+
+    IndexDialogState s;
+    s.options.titles = IndexTitles::Template;
+    s.options.titleTemplate = pattern;
+    d.setState(s);
+    QVERIFY(d.titleTemplateButton()->isChecked());
+    QCOMPARE(d.titleTemplateEdit()->text(), pattern);
+    QCOMPARE(int(d.state().options.titles), titles);
+    QCOMPARE(d.state().options.titleTemplate, pattern);
+
+    // Choosing a placeholder from the list puts it at the cursor and chooses the template.
+    s.options.titles = IndexTitles::Name;
+    d.setState(s);
+    QVERIFY(!d.titleTemplateButton()->isChecked());
+    d.titleTemplateEdit()->setCursorPosition(0);
+    QListWidgetItem *lens = d.placeholderList()->item(static_cast<int>(CaptionPlaceholders().indexOf(QStringLiteral("{lens}"))));
+    emit d.placeholderList()->itemActivated(lens);
+    QVERIFY(d.titleTemplateButton()->isChecked());
+    QCOMPARE(d.state().options.titleTemplate, QStringLiteral("{lens}") + pattern);
+    QVERIFY(d.state().options.titles == IndexTitles::Template);
 }
 
 void TestIndexDialog::savesPdfWithLayoutFiles()

@@ -529,14 +529,26 @@ private slots:
         const InterfaceLanguage language = english ? InterfaceLanguage::English : InterfaceLanguage::Japanese;
         const QList<QTranslator *> installed = InstallInterfaceLanguage(*QCoreApplication::instance(), language);
         WidgetDialogs dialogs(nullptr, language);
-        const PictureProperties properties{QStringLiteral("a.jpg"), QStringLiteral("/p"), 1234567,
-                                           QDateTime(QDate(2026, 3, 7), QTime(9, 5, 2)), QSize(6, 4)};
+        PictureProperties properties{QStringLiteral("a.jpg"), QStringLiteral("/p"), 1234567,
+                                     QDateTime(QDate(2026, 3, 7), QTime(9, 5, 2)), QSize(6, 4)};
         QStringList texts;
-        const bool shown = WhileModal([&] { dialogs.pictureProperties(properties); }, [&](QWidget *w) { texts = LabelTexts(w); });
-        qDeleteAll(installed);
+        bool shown = WhileModal([&] { dialogs.pictureProperties(properties); }, [&](QWidget *w) { texts = LabelTexts(w); });
         QVERIFY(shown);
         QVERIFY2(texts.contains(modified), qPrintable(texts.join(QLatin1Char('|'))));
         QVERIFY2(texts.contains(size), qPrintable(texts.join(QLatin1Char('|'))));
+        const int withoutMetadata = texts.size();
+        // What the camera recorded gets rows of its own, the time taken in the same form.
+        properties.taken = QDateTime(QDate(2026, 3, 7), QTime(9, 5, 2), Qt::OffsetFromUTC, 9 * 3600);
+        properties.camera = QStringLiteral("Milfolio M1");
+        properties.lens = QStringLiteral("50mm F2.8");
+        properties.exposure = QStringLiteral("1/250 s  f/2.8  ISO 400  50 mm");
+        shown = WhileModal([&] { dialogs.pictureProperties(properties); }, [&](QWidget *w) { texts = LabelTexts(w); });
+        qDeleteAll(installed);
+        QVERIFY(shown);
+        QCOMPARE(texts.count(modified), 2);
+        for (const QString &value : {properties.camera, properties.lens, properties.exposure})
+            QVERIFY2(texts.contains(value), qPrintable(texts.join(QLatin1Char('|'))));
+        QCOMPARE(texts.size(), withoutMetadata + 8);
         QCOMPARE(ModifiedText(properties.modified, language), modified);
     }
 

@@ -105,8 +105,12 @@ IndexCommandLine IndexCommandLine::parse(const QStringList &arguments)
                 c.options.titles = IndexTitles::Stem;
             else if (value == QLatin1String("none"))
                 c.options.titles = IndexTitles::None;
-            else
-                return Usage(QStringLiteral("titles must be name, stem or none, not '%1'").arg(value));
+            else if (value.contains(QLatin1Char('{'))) {
+                c.options.titles = IndexTitles::Template;
+                c.options.titleTemplate = value;
+            } else
+                return Usage(QStringLiteral("titles must be name, stem, none or a template with {placeholders}, not '%1'")
+                                 .arg(value));
         } else if ((found = take("--header")) != 0) {
             if (found < 0)
                 return missing("--header");
@@ -188,12 +192,18 @@ QString IndexCommandLine::helpText(const QString &program)
                "                   as printed; .png: one PNG per sheet, NAME-01.png, ...\n"
                "  --per-page 6|24  pictures per sheet (default 24)\n"
                "  --sort name|date order by file name (default) or by the time taken\n"
-               "                   (EXIF, else the file's modification time)\n"
-               "  --titles name|stem|none  titles under the pictures: the file name\n"
-               "                   (default), without its extension, or none\n"
+               "                   (the picture's metadata in every format, else the\n"
+               "                   file's modification time)\n"
+               "  --titles name|stem|none|TEMPLATE  titles under the pictures: the file\n"
+               "                   name (default), without its extension, none, or TEMPLATE\n"
+               "                   with {name} {stem} {date} {time} {camera} {lens}\n"
+               "                   {exposure} {aperture} {iso} {focal} {size} filled in\n"
+               "                   from each picture, e.g. '{date} {time}  {exposure}';\n"
+               "                   an unknown value is left out with its spaces\n"
                "  --border         draw a border round each picture\n"
                "  --header TEXT    the line at the top of each sheet; {folder}, {page},\n"
-               "                   {pages} and {date} are filled in; '' for none\n"
+               "                   {pages}, {date} (today) and {dates} (the days the\n"
+               "                   sheet's pictures were taken) are filled in; '' for none\n"
                "                   (default '{folder} {page} / {pages}', in Japanese with\n"
                "                   a full-width space)\n"
                "  --recursive      take the pictures of the folders below as well\n"

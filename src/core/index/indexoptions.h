@@ -13,14 +13,16 @@ namespace milfolio {
 // The order of the pictures over the sheets.
 enum class IndexOrder {
     Name, // ascending path bytes, the order of a drop
-    Date  // time taken (EXIF), else the file's modification time; equal times by name
+    Date  // time taken (DateTimeOriginal, else DateTimeDigitized, from the picture's
+          // metadata in every format), else the file's modification time; equal times by name
 };
 
 // What is printed under each picture of a sheet.
 enum class IndexTitles {
     Name, // the file name
     Stem, // the file name without its extension
-    None  // no titles
+    None,    // no titles
+    Template // IndexOptions::titleTemplate with its placeholders filled in (see ExpandCaption)
 };
 
 // The header printed when none is given: the folder, then "page / pages", apart by a
@@ -36,6 +38,7 @@ struct IndexOptions {
     int perSheet = 24; // 6 or 24
     IndexOrder order = IndexOrder::Name;
     IndexTitles titles = IndexTitles::Name;
+    QString titleTemplate; // with IndexTitles::Template: "{date} {time}  {exposure}"
     bool border = false;
     QString header = DefaultIndexHeader(); // empty: no header
     // Exact-size prints instead of the preset arrangement: as many frames of `prints` as fit

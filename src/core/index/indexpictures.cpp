@@ -7,18 +7,15 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
-#include <libexif/exif-data.h>
+#include <QThread>
 
 #include <algorithm>
-#include <memory>
+#include <atomic>
+#include <thread>
 
 namespace milfolio {
 
 namespace {
-
-struct ExifDataFree {
-    void operator()(ExifData *d) const { exif_data_unref(d); }
-};
 
 bool Readable(const QString &path)
 {
@@ -58,45 +55,65 @@ QStringList CollectPictures(const QStringList &inputs, bool recursive, QStringLi
     return pictures;
 }
 
-QDateTime ExifTakenTime(const QString &path)
+std::vector<PictureMetadata> ReadAllMetadata(const QStringList &paths)
 {
-    // libexif reads the file only up to its EXIF segment.
-    const std::unique_ptr<ExifData, ExifDataFree> exif(exif_data_new_from_file(QFile::encodeName(path).constData()));
-    if (!exif)
-        return QDateTime();
-    const ExifEntry *entry = exif_content_get_entry(exif->ifd[EXIF_IFD_EXIF], EXIF_TAG_DATE_TIME_ORIGINAL);
-    if (!entry || entry->format != EXIF_FORMAT_ASCII || !entry->data || entry->size < 19)
-        return QDateTime();
-    const QString text = QString::fromLatin1(reinterpret_cast<const char *>(entry->data), 19);
-    // Cameras write local time without a zone; a blank or zero date means "not set".
-    return QDateTime::fromString(text, QStringLiteral("yyyy:MM:dd HH:mm:ss"));
+    // Reading a header is mostly waiting for the disk and parsing a few kB; several files
+    // at once keep both the disk and the cores busy.
+    std::vector<PictureMetadata> out(static_cast<size_t>(paths.size()));
+    std::atomic<qsizetype> next{0};
+    const auto work = [&] {
+        for (qsizetype i = next++; i < paths.size(); i = next++)
+            out[static_cast<size_t>(i)] = ReadPictureMetadata(paths.at(i));
+    };
+    const int threads = static_cast<int>(qMin<qsizetype>(qMax(1, QThread::idealThreadCount()), paths.size()));
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread &t : pool)
+        t.join();
+    return out;
+}
+
+QDateTime SortTime(const QString &path, const PictureMetadata &metadata)
+{
+    return metadata.taken.isValid() ? metadata.taken : QFileInfo(path).lastModified();
 }
 
 void SortPictures(QStringList &paths, IndexOrder order)
 {
-    if (order == IndexOrder::Name) {
-        std::stable_sort(paths.begin(), paths.end(), PathBytesLess);
-        return;
-    }
+    std::vector<PictureMetadata> metadata;
+    if (order == IndexOrder::Date)
+        metadata = ReadAllMetadata(paths);
+    else
+        metadata.resize(static_cast<size_t>(paths.size()));
+    SortPictures(paths, metadata, order);
+}
+
+void SortPictures(QStringList &paths, std::vector<PictureMetadata> &metadata, IndexOrder order)
+{
     struct Keyed {
         QDateTime time;
         QString path;
+        PictureMetadata metadata;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(static_cast<size_t>(paths.size()));
-    for (const QString &p : paths) {
-        QDateTime t = ExifTakenTime(p);
-        if (!t.isValid())
-            t = QFileInfo(p).lastModified();
-        keyed.push_back(Keyed{t, p});
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString &p = paths.at(i);
+        const PictureMetadata &m = metadata.at(static_cast<size_t>(i));
+        keyed.push_back(Keyed{order == IndexOrder::Date ? SortTime(p, m) : QDateTime(), p, m});
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
-        if (a.time != b.time)
+    std::stable_sort(keyed.begin(), keyed.end(), [order](const Keyed &a, const Keyed &b) {
+        if (order == IndexOrder::Date && a.time != b.time)
             return a.time < b.time;
         return PathBytesLess(a.path, b.path);
     });
-    for (qsizetype i = 0; i < paths.size(); ++i)
-        paths[i] = keyed[static_cast<size_t>(i)].path;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        Keyed &k = keyed[static_cast<size_t>(i)];
+        paths[i] = k.path;
+        metadata[static_cast<size_t>(i)] = std::move(k.metadata);
+    }
 }
 
 QSize ProbePictureSize(const QString &path, bool upright)

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "index/indexoptions.h"
+#include "metadata/picturemetadata.h"
 
 #include <QDateTime>
 #include <QSize>
 #include <QStringList>
+
+#include <vector>
 
 namespace milfolio {
 
@@ -15,12 +18,19 @@ namespace milfolio {
 // when given.
 QStringList CollectPictures(const QStringList &inputs, bool recursive, QStringList *missing = nullptr);
 
-// When the picture at `path` was taken: its EXIF DateTimeOriginal (local time), else an
-// invalid date time.
-QDateTime ExifTakenTime(const QString &path);
+// The metadata of each of `paths` (see ReadPictureMetadata), read on all cores; in order.
+std::vector<PictureMetadata> ReadAllMetadata(const QStringList &paths);
 
-// Sorts `paths` in `order` (see IndexOrder); the sort is stable on equal keys.
+// The time the date order puts the picture at `path` with `metadata` at: when it was taken,
+// else its file's modification time.
+QDateTime SortTime(const QString &path, const PictureMetadata &metadata);
+
+// Sorts `paths` in `order` (see IndexOrder), reading their metadata for the date order; the
+// sort is stable on equal keys.
 void SortPictures(QStringList &paths, IndexOrder order);
+
+// The same with the metadata of `paths` at hand (one per path), sorted along with them.
+void SortPictures(QStringList &paths, std::vector<PictureMetadata> &metadata, IndexOrder order);
 
 // The upright pixel size the headers of the picture file at `path` tell without decoding it,
 // read by the picture's own decoder (HEIF through libheif, raw through LibRaw); invalid when

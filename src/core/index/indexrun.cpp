@@ -5,6 +5,7 @@
 #include "layoutfile/checkedsavefile.h"
 #include "layoutfile/inifile.h"
 #include "layoutfile/layoutwriter.h"
+#include "metadata/metadatatext.h"
 #include "page/pagemodel.h"
 #include "pictures/paralleldecoder.h"
 #include "pictures/pathnames.h"
@@ -143,6 +144,8 @@ public:
         , m_today(today)
         , m_target(target)
     {
+        for (qsizetype i = 0; i < plan.pictures.size(); ++i)
+            m_indexOf.insert(plan.pictures.at(i), static_cast<int>(i));
     }
 
     // Returns false when cancelled. Sheet `first` begins at its planned first picture; a
@@ -186,17 +189,24 @@ public:
                 return false;
 
             QStringList pictures;
+            QStringList titles;
+            std::vector<QDate> days;
             std::vector<float> aspects;
             SheetCache cache(m_loader, m_target.screen, m_style.exif);
             while (!ready.empty() && pictures.size() < per) {
                 const Ready &r = ready.front();
                 pictures << r.job.path;
+                const PictureMetadata &m = metadataOf(r.job.path);
+                if (m_plan.options.titles == IndexTitles::Template)
+                    titles << ExpandCaption(m_plan.options.titleTemplate, r.job.path, m, r.picture.picture.fullSize);
+                days.push_back(m.taken.date());
                 aspects.push_back(AspectOf(r.picture.picture.fullSize));
                 cache.put(r.job.path, r.job.targetSide, r.picture);
                 ready.pop_front();
             }
             PageModel page(m_ppm, m_noLoader);
-            BuildSheetPage(page, pictures, aspects, m_plan.options, m_style, header(pictures.first(), s, sheets));
+            BuildSheetPage(page, pictures, aspects, m_plan.options, m_style,
+                           header(pictures.first(), s, sheets, DateRangeText(days)), titles);
             if (!m_target.screen) {
                 // The sheet holds its decoded pictures with their files' stamps, as a page in
                 // the window does, so that printing takes each from the decode made for it.
@@ -213,9 +223,18 @@ public:
     }
 
 private:
-    QString header(const QString &firstPicture, int s, int sheets) const
+    QString header(const QString &firstPicture, int s, int sheets, const QString &dates) const
     {
-        return ExpandHeader(m_plan.options.header, firstPicture, s + 1, sheets, m_today);
+        return ExpandHeader(m_plan.options.header, firstPicture, s + 1, sheets, m_today, dates);
+    }
+
+    // What the plan read from the file of `path`; nothing when it read no metadata.
+    const PictureMetadata &metadataOf(const QString &path) const
+    {
+        const int i = m_indexOf.value(path, -1);
+        if (i < 0 || static_cast<size_t>(i) >= m_plan.metadata.size())
+            return m_none;
+        return m_plan.metadata[static_cast<size_t>(i)];
     }
 
     // The decodes of the next sheet's worth of pictures from `from`, sized by the frames they
@@ -248,6 +267,8 @@ private:
     QDate m_today;
     DecodeTarget m_target;
     NoLoader m_noLoader;
+    QHash<QString, int> m_indexOf; // a picture's place in the plan
+    PictureMetadata m_none;
 };
 
 // The page of sheet `sheet` as the window shows it, built exactly as opening its layout
@@ -349,6 +370,7 @@ QString LeaveOutOutputs(IndexPlan &plan, const QString &output, ExportFormat for
     IndexPlan kept = plan;
     kept.pictures.clear();
     kept.sizes.clear();
+    kept.metadata.clear();
     QStringList namedKept;
     for (qsizetype i = 0; i < plan.pictures.size(); ++i) {
         const QString key = FileKey(plan.pictures.at(i));
@@ -356,6 +378,8 @@ QString LeaveOutOutputs(IndexPlan &plan, const QString &output, ExportFormat for
             continue;
         kept.pictures << plan.pictures.at(i);
         kept.sizes.push_back(plan.sizes.at(static_cast<size_t>(i)));
+        if (static_cast<size_t>(i) < plan.metadata.size())
+            kept.metadata.push_back(plan.metadata[static_cast<size_t>(i)]);
         if (named.contains(key))
             namedKept << plan.pictures.at(i);
     }
@@ -391,9 +415,17 @@ IndexPlan PlanIndex(const QStringList &inputs, bool recursive, const IndexOption
         if (QFileInfo(input).isFile())
             plan.named << input;
     }
-    SortPictures(pictures, plan.options.order);
+    const bool needsMetadata = plan.options.order == IndexOrder::Date || plan.options.titles == IndexTitles::Template
+                               || plan.options.header.contains(QLatin1String("{dates}"));
+    std::vector<PictureMetadata> metadata;
+    if (needsMetadata)
+        metadata = ReadAllMetadata(pictures);
+    else
+        metadata.resize(static_cast<size_t>(pictures.size()));
+    SortPictures(pictures, metadata, plan.options.order);
     const QList<QByteArray> platformFormats = QImageReader::supportedImageFormats();
-    for (const QString &path : pictures) {
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        const QString &path = pictures.at(i);
         const QSize size = ProbePictureSize(path, upright);
         // A kind the platform readers know but whose header they reject is no picture; kinds
         // only the program's own loaders read are left to the decode.
@@ -408,6 +440,8 @@ IndexPlan PlanIndex(const QStringList &inputs, bool recursive, const IndexOption
         for (int k = 0; k < copies; ++k) {
             plan.pictures << path;
             plan.sizes.push_back(size);
+            if (needsMetadata)
+                plan.metadata.push_back(metadata[static_cast<size_t>(i)]);
         }
     }
     return plan;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "index/indexoptions.h"
+#include "metadata/picturemetadata.h"
 #include "print/printmapping.h"
 
 #include <QDate>
@@ -24,6 +25,9 @@ struct IndexPlan {
     IndexOptions options;
     QStringList pictures;     // in order; sheet k holds pictures [k * perSheet, (k + 1) * perSheet)
     std::vector<QSize> sizes; // upright size per picture as its header tells (invalid: unknown)
+    // Per picture what its file tells about its taking; empty when nothing asks for it (the
+    // name order, titles without a template, a header without {dates}).
+    std::vector<PictureMetadata> metadata;
     QStringList unreadable;   // inputs left out already: not there or not a picture
     QStringList named;        // the pictures named one by one, as given (not found in a folder)
 
@@ -31,8 +35,9 @@ struct IndexPlan {
 };
 
 // Collects the pictures of `inputs` (files and folders, see CollectPictures), sorts them in
-// the options' order and reads their headers; files whose header a platform image reader
-// rejects are left out and listed. `upright` is the page's photo orientation option.
+// the options' order and reads their headers (with their metadata when the order, the
+// titles or the header need it); files whose header a platform image reader rejects are left
+// out and listed. `upright` is the page's photo orientation option.
 IndexPlan PlanIndex(const QStringList &inputs, bool recursive, const IndexOptions &options, bool upright);
 
 // What making an index came to.

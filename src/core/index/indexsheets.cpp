@@ -2,6 +2,7 @@
 
 #include "geometry/pagefont.h"
 #include "geometry/rounding.h"
+#include "metadata/metadatatext.h"
 #include "page/pagemodel.h"
 #include "page/printarrangement.h"
 #include "pictures/pathnames.h"
@@ -25,40 +26,90 @@ QString IndexTitle(const QString &path, IndexTitles mode)
     switch (mode) {
     case IndexTitles::Name: return name;
     case IndexTitles::Stem: return TitleWithoutExtension(name, name);
-    case IndexTitles::None: break;
+    case IndexTitles::None:
+    case IndexTitles::Template: break;
     }
     return QString();
 }
 
-QString ExpandHeader(const QString &header, const QString &firstPicture, int page, int pages, const QDate &today)
+QString ExpandFields(const QString &text, const std::vector<std::pair<QString, QString>> &fields)
 {
-    // One pass over the text, so that a folder named "{page}" stays as it is.
-    const QString folder = QFileInfo(firstPicture).absoluteDir().dirName();
-    const std::pair<QString, QString> fields[] = {
-        {QStringLiteral("{folder}"), folder},
-        {QStringLiteral("{page}"), QString::number(page)},
-        {QStringLiteral("{pages}"), QString::number(pages)},
-        {QStringLiteral("{date}"), today.toString(QStringLiteral("yyyy-MM-dd"))},
-    };
     QString out;
-    for (qsizetype i = 0; i < header.size();) {
+    bool dropSpaces = false; // after an empty value at the start: its following spaces go
+    for (qsizetype i = 0; i < text.size();) {
         bool replaced = false;
         for (const auto &[key, value] : fields) {
-            if (header.mid(i, key.size()) == key) {
+            if (QStringView(text).mid(i, key.size()) != key)
+                continue;
+            i += key.size();
+            replaced = true;
+            if (!value.isEmpty()) {
                 out += value;
-                i += key.size();
-                replaced = true;
-                break;
+                dropSpaces = false;
+            } else {
+                while (!out.isEmpty() && out.back().isSpace())
+                    out.chop(1);
+                // An empty value with nothing before it takes the spaces after it instead.
+                dropSpaces = out.isEmpty();
             }
+            break;
         }
-        if (!replaced)
-            out += header.at(i++);
+        if (replaced)
+            continue;
+        const QChar c = text.at(i++);
+        if (dropSpaces && c.isSpace())
+            continue;
+        dropSpaces = false;
+        out += c;
     }
     return out;
 }
 
+QStringList CaptionPlaceholders()
+{
+    return {QStringLiteral("{name}"),     QStringLiteral("{stem}"),     QStringLiteral("{date}"),
+            QStringLiteral("{time}"),     QStringLiteral("{camera}"),   QStringLiteral("{lens}"),
+            QStringLiteral("{exposure}"), QStringLiteral("{aperture}"), QStringLiteral("{iso}"),
+            QStringLiteral("{focal}"),    QStringLiteral("{size}")};
+}
+
+QString ExpandCaption(const QString &pattern, const QString &path, const PictureMetadata &metadata, QSize size)
+{
+    const QString name = FileNamePart(path);
+    const QString pixels = size.isValid() && !size.isEmpty()
+                               ? QStringLiteral("%1%2%3").arg(size.width()).arg(QChar(0x00d7)).arg(size.height())
+                               : QString();
+    return ExpandFields(pattern, {
+                                     {QStringLiteral("{name}"), name},
+                                     {QStringLiteral("{stem}"), TitleWithoutExtension(name, name)},
+                                     {QStringLiteral("{date}"), TakenDateText(metadata)},
+                                     {QStringLiteral("{time}"), TakenTimeText(metadata)},
+                                     {QStringLiteral("{camera}"), metadata.camera},
+                                     {QStringLiteral("{lens}"), metadata.lens},
+                                     {QStringLiteral("{exposure}"), ExposureText(metadata)},
+                                     {QStringLiteral("{aperture}"), ApertureText(metadata)},
+                                     {QStringLiteral("{iso}"), IsoText(metadata)},
+                                     {QStringLiteral("{focal}"), FocalText(metadata)},
+                                     {QStringLiteral("{size}"), pixels},
+                                 });
+}
+
+QString ExpandHeader(const QString &header, const QString &firstPicture, int page, int pages, const QDate &today,
+                     const QString &dates)
+{
+    const QString folder = QFileInfo(firstPicture).absoluteDir().dirName();
+    return ExpandFields(header, {
+                                    {QStringLiteral("{folder}"), folder},
+                                    {QStringLiteral("{pages}"), QString::number(pages)},
+                                    {QStringLiteral("{page}"), QString::number(page)},
+                                    {QStringLiteral("{dates}"), dates},
+                                    {QStringLiteral("{date}"), today.toString(QStringLiteral("yyyy-MM-dd"))},
+                                });
+}
+
 void BuildSheetPage(PageModel &model, const QStringList &pictures, const std::vector<float> &aspects,
-                    const IndexOptions &options, const SheetStyle &style, const QString &header)
+                    const IndexOptions &options, const SheetStyle &style, const QString &header,
+                    const QStringList &titles)
 {
     model.EraseAllPictures();
     model.EraseAllComments();
@@ -118,7 +169,12 @@ void BuildSheetPage(PageModel &model, const QStringList &pictures, const std::ve
     for (int i = 0; i < n; ++i) {
         index_property &slot = model.Slots[i];
         slot.FileName = pictures.at(i);
-        slot.Title = IndexTitle(pictures.at(i), options.titles == IndexTitles::None ? IndexTitles::Name : options.titles);
+        if (i < titles.size())
+            slot.Title = titles.at(i);
+        else if (options.titles == IndexTitles::Stem)
+            slot.Title = IndexTitle(pictures.at(i), IndexTitles::Stem);
+        else
+            slot.Title = IndexTitle(pictures.at(i), IndexTitles::Name);
         slot.Aspect = i < static_cast<int>(aspects.size()) && aspects[static_cast<size_t>(i)] > 0
                           ? aspects[static_cast<size_t>(i)]
                           : DefaultAspect;

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "index/indexoptions.h"
+#include "metadata/picturemetadata.h"
 
 #include <QDate>
+#include <QSize>
 #include <QStringList>
+
+#include <utility>
 
 #include <vector>
 
@@ -17,9 +21,26 @@ int SheetCount(int count, int perSheet);
 // The title under the picture `path` in `mode` (empty for None).
 QString IndexTitle(const QString &path, IndexTitles mode);
 
-// `header` with its placeholders replaced: {folder} by the last part of the folder of
-// `firstPicture`, {page} and {pages} by the numbers, {date} by `today` as YYYY-MM-DD.
-QString ExpandHeader(const QString &header, const QString &firstPicture, int page, int pages, const QDate &today);
+// `text` with each placeholder of `fields` ({name} and its value) replaced in one pass
+// (a value is never expanded again); other braces stay as they are. A placeholder whose
+// value is empty is left out with the spaces before it (at the start: after it), so that
+// "{date} {time}  {exposure}" without a time reads "2026/12/01  1/250 s".
+QString ExpandFields(const QString &text, const std::vector<std::pair<QString, QString>> &fields);
+
+// The placeholders a caption template knows, in the order the index dialog lists them.
+QStringList CaptionPlaceholders();
+
+// The caption of the picture `path` by `pattern` (see ExpandFields): {name} the file name,
+// {stem} without its extension, {date} {time} {camera} {lens} {exposure} {aperture} {iso}
+// {focal} from `metadata` (see metadatatext.h), {size} the upright `size` in pixels
+// ("6000×4000").
+QString ExpandCaption(const QString &pattern, const QString &path, const PictureMetadata &metadata, QSize size);
+
+// `header` with its placeholders replaced (see ExpandFields): {folder} by the last part of
+// the folder of `firstPicture`, {page} and {pages} by the numbers, {date} by `today` as
+// YYYY-MM-DD, {dates} by `dates` (the range of days the sheet's pictures were taken).
+QString ExpandHeader(const QString &header, const QString &firstPicture, int page, int pages, const QDate &today,
+                     const QString &dates = QString());
 
 // Top of the header line on a sheet, mm from the paper's top edge.
 constexpr int kIndexHeaderTopMm = 15;
@@ -28,13 +49,15 @@ constexpr int kIndexHeaderMarginMm = 10;
 
 // Makes `model` one sheet of an index: the preset arrangement of `options.perSheet` with
 // `pictures` in its first slots (heights by `aspects`, height/width), empty frames hidden,
-// no grid, titles and borders per `options`, the font and line spacing of `style`, and the
+// no grid, titles and borders per `options` (the titles `titles` when given, one per
+// picture; otherwise by IndexTitle), the font and line spacing of `style`, and the
 // already expanded `header` centred on the paper at the top, its lines broken where it
 // breaks (CR LF, CR or LF), the font made smaller until no line is wider than the paper
 // less kIndexHeaderMarginMm on either side. The pictures are not decoded
 // (the slots have no screen copies); the page is redrawn.
 void BuildSheetPage(PageModel &model, const QStringList &pictures, const std::vector<float> &aspects,
-                    const IndexOptions &options, const SheetStyle &style, const QString &header);
+                    const IndexOptions &options, const SheetStyle &style, const QString &header,
+                    const QStringList &titles = {});
 
 // Turns a sheet made by BuildSheetPage into free placement with the same frames, as its
 // layout file holds it (the view options only; no redraw).

@@ -4,6 +4,7 @@
 #include "page/pagemodel.h"
 #include "printsizes/printpacking.h"
 #include "slots/picturecrop.h"
+#include "slots/slottitles.h"
 
 #include <QPainter>
 #include <QVarLengthArray>
@@ -104,7 +105,7 @@ void PaintPage(QPainter &painter, PageModel &model)
     for (int i = 0; i < kSlotCount; ++i) {
         const QRect title = TitleRect(model, i);
         if (!title.isEmpty())
-            DrawTextOpaque(painter, title.left(), title.top(), model.Slots[i].Title);
+            DrawTextOpaque(painter, title.left(), title.top(), FittedTitle(font, model.Slots[i].Title, model.Frames[i].Width));
     }
     if (model.Options.waku) {
         for (int i = 0; i < kSlotCount; ++i) {
@@ -121,7 +122,8 @@ QRect TitleRect(const PageModel &model, int i)
     const SlotFrame &f = model.Frames[i];
     if (!model.Options.titl || slot.FileName.isEmpty() || slot.Title.isEmpty() || !f.Visible)
         return QRect();
-    const QSize extent = TextExtent(model.pageQFont(), slot.Title);
+    const QFont font = model.pageQFont();
+    const QSize extent = TextExtent(font, FittedTitle(font, slot.Title, f.Width));
     return QRect(f.Left + (f.Width - extent.width()) / 2, f.Top + f.Height, extent.width(), extent.height());
 }
 

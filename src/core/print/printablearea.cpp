@@ -3,6 +3,7 @@
 #include "comments/commentplacement.h"
 #include "geometry/pagefont.h"
 #include "page/pagemodel.h"
+#include "slots/slottitles.h"
 
 #include <QFontMetrics>
 
@@ -54,7 +55,7 @@ OutsidePrintable ContentOutsidePrintable(const PageModel &model, const PrinterMe
         if (model.Slots[i].FileName.isEmpty() || !f.Visible)
             continue;
         bool cut = !check.inside(QRect(f.Left, f.Top, f.Width, f.Height));
-        const QString &title = model.Slots[i].Title;
+        const QString title = FittedTitle(model.pageQFont(), model.Slots[i].Title, f.Width);
         if (model.Options.titl && !title.isEmpty()) {
             // Centred under the picture, its top on the picture's bottom edge, as printed.
             const int w = font.horizontalAdvance(title);

@@ -9,6 +9,7 @@
 #include "print/sheettext.h"
 #include "printsizes/printpacking.h"
 #include "slots/picturecrop.h"
+#include "slots/slottitles.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -119,8 +120,8 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
             const SlotFrame &f = model.Frames[i];
             if (model.Slots[i].FileName.isEmpty() || !f.Visible)
                 continue;
-            const QString &title = model.Slots[i].Title;
             const int o = map.X(f.Left), u = map.X(f.Left + f.Width);
+            const QString title = FittedTitle(painter.font(), model.Slots[i].Title, u - o);
             const int w = QFontMetrics(painter.font()).horizontalAdvance(title);
             DrawSheetText(painter, o + (u - o - w) / 2, map.Y(f.Top + f.Height), title);
         }

@@ -1,5 +1,7 @@
 #include "slots/pictureproperties.h"
 
+#include "metadata/metadatatext.h"
+#include "metadata/picturemetadata.h"
 #include "pictures/pathnames.h"
 
 #include <QFileInfo>
@@ -17,6 +19,11 @@ bool ReadPictureProperties(const QString &path, QSize pixelSize, PictureProperti
     out.sizeBytes = info.size();
     out.modified = info.lastModified();
     out.pixelSize = pixelSize;
+    const PictureMetadata m = ReadPictureMetadata(path);
+    out.taken = m.taken;
+    out.camera = m.camera;
+    out.lens = m.lens;
+    out.exposure = ExposureLine(m);
     return true;
 }
 

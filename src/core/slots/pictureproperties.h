@@ -16,10 +16,16 @@ struct PictureProperties {
     QDateTime modified;  // local time
     QSize pixelSize;     // the picture's own width and height in pixels
     QString colourSpace; // the description of its colour profile, "sRGB" when it has none
+    // From the file's metadata, each empty (invalid) when the file does not tell it:
+    QDateTime taken;     // when it was taken, by the camera's clock
+    QString camera;
+    QString lens;
+    QString exposure;    // "1/250 s  f/2.8  ISO 400  50 mm"
 };
 
-// The properties of picture file `path` whose picture is `pixelSize` pixels; false when the
-// file does not exist (any more), which leaves `out` untouched.
+// The properties of picture file `path` whose picture is `pixelSize` pixels, with what its
+// metadata tells of its taking; false when the file does not exist (any more), which leaves
+// `out` untouched.
 bool ReadPictureProperties(const QString &path, QSize pixelSize, PictureProperties &out);
 
 // `modified` as the properties sheet shows it in `language`, to the second: 2026/12/15 18:34:33

@@ -1,5 +1,7 @@
 #include "slots/slottitles.h"
 
+#include <QFontMetrics>
+
 #include "pictures/pathnames.h"
 
 namespace milfolio {
@@ -12,6 +14,14 @@ QString TitleWithoutExtension(const QString &title, const QString &fileName)
         return title;
     const qsizetype dot = title.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? title : title.left(dot);
+}
+
+QString FittedTitle(const QFont &font, const QString &title, int width)
+{
+    const QFontMetrics fm(font);
+    if (fm.horizontalAdvance(title) <= width)
+        return title;
+    return fm.elidedText(title, Qt::ElideRight, qMax(0, width));
 }
 
 } // namespace milfolio

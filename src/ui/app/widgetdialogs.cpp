@@ -165,6 +165,15 @@ void WidgetDialogs::pictureProperties(const PictureProperties &properties)
                                        .arg(properties.pixelSize.width())
                                        .arg(properties.pixelSize.height()));
     row(QCoreApplication::translate("milfolio::WidgetDialogs", "色空間:"), properties.colourSpace);
+    // What the camera recorded, only as far as the file tells it.
+    if (properties.taken.isValid())
+        row(QCoreApplication::translate("milfolio::WidgetDialogs", "撮影日時:"), ModifiedText(properties.taken, m_language));
+    if (!properties.camera.isEmpty())
+        row(QCoreApplication::translate("milfolio::WidgetDialogs", "カメラ:"), properties.camera);
+    if (!properties.lens.isEmpty())
+        row(QCoreApplication::translate("milfolio::WidgetDialogs", "レンズ:"), properties.lens);
+    if (!properties.exposure.isEmpty())
+        row(QCoreApplication::translate("milfolio::WidgetDialogs", "露出:"), properties.exposure);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     form->addRow(buttons);

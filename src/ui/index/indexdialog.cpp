@@ -43,6 +43,28 @@ QGroupBox *Choices(const QString &title, std::initializer_list<QRadioButton *> b
     return box;
 }
 
+// What each caption placeholder stands for, in the order of CaptionPlaceholders().
+struct PlaceholderText {
+    const char *placeholder;
+    const char *meaning;
+};
+constexpr PlaceholderText kPlaceholderTexts[] = {
+    {"{name}", QT_TRANSLATE_NOOP("milfolio::IndexDialog", "ファイル名")},
+    {"{stem}", QT_TRANSLATE_NOOP("milfolio::IndexDialog", "拡張子なしのファイル名")},
+    {"{date}", QT_TRANSLATE_NOOP("milfolio::IndexDialog", "撮影日 (2026/12/01)")},
+    {"{time}", QT_TRANSLATE_NOOP("milfolio::IndexDialog", "撮影時刻 (09:05)")},
+    {"{camera}", QT_TRANSLATE_NOOP("milfolio::IndexDialog", "カメラ")},
+    {"{lens}", QT_TRANSLATE_NOOP("milfolio::IndexDialog", "レンズ")},
+    {"{exposure}", QT_TRANSLATE_NOOP("milfolio::IndexDialog", "シャッター速度 (1/250 s)")},
+    {"{aperture}", QT_TRANSLATE_NOOP("milfolio::IndexDialog", "絞り値 (f/2.8)")},
+    {"{iso}", QT_TRANSLATE_NOOP("milfolio::IndexDialog", "ISO 感度 (ISO 400)")},
+    {"{focal}", QT_TRANSLATE_NOOP("milfolio::IndexDialog", "焦点距離 (50 mm)")},
+    {"{size}", QT_TRANSLATE_NOOP("milfolio::IndexDialog", "画素数 (6000×4000)")},
+};
+
+// The template the field offers until the user writes one.
+const char kExampleTemplate[] = "{date} {time}  {exposure}";
+
 } // namespace
 
 IndexDialog::IndexDialog(Dialogs &dialogs, QWidget *parent)
@@ -69,8 +91,21 @@ IndexDialog::IndexDialog(Dialogs &dialogs, QWidget *parent)
     m_titleName = new QRadioButton(tr("ファイル名"), this);
     m_titleStem = new QRadioButton(tr("拡張子なし"), this);
     m_titleNone = new QRadioButton(tr("なし"), this);
+    m_titleTemplate = new QRadioButton(tr("書式(&T):"), this);
+    m_template = new QLineEdit(this);
+    m_template->setToolTip(tr("値のない項目は前後の空白ごと省かれます"));
+    m_placeholders = new QListWidget(this);
+    for (const PlaceholderText &p : kPlaceholderTexts) {
+        auto *item = new QListWidgetItem(QStringLiteral("%1  %2").arg(QLatin1String(p.placeholder), tr(p.meaning)),
+                                         m_placeholders);
+        item->setData(Qt::UserRole, QLatin1String(p.placeholder));
+    }
+    m_placeholders->setToolTip(tr("ダブルクリックで書式に挿入"));
+    m_placeholders->setMaximumHeight(m_placeholders->sizeHintForRow(0) * 5 + 2 * m_placeholders->frameWidth());
     m_border = new QCheckBox(tr("縁取り"), this);
     m_header = new QLineEdit(this);
+    m_header->setToolTip(tr("{folder} フォルダ名、{page} ページ番号、{pages} ページ数、{date} 今日の日付、"
+                            "{dates} そのページの写真の撮影日の範囲"));
     m_layouts = new QCheckBox(tr("各ページのレイアウトファイルも保存"), this);
     m_print = new QPushButton(tr("印刷(&P)..."), this);
     m_savePdf = new QPushButton(tr("PDF に保存(&S)..."), this);
@@ -102,8 +137,23 @@ IndexDialog::IndexDialog(Dialogs &dialogs, QWidget *parent)
     layout->addWidget(m_count);
     layout->addWidget(Choices(tr("1 ページの枚数"), {m_six, m_twentyFour}, this));
     layout->addWidget(Choices(tr("順序"), {m_byName, m_byDate}, this));
-    auto *titles = Choices(tr("タイトル"), {m_titleName, m_titleStem, m_titleNone}, this);
-    static_cast<QHBoxLayout *>(titles->layout())->insertWidget(3, m_border);
+    // Titles: the fixed choices in a row, below them the template with its placeholders.
+    auto *titles = new QGroupBox(tr("タイトル"), this);
+    auto *titleGrid = new QGridLayout(titles);
+    auto *titleGroup = new QButtonGroup(titles);
+    auto *fixedRow = new QHBoxLayout;
+    for (QRadioButton *b : {m_titleName, m_titleStem, m_titleNone}) {
+        fixedRow->addWidget(b);
+        titleGroup->addButton(b);
+    }
+    titleGroup->addButton(m_titleTemplate);
+    fixedRow->addWidget(m_border);
+    fixedRow->addStretch();
+    titleGrid->addLayout(fixedRow, 0, 0, 1, 2);
+    titleGrid->addWidget(m_titleTemplate, 1, 0, Qt::AlignTop);
+    titleGrid->addWidget(m_template, 1, 1, Qt::AlignTop);
+    titleGrid->addWidget(m_placeholders, 0, 2, 2, 1);
+    titleGrid->setColumnStretch(1, 1);
     layout->addWidget(titles);
     layout->addLayout(headerRow);
     layout->addLayout(buttons);
@@ -114,6 +164,9 @@ IndexDialog::IndexDialog(Dialogs &dialogs, QWidget *parent)
     connect(m_removeAll, &QPushButton::clicked, this, &IndexDialog::removeAll);
     connect(m_list, &QListWidget::itemSelectionChanged, this, &IndexDialog::updateControls);
     connect(m_six, &QRadioButton::toggled, this, &IndexDialog::updateControls);
+    connect(m_template, &QLineEdit::textEdited, this, [this] { m_titleTemplate->setChecked(true); });
+    connect(m_placeholders, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { insertPlaceholder(item->data(Qt::UserRole).toString()); });
     connect(m_print, &QPushButton::clicked, this, [this] { finish(IndexDialogState::Print); });
     connect(m_savePdf, &QPushButton::clicked, this, [this] { finish(IndexDialogState::SavePdf); });
     connect(m_close, &QPushButton::clicked, this, [this] { finish(IndexDialogState::Close); });
@@ -134,7 +187,9 @@ void IndexDialog::setState(const IndexDialogState &state)
     case IndexTitles::Name: m_titleName->setChecked(true); break;
     case IndexTitles::Stem: m_titleStem->setChecked(true); break;
     case IndexTitles::None: m_titleNone->setChecked(true); break;
+    case IndexTitles::Template: m_titleTemplate->setChecked(true); break;
     }
+    m_template->setText(o.titleTemplate.isEmpty() ? QLatin1String(kExampleTemplate) : o.titleTemplate);
     m_border->setChecked(o.border);
     m_header->setText(o.header);
     m_layouts->setChecked(state.layouts);
@@ -152,6 +207,11 @@ IndexDialogState IndexDialog::state() const
     s.options.titles = m_titleStem->isChecked()   ? IndexTitles::Stem
                        : m_titleNone->isChecked() ? IndexTitles::None
                                                   : IndexTitles::Name;
+    if (m_titleTemplate->isChecked()) {
+        // An empty template writes nothing under the pictures: no titles.
+        s.options.titles = m_template->text().trimmed().isEmpty() ? IndexTitles::None : IndexTitles::Template;
+        s.options.titleTemplate = m_template->text();
+    }
     s.options.border = m_border->isChecked();
     s.options.header = m_header->text();
     s.layouts = m_layouts->isChecked();
@@ -242,6 +302,13 @@ void IndexDialog::updateControls()
     m_removeAll->setEnabled(any);
     m_print->setEnabled(any);
     m_savePdf->setEnabled(any);
+}
+
+void IndexDialog::insertPlaceholder(const QString &placeholder)
+{
+    m_titleTemplate->setChecked(true);
+    m_template->insert(placeholder);
+    m_template->setFocus();
 }
 
 void IndexDialog::dragEnterEvent(QDragEnterEvent *event)

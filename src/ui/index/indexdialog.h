@@ -16,7 +16,8 @@ namespace milfolio {
 class Dialogs;
 
 // The index sheet dialog: the list of pictures (added as files, as folders or by dropping
-// them on it), the count of pictures and pages, the choices for the sheets, and the buttons
+// them on it), the count of pictures and pages, the choices for the sheets (titles by a
+// template of placeholders listed beside its field), and the buttons
 // that print the sheets or save them as one PDF. Its own file and folder dialogs go through
 // `dialogs`.
 class IndexDialog : public QDialog {
@@ -46,6 +47,10 @@ public:
     QCheckBox *recursiveBox() const { return m_recursive; }
     QRadioButton *sixButton() const { return m_six; }
     QLineEdit *headerEdit() const { return m_header; }
+    QRadioButton *titleTemplateButton() const { return m_titleTemplate; }
+    QLineEdit *titleTemplateEdit() const { return m_template; }
+    // The placeholders beside the template field; activating one inserts it at the cursor.
+    QListWidget *placeholderList() const { return m_placeholders; }
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -57,6 +62,7 @@ private:
     void removeSelected();
     void removeAll();
     void updateControls();
+    void insertPlaceholder(const QString &placeholder);
     void finish(IndexDialogState::Action action);
 
     Dialogs &m_dialogs;
@@ -76,6 +82,9 @@ private:
     QRadioButton *m_titleName;
     QRadioButton *m_titleStem;
     QRadioButton *m_titleNone;
+    QRadioButton *m_titleTemplate;
+    QLineEdit *m_template;
+    QListWidget *m_placeholders;
     QCheckBox *m_border;
     QLineEdit *m_header;
     QCheckBox *m_layouts;
