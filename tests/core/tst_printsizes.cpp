@@ -249,7 +249,8 @@ private slots:
             QVERIFY(QList<QPointF>({{10, 20}, {45, 20}, {10, 65}, {45, 65}}).contains(l.p1()));
             const QPointF mid = (l.p1() + l.p2()) / 2;
             QVERIFY(!QRectF(10, 20, 35, 45).adjusted(0.01, 0.01, -0.01, -0.01).contains(mid));
-            QVERIFY(!QRectF(10, 20, 35, 45).contains(mid) || mid.x() == 10 || mid.x() == 45 || mid.y() == 20 || mid.y() == 65);
+            // Along an edge's line: horizontal marks on the top or bottom edge, vertical ones on a side.
+            QVERIFY(l.p1().y() == l.p2().y() ? (l.p1().y() == 20 || l.p1().y() == 65) : (l.p1().x() == 10 || l.p1().x() == 45));
         }
     }
 
@@ -613,15 +614,13 @@ private slots:
     {
         QTest::addColumn<QString>("size");
         QTest::addColumn<int>("count");
-        QTest::addColumn<int>("columns");
-        QTest::newRow("ID photos 35 x 45") << "35x45" << 20 << 4;
-        QTest::newRow("L判") << "L" << 4 << 2;
+        QTest::newRow("ID photos 35 x 45") << "35x45" << 20;
+        QTest::newRow("L判") << "L" << 4;
     }
     void sheetsAtTrueSize()
     {
         QFETCH(QString, size);
         QFETCH(int, count);
-        QFETCH(int, columns);
         QTemporaryDir dir;
         // A 3:2 photo, wider than either print: cropped to fill.
         const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
@@ -679,17 +678,14 @@ private slots:
                 QVERIFY(!Dark(at(corner.x() + outX * 1.5, corner.y() + outY * 1.5))); // not a filled corner
             }
         }
-        Q_UNUSED(columns);
         // Nothing at all in the 5 mm margin.
         const int m = qFloor(kPrintMarginMm * perMm) - 1;
         for (int y = 0; y < raster.height(); ++y) {
             const QRgb *line = reinterpret_cast<const QRgb *>(raster.constScanLine(y));
             const bool inMarginRow = y < m || y >= raster.height() - m;
-            for (int x = 0; x < raster.width(); x += (inMarginRow ? 1 : 1)) {
-                if (!inMarginRow && x >= m && x < raster.width() - m) {
-                    x = raster.width() - m - 1;
-                    continue;
-                }
+            for (int x = 0; x < raster.width(); ++x) {
+                if (!inMarginRow && x == m)
+                    x = raster.width() - m; // only the side strips of the rows between
                 if (qGray(line[x]) < 250)
                     QFAIL(qPrintable(QStringLiteral("printed in the margin at %1,%2 mm").arg(x / perMm).arg(y / perMm)));
             }
