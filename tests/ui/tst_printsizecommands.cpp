@@ -22,6 +22,8 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace milfolio;
 
 namespace {
@@ -119,6 +121,25 @@ private slots:
         QCOMPARE(fromPicture.choice().copiesOf, 3);
         fromPicture.slotsButton->setChecked(true);
         QCOMPARE(fromPicture.choice().copiesOf, -1);
+    }
+
+    // Every label with a key (&) takes the user to its field, so none shows the "&" itself.
+    void everyKeyedLabelLeadsToItsField()
+    {
+        PrintSizeDialog dialog{PrintSizeChoice()};
+        int keyed = 0;
+        for (const QLabel *label : dialog.findChildren<QLabel *>()) {
+            if (!label->text().contains(QLatin1Char('&')))
+                continue;
+            ++keyed;
+            QVERIFY2(label->buddy(), qPrintable(label->text()));
+        }
+        QVERIFY(keyed >= 4);
+        const QList<QLabel *> labels = dialog.findChildren<QLabel *>();
+        const auto free = std::find_if(labels.begin(), labels.end(),
+                                       [](const QLabel *l) { return l->text() == QStringLiteral("幅 × 高さ(&W):"); });
+        QVERIFY(free != labels.end());
+        QCOMPARE((*free)->buddy(), static_cast<QWidget *>(dialog.widthBox));
     }
 
     // View ▸ 実寸で並べる: the pictures go into exact frames; one undo puts the page back.

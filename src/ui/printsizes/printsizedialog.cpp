@@ -48,7 +48,10 @@ PrintSizeDialog::PrintSizeDialog(const PrintSizeChoice &choice, QWidget *parent)
     free->addWidget(widthBox);
     free->addWidget(new QLabel(QStringLiteral("×"), this));
     free->addWidget(heightBox);
-    form->addRow(tr("幅 × 高さ(&W):"), free);
+    // A row of two boxes has no buddy of its own: the label's key goes to the width.
+    auto *freeLabel = new QLabel(tr("幅 × 高さ(&W):"), this);
+    freeLabel->setBuddy(widthBox);
+    form->addRow(freeLabel, free);
 
     orientationBox = new QComboBox(this);
     orientationBox->addItem(tr("縦"));
