@@ -337,14 +337,6 @@ Check the printer or the output file.</translation>
         <source>「用紙に合わせて縮小」では、シート全体を %1 % に縮小して印刷できる範囲に収めます。</source>
         <translation>Shrink to Fit the Paper prints each whole sheet at %1 % inside the printable area.</translation>
     </message>
-    <message>
-        <source>印刷する</source>
-        <translation>Print</translation>
-    </message>
-    <message>
-        <source>用紙に合わせて縮小</source>
-        <translation>Shrink to Fit the Paper</translation>
-    </message>
 </context>
 <context>
     <name>milfolio::IndexDialog</name>

@@ -6,6 +6,7 @@
 #include "page/pageview.h"
 #include "slots/framewidget.h"
 
+#include "pdfraster.h"
 #include "windowharness.h"
 
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -100,15 +100,9 @@ private slots:
         QVERIFY(QFileInfo(pdf).size() > 0);
 
         // The sheet at 50 dots per inch: the picture's middle, at 38 mm by 42 mm, is red.
-        const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-        QVERIFY2(!pdftoppm.isEmpty(), "pdftoppm not found: the package poppler-utils is missing");
-        const QString base = dir.filePath(QStringLiteral("sheet"));
-        QProcess raster;
-        raster.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
-                                QStringLiteral("-singlefile"), pdf, base});
-        QVERIFY(raster.waitForFinished(60000));
-        QCOMPARE(raster.exitCode(), 0);
-        const QImage sheet(base + QStringLiteral(".png"));
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty(),
+                 "pdftoppm not found: the package poppler-utils is missing");
+        const QImage sheet = RasterisePdf(pdf, 50);
         QVERIFY(!sheet.isNull());
         QVERIFY(qAbs(sheet.width() - 413) <= 2); // A4 at 50 dots per inch
         const auto dots = [](double mm) { return static_cast<int>(mm * 50 / 25.4); };

@@ -23,4 +23,9 @@ int RoundExtended(Extended x)
     return RoundToInt(static_cast<float>(x));
 }
 
+int DevicePixels(int pagePixels, double ratio)
+{
+    return static_cast<int>(std::ceil(pagePixels * ratio - 1e-9));
+}
+
 } // namespace milfolio

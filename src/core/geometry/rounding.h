@@ -13,4 +13,8 @@ int RoundToInt(float x);
 // Narrows an extended-precision value to a 32-bit float and rounds it with RoundToInt.
 int RoundExtended(Extended x);
 
+// The device pixels that `pagePixels` page pixels cover on a screen of `ratio` device pixels
+// per page pixel: rounded up, so that nothing is cut, but not past a whole product.
+int DevicePixels(int pagePixels, double ratio);
+
 } // namespace milfolio

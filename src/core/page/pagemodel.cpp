@@ -13,7 +13,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 #include <numeric>
 
 namespace milfolio {
@@ -74,7 +73,7 @@ int PageModel::firstEmptySlot() const
 int PageModel::screenDecodeSide() const
 {
     // Sharp on a scaled screen: as many picture pixels as the frame has device pixels.
-    return static_cast<int>(std::ceil(ScreenDecodeSide(Frames, pageWidth()) * m_ratio - 1e-9));
+    return DevicePixels(ScreenDecodeSide(Frames, pageWidth()), m_ratio);
 }
 
 void PageModel::setDeviceRatio(qreal ratio)
@@ -157,8 +156,8 @@ void PageModel::RefinePictures()
     std::vector<DecodeJob> jobs;
     for (int i = 0; i < kSlotCount; ++i) {
         const SlotFrame &f = Frames[i];
-        int w = static_cast<int>(std::ceil(f.Width * m_ratio - 1e-9));
-        int h = static_cast<int>(std::ceil(f.Height * m_ratio - 1e-9));
+        int w = DevicePixels(f.Width, m_ratio);
+        int h = DevicePixels(f.Height, m_ratio);
         // A picture turned a quarter covers the frame with its other sides.
         if (Slots[i].Turns % 2)
             std::swap(w, h);
@@ -379,8 +378,7 @@ void PageModel::redraw(ViewSender sender)
     RefinePictures();
 
     // At a ratio of 1 the image is exactly the page's pixels, as exported and compared.
-    const QSize device(static_cast<int>(std::ceil(pageWidth() * m_ratio - 1e-9)),
-                       static_cast<int>(std::ceil(pageHeight() * m_ratio - 1e-9)));
+    const QSize device(DevicePixels(pageWidth(), m_ratio), DevicePixels(pageHeight(), m_ratio));
     if (m_page.size() != device || m_page.devicePixelRatio() != m_ratio) {
         m_page = QImage(device, QImage::Format_RGB32);
         m_page.setDevicePixelRatio(m_ratio);

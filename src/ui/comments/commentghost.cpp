@@ -3,9 +3,9 @@
 #include "comments/comment.h"
 #include "comments/commentediting.h"
 #include "geometry/pagefont.h"
+#include "geometry/rounding.h"
 
 #include <QPainter>
-#include <QtMath>
 
 namespace milfolio {
 
@@ -24,7 +24,7 @@ void CommentGhost::paintComment(const struct_cmnt &e, const QFont &font, const Q
     const QSize size(qMax(1, e.Width), qMax(1, e.Height));
     // At the screen's resolution, as the page beneath it.
     const qreal ratio = devicePixelRatioF();
-    m_image = QImage(QSize(qCeil(size.width() * ratio - 1e-9), qCeil(size.height() * ratio - 1e-9)), QImage::Format_RGB32);
+    m_image = QImage(QSize(DevicePixels(size.width(), ratio), DevicePixels(size.height(), ratio)), QImage::Format_RGB32);
     m_image.setDevicePixelRatio(ratio);
     m_image.fill(Qt::white);
     {

@@ -158,11 +158,8 @@ bool IndexCommands::print()
             + tr("シート: %1").arg(numbers.join(QStringLiteral(", "))) + QStringLiteral("\r\n\r\n")
             + tr("「用紙に合わせて縮小」では、シート全体を %1 % に縮小して印刷できる範囲に収めます。")
                   .arg(static_cast<int>(std::floor(FitScale(metrics) * 100)));
-        switch (m_dialogs.confirmChoice(text, tr("印刷する"), tr("用紙に合わせて縮小"))) {
-        case Dialogs::Choice::Yes: break;
-        case Dialogs::Choice::No: metrics = FittedToPrintableArea(metrics); break;
-        case Dialogs::Choice::Cancel: return false;
-        }
+        if (!PrintCommand::AskAboutCut(m_dialogs, text, metrics))
+            return false;
     }
     QPainter painter;
     if (!painter.begin(&printer)) {

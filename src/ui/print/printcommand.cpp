@@ -74,6 +74,17 @@ PrinterMetrics PrintCommand::MetricsOf(const QPrinter &printer, const UserSettin
     return metrics;
 }
 
+bool PrintCommand::AskAboutCut(Dialogs &dialogs, const QString &text, PrinterMetrics &metrics)
+{
+    // Nothing is cut off unasked: the user prints as it is, shrinks the page, or stops.
+    switch (dialogs.confirmChoice(text, tr("印刷する"), tr("用紙に合わせて縮小"))) {
+    case Dialogs::Choice::Yes: return true;
+    case Dialogs::Choice::No: metrics = FittedToPrintableArea(metrics); return true;
+    case Dialogs::Choice::Cancel: break;
+    }
+    return false;
+}
+
 QString PrintCommand::ProposedPdf(const QString &layoutPath)
 {
     if (!layoutPath.isEmpty()) {
@@ -107,12 +118,8 @@ void PrintCommand::run(const QString &layoutPath)
     PrinterMetrics metrics = MetricsOf(printer, m_settings, m_identity);
     const OutsidePrintable outside = ContentOutsidePrintable(m_model, metrics);
     if (!outside.empty()) {
-        // Nothing is cut off unasked: the user prints as it is, shrinks the page, or stops.
-        switch (m_dialogs.confirmChoice(CutMessage(outside, FitScale(metrics)), tr("印刷する"), tr("用紙に合わせて縮小"))) {
-        case Dialogs::Choice::Yes: break;
-        case Dialogs::Choice::No: metrics = FittedToPrintableArea(metrics); break;
-        case Dialogs::Choice::Cancel: return;
-        }
+        if (!AskAboutCut(m_dialogs, CutMessage(outside, FitScale(metrics)), metrics))
+            return;
     }
 
     ScreenCursor::set(Qt::WaitCursor);

@@ -44,6 +44,10 @@ public:
     // and comment number, and the whole page's scale (`fitScale`) when shrunk to fit.
     static QString CutMessage(const OutsidePrintable &outside, double fitScale);
 
+    // Asks `text` (what would be cut, and the scale a shrunk page would print at) with 印刷する,
+    // 用紙に合わせて縮小 and キャンセル: false to stop, else `metrics` as the user chose them.
+    static bool AskAboutCut(Dialogs &dialogs, const QString &text, PrinterMetrics &metrics);
+
     // The device values of the printer the dialog ended on, with the correction measured for
     // it (none for output to a file).
     static PrinterMetrics MetricsOf(const QPrinter &printer, const UserSettings &settings,

@@ -1,12 +1,12 @@
 #include "slots/framewidget.h"
 
 #include "page/pagemodel.h"
+#include "geometry/rounding.h"
 #include "page/pagerenderer.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QtMath>
 
 namespace milfolio {
 
@@ -64,7 +64,7 @@ void FrameWidget::paintEvent(QPaintEvent *event)
         // At the screen's own resolution (a window moved to another screen paints anew), so
         // that a scaled screen shows the picture's own pixels, not page pixels blown up.
         const qreal ratio = key.ratio;
-        QImage image(QSize(qCeil(width() * ratio - 1e-9), qCeil(height() * ratio - 1e-9)), QImage::Format_RGB32);
+        QImage image(QSize(DevicePixels(width(), ratio), DevicePixels(height(), ratio)), QImage::Format_RGB32);
         image.setDevicePixelRatio(ratio);
         {
             QPainter p(&image);
