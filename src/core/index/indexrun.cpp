@@ -129,6 +129,19 @@ float AspectOf(QSize size)
     return size.isEmpty() ? DefaultAspect : static_cast<float>(static_cast<double>(size.height()) / size.width());
 }
 
+// Builds on `page` the sheet of the planned pictures from `from` on (a sheet's worth at most),
+// framed by the sizes their headers tell, with `header` at the top; returns those pictures.
+QStringList BuildPlannedSheet(PageModel &page, const IndexPlan &plan, int from, const SheetStyle &style,
+                              const QString &header)
+{
+    const QStringList pictures = plan.pictures.mid(from, plan.options.perSheet);
+    std::vector<float> aspects;
+    for (int k = 0; k < pictures.size(); ++k)
+        aspects.push_back(AspectOf(plan.sizes.at(static_cast<size_t>(from + k))));
+    BuildSheetPage(page, pictures, aspects, plan.options, style, header);
+    return pictures;
+}
+
 // Drives the sheets from `first` to `last` (from 0): decodes each sheet's pictures (the next
 // sheet's in the background), builds its page and hands it to `sink`.
 class SheetRun {
@@ -241,14 +254,9 @@ private:
     // get by their headers.
     std::unique_ptr<Prefetch> start(int from)
     {
-        const int per = m_plan.options.perSheet;
-        const int n = static_cast<int>(qMin<qsizetype>(per, m_plan.pictures.size() - from));
-        const QStringList pictures = m_plan.pictures.mid(from, n);
-        std::vector<float> aspects;
-        for (int k = 0; k < n; ++k)
-            aspects.push_back(AspectOf(m_plan.sizes.at(static_cast<size_t>(from + k))));
         PageModel page(m_ppm, m_noLoader);
-        BuildSheetPage(page, pictures, aspects, m_plan.options, m_style, QString());
+        const QStringList pictures = BuildPlannedSheet(page, m_plan, from, m_style, QString());
+        const int n = static_cast<int>(pictures.size());
         std::vector<DecodeJob> jobs;
         for (int k = 0; k < n; ++k) {
             const SlotFrame &f = page.Frames[k];
@@ -498,13 +506,13 @@ QList<int> SheetsOutsidePrintable(const IndexPlan &plan, const SheetStyle &style
         // As planned: a picture found unreadable only when decoded moves the later ones up,
         // which changes what a sheet holds but not where its frames and header lie.
         const int from = (s - 1) * per;
-        const QStringList pictures = plan.pictures.mid(from, per);
-        std::vector<float> aspects;
-        for (int k = 0; k < pictures.size(); ++k)
-            aspects.push_back(AspectOf(plan.sizes.at(static_cast<size_t>(from + k))));
+        std::vector<QDate> days; // for a header that names them, as the sheet will
+        for (int k = from; k < qMin<qsizetype>(from + per, plan.pictures.size()); ++k)
+            if (static_cast<size_t>(k) < plan.metadata.size())
+                days.push_back(plan.metadata[static_cast<size_t>(k)].taken.date());
         PageModel page(pixelsPerMm, noLoader);
-        BuildSheetPage(page, pictures, aspects, plan.options, style,
-                       ExpandHeader(plan.options.header, pictures.first(), s, sheets, today));
+        BuildPlannedSheet(page, plan, from, style,
+                          ExpandHeader(plan.options.header, plan.pictures.at(from), s, sheets, today, DateRangeText(days)));
         if (!ContentOutsidePrintable(page, metrics).empty())
             cut << s;
     }
