@@ -1156,14 +1156,36 @@ Measure each ruler from the &quot;0&quot; mark to the &quot;150&quot; mark.</tra
 <context>
     <name>milfolio::RecoveryOffer</name>
     <message>
-        <source>前回保存されなかった変更があります。復元しますか？</source>
-        <translation>There are changes that were not saved last time. Restore them?</translation>
-    </message>
-    <message>
         <source>前回保存されなかった変更のファイルを読み込めませんでした。次の名前で残してあります：
 %1</source>
         <translation>The file of the changes not saved last time could not be read. It has been kept as:
 %1</translation>
+    </message>
+    <message>
+        <source>（保存されたことのないページ）</source>
+        <translation>(a page never saved)</translation>
+    </message>
+    <message>
+        <source>前回保存されなかった変更があります。
+レイアウト：%1
+最後の変更：%2
+「あとで」を選ぶと、次に起動したときにもう一度たずねます。</source>
+        <translation>There are changes that were not saved last time.
+Layout: %1
+Last changed: %2
+&quot;Later&quot; asks again at the next start.</translation>
+    </message>
+    <message>
+        <source>復元する</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>破棄する</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>あとで</source>
+        <translation>Later</translation>
     </message>
 </context>
 <context>

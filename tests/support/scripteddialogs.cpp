@@ -31,9 +31,11 @@ Dialogs::Choice ScriptedDialogs::confirmYesNoCancel(const QString &text)
     return choices.isEmpty() ? Choice::Cancel : choices.takeFirst();
 }
 
-Dialogs::Choice ScriptedDialogs::confirmChoice(const QString &text, const QString &first, const QString &second)
+Dialogs::Choice ScriptedDialogs::confirmChoice(const QString &text, const QString &first, const QString &second,
+                                               const QString &third)
 {
-    log << QStringLiteral("choice: ") + text + QStringLiteral(" / ") + first + QStringLiteral(" / ") + second;
+    log << QStringLiteral("choice: ") + text + QStringLiteral(" / ") + first + QStringLiteral(" / ") + second
+               + (third.isEmpty() ? QString() : QStringLiteral(" / ") + third);
     return choices.isEmpty() ? Choice::Cancel : choices.takeFirst();
 }
 

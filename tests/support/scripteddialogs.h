@@ -35,8 +35,9 @@ public:
     bool confirmOkCancel(const QString &text) override;
     QList<Choice> choices;            // for confirmYesNoCancel; empty: Cancel
     Choice confirmYesNoCancel(const QString &text) override; // logs "yesnocancel: text"
-    // Takes from `choices` too; logs "choice: text / first / second".
-    Choice confirmChoice(const QString &text, const QString &first, const QString &second) override;
+    // Takes from `choices` too; logs "choice: text / first / second", and " / third" when given.
+    Choice confirmChoice(const QString &text, const QString &first, const QString &second,
+                         const QString &third) override;
     bool inputQuery(const QString &caption, const QString &prompt, QString &value) override;
     QStringList openFiles(const QString &proposed, const QString &filters) override; // logs "open: …"
     QString openLayoutFile(const QString &proposed, const QString &filters) override;

@@ -6,8 +6,13 @@
 #include "recovery/recoverykeeper.h"
 #include "undo/pagehistory.h"
 #include "windowharness.h"
+#include "app/widgetdialogs.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QDateTime>
+#include <QMessageBox>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -21,7 +26,16 @@ using namespace milfolio;
 
 namespace {
 
-const QString kOffer = QStringLiteral("yesno: 前回保存されなかった変更があります。復元しますか？");
+// The offer of a left recovery file, as logged: its text, then the three buttons.
+const QString kOffer = QStringLiteral("choice: 前回保存されなかった変更があります。");
+const QString kOfferButtons = QStringLiteral(" / 復元する / 破棄する / あとで");
+
+int Offers(const QStringList &log)
+{
+    return int(std::count_if(log.cbegin(), log.cend(), [](const QString &line) {
+        return line.startsWith(kOffer) && line.endsWith(kOfferButtons);
+    }));
+}
 // The unsaved-changes question as it is put about recovered work: No discards it, and it says so.
 const QString kDiscard = QStringLiteral("yesnocancel: 復元した変更はまだ保存されていません。保存しますか？\n"
                                         "「いいえ」を選ぶと、復元した変更は破棄されます。");
@@ -153,16 +167,16 @@ private slots:
 
         WindowHarness live;
         live.window->startRecovery(dir.path(), kDelayMs);
-        QVERIFY2(!live.dialogs.log.contains(kOffer), "the file of a running program is not offered");
+        QVERIFY2(Offers(live.dialogs.log) == 0, "the file of a running program is not offered");
 
         // Gone without a clean close: its lock is released, the file stays.
         const PageContent work = crashed->model();
         crashed.reset();
         QVERIFY(QFile::exists(left));
         WindowHarness again;
-        again.dialogs.answers = {true};
+        again.dialogs.choices = {Dialogs::Choice::Yes};
         again.window->startRecovery(dir.path(), kDelayMs);
-        QCOMPARE(again.dialogs.log.count(kOffer), 1);
+        QCOMPARE(Offers(again.dialogs.log), 1);
         QVERIFY(again.window->isWindowModified());
         QVERIFY(!QFile::exists(left));
         QVERIFY(SamePage(again.model(), work));
@@ -229,8 +243,11 @@ private slots:
 
         WindowHarness next;
         next.window->show();
-        next.dialogs.answers = {true, true, true}; // restore each, then contents when saving
-        next.dialogs.choices = {Dialogs::Choice(choice)};
+        next.dialogs.answers = {true}; // contents when saving
+        next.dialogs.choices = {Dialogs::Choice::Yes}; // restore each
+        if (second)
+            next.dialogs.choices << Dialogs::Choice::Yes;
+        next.dialogs.choices << Dialogs::Choice(choice);
         if (saveTo)
             next.dialogs.files = {saved};
         // As the program starts: the offers, then the layout on the command line.
@@ -242,7 +259,7 @@ private slots:
         if (then.endsWith(QLatin1String("close")))
             next.window->close();
 
-        QCOMPARE(next.dialogs.log.count(kOffer), second ? 2 : 1);
+        QCOMPARE(Offers(next.dialogs.log), second ? 2 : 1);
         const bool discardAsked = next.dialogs.log.contains(kDiscard);
         const bool discarded = discardAsked && Dialogs::Choice(choice) == Dialogs::Choice::No;
         for (const PageContent &work : works)
@@ -252,27 +269,121 @@ private slots:
         QVERIFY(discardAsked); // every way on leaves the recovered page
     }
 
-    void declinedIsDeleted()
+    // Every answer to the offer: only 破棄する throws the work away; あとで (also Escape and the
+    // box closed, which the box maps to it) keeps the file for the next start.
+    void everyAnswerToTheOffer_data()
     {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<bool>("restored");
+        QTest::addColumn<bool>("fileKept");
+        QTest::newRow("復元する") << int(Dialogs::Choice::Yes) << true << false;
+        QTest::newRow("破棄する") << int(Dialogs::Choice::No) << false << false;
+        QTest::newRow("あとで, Escape, closed") << int(Dialogs::Choice::Cancel) << false << true;
+    }
+    void everyAnswerToTheOffer()
+    {
+        QFETCH(int, choice);
+        QFETCH(bool, restored);
+        QFETCH(bool, fileKept);
         QTemporaryDir dir;
+        const QString origin = dir.path() + QStringLiteral("/origin.ini");
         QString left;
+        PageContent work;
         {
             WindowHarness crashed;
             crashed.window->startRecovery(dir.path(), kDelayMs);
-            MakeWork(crashed, dir.path() + QStringLiteral("/origin.ini"));
+            MakeWork(crashed, origin);
             left = crashed.window->recovery()->path();
             QTRY_VERIFY(QFile::exists(left));
+            work = crashed.model();
+        }
+        // The file's time as the question shows it.
+        const QDateTime written = QDateTime::fromString(QStringLiteral("2026-12-01T09:05:00"), Qt::ISODate);
+        {
+            QFile file(left);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
         }
         WindowHarness next;
-        next.dialogs.answers = {false};
+        next.dialogs.choices = {Dialogs::Choice(choice)};
         next.window->startRecovery(dir.path(), kDelayMs);
-        QCOMPARE(next.dialogs.log, QStringList{kOffer});
-        QVERIFY(!QFile::exists(left));
-        QVERIFY(!next.window->isWindowModified());
-        QVERIFY(next.model().Slots[0].FileName.isEmpty());
+        // The question names the layout the work came from and when it was last written.
+        QCOMPARE(next.dialogs.log,
+                 QStringList{kOffer + QStringLiteral("\nレイアウト：") + origin
+                             + QStringLiteral("\n最後の変更：2026/12/01 09:05\n"
+                                              "「あとで」を選ぶと、次に起動したときにもう一度たずねます。")
+                             + kOfferButtons});
+        QCOMPARE(QFile::exists(left), fileKept);
+        QCOMPARE(next.window->isWindowModified(), restored);
+        QCOMPARE(SamePage(next.model(), work), restored);
+        QCOMPARE(next.model().Slots[0].FileName.isEmpty(), !restored);
+
+        // Only the kept file is offered again, and it is the same work.
         WindowHarness third;
+        third.dialogs.choices = {Dialogs::Choice::Yes};
         third.window->startRecovery(dir.path(), kDelayMs);
-        QVERIFY(third.dialogs.log.isEmpty());
+        QCOMPARE(Offers(third.dialogs.log), fileKept ? 1 : 0);
+        if (fileKept)
+            QVERIFY(SamePage(third.model(), work));
+    }
+
+    // A page never saved is named as such in the offer.
+    void offerOfAnUnsavedPage()
+    {
+        QTemporaryDir dir;
+        {
+            WindowHarness crashed;
+            crashed.window->startRecovery(dir.path(), kDelayMs);
+            crashed.window->HandleDroppedFiles({Fixture(QStringLiteral("landscape600x400.jpg"))});
+            QTRY_VERIFY(QFile::exists(crashed.window->recovery()->path()));
+        }
+        WindowHarness next;
+        next.window->startRecovery(dir.path(), kDelayMs);
+        QCOMPARE(Offers(next.dialogs.log), 1);
+        QVERIFY(next.dialogs.log.first().contains(QStringLiteral("レイアウト：（保存されたことのないページ）\n")));
+    }
+
+    // The real box: the third button, Escape and the close box all answer Cancel, never No.
+    void boxEscapeAndCloseAnswerTheThirdButton_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("button") << "button";
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("closed") << "close";
+    }
+    void boxEscapeAndCloseAnswerTheThirdButton()
+    {
+        QFETCH(QString, how);
+        WidgetDialogs dialogs;
+        QStringList buttons;
+        // Answered once the box is up; polled, since it shows only inside confirmChoice.
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            for (QAbstractButton *b : box->buttons())
+                buttons << b->text();
+            if (how == QLatin1String("escape")) {
+                QTest::keyClick(box, Qt::Key_Escape);
+            } else if (how == QLatin1String("close")) {
+                box->close();
+            } else {
+                for (QAbstractButton *b : box->buttons())
+                    if (b->text() == QStringLiteral("あとで"))
+                        b->click();
+            }
+        });
+        poll.start();
+        const Dialogs::Choice answer = dialogs.confirmChoice(QStringLiteral("?"), QStringLiteral("復元する"),
+                                                             QStringLiteral("破棄する"), QStringLiteral("あとで"));
+        QCOMPARE(int(answer), int(Dialogs::Choice::Cancel));
+        buttons.sort();
+        QStringList expected{QStringLiteral("あとで"), QStringLiteral("復元する"), QStringLiteral("破棄する")};
+        expected.sort();
+        QCOMPARE(buttons, expected);
     }
 
     // Whether a left file is offered depends on its lock: missing or of a killed program, yes;
@@ -316,9 +427,9 @@ private slots:
             file.close();
         }
         WindowHarness next;
-        next.dialogs.answers = {true};
+        next.dialogs.choices = {Dialogs::Choice::Yes};
         next.window->startRecovery(dir.path(), kDelayMs);
-        QCOMPARE(next.dialogs.log.contains(kOffer), offered);
+        QCOMPARE(Offers(next.dialogs.log), offered ? 1 : 0);
         QCOMPARE(QFile::exists(left), !offered);
         QCOMPARE(next.window->isWindowModified(), offered);
     }

@@ -115,8 +115,10 @@ RecoveryInfo ReadRecoveryInfo(const QString &path)
     RecoveryInfo info;
     info.readable = ini.readInteger(kSection, kComplete, 0) == 1
                     && !ini.readString(layoutkeys::kLayout, layoutkeys::kFile, QString()).isEmpty();
-    if (info.readable)
+    if (info.readable) {
         info.origin = ini.readString(kSection, kOrigin, QString());
+        info.written = QFileInfo(file).lastModified();
+    }
     return info;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QLockFile>
 #include <QString>
 
@@ -56,6 +57,7 @@ std::vector<LeftRecovery> ClaimLeftRecoveries(const QString &folder);
 struct RecoveryInfo {
     bool readable = false;
     QString origin; // the layout file the page came from, empty for none
+    QDateTime written; // when the work was last written to it (the file's modification time)
 };
 RecoveryInfo ReadRecoveryInfo(const QString &path);
 

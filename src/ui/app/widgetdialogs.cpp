@@ -86,14 +86,16 @@ Dialogs::Choice WidgetDialogs::confirmYesNoCancel(const QString &text)
     }
 }
 
-Dialogs::Choice WidgetDialogs::confirmChoice(const QString &text, const QString &first, const QString &second)
+Dialogs::Choice WidgetDialogs::confirmChoice(const QString &text, const QString &first, const QString &second,
+                                             const QString &third)
 {
     QMessageBox box(QMessageBox::Question, QCoreApplication::translate("milfolio::WidgetDialogs", kConfirmation), text,
                     QMessageBox::NoButton, m_parent);
     QPushButton *yes = box.addButton(first, QMessageBox::AcceptRole);
     QPushButton *no = box.addButton(second, QMessageBox::AcceptRole);
-    QPushButton *cancel = box.addButton(QCoreApplication::translate("milfolio::WidgetDialogs", "キャンセル"),
-                                        QMessageBox::RejectRole);
+    QPushButton *cancel = box.addButton(
+        third.isEmpty() ? QCoreApplication::translate("milfolio::WidgetDialogs", "キャンセル") : third,
+        QMessageBox::RejectRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(cancel);
     box.exec();

@@ -25,7 +25,8 @@ public:
     bool confirmYesNo(const QString &text) override;
     bool confirmOkCancel(const QString &text) override;
     Choice confirmYesNoCancel(const QString &text) override;
-    Choice confirmChoice(const QString &text, const QString &first, const QString &second) override;
+    Choice confirmChoice(const QString &text, const QString &first, const QString &second,
+                         const QString &third) override;
     bool inputQuery(const QString &caption, const QString &prompt, QString &value) override;
     QStringList openFiles(const QString &proposed, const QString &filters) override;
     QString openLayoutFile(const QString &proposed, const QString &filters) override;

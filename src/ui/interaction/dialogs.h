@@ -34,9 +34,10 @@ public:
     // Confirmation kind with Yes, No and Cancel (closing the box is Cancel).
     enum class Choice { Yes, No, Cancel };
     virtual Choice confirmYesNoCancel(const QString &text) = 0;
-    // Confirmation kind with two buttons of the caller's own texts and Cancel: Yes for
-    // `first`, No for `second`, Cancel for Cancel or the box closed.
-    virtual Choice confirmChoice(const QString &text, const QString &first, const QString &second) = 0;
+    // Confirmation kind with three buttons of the caller's own texts: Yes for `first`, No for
+    // `second`, Cancel for `third` (キャンセル when empty), Escape or the box closed.
+    virtual Choice confirmChoice(const QString &text, const QString &first, const QString &second,
+                                 const QString &third = QString()) = 0;
     // The input query: caption, prompt and a one-line edit holding `value`, in which typing
     // stops at 255 characters (a longer `value` stays as it is unless edited); true for OK,
     // with `value` the edited text.
