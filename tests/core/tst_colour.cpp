@@ -12,10 +12,12 @@
 #include <QDate>
 #include <QFile>
 #include <QHash>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <cmath>
@@ -77,6 +79,44 @@ QByteArray ProPhoto()
                       cmsBuildGamma(nullptr, 1.8), L"ProPhoto RGB");
 }
 
+// The colour primaries of ITU-T H.273 (white point, then red, green and blue, as x and y), by
+// code, as the table in the standard gives them; sRGB's (1) for codes the program does not know.
+struct H273Primaries {
+    cmsCIExyY white;
+    cmsCIExyYTRIPLE rgb;
+};
+
+H273Primaries H273(int code)
+{
+    const cmsCIExyY c{0.310, 0.316, 1.0}, dci{0.314, 0.351, 1.0};
+    switch (code) {
+    case 4: return {c, {{0.67, 0.33, 1}, {0.21, 0.71, 1}, {0.14, 0.08, 1}}};              // BT.470 System M
+    case 5: return {kD65, {{0.64, 0.33, 1}, {0.29, 0.60, 1}, {0.15, 0.06, 1}}};           // BT.601 625 lines
+    case 6:                                                                              // BT.601 525 lines
+    case 7: return {kD65, {{0.630, 0.340, 1}, {0.310, 0.595, 1}, {0.155, 0.070, 1}}};     // SMPTE 240M
+    case 9: return {kD65, {{0.708, 0.292, 1}, {0.170, 0.797, 1}, {0.131, 0.046, 1}}};     // BT.2020
+    case 11: return {dci, {{0.680, 0.320, 1}, {0.265, 0.690, 1}, {0.150, 0.060, 1}}};     // SMPTE RP 431-2
+    case 12: return {kD65, {{0.680, 0.320, 1}, {0.265, 0.690, 1}, {0.150, 0.060, 1}}};    // SMPTE EG 432-1
+    case 22: return {kD65, {{0.630, 0.340, 1}, {0.295, 0.605, 1}, {0.155, 0.077, 1}}};    // EBU Tech. 3213-E
+    default: return {kD65, {{0.640, 0.330, 1}, {0.300, 0.600, 1}, {0.150, 0.060, 1}}};    // BT.709, sRGB
+    }
+}
+
+// The red, green and blue colorants (D50-adapted XYZ) of RGB profile `icc`.
+std::array<cmsCIEXYZ, 3> Colorants(const QByteArray &icc)
+{
+    std::array<cmsCIEXYZ, 3> xyz{};
+    cmsHPROFILE profile = cmsOpenProfileFromMem(icc.constData(), static_cast<cmsUInt32Number>(icc.size()));
+    if (!profile)
+        return xyz;
+    const cmsTagSignature tags[3] = {cmsSigRedColorantTag, cmsSigGreenColorantTag, cmsSigBlueColorantTag};
+    for (int i = 0; i < 3; ++i)
+        if (const auto *c = static_cast<const cmsCIEXYZ *>(cmsReadTag(profile, tags[i])))
+            xyz[static_cast<size_t>(i)] = *c;
+    cmsCloseProfile(profile);
+    return xyz;
+}
+
 // --- pictures ---
 
 // A photo-like sRGB picture: smooth sweeps of hue and lightness with a sky, skin and
@@ -100,6 +140,17 @@ QImage Original()
         }
     }
     return image;
+}
+
+// `image` with a hole at its centre, a quarter of each side across, filled with `fill`
+// (transparent in a file, white where the paper shows through).
+QImage WithHole(const QImage &image, QColor fill)
+{
+    QImage holed = image.convertToFormat(QImage::Format_ARGB32);
+    QPainter p(&holed);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(QRect(image.width() * 3 / 8, image.height() * 3 / 8, image.width() / 4, image.height() / 4), fill);
+    return holed;
 }
 
 QImage Flat(QColor colour)
@@ -162,8 +213,9 @@ QByteArray Jpeg(const QImage &image, const QByteArray &icc, const QByteArray &ap
 }
 
 // The EXIF segment a camera in Adobe RGB mode writes: ColorSpace 0xFFFF (uncalibrated) and
-// the interoperability index "R03", and nothing else.
-QByteArray AdobeRgbExif()
+// the interoperability index `index` ("R03" for Adobe RGB; "R98" is sRGB, "THM" a thumbnail
+// file), and nothing else.
+QByteArray UncalibratedExif(const char *index = "R03")
 {
     QByteArray tiff;
     const auto u16 = [&](int v) { tiff.append(char(v & 0xff)).append(char((v >> 8) & 0xff)); };
@@ -182,7 +234,7 @@ QByteArray AdobeRgbExif()
     u32(0);
     // Interoperability IFD at 56.
     u16(1);
-    u16(0x0001); u16(2); u32(4); tiff.append("R03", 4);
+    u16(0x0001); u16(2); u32(4); tiff.append(index, 3).append('\0');
     u32(0);
     return QByteArray("Exif\0\0", 6) + tiff;
 }
@@ -361,17 +413,24 @@ void TestColour::taggedPicturesComeOutInSrgb_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("profile");      // the space the file's pixels are in
     QTest::addColumn<QString>("colourSpace");     // what the properties show
+    QTest::addColumn<bool>("hole");               // a transparent hole at the centre (WithHole)
     const QImage original = Original();
     const QByteArray p3 = DisplayP3(), adobe = AdobeRgb(), pro = ProPhoto();
-    QTest::newRow("JPEG, Display P3 profile") << "jpg" << Jpeg(Into(original, p3), p3) << p3 << "Display P3";
-    QTest::newRow("JPEG, Adobe RGB profile") << "jpg" << Jpeg(Into(original, adobe), adobe) << adobe << "Adobe RGB (1998)";
-    QTest::newRow("JPEG, ProPhoto profile") << "jpg" << Jpeg(Into(original, pro), pro) << pro << "ProPhoto RGB";
-    QTest::newRow("JPEG, Adobe RGB by EXIF R03") << "jpg" << Jpeg(Into(original, adobe), {}, AdobeRgbExif()) << adobe
-                                                 << "Adobe RGB (1998)";
-    QTest::newRow("PNG, Display P3 profile") << "png" << Png(Into(original, p3), p3) << p3 << "Display P3";
-    QTest::newRow("HEIC, Display P3 profile") << "heic" << Heic(Into(original, p3), p3, 0) << p3 << "Display P3";
-    QTest::newRow("HEIC, Display P3 by nclx") << "heic" << Heic(Into(original, p3), {}, 12) << p3 << "Display P3";
-    QTest::newRow("JPEG, untagged sRGB") << "jpg" << Jpeg(original, {}) << QByteArray() << "";
+    QTest::newRow("JPEG, Display P3 profile") << "jpg" << Jpeg(Into(original, p3), p3) << p3 << "Display P3" << false;
+    QTest::newRow("JPEG, Adobe RGB profile") << "jpg" << Jpeg(Into(original, adobe), adobe) << adobe << "Adobe RGB (1998)" << false;
+    QTest::newRow("JPEG, ProPhoto profile") << "jpg" << Jpeg(Into(original, pro), pro) << pro << "ProPhoto RGB" << false;
+    QTest::newRow("JPEG, Adobe RGB by EXIF R03") << "jpg" << Jpeg(Into(original, adobe), {}, UncalibratedExif()) << adobe
+                                                 << "Adobe RGB (1998)" << false;
+    // "Uncalibrated" alone is no Adobe RGB: R98 says sRGB, THM a camera's thumbnail file.
+    QTest::newRow("JPEG, uncalibrated with index R98") << "jpg" << Jpeg(original, {}, UncalibratedExif("R98")) << QByteArray() << "" << false;
+    QTest::newRow("JPEG, uncalibrated with index THM") << "jpg" << Jpeg(original, {}, UncalibratedExif("THM")) << QByteArray() << "" << false;
+    QTest::newRow("PNG, Display P3 profile") << "png" << Png(Into(original, p3), p3) << p3 << "Display P3" << false;
+    // Transparent pixels hold black; the paper shows through them, converted or not.
+    QTest::newRow("PNG, Display P3 profile, transparent hole") << "png" << Png(WithHole(Into(original, p3), Qt::transparent), p3) << p3
+                                                              << "Display P3" << true;
+    QTest::newRow("HEIC, Display P3 profile") << "heic" << Heic(Into(original, p3), p3, 0) << p3 << "Display P3" << false;
+    QTest::newRow("HEIC, Display P3 by nclx") << "heic" << Heic(Into(original, p3), {}, 12) << p3 << "Display P3" << false;
+    QTest::newRow("JPEG, untagged sRGB") << "jpg" << Jpeg(original, {}) << QByteArray() << "" << false;
 }
 
 void TestColour::taggedPicturesComeOutInSrgb()
@@ -380,10 +439,12 @@ void TestColour::taggedPicturesComeOutInSrgb()
     QFETCH(QByteArray, file);
     QFETCH(QByteArray, profile);
     QFETCH(QString, colourSpace);
+    QFETCH(bool, hole);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("photo.") + extension);
     QVERIFY(WriteFile(path, file));
-    const QImage original = Original();
+    // Where the file is transparent the white paper shows.
+    const QImage original = hole ? WithHole(Original(), Qt::white).convertToFormat(QImage::Format_RGB32) : Original();
     if (!profile.isEmpty()) {
         // The fixture has teeth: its pixel values read as sRGB are visibly off.
         QVERIFY2(MeanDeltaE(Into(original, profile), original) > 2.0, "the fixture's colours are too close to sRGB");
@@ -396,6 +457,11 @@ void TestColour::taggedPicturesComeOutInSrgb()
         const QImage expected = side ? original.scaled(loaded.picture.image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : original;
         const double deltaE = MeanDeltaE(loaded.picture.image, expected);
         QVERIFY2(deltaE <= (side ? 2.0 : 1.0), qPrintable(QStringLiteral("mean ΔE %1 at side %2").arg(deltaE).arg(side)));
+        if (hole) {
+            const QImage &image = loaded.picture.image;
+            const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
+            QVERIFY2(qMin(centre.red(), qMin(centre.green(), centre.blue())) >= 250, qPrintable(centre.name()));
+        }
     }
 }
 
@@ -475,6 +541,11 @@ void TestColour::nclxProfiles_data()
     QTest::newRow("BT.2020 HLG") << 9 << 18 << "BT.2020 (HLG)";
     QTest::newRow("sRGB primaries, linear") << 1 << 8 << "sRGB (linear)";
     QTest::newRow("sRGB primaries, gamma 2.2") << 1 << 4 << "sRGB (γ 2.2)";
+    QTest::newRow("BT.470 M") << 4 << 13 << "BT.470 M";
+    QTest::newRow("BT.601 625 lines") << 5 << 13 << "BT.601 (625)";
+    QTest::newRow("BT.601 525 lines") << 6 << 13 << "BT.601 (525)";
+    QTest::newRow("SMPTE 240M") << 7 << 13 << "BT.601 (525)";
+    QTest::newRow("EBU 3213") << 22 << 13 << "EBU 3213";
 }
 
 void TestColour::nclxProfiles()
@@ -485,18 +556,38 @@ void TestColour::nclxProfiles()
     const QByteArray profile = ProfileFromNclx(primaries, transfer);
     QCOMPARE(profile.isEmpty(), description.isEmpty());
     QCOMPARE(ColourConverter::describe(profile), description);
+    if (profile.isEmpty())
+        return;
+    // The colours themselves: each colorant as a profile made here from the standard's table.
+    const H273Primaries wanted = H273(primaries);
+    const auto built = Colorants(profile);
+    const auto expected = Colorants(RgbProfile(wanted.white, wanted.rgb, cmsBuildGamma(nullptr, 1.0), L"H.273"));
+    for (size_t i = 0; i < 3; ++i) {
+        const cmsCIEXYZ &b = built[i], &e = expected[i];
+        QVERIFY2(e.Y > 0.01, "no colorant in the profile made here");
+        QVERIFY2(qAbs(b.X - e.X) < 1e-3 && qAbs(b.Y - e.Y) < 1e-3 && qAbs(b.Z - e.Z) < 1e-3,
+                 qPrintable(QStringLiteral("colorant %1: %2 %3 %4, wanted %5 %6 %7")
+                                .arg(i).arg(b.X).arg(b.Y).arg(b.Z).arg(e.X).arg(e.Y).arg(e.Z)));
+    }
 }
 
 void TestColour::highDynamicRangeNeverClips()
 {
     // PQ signals from deep shadow to the format's 10000 cd/m² peak, HLG from shadow to its
     // peak: every step stays a step, none is pushed to black or to white.
-    const QList<QPair<int, QList<double>>> ramps = {
-        {16, {0.10, 0.30, 0.58, 0.75, 0.90, 1.0}}, // PQ; 0.58 is diffuse white (203 cd/m²)
-        {18, {0.05, 0.30, 0.50, 0.75, 0.90, 1.0}}, // HLG; 0.75 is reference white
+    // Reference white comes out as an ordinary picture's near-white, not as a grey well below
+    // it (as it would measured against the peak).
+    struct Ramp {
+        int transfer;
+        QList<double> values;
+        int referenceWhite; // the index of the signal that is reference white
+    };
+    const QList<Ramp> ramps = {
+        {16, {0.10, 0.30, 0.58, 0.75, 0.90, 1.0}, 2}, // PQ; 0.58 is diffuse white (203 cd/m²)
+        {18, {0.05, 0.30, 0.50, 0.75, 0.90, 1.0}, 3}, // HLG; 0.75 is reference white
     };
     ColourConverter converter;
-    for (const auto &[transfer, values] : ramps) {
+    for (const auto &[transfer, values, referenceWhite] : ramps) {
         QImage grey(values.size(), 1, QImage::Format_RGB32);
         for (int i = 0; i < values.size(); ++i) {
             const int v = qRound(values[i] * 255);
@@ -510,6 +601,8 @@ void TestColour::highDynamicRangeNeverClips()
             previous = out;
         }
         QVERIFY(previous <= 255);
+        const int white = qGreen(grey.pixel(referenceWhite, 0));
+        QVERIFY2(white >= 200, qPrintable(QStringLiteral("transfer %1: reference white gives %2").arg(transfer).arg(white)));
         QVERIFY2(qGreen(grey.pixel(values.size() - 2, 0)) < 255, "a highlight below the peak is clipped to white");
     }
 }

@@ -1,4 +1,4 @@
-// Rounding, grid snapping and the start-up page scale.
+// Rounding, device pixels, grid snapping and the start-up page scale.
 #include "program/pagescale.h"
 #include "geometry/grid.h"
 #include "geometry/rounding.h"
@@ -39,6 +39,30 @@ private slots:
         // 2.4999999 is 2.5 as a 32-bit float, which rounds up.
         QCOMPARE(RoundExtended(2.4999999L), 3);
         QCOMPARE(RoundExtended(2.4999L), 2);
+    }
+
+    // Device pixels are rounded up: a frame or page one device pixel short leaves a line of
+    // what lies behind it; a whole product stays whole.
+    void devicePixels_data()
+    {
+        QTest::addColumn<int>("pagePixels");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("85 at 125 %") << 85 << 1.25 << 107;
+        QTest::newRow("891 at 150 %") << 891 << 1.5 << 1337;
+        QTest::newRow("1 at 125 %") << 1 << 1.25 << 2;
+        QTest::newRow("1 at 175 %") << 1 << 1.75 << 2;
+        QTest::newRow("120 at 125 %, whole") << 120 << 1.25 << 150;
+        QTest::newRow("630 at 200 %") << 630 << 2.0 << 1260;
+        QTest::newRow("50 at 110 %, whole though 1.1 is not exact") << 50 << 1.1 << 55;
+        QTest::newRow("0") << 0 << 1.5 << 0;
+    }
+    void devicePixels()
+    {
+        QFETCH(int, pagePixels);
+        QFETCH(double, ratio);
+        QFETCH(int, expected);
+        QCOMPARE(DevicePixels(pagePixels, ratio), expected);
     }
 
     void snapToGrid_data()

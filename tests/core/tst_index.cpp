@@ -127,6 +127,8 @@ private slots:
     void picturesMoveUpOverThoseFailingToDecode_data();
     void picturesMoveUpOverThoseFailingToDecode();
     void outputsOfTheRunAreNoPictures();
+    void sheetsOfAnEarlierRunAreNoPictures_data();
+    void sheetsOfAnEarlierRunAreNoPictures();
     void cancelWritesNothing();
     void existingPdfIsReplaced();
     void phoneAndCameraFilesAreSizedByTheirDecoders();
@@ -461,6 +463,8 @@ void TestIndex::sheetFileNames_data()
     QTest::newRow("1 of 1") << 1 << 1 << "i-01.png";
     QTest::newRow("7 of 99") << 7 << 99 << "i-07.png";
     // As many digits as the count takes, so that the files sort in sheet order.
+    QTest::newRow("1 of 100") << 1 << 100 << "i-001.png";
+    QTest::newRow("100 of 100") << 100 << 100 << "i-100.png";
     QTest::newRow("7 of 120") << 7 << 120 << "i-007.png";
     QTest::newRow("99 of 120") << 99 << 120 << "i-099.png";
     QTest::newRow("120 of 120") << 120 << 120 << "i-120.png";
@@ -610,6 +614,49 @@ void TestIndex::outputsOfTheRunAreNoPictures()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
     QCOMPARE(FilesIn(dir.path()), filesBefore);
+}
+
+// A run into the folder it indexes leaves out the sheets an earlier run wrote there, however
+// many digits their numbers took: a run that counts exactly 100 sheets with them may number
+// its own with three digits, so an earlier run's three-digit sheets are no pictures of it.
+void TestIndex::sheetsOfAnEarlierRunAreNoPictures_data()
+{
+    QTest::addColumn<int>("photos");  // in the folder for the first run, 6 to a sheet
+    QTest::addColumn<int>("removed"); // photos taken away before the second run
+    QTest::addColumn<int>("sheets");  // the second run's
+    QTest::newRow("3 sheets, then again") << 13 << 0 << 3;
+    // 595 photos give 100 sheets, index-001.png to index-100.png; 495 photos and those 100
+    // sheets are 595 pictures, 100 sheets again.
+    QTest::newRow("100 sheets, then 100 photos fewer") << 595 << 100 << 83;
+}
+
+void TestIndex::sheetsOfAnEarlierRunAreNoPictures()
+{
+    QFETCH(int, photos);
+    QFETCH(int, removed);
+    QFETCH(int, sheets);
+    QTemporaryDir dir;
+    const QStringList paths = Photos(dir.path(), photos, 8, 6);
+    QCOMPARE(paths.size(), photos);
+    const QString out = dir.path() + QStringLiteral("/index.png");
+    FilePictureLoader loader;
+    IndexOptions options;
+    options.perSheet = 6;
+    options.header.clear();
+    options.titles = IndexTitles::None;
+    IndexOutcome outcome = WriteIndex(out, PlanIndex({dir.path()}, false, options, true), Style(), 1, false, loader, kToday);
+    QVERIFY2(outcome.written, qPrintable(outcome.error));
+    const int first = (photos + 5) / 6;
+    QCOMPARE(outcome.sheets, first);
+    QVERIFY(QFile::exists(SheetFileName(out, first, first, QStringLiteral("png"))));
+    for (int i = 0; i < removed; ++i)
+        QVERIFY(QFile::remove(paths.at(i)));
+
+    const IndexPlan plan = PlanIndex({dir.path()}, false, options, true);
+    QCOMPARE(plan.pictures.size(), photos - removed + first);
+    outcome = WriteIndex(out, plan, Style(), 1, false, loader, kToday);
+    QVERIFY2(outcome.written, qPrintable(outcome.error));
+    QCOMPARE(outcome.sheets, sheets);
 }
 
 void TestIndex::cancelWritesNothing()

@@ -66,6 +66,8 @@ QByteArray PictureFile(const QString &format, const Tags &tags)
         return metadatafixture::Png(Blue(), tiff);
     if (format == QLatin1String("webp"))
         return metadatafixture::Webp(Blue(), tiff);
+    if (format == QLatin1String("webp, odd picture chunk"))
+        return metadatafixture::Webp(Blue(), tiff, true);
     if (format == QLatin1String("heic"))
         return heiffixture::EncodeHeif(Blue(), heif_compression_HEVC, 8, heif_orientation_normal, {}, 0, -1, true,
                                        nullptr, {}, 0, block);
@@ -100,6 +102,8 @@ QByteArray PictureFile(const QString &format, const Tags &tags)
 
 QString Extension(const QString &format)
 {
+    if (format.startsWith(QLatin1String("webp")))
+        return QStringLiteral("webp");
     if (format == QLatin1String("large heic"))
         return QStringLiteral("heic");
     if (format == QLatin1String("raw subifd"))
@@ -161,6 +165,8 @@ private slots:
     void captionsOnSheets_data();
     void captionsOnSheets();
     void headerDates();
+    void dateRanges_data();
+    void dateRanges();
     void longCaptionsAreCut_data();
     void longCaptionsAreCut();
     void damagedMetadata_data();
@@ -175,6 +181,8 @@ void TestMetadata::readsEveryFormat_data()
         QTest::newRow(qPrintable(f)) << f << (f == QLatin1String("dng") ? "Milfolio Fixture" : "Milfolio M1");
     QTest::newRow("large heic") << "large heic" << "Milfolio M1";
     QTest::newRow("raw with its tags in the SubIFD (LibRaw)") << "raw subifd" << "Milfolio Fixture";
+    // A pad byte follows a chunk of odd length; the EXIF chunk lies after it.
+    QTest::newRow("webp, odd picture chunk") << "webp, odd picture chunk" << "Milfolio M1";
 }
 
 void TestMetadata::readsEveryFormat()
@@ -185,6 +193,11 @@ void TestMetadata::readsEveryFormat()
     const QByteArray bytes = PictureFile(format, Shot("2026:12:01 09:05:07"));
     if (bytes.isEmpty())
         QSKIP("Qt cannot write this format here");
+    if (format == QLatin1String("webp, odd picture chunk")) {
+        // RIFF header (12 bytes) and VP8X chunk (18), then the picture chunk's type and length.
+        const quint32 length = qFromLittleEndian<quint32>(bytes.constData() + 34);
+        QVERIFY2(length % 2 == 1 && bytes.mid(30 + 8 + length + 1, 4) == "EXIF", "the fixture's picture chunk is even");
+    }
     const QString path = dir.filePath(QStringLiteral("shot.") + Extension(format));
     QVERIFY(WriteFile(path, bytes, QDateTime(QDate(2030, 1, 1), QTime(0, 0))));
     const PictureMetadata m = ReadPictureMetadata(path);
@@ -404,11 +417,30 @@ void TestMetadata::headerDates()
     // 6 per sheet: all seven pictures' sheets, the first holds p0 to p5.
     QCOMPARE(pages.at(0).simplified(), QStringLiteral("Trip 2026/12/01–2027/01/02 1"));
     QCOMPARE(pages.at(1).simplified(), QStringLiteral("Trip 2"));
+}
 
-    QCOMPARE(DateRangeText({QDate(2026, 12, 1), QDate(2026, 12, 3), QDate(2026, 12, 2)}),
-             QStringLiteral("2026/12/01–12/03"));
-    QCOMPARE(DateRangeText({QDate(2026, 12, 1), QDate()}), QStringLiteral("2026/12/01"));
-    QCOMPARE(DateRangeText({QDate()}), QString());
+void TestMetadata::dateRanges_data()
+{
+    QTest::addColumn<QList<QDate>>("days"); // in the order the pictures come
+    QTest::addColumn<QString>("text");
+    QTest::newRow("within a month, out of order") << QList<QDate>{QDate(2026, 12, 1), QDate(2026, 12, 3), QDate(2026, 12, 2)}
+                                                  << "2026/12/01–12/03";
+    QTest::newRow("across a month") << QList<QDate>{QDate(2026, 12, 2), QDate(2026, 11, 30), QDate(2026, 12, 1)}
+                                    << "2026/11/30–12/02";
+    QTest::newRow("across a year") << QList<QDate>{QDate(2027, 1, 2), QDate(2026, 12, 31), QDate(2027, 1, 1)}
+                                   << "2026/12/31–2027/01/02";
+    QTest::newRow("a year apart, the same day") << QList<QDate>{QDate(2027, 5, 3), QDate(2026, 5, 3)}
+                                                << "2026/05/03–2027/05/03";
+    QTest::newRow("one day and one without a date") << QList<QDate>{QDate(2026, 12, 1), QDate()} << "2026/12/01";
+    QTest::newRow("the same day twice") << QList<QDate>{QDate(2026, 12, 1), QDate(2026, 12, 1)} << "2026/12/01";
+    QTest::newRow("no date") << QList<QDate>{QDate()} << "";
+}
+
+void TestMetadata::dateRanges()
+{
+    QFETCH(QList<QDate>, days);
+    QFETCH(QString, text);
+    QCOMPARE(DateRangeText(std::vector<QDate>(days.cbegin(), days.cend())), text);
 }
 
 void TestMetadata::longCaptionsAreCut_data()

@@ -239,6 +239,39 @@ private slots:
         QCOMPARE(m.pageImage().pixel(12, 12), kWhite);
     }
 
+    // On a scaled screen the 1 mm dots lie where a page of ratio 1 has them, each dot the
+    // square of device pixels its page pixel covers: none squeezed towards the top left.
+    void oneMillimetreDotsAtTheScreensRatio_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<QPointF>("dotMm"); // a dot of the 1 mm grid
+        for (double ratio : {1.0, 1.25, 1.5, 2.0}) {
+            QTest::addRow("%g, the last dot of the second row", ratio) << ratio << QPointF(208, 5);
+            QTest::addRow("%g, a dot near the bottom right", ratio) << ratio << QPointF(208, 292);
+            QTest::addRow("%g, the first dot", ratio) << ratio << QPointF(4, 4);
+        }
+    }
+    void oneMillimetreDotsAtTheScreensRatio()
+    {
+        QFETCH(double, ratio);
+        QFETCH(QPointF, dotMm);
+        PageModel m(3, loader);
+        m.setDeviceRatio(ratio);
+        m.Options.grid = true;
+        m.Options.grid1mm = true;
+        m.redraw();
+        const QImage &p = m.pageImage();
+        QCOMPARE(p.devicePixelRatio(), ratio);
+        const QPoint page(qRound(dotMm.x() * 3), qRound(dotMm.y() * 3));
+        const QPoint device(qRound(page.x() * ratio), qRound(page.y() * ratio));
+        QCOMPARE(p.pixel(device), kSilver);
+        // Filling its page pixel's device pixels; between it and the next dots, paper.
+        const QPoint far(qRound((page.x() + 1) * ratio) - 1, qRound((page.y() + 1) * ratio) - 1);
+        QCOMPARE(p.pixel(far), kSilver);
+        QCOMPARE(p.pixel(qRound((page.x() + 2) * ratio), device.y()), kWhite);
+        QCOMPARE(p.pixel(device.x(), qRound((page.y() + 2) * ratio)), kWhite);
+    }
+
     void paintedEmptyFrame()
     {
         PageModel m(3, loader);

@@ -59,12 +59,28 @@ QImage PaintToImage(const PageModel &model, const PictureLoader &loader, SheetRe
     return sheet;
 }
 
-// Portrait `paper` (a QPageSize::PageSizeId) with the same margin on all four sides.
+// Portrait `paper` (a QPageSize::PageSizeId) with the unprintable edges `marginsMm`.
+QPageLayout PaperLayout(int paper, const QMarginsF &marginsMm)
+{
+    return QPageLayout(QPageSize(static_cast<QPageSize::PageSizeId>(paper)), QPageLayout::Portrait, marginsMm,
+                       QPageLayout::Millimeter);
+}
+
+// The same with the same margin on all four sides.
 QPageLayout PaperLayout(int paper, double marginMm)
 {
-    return QPageLayout(QPageSize(static_cast<QPageSize::PageSizeId>(paper)), QPageLayout::Portrait,
-                       QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter);
+    return PaperLayout(paper, QMarginsF(marginMm, marginMm, marginMm, marginMm));
 }
+
+// A printer's unprintable edges, the same all round.
+QMarginsF Even(double marginMm)
+{
+    return QMarginsF(marginMm, marginMm, marginMm, marginMm);
+}
+
+// An inkjet's edges as they come: 6.35 mm at the sides, 3 mm at the top, 12.7 mm at the bottom
+// (left, top, right, bottom), so that across and down can never be mistaken for each other.
+const QMarginsF kInkjetMargins(6.35, 3, 6.35, 12.7);
 
 int InkIn(const QImage &image, const QRect &rect)
 {
@@ -267,6 +283,9 @@ private slots:
         QTest::newRow("down ruler misread") << 150.0 << 170.0 << 50.0 << 60.0 << false;
         QTest::newRow("square from the wrong edge") << 150.0 << 150.0 << 150.0 << 60.0 << false;
         QTest::newRow("square top from the ruler") << 150.0 << 150.0 << 50.0 << 20.0 << false;
+        // The top is measured against its own target (60 mm), not the left one (50 mm).
+        QTest::newRow("square top 35 mm") << 150.0 << 150.0 << 50.0 << 35.0 << false;
+        QTest::newRow("square top 78 mm") << 150.0 << 150.0 << 50.0 << 78.0 << true;
         QTest::newRow("not a number") << qQNaN() << 150.0 << 50.0 << 60.0 << false;
     }
     void measurementsThatNoPrinterGives()
@@ -286,20 +305,22 @@ private slots:
     void fittedToPrintableArea_data()
     {
         QTest::addColumn<int>("paper");
-        QTest::addColumn<double>("marginMm");
+        QTest::addColumn<QMarginsF>("margins");
         QTest::addColumn<double>("scale");
-        QTest::newRow("A4, 5 mm margins: the width rules") << int(QPageSize::A4) << 5.0 << 200.0 / 210;
-        QTest::newRow("Letter, 5 mm margins") << int(QPageSize::Letter) << 5.0 << 269.4 / 297;
-        QTest::newRow("A3, 5 mm margins: never larger") << int(QPageSize::A3) << 5.0 << 1.0;
-        QTest::newRow("B5, no margins: the width rules") << int(QPageSize::B5) << 0.0 << 176.0 / 210;
+        QTest::newRow("A4, 5 mm margins: the width rules") << int(QPageSize::A4) << Even(5.0) << 200.0 / 210;
+        QTest::newRow("Letter, 5 mm margins") << int(QPageSize::Letter) << Even(5.0) << 269.4 / 297;
+        QTest::newRow("A3, 5 mm margins: never larger") << int(QPageSize::A3) << Even(5.0) << 1.0;
+        QTest::newRow("B5, no margins: the width rules") << int(QPageSize::B5) << Even(0.0) << 176.0 / 210;
+        // The width rules: the page starts at the left margin, 6.35 mm, not the top one.
+        QTest::newRow("A4, inkjet margins 6.35 / 3 / 6.35 / 12.7") << int(QPageSize::A4) << kInkjetMargins << 197.3 / 210;
     }
     void fittedToPrintableArea()
     {
         QFETCH(int, paper);
-        QFETCH(double, marginMm);
+        QFETCH(QMarginsF, margins);
         QFETCH(double, scale);
         const int dpi = 1200;
-        const QPageLayout layout = PaperLayout(paper, marginMm);
+        const QPageLayout layout = PaperLayout(paper, margins);
         const PrinterMetrics m = FittedToPrintableArea(MetricsFromPageLayout(layout, dpi));
         QVERIFY2(qAbs(m.scale - scale) < 1e-3, qPrintable(QString::number(m.scale))); // device pixels round
         const PrintMapping map(m, 630, 891);
@@ -314,6 +335,13 @@ private slots:
         QVERIFY(qAbs((left - printable.left()) - (printable.right() - right)) <= 0.1);
         QVERIFY(qAbs((top - printable.top()) - (printable.bottom() - bottom)) <= 0.1);
         QVERIFY(qAbs((right - left) - 210 * scale) <= 0.1);
+        // Where the fitted page starts on the sheet, as the printer is told.
+        QVERIFY2(qAbs(m.pageLeftMm - (printable.left() + (printable.width() - 210 * m.scale) / 2)) <= 0.05,
+                 qPrintable(QString::number(m.pageLeftMm)));
+        QVERIFY2(qAbs(m.pageTopMm - (printable.top() + (printable.height() - 297 * m.scale) / 2)) <= 0.05,
+                 qPrintable(QString::number(m.pageTopMm)));
+        if (margins == kInkjetMargins)
+            QVERIFY2(qAbs(left - 6.35) <= 0.05, qPrintable(QString::number(left)));
     }
 
     // What the printer's edges would cut, by slot and comment number, on a page of 3 pixels
@@ -321,7 +349,7 @@ private slots:
     void contentOutsidePrintable_data()
     {
         QTest::addColumn<int>("paper");
-        QTest::addColumn<double>("marginMm");
+        QTest::addColumn<QMarginsF>("margins");
         QTest::addColumn<QRect>("frame");   // page pixels; empty: no picture
         QTest::addColumn<bool>("titles");
         QTest::addColumn<int>("commentTop"); // page pixels; -1: no comment
@@ -329,21 +357,25 @@ private slots:
         QTest::addColumn<QList<int>>("frames");
         QTest::addColumn<QList<int>>("comments");
         const QRect inner(54, 87, 135, 90); // frames keep the pictures' 3:2
-        QTest::newRow("A4, no margins, frame at the corner") << int(QPageSize::A4) << 0.0 << QRect(0, 0, 90, 60) << false << -1 << false << QList<int>{} << QList<int>{};
-        QTest::newRow("A4, 5 mm margins, frame 2 mm from the left") << int(QPageSize::A4) << 5.0 << QRect(6, 87, 90, 60) << false << -1 << false << QList<int>{1} << QList<int>{};
-        QTest::newRow("A4, 5 mm margins, title below the bottom margin") << int(QPageSize::A4) << 5.0 << QRect(54, 810, 90, 60) << true << -1 << false << QList<int>{1} << QList<int>{};
-        QTest::newRow("A4, 5 mm margins, same frame without titles") << int(QPageSize::A4) << 5.0 << QRect(54, 810, 90, 60) << false << -1 << false << QList<int>{} << QList<int>{};
-        QTest::newRow("Letter, 5 mm margins, comment at 290 mm") << int(QPageSize::Letter) << 5.0 << inner << true << 870 << false << QList<int>{} << QList<int>{1};
-        QTest::newRow("Letter, 5 mm margins, comment at 260 mm") << int(QPageSize::Letter) << 5.0 << inner << true << 780 << false << QList<int>{} << QList<int>{};
-        QTest::newRow("Letter, 5 mm margins, shrunk to fit") << int(QPageSize::Letter) << 5.0 << QRect(0, 0, 90, 60) << true << 870 << true << QList<int>{} << QList<int>{};
-        QTest::newRow("B5, no margins, frame at 18 mm") << int(QPageSize::B5) << 0.0 << inner << false << -1 << false << QList<int>{} << QList<int>{};
-        QTest::newRow("B5, 5 mm margins, frame at 18 mm") << int(QPageSize::B5) << 5.0 << inner << false << -1 << false << QList<int>{1} << QList<int>{};
-        QTest::newRow("A3, 5 mm margins, anything") << int(QPageSize::A3) << 5.0 << QRect(0, 0, 630, 420) << true << 880 << false << QList<int>{} << QList<int>{};
+        QTest::newRow("A4, no margins, frame at the corner") << int(QPageSize::A4) << Even(0.0) << QRect(0, 0, 90, 60) << false << -1 << false << QList<int>{} << QList<int>{};
+        QTest::newRow("A4, 5 mm margins, frame 2 mm from the left") << int(QPageSize::A4) << Even(5.0) << QRect(6, 87, 90, 60) << false << -1 << false << QList<int>{1} << QList<int>{};
+        QTest::newRow("A4, 5 mm margins, title below the bottom margin") << int(QPageSize::A4) << Even(5.0) << QRect(54, 810, 90, 60) << true << -1 << false << QList<int>{1} << QList<int>{};
+        QTest::newRow("A4, 5 mm margins, same frame without titles") << int(QPageSize::A4) << Even(5.0) << QRect(54, 810, 90, 60) << false << -1 << false << QList<int>{} << QList<int>{};
+        QTest::newRow("Letter, 5 mm margins, comment at 290 mm") << int(QPageSize::Letter) << Even(5.0) << inner << true << 870 << false << QList<int>{} << QList<int>{1};
+        QTest::newRow("Letter, 5 mm margins, comment at 260 mm") << int(QPageSize::Letter) << Even(5.0) << inner << true << 780 << false << QList<int>{} << QList<int>{};
+        QTest::newRow("Letter, 5 mm margins, shrunk to fit") << int(QPageSize::Letter) << Even(5.0) << QRect(0, 0, 90, 60) << true << 870 << true << QList<int>{} << QList<int>{};
+        QTest::newRow("B5, no margins, frame at 18 mm") << int(QPageSize::B5) << Even(0.0) << inner << false << -1 << false << QList<int>{} << QList<int>{};
+        QTest::newRow("B5, 5 mm margins, frame at 18 mm") << int(QPageSize::B5) << Even(5.0) << inner << false << -1 << false << QList<int>{1} << QList<int>{};
+        // Unequal edges: 4 mm from the left lies in the 6.35 mm side margin, 4 mm from the top
+        // clears the 3 mm top one.
+        QTest::newRow("A4, inkjet margins, frame 4 mm from the left") << int(QPageSize::A4) << kInkjetMargins << QRect(12, 87, 90, 60) << false << -1 << false << QList<int>{1} << QList<int>{};
+        QTest::newRow("A4, inkjet margins, frame 4 mm from the top") << int(QPageSize::A4) << kInkjetMargins << QRect(54, 12, 90, 60) << false << -1 << false << QList<int>{} << QList<int>{};
+        QTest::newRow("A3, 5 mm margins, anything") << int(QPageSize::A3) << Even(5.0) << QRect(0, 0, 630, 420) << true << 880 << false << QList<int>{} << QList<int>{};
     }
     void contentOutsidePrintable()
     {
         QFETCH(int, paper);
-        QFETCH(double, marginMm);
+        QFETCH(QMarginsF, margins);
         QFETCH(QRect, frame);
         QFETCH(bool, titles);
         QFETCH(int, commentTop);
@@ -372,7 +404,7 @@ private slots:
             const SlotFrame &f = model.Frames[0];
             QCOMPARE(QRect(f.Left, f.Top, f.Width, f.Height), frame);
         }
-        const QPageLayout layout = PaperLayout(paper, marginMm);
+        const QPageLayout layout = PaperLayout(paper, margins);
         PrinterMetrics m = MetricsFromPageLayout(layout, 600);
         if (fitted)
             m = FittedToPrintableArea(m);

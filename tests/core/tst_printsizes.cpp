@@ -190,6 +190,10 @@ private slots:
         QTest::newRow("24x30 no gap") << "24x30" << U << 0.0 << true << 6 << 7 << false << 24;
         QTest::newRow("24x30 widest gap") << "24x30" << U << 10.0 << true << 5 << 6 << false << 24;
         QTest::newRow("50x50") << "50x50" << A << 2.0 << true << 3 << 4 << false << 12;
+        // Two columns would need 2 × 94 + 2 mm plus a mark on both sides of each: 202 mm of
+        // the 200 between the margins.
+        QTest::newRow("94 × 130, upright, marks") << "94x130" << U << 2.0 << true << 1 << 2 << false << 2;
+        QTest::newRow("94 × 130, upright, no marks") << "94x130" << U << 2.0 << false << 2 << 2 << false << 4;
         QTest::newRow("rokugiri fits nowhere") << "rokugiri" << A << 2.0 << true << 0 << 0 << false << 0;
         QTest::newRow("gap over 10 mm") << "L" << A << 11.0 << true << 0 << 0 << false << 0;
     }
@@ -255,41 +259,63 @@ private slots:
     }
 
     // The band at the picture's centre shows at the frame's centre; dragged, the picture
-    // follows the pointer until an edge, and no position leaves a gap.
+    // follows the pointer until an edge, and no position leaves a gap. A turned picture (its
+    // file holds it turned back, so that it shows as the band picture) follows the pointer
+    // the same way, dragged across or down.
     void cropShowsTheCentreAndFollowsDrags_data()
     {
-        QTest::addColumn<double>("dx");
-        QTest::addColumn<QString>("left");   // colour at the frame's left quarter
+        QTest::addColumn<int>("turns");
+        QTest::addColumn<bool>("down"); // the bands shown top to bottom, dragged down
+        QTest::addColumn<double>("dx"); // the drag, along the bands
+        QTest::addColumn<QString>("left");   // colour at the frame's left (top) quarter
         QTest::addColumn<QString>("centre");
         QTest::addColumn<QString>("right");
-        QTest::addColumn<int>("band"); // frame column of the band's centre, -1 when not shown
-        QTest::newRow("centred") << 0.0 << "blue" << "red" << "green" << 50;
-        QTest::newRow("dragged right to the end") << 1000.0 << "blue" << "blue" << "blue" << -1;
-        QTest::newRow("dragged left to the end") << -1000.0 << "green" << "green" << "green" << -1;
-        QTest::newRow("dragged right a little") << 30.0 << "blue" << "blue" << "green" << 80;
-        QTest::newRow("dragged left a little") << -25.0 << "blue" << "green" << "green" << 25;
+        QTest::addColumn<int>("band"); // frame column (row) of the band's centre, -1 when not shown
+        QTest::newRow("centred") << 0 << false << 0.0 << "blue" << "red" << "green" << 50;
+        QTest::newRow("dragged right to the end") << 0 << false << 1000.0 << "blue" << "blue" << "blue" << -1;
+        QTest::newRow("dragged left to the end") << 0 << false << -1000.0 << "green" << "green" << "green" << -1;
+        QTest::newRow("dragged right a little") << 0 << false << 30.0 << "blue" << "blue" << "green" << 80;
+        QTest::newRow("dragged left a little") << 0 << false << -25.0 << "blue" << "green" << "green" << 25;
+        for (int turns : {1, 2, 3}) {
+            for (bool down : {false, true}) {
+                const char *way = down ? "down" : "right";
+                QTest::addRow("turned %d, centred, bands %s", turns, way) << turns << down << 0.0 << "blue" << "red" << "green" << 50;
+                QTest::addRow("turned %d, dragged %s a little", turns, way) << turns << down << 30.0 << "blue" << "blue" << "green" << 80;
+                QTest::addRow("turned %d, dragged back a little, %s", turns, way) << turns << down << -25.0 << "blue" << "green" << "green" << 25;
+            }
+        }
     }
     void cropShowsTheCentreAndFollowsDrags()
     {
+        QFETCH(int, turns);
+        QFETCH(bool, down);
         QFETCH(double, dx);
         QFETCH(QString, left);
         QFETCH(QString, centre);
         QFETCH(QString, right);
         QFETCH(int, band);
-        const QImage picture = BandPicture();
-        const QSize frame(100, 100); // a third of the picture's width shows
+        // What the frame shows: the band picture, or it turned a quarter clockwise (blue at
+        // the top); the file holds that turned back by the slot's turns.
+        const QImage shownPicture = down ? BandPicture().transformed(QTransform().rotate(90)) : BandPicture();
+        const QImage picture = shownPicture.transformed(QTransform().rotate(-90.0 * turns));
+        const QSize frame(100, 100); // a third of the picture's length shows
         index_property slot;
-        const QPoint crop = DraggedCrop(picture.size(), 0, QSizeF(frame), slot.CropX, slot.CropY, QPointF(dx, 0));
+        slot.Turns = turns;
+        const QPointF delta = down ? QPointF(0, dx) : QPointF(dx, 0);
+        const QPoint crop = DraggedCrop(picture.size(), turns, QSizeF(frame), slot.CropX, slot.CropY, delta);
         slot.CropX = crop.x();
         slot.CropY = crop.y();
-        QCOMPARE(slot.CropY, kCropCentre); // no room up or down
+        QCOMPARE(down ? slot.CropX : slot.CropY, kCropCentre); // no room across the bands
         const QImage shown = Drawn(picture, frame, slot, true);
-        QCOMPARE(ColourName(shown.pixelColor(5, 50)), left);
-        QCOMPARE(ColourName(shown.pixelColor(50, 50)), centre);
-        QCOMPARE(ColourName(shown.pixelColor(95, 50)), right);
+        const auto at = [&](int along) {
+            return ColourName(shown.pixelColor(down ? QPoint(50, along) : QPoint(along, 50)));
+        };
+        QCOMPARE(at(5), left);
+        QCOMPARE(at(50), centre);
+        QCOMPARE(at(95), right);
         int first = -1, last = -1;
         for (int x = 0; x < frame.width(); ++x) {
-            if (ColourName(shown.pixelColor(x, 50)) == QLatin1String("red")) {
+            if (at(x) == QLatin1String("red")) {
                 last = x;
                 if (first < 0)
                     first = x;

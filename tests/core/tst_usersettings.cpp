@@ -186,6 +186,54 @@ private slots:
         QCOMPARE(third.recentLayouts(), QStringList{QStringLiteral("/page.ini")});
     }
 
+    // However many printers were measured, writing the settings keeps every one of them: the
+    // group is written again whole, so an entry not read would be lost. A count far beyond the
+    // entries the file holds reads the entries there are.
+    void everyPrinterKeptWhenTheSettingsAreWritten_data()
+    {
+        QTest::addColumn<int>("printers");
+        QTest::addColumn<QByteArray>("claimed"); // the group's size as the file states it
+        QTest::newRow("one printer") << 1 << QByteArray("1");
+        QTest::newRow("65 printers") << 65 << QByteArray("65");
+        QTest::newRow("300 printers") << 300 << QByteArray("300");
+        QTest::newRow("a count far beyond the entries") << 70 << QByteArray("2000000000");
+    }
+    void everyPrinterKeptWhenTheSettingsAreWritten()
+    {
+        QFETCH(int, printers);
+        QFETCH(QByteArray, claimed);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("milfolio.conf"));
+        const auto name = [](int i) { return QStringLiteral("Printer %1").arg(i); };
+        const auto correction = [](int i) { return PrintCorrection{1.0 + i / 10000.0, 0.999, i / 100.0, -0.5}; };
+        QByteArray text = "[printCorrections]\nsize=" + claimed + "\n";
+        for (int i = 1; i <= printers; ++i) {
+            const PrintCorrection c = correction(i);
+            text += QStringLiteral("%1\\printer=%2\n%1\\scaleAcross=%3\n%1\\scaleDown=%4\n"
+                                   "%1\\offsetAcrossMm=%5\n%1\\offsetDownMm=%6\n")
+                        .arg(i)
+                        .arg(name(i))
+                        .arg(c.scaleX, 0, 'g', 17)
+                        .arg(c.scaleY, 0, 'g', 17)
+                        .arg(c.offsetXMm, 0, 'g', 17)
+                        .arg(c.offsetYMm, 0, 'g', 17)
+                        .toUtf8();
+        }
+        QVERIFY(WriteFile(file, text));
+        {
+            UserSettings settings(file);
+            QCOMPARE(settings.printCorrection(name(printers)), correction(printers));
+            // Any change writes the file; then another printer is measured.
+            settings.setFolder(Folder::Pictures, dir.path());
+            settings.setPrintCorrection(QStringLiteral("New"), correction(0));
+        }
+        const UserSettings again(file);
+        for (int i = 1; i <= printers; ++i)
+            QCOMPARE(again.printCorrection(name(i)), correction(i));
+        QCOMPARE(again.printCorrection(QStringLiteral("New")), correction(0));
+        QCOMPARE(again.folder(Folder::Pictures), dir.path());
+    }
+
     // A correction no measurement can give (edited by hand, damaged) is not used: it would
     // shrink or move every print.
     void implausibleCorrectionsAreIgnored_data()

@@ -87,12 +87,12 @@ inline QByteArray ExifBlock(const Tags &t)
     return out;
 }
 
-inline QByteArray Encoded(const QImage &image, const char *format)
+inline QByteArray Encoded(const QImage &image, const char *format, int quality = 90)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, 90);
+    image.save(&buffer, format, quality);
     return bytes;
 }
 
@@ -134,11 +134,29 @@ inline QByteArray Png(const QImage &image, const QByteArray &tiff)
     return png;
 }
 
-// A WebP of `image` in the extended format with an EXIF chunk of `tiff` after the picture
-// data, where cameras and editors put it; empty when Qt cannot write WebP.
-inline QByteArray Webp(const QImage &image, const QByteArray &tiff)
+// The length of the first chunk of a simple WebP file (its picture chunk); 0 when there is none.
+inline quint32 FirstChunkLength(const QByteArray &webp)
 {
-    const QByteArray simple = Encoded(image, "WEBP");
+    return webp.size() >= 20 && webp.startsWith("RIFF") ? qFromLittleEndian<quint32>(webp.constData() + 16) : 0;
+}
+
+// A WebP of `image` in the extended format with an EXIF chunk of `tiff` after the picture
+// data, where cameras and editors put it; empty when Qt cannot write WebP. With `oddPicture`
+// the picture chunk has an odd length, so that a pad byte lies between it and the EXIF
+// chunk: a row of `image` is speckled until the encoder gives one.
+inline QByteArray Webp(const QImage &image, const QByteArray &tiff, bool oddPicture = false)
+{
+    QByteArray simple = Encoded(image, "WEBP");
+    quint32 state = 1;
+    for (int k = 1; oddPicture && k < 64 && FirstChunkLength(simple) % 2 == 0; ++k) {
+        QImage varied = image.convertToFormat(QImage::Format_RGB32);
+        for (int x = 0; x < qMin(k, varied.width()); ++x) {
+            state = state * 1664525u + 1013904223u;
+            varied.setPixel(x, 0, 0xff000000u | (state >> 8));
+        }
+        // Lossless at every other try: a lossy encoder may only give even lengths.
+        simple = Encoded(varied, "WEBP", k % 2 ? 100 : 90);
+    }
     if (simple.size() < 20 || !simple.startsWith("RIFF"))
         return QByteArray();
     const QByteArray picture = simple.mid(12); // the VP8 or VP8L chunk

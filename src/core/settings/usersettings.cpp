@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -189,22 +190,40 @@ void UserSettings::reload()
     }
     file.endArray();
 
+    // Every entry the file holds is read, however many printers were measured: the group is
+    // written again whole, so an entry left unread would be lost. The entries are the ones
+    // present, not the count the file claims, so a damaged count costs nothing.
     m_printers.clear();
-    const int printers = std::min(file.beginReadArray(kPrinters), kMostEntriesRead);
-    for (int i = 0; i < printers; ++i) {
-        file.setArrayIndex(i);
+    file.beginGroup(kPrinters);
+    const int claimed = file.value(QStringLiteral("size")).toInt();
+    QList<int> indexes;
+    const QStringList children = file.childGroups();
+    for (const QString &child : children) {
+        bool ok = false;
+        const int index = child.toInt(&ok);
+        if (ok && index >= 1 && index <= claimed && child == QString::number(index))
+            indexes << index;
+    }
+    std::sort(indexes.begin(), indexes.end());
+    QSet<QString> named;
+    for (const int index : std::as_const(indexes)) {
+        file.beginGroup(QString::number(index));
         const QVariant name = file.value(kPrinter);
-        if (name.typeId() != QMetaType::QString || name.toString().isEmpty())
-            continue;
         PrintCorrection c;
         c.scaleX = StoredNumber(file.value(kCorrectionKeys[0]));
         c.scaleY = StoredNumber(file.value(kCorrectionKeys[1]));
         c.offsetXMm = StoredNumber(file.value(kCorrectionKeys[2]));
         c.offsetYMm = StoredNumber(file.value(kCorrectionKeys[3]));
-        if (Plausible(c) && printCorrection(name.toString()).isIdentity())
+        file.endGroup();
+        if (name.typeId() != QMetaType::QString || name.toString().isEmpty())
+            continue;
+        // The first entry of a printer counts, as the lookup finds it.
+        if (Plausible(c) && !named.contains(name.toString())) {
+            named.insert(name.toString());
             m_printers.append(PrinterEntry{name.toString(), c});
+        }
     }
-    file.endArray();
+    file.endGroup();
 }
 
 void UserSettings::store()
