@@ -331,6 +331,145 @@ double MeanDeltaE(const QImage &a, const QImage &b)
     return sum / static_cast<double>(la.size());
 }
 
+// Mean CIEDE2000 colour difference of two pictures of the same size.
+double MeanDeltaE00(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 1e9;
+    const std::vector<cmsCIELab> la = Lab(a), lb = Lab(b);
+    double sum = 0;
+    for (size_t i = 0; i < la.size(); ++i)
+        sum += cmsCIE2000DeltaE(&la[i], &lb[i], 1, 1, 1);
+    return sum / static_cast<double>(la.size());
+}
+
+// --- CMYK and grey pictures ---
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A grey profile whose mid-tones are lighter than sRGB's (gamma 1.8, as old Macs wrote).
+QByteArray GreyGamma18()
+{
+    cmsToneCurve *gamma = cmsBuildGamma(nullptr, 1.8);
+    cmsHPROFILE profile = cmsCreateGrayProfile(cmsD50_xyY(), gamma);
+    cmsFreeToneCurve(gamma);
+    cmsMLU *mlu = cmsMLUalloc(nullptr, 1);
+    cmsMLUsetWide(mlu, "en", "US", L"Gray gamma 1.8");
+    cmsWriteTag(profile, cmsSigProfileDescriptionTag, mlu);
+    cmsMLUfree(mlu);
+    return SaveProfile(profile);
+}
+
+// Ink values of a photo-like CMYK picture: sweeps of each ink with some black, four bytes a
+// pixel in C, M, Y, K order (as stored: inverted when `inverted`, as Adobe writes them).
+QByteArray CmykSamples(int w, int h, bool inverted)
+{
+    QByteArray s(w * h * 4, '\0');
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int c = 255 * x / (w - 1), m = 255 * y / (h - 1);
+            const int yy = 255 - (c + m) / 2, k = (x * y) % 97;
+            const int v[4] = {c, m, yy, k};
+            for (int i = 0; i < 4; ++i)
+                s[(y * w + x) * 4 + i] = char(inverted ? 255 - v[i] : v[i]);
+        }
+    }
+    return s;
+}
+
+// A JPEG of 1 or 4 components (grey or CMYK `samples`, `w` × `h`) at the highest quality with
+// `icc` in APP2; CMYK ones with Adobe's marker (meaning inverted values) only when `adobe`.
+QByteArray JpegOf(const QByteArray &samples, int w, int h, int components, const QByteArray &icc, bool adobe)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(w);
+    cinfo.image_height = static_cast<JDIMENSION>(h);
+    cinfo.input_components = components;
+    cinfo.in_color_space = components == 4 ? JCS_CMYK : JCS_GRAYSCALE;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 100, TRUE);
+    cinfo.write_Adobe_marker = adobe ? TRUE : FALSE;
+    for (int c = 0; c < components; ++c)
+        cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+    jpeg_start_compress(&cinfo, TRUE);
+    if (!icc.isEmpty())
+        jpeg_write_icc_profile(&cinfo, reinterpret_cast<const JOCTET *>(icc.constData()), static_cast<unsigned>(icc.size()));
+    while (cinfo.next_scanline < cinfo.image_height) {
+        auto row = reinterpret_cast<JSAMPROW>(const_cast<char *>(samples.constData()) + cinfo.next_scanline * w * components);
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    const QByteArray bytes(reinterpret_cast<const char *>(buffer), static_cast<qsizetype>(size));
+    std::free(buffer);
+    return bytes;
+}
+
+// The samples libjpeg decodes from `jpeg`, as stored (grey or CMYK), and their size.
+QByteArray JpegSamples(const QByteArray &jpeg, QSize *size)
+{
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(jpeg.constData()), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = cinfo.num_components == 4 ? JCS_CMYK : JCS_GRAYSCALE;
+    jpeg_start_decompress(&cinfo);
+    const int stride = static_cast<int>(cinfo.output_width) * cinfo.output_components;
+    QByteArray out(stride * static_cast<int>(cinfo.output_height), '\0');
+    while (cinfo.output_scanline < cinfo.output_height) {
+        auto row = reinterpret_cast<JSAMPROW>(out.data() + cinfo.output_scanline * stride);
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    *size = QSize(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return out;
+}
+
+// Little CMS's own conversion of `samples` (in `format`) through `icc` into sRGB, with the
+// intent and black point compensation every picture gets.
+QImage LittleCmsSrgb(const void *samples, QSize size, cmsUInt32Number format, const QByteArray &icc)
+{
+    cmsHPROFILE from = cmsOpenProfileFromMem(icc.constData(), static_cast<cmsUInt32Number>(icc.size()));
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM t = cmsCreateTransform(from, format, srgb, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC,
+                                         cmsFLAGS_BLACKPOINTCOMPENSATION | cmsFLAGS_NOCACHE);
+    QImage out(size, QImage::Format_RGB888);
+    const int bytesPerPixel = static_cast<int>(T_BYTES(format) * (T_CHANNELS(format) + T_EXTRA(format)));
+    for (int y = 0; y < size.height(); ++y)
+        cmsDoTransform(t, static_cast<const char *>(samples) + y * size.width() * bytesPerPixel, out.scanLine(y),
+                       static_cast<cmsUInt32Number>(size.width()));
+    cmsDeleteTransform(t);
+    cmsCloseProfile(srgb);
+    cmsCloseProfile(from);
+    return out.convertToFormat(QImage::Format_RGB32);
+}
+
+// The same CMYK samples by the plain ink formula, as a program that ignores profiles shows them.
+QImage CmykByFormula(const QByteArray &samples, QSize size, bool inverted)
+{
+    QImage out(size, QImage::Format_RGB32);
+    for (int i = 0; i < size.width() * size.height(); ++i) {
+        int v[4];
+        for (int c = 0; c < 4; ++c)
+            v[c] = inverted ? uchar(samples[i * 4 + c]) : 255 - uchar(samples[i * 4 + c]);
+        out.setPixel(i % size.width(), i / size.width(), qRgb(v[0] * v[3] / 255, v[1] * v[3] / 255, v[2] * v[3] / 255));
+    }
+    return out;
+}
+
 // The colour most pixels of `sheet` have apart from white paper (a picture's flat colour).
 QColor CommonestColour(const QImage &sheet)
 {
@@ -405,6 +544,8 @@ private slots:
     void nclxProfiles_data();
     void nclxProfiles();
     void highDynamicRangeNeverClips();
+    void cmykAndGreyGoThroughTheirProfiles_data();
+    void cmykAndGreyGoThroughTheirProfiles();
 };
 
 void TestColour::taggedPicturesComeOutInSrgb_data()
@@ -431,6 +572,9 @@ void TestColour::taggedPicturesComeOutInSrgb_data()
     QTest::newRow("HEIC, Display P3 profile") << "heic" << Heic(Into(original, p3), p3, 0) << p3 << "Display P3" << false;
     QTest::newRow("HEIC, Display P3 by nclx") << "heic" << Heic(Into(original, p3), {}, 12) << p3 << "Display P3" << false;
     QTest::newRow("JPEG, untagged sRGB") << "jpg" << Jpeg(original, {}) << QByteArray() << "" << false;
+    // One name for one space, whatever the profile calls itself.
+    const QByteArray srgb = RgbProfile(kD65, {{0.64, 0.33, 1}, {0.30, 0.60, 1}, {0.15, 0.06, 1}}, SrgbCurve(), L"sRGB IEC61966-2.1");
+    QTest::newRow("JPEG, sRGB IEC61966-2.1 profile") << "jpg" << Jpeg(original, srgb) << QByteArray() << "sRGB" << false;
 }
 
 void TestColour::taggedPicturesComeOutInSrgb()
@@ -605,6 +749,100 @@ void TestColour::highDynamicRangeNeverClips()
         QVERIFY2(white >= 200, qPrintable(QStringLiteral("transfer %1: reference white gives %2").arg(transfer).arg(white)));
         QVERIFY2(qGreen(grey.pixel(values.size() - 2, 0)) < 255, "a highlight below the peak is clipped to white");
     }
+}
+
+void TestColour::cmykAndGreyGoThroughTheirProfiles_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("samples");   // what Little CMS converts for the expected picture
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<uint>("format");          // the samples' Little CMS format
+    QTest::addColumn<QByteArray>("profile");   // the profile they go through (empty: none)
+    QTest::addColumn<QString>("colourSpace");  // what the properties show
+    QTest::addColumn<double>("formulaOff");    // at least this far (ΔE00) from the plain formula
+
+    const QByteArray swop = DefaultCmykProfile();
+    QVERIFY2(!swop.isEmpty(), "the standard CMYK profile (libgs-common) is installed");
+    const QByteArray postscript = ReadAll(QStringLiteral("/usr/share/color/icc/ghostscript/ps_cmyk.icc"));
+    QVERIFY(!postscript.isEmpty());
+    constexpr int w = 96, h = 64;
+    QSize size;
+    const auto cmykRow = [&](const char *name, const QByteArray &icc, bool adobe, const QByteArray &through,
+                             const QString &shown, double off) {
+        const QByteArray jpeg = JpegOf(CmykSamples(w, h, adobe), w, h, 4, icc, adobe);
+        const QByteArray samples = JpegSamples(jpeg, &size);
+        QTest::newRow(name) << "jpg" << jpeg << samples << size << uint(adobe ? TYPE_CMYK_8_REV : TYPE_CMYK_8)
+                            << through << shown << off;
+    };
+    const QString swopName = QStringLiteral("Artifex CMYK SWOP Profile");
+    cmykRow("CMYK, SWOP profile", swop, false, swop, swopName, 5.0);
+    cmykRow("CMYK (Adobe, inverted), SWOP profile", swop, true, swop, swopName, 5.0);
+    cmykRow("CMYK, PostScript profile", postscript, false, postscript, QStringLiteral("Artifex PS CMYK Profile"), 0.0);
+    cmykRow("CMYK without profile", {}, false, swop, swopName, 5.0);
+    cmykRow("CMYK (Adobe, inverted) without profile", {}, true, swop, swopName, 5.0);
+
+    QByteArray ramp(w * h, '\0');
+    for (int i = 0; i < w * h; ++i)
+        ramp[i] = char(255 * (i % w) / (w - 1));
+    const QByteArray grey18 = GreyGamma18();
+    const QByteArray greyJpeg = JpegOf(ramp, w, h, 1, grey18, false);
+    QTest::newRow("grey JPEG, gamma 1.8 profile") << "jpg" << greyJpeg << JpegSamples(greyJpeg, &size) << size
+                                                  << uint(TYPE_GRAY_8) << grey18 << "Gray gamma 1.8" << 0.0;
+    const QByteArray plainGrey = JpegOf(ramp, w, h, 1, {}, false);
+    QTest::newRow("grey JPEG without profile") << "jpg" << plainGrey << JpegSamples(plainGrey, &size) << size
+                                               << uint(TYPE_GRAY_8) << QByteArray() << "" << 0.0;
+    // 16 bits a sample, read by Qt's PNG reader.
+    QImage grey16(w, h, QImage::Format_Grayscale16);
+    for (int y = 0; y < h; ++y) {
+        auto *row = reinterpret_cast<quint16 *>(grey16.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            row[x] = quint16(65535 * x / (w - 1));
+    }
+    QByteArray samples16(reinterpret_cast<const char *>(grey16.constBits()), 0);
+    for (int y = 0; y < h; ++y)
+        samples16.append(reinterpret_cast<const char *>(grey16.constScanLine(y)), w * 2);
+    QTest::newRow("16-bit grey PNG, gamma 1.8 profile") << "png" << Png(grey16, grey18) << samples16 << QSize(w, h)
+                                                        << uint(TYPE_GRAY_16) << grey18 << "Gray gamma 1.8" << 0.0;
+}
+
+void TestColour::cmykAndGreyGoThroughTheirProfiles()
+{
+    QFETCH(QString, extension);
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, samples);
+    QFETCH(QSize, size);
+    QFETCH(uint, format);
+    QFETCH(QByteArray, profile);
+    QFETCH(QString, colourSpace);
+    QFETCH(double, formulaOff);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("photo.") + extension);
+    QVERIFY(WriteFile(path, file));
+    QImage expected;
+    if (profile.isEmpty()) {
+        // No profile: the grey values as they are.
+        expected = QImage(size, QImage::Format_RGB32);
+        for (int i = 0; i < size.width() * size.height(); ++i)
+            expected.setPixel(i % size.width(), i / size.width(), qRgb(uchar(samples[i]), uchar(samples[i]), uchar(samples[i])));
+    } else {
+        expected = LittleCmsSrgb(samples.constData(), size, format, profile);
+    }
+    if (formulaOff > 0) {
+        // The fixture has teeth: a program that ignored the profile would be this far off.
+        const double off = MeanDeltaE00(CmykByFormula(samples, size, format == TYPE_CMYK_8_REV), expected);
+        QVERIFY2(off >= formulaOff, qPrintable(QStringLiteral("the plain formula is only ΔE00 %1 off").arg(off)));
+    }
+    FilePictureLoader loader;
+    const LoadedPicture loaded = loader.load(path, 0);
+    QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+    QCOMPARE(loaded.picture.colourSpace, colourSpace);
+    QCOMPARE(loaded.picture.image.format(), QImage::Format_RGB32);
+    const double deltaE = MeanDeltaE00(loaded.picture.image, expected);
+    QVERIFY2(deltaE <= 1.0, qPrintable(QStringLiteral("mean ΔE00 %1").arg(deltaE)));
+    // Opaque pixels, whatever the samples were.
+    for (int y = 0; y < loaded.picture.image.height(); y += 7)
+        QCOMPARE(qAlpha(loaded.picture.image.pixel(y % loaded.picture.image.width(), y)), 255);
 }
 
 QTEST_MAIN(TestColour)

@@ -104,14 +104,16 @@ QByteArray DamagedJpeg()
     return d;
 }
 
-// Pictures that load: left half red, right half blue.
+// Pictures that load: left half red, right half blue. (Blue printing inks, as a CMYK picture's
+// press profile shows them, are a darker blue than the screen's.)
 void CheckRedBlue(const QImage &image)
 {
     QCOMPARE(image.size(), QSize(32, 16));
     const QColor left = image.pixelColor(4, 8);
     const QColor right = image.pixelColor(27, 8);
     QVERIFY2(left.red() > 200 && left.green() < 60 && left.blue() < 60, qPrintable(left.name()));
-    QVERIFY2(right.blue() > 200 && right.red() < 60 && right.green() < 60, qPrintable(right.name()));
+    QVERIFY2(right.blue() > 140 && right.blue() > right.red() + 80 && right.blue() > right.green() + 80,
+             qPrintable(right.name()));
 }
 
 // What must hold of any page after opening any layout.

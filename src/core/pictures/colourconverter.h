@@ -6,6 +6,8 @@
 #include <QMutex>
 #include <QString>
 
+#include "pictures/pictureloader.h"
+
 #include <memory>
 
 namespace milfolio {
@@ -25,9 +27,14 @@ public:
 
     // Turns the pixels of `image` (any format; it comes back as Format_RGB32, or
     // Format_ARGB32 when it has an alpha channel) from the colours of ICC profile `icc` into
-    // sRGB and returns the profile's description. An empty, damaged, oversized or non-RGB
-    // profile changes nothing and returns an empty text: the picture is shown as sRGB.
-    QString toSrgb(QImage &image, const QByteArray &icc);
+    // sRGB and returns the profile's description ("sRGB" for any profile that names itself
+    // sRGB). `samples` says what the pixels hold: RGB and grey pictures take a profile of
+    // their own kind, and an empty, damaged, oversized or other profile changes nothing and
+    // returns an empty text (the picture is shown as sRGB). CMYK pixels always come back as
+    // RGB: through `icc` when it is a usable CMYK profile, else through the standard CMYK
+    // profile (DefaultCmykProfile()), else by the plain ink formula.
+    QString toSrgb(QImage &image, const QByteArray &icc,
+                   LoadedPicture::Samples samples = LoadedPicture::Samples::Rgb);
 
     // The description of ICC profile `icc` ("Display P3", "Adobe RGB (1998)"); empty when it
     // cannot be read as an RGB profile.
@@ -35,10 +42,11 @@ public:
 
 private:
     struct Transform;
-    std::shared_ptr<const Transform> transformFor(const QByteArray &icc);
+    std::shared_ptr<const Transform> transformFor(const QByteArray &icc, LoadedPicture::Samples samples);
 
     QMutex m_mutex;
-    QHash<QByteArray, std::shared_ptr<const Transform>> m_transforms; // by profile bytes; null: unusable
+    // By profile bytes and samples; null: unusable.
+    QHash<QByteArray, std::shared_ptr<const Transform>> m_transforms;
 };
 
 } // namespace milfolio

@@ -2,6 +2,9 @@
 
 #include "pictures/exifhead.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <lcms2.h>
 
 #include <cmath>
@@ -168,6 +171,24 @@ const QByteArray &AdobeRgbProfile()
     static const QByteArray profile = [] {
         const cmsCIExyYTRIPLE rgb{{0.64, 0.33, 1}, {0.21, 0.71, 1}, {0.15, 0.06, 1}};
         return BuildProfile(kD65, rgb, cmsBuildGamma(nullptr, 563.0 / 256.0), L"Adobe RGB (1998)");
+    }();
+    return profile;
+}
+
+const QByteArray &DefaultCmykProfile()
+{
+    static const QByteArray profile = [] {
+        QFile file(QStringLiteral(MILFOLIO_CMYK_PROFILE));
+        // The package's profile is under 200 kB; anything else at that place is no profile of it.
+        constexpr qint64 kMostBytes = 1024 * 1024;
+        if (!QFileInfo(file).isFile() || file.size() > kMostBytes || !file.open(QIODevice::ReadOnly))
+            return QByteArray();
+        const QByteArray bytes = file.read(kMostBytes);
+        cmsHPROFILE opened = cmsOpenProfileFromMem(bytes.constData(), static_cast<cmsUInt32Number>(bytes.size()));
+        const bool cmyk = opened && cmsGetColorSpace(opened) == cmsSigCmykData;
+        if (opened)
+            cmsCloseProfile(opened);
+        return cmyk ? bytes : QByteArray();
     }();
     return profile;
 }

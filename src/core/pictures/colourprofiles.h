@@ -11,6 +11,12 @@ namespace milfolio {
 // with the DCF option file "R03").
 const QByteArray &AdobeRgbProfile();
 
+// The standard CMYK profile for CMYK pictures that embed none: Ghostscript's "Artifex CMYK SWOP
+// Profile" (coated paper on a web press, what untagged CMYK files in the field are most often
+// meant for), installed with Debian's libgs-common. Empty when it is not installed or not a
+// readable CMYK profile; such pictures then go through the plain ink formula.
+const QByteArray &DefaultCmykProfile();
+
 // The colours named by an H.273 (nclx) pair of colour primaries and transfer characteristics,
 // as HEIF and AVIF files give them; empty when they are sRGB's, unspecified or unknown (the
 // picture is then taken as sRGB). Unspecified transfer with known primaries is taken as sRGB's

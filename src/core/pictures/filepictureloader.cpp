@@ -83,6 +83,10 @@ LoadedPicture DecodeWithQt(const QByteArray &data, const QString &path, bool upr
     const QColorSpace space = image.colorSpace();
     if (space.isValid() && !space.iccProfile().isEmpty()) {
         result.colourProfile = space.iccProfile();
+        // A grey picture's profile is a grey one: its pixels, made RGB below with the same
+        // value in each channel, go through it as grey.
+        if (image.format() == QImage::Format_Grayscale8 || image.format() == QImage::Format_Grayscale16)
+            result.samples = LoadedPicture::Samples::Grey;
     } else if (space.isValid() && space != QColorSpace(QColorSpace::SRgb)) {
         image.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
         result.picture.colourSpace = space.description().isEmpty() ? QStringLiteral("ICC") : space.description();
@@ -139,6 +143,7 @@ LoadedPicture FilePictureLoader::load(const QString &path, int targetSide, bool 
     }
     QuietLibraries();
     const PictureFormat format = PictureFormatOfContent(path, file.peek(kPictureSignatureBytes));
+    int orientation = 1;
     if (format == PictureFormat::Raw) {
         // LibRaw reads what it needs of the file itself: a preview need not read the raw data.
         file.close();
@@ -155,20 +160,21 @@ LoadedPicture FilePictureLoader::load(const QString &path, int targetSide, bool 
         // Cameras in Adobe RGB mode mark it in EXIF instead of embedding a profile.
         if (result.ok() && result.colourProfile.isEmpty() && ExifMarksAdobeRgb(exifHead))
             result.colourProfile = AdobeRgbProfile();
-        // The decoder gives the picture as stored; cameras store it sideways and say so in
-        // the EXIF orientation tag. Turn the (possibly reduced) decode, not the file.
-        const int orientation = upright && result.ok() ? ExifOrientation(exifHead) : 1;
-        if (orientation != 1) {
-            result.picture.image = ApplyOrientation(result.picture.image, orientation);
-            result.picture.fullSize = OrientedSize(result.picture.fullSize, orientation);
-        }
+        orientation = upright && result.ok() ? ExifOrientation(exifHead) : 1;
     } else {
         const QByteArray data = file.readAll();
         file.close();
         result = DecodeWithQt(data, path, upright);
     }
-    if (result.ok() && !result.colourProfile.isEmpty())
-        result.picture.colourSpace = m_colour->toSrgb(result.picture.image, result.colourProfile);
+    if (result.ok() && (!result.colourProfile.isEmpty() || result.samples != LoadedPicture::Samples::Rgb))
+        result.picture.colourSpace = m_colour->toSrgb(result.picture.image, result.colourProfile, result.samples);
+    // The decoder gives a JPEG as stored; cameras store it sideways and say so in the EXIF
+    // orientation tag. The (possibly reduced) decode is turned, not the file, and only once
+    // its pixels are RGB.
+    if (orientation != 1) {
+        result.picture.image = ApplyOrientation(result.picture.image, orientation);
+        result.picture.fullSize = OrientedSize(result.picture.fullSize, orientation);
+    }
     if (!result.error.isEmpty())
         result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "%1 :\n%2")).arg(path, result.error);
     return result;

@@ -275,8 +275,14 @@ LoadedPicture Decode(const Input &in, int targetSide)
         return result;
     }
     s->row.resize(static_cast<size_t>(ow) * comps);
-    // Adobe writes CMYK JPEGs inverted; that is what Photoshop and cameras produce.
+    // Adobe writes CMYK JPEGs inverted; that is what Photoshop and cameras produce. The ink
+    // values stay as stored: only the colour conversion, through the file's CMYK profile or a
+    // standard one, knows what colour they make on paper.
     const bool inverted = cmyk && s->cinfo.saw_Adobe_marker;
+    if (cmyk)
+        result.samples = inverted ? LoadedPicture::Samples::CmykInverted : LoadedPicture::Samples::Cmyk;
+    else if (comps == 1)
+        result.samples = LoadedPicture::Samples::Grey;
     while (s->cinfo.output_scanline < s->cinfo.output_height) {
         JSAMPROW rowp = s->row.data();
         const int y = static_cast<int>(s->cinfo.output_scanline);
@@ -289,11 +295,7 @@ LoadedPicture Decode(const Input &in, int targetSide)
             } else if (comps == 3) {
                 out[x] = qRgb(p[0], p[1], p[2]);
             } else {
-                int c = p[0], m = p[1], yy = p[2], k = p[3];
-                if (!inverted) {
-                    c = 255 - c; m = 255 - m; yy = 255 - yy; k = 255 - k;
-                }
-                out[x] = qRgb(c * k / 255, m * k / 255, yy * k / 255);
+                std::memcpy(&out[x], p, 4);
             }
         }
     }

@@ -13,6 +13,12 @@ struct LoadedPicture {
     // The ICC profile of the colours the decoded pixels are in, as the file tells them;
     // empty for sRGB (or when the file says nothing). The loader turns them into sRGB.
     QByteArray colourProfile;
+    // How the decoded pixels hold their colours: RGB; grey, repeated in each channel (already
+    // showable, but converted through a grey profile); or the four CMYK bytes as stored in
+    // the file (inverted: Adobe's, 255 for no ink), which only the colour conversion turns
+    // into RGB.
+    enum class Samples { Rgb, Grey, Cmyk, CmykInverted };
+    Samples samples = Samples::Rgb;
     bool ok() const { return error.isEmpty() && !picture.isNull(); }
 };
 

@@ -77,7 +77,10 @@ QImage CoveringPreview(LibRaw &raw, QSize rawSize, int targetSide, QByteArray *c
         const QByteArray jpeg = QByteArray::fromRawData(t.thumb, static_cast<qsizetype>(t.tlength));
         LoadedPicture preview = DecodeJpeg(jpeg, targetSide);
         const QSize full = preview.picture.fullSize;
-        if (!preview.ok() || qMax(full.width(), full.height()) < targetSide || !SameProportions(full, rawSize))
+        // No camera writes a CMYK preview; one that claims to is taken for damage, and the raw
+        // data is processed instead.
+        const bool rgb = preview.samples == LoadedPicture::Samples::Rgb || preview.samples == LoadedPicture::Samples::Grey;
+        if (!preview.ok() || !rgb || qMax(full.width(), full.height()) < targetSide || !SameProportions(full, rawSize))
             return {};
         *colourProfile = preview.colourProfile;
         return std::move(preview.picture.image);
