@@ -3,6 +3,7 @@
 #include "index/indexpictures.h"
 #include "index/indexrun.h"
 #include "index/indexsheets.h"
+#include "index/sheetmark.h"
 #include "comments/commentplacement.h"
 #include "layoutfile/inifile.h"
 #include "layoutfile/layoutwriter.h"
@@ -18,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -155,6 +158,8 @@ private slots:
     void earlierSheetsAreNoPicturesWhateverTheFolderIsCalled();
     void filesOfASheetsNameTheIndexDidNotWriteAreKept_data();
     void filesOfASheetsNameTheIndexDidNotWriteAreKept();
+    void sheetMarksAreReadBack_data();
+    void sheetMarksAreReadBack();
     void cancelWritesNothing();
     void existingPdfIsReplaced();
     void phoneAndCameraFilesAreSizedByTheirDecoders();
@@ -747,6 +752,58 @@ void TestIndex::filesOfASheetsNameTheIndexDidNotWriteAreKept()
     QCOMPARE(FilesIn(photos), photosBefore);
     QCOMPARE(QDir(dir.path() + QStringLiteral("/out")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
              outBefore);
+}
+
+void TestIndex::sheetMarksAreReadBack_data()
+{
+    // What tells a file the index wrote from anything else of the same name.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text"); // the PDF's creator, the PNG's Software text, the key's value
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("the index's PDF") << "a.pdf" << "pdf" << SheetMark::pdfCreator() << true;
+    QTest::newRow("an index PDF of another language") << "a.pdf" << "pdf" << "Milfolio Ver.2.13 --index" << true;
+    QTest::newRow("a creator with parentheses and a backslash") << "a.PDF" << "pdf" << "x (y) \\ --index" << true;
+    QTest::newRow("an exported PDF") << "a.pdf" << "pdf" << "ミルフォリオ Ver.2.13" << false;
+    QTest::newRow("--index in the middle") << "a.pdf" << "pdf" << "x --index y" << false;
+    QTest::newRow("the index's PNG") << "a.png" << "png" << "milfolio --index" << true;
+    QTest::newRow("a PNG of another program") << "a.png" << "png" << "GIMP" << false;
+    QTest::newRow("a JPEG named .png") << "a.png" << "jpeg" << "" << false;
+    QTest::newRow("the index's layout") << "a.ini" << "ini" << "1" << true;
+    QTest::newRow("a layout with the key off") << "a.ini" << "ini" << "0" << false;
+    QTest::newRow("a layout without the key") << "a.ini" << "ini" << "" << false;
+    QTest::newRow("the PDF's creator under another extension") << "a.txt" << "pdf" << SheetMark::pdfCreator() << false;
+}
+
+void TestIndex::sheetMarksAreReadBack()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QFETCH(bool, marked);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (kind == QLatin1String("pdf")) {
+        QPdfWriter writer(path);
+        writer.setCreator(text);
+        QPainter painter(&writer);
+        painter.drawLine(0, 0, 100, 100);
+    } else if (kind == QLatin1String("png") || kind == QLatin1String("jpeg")) {
+        QImage image(20, 10, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        if (!text.isEmpty())
+            image.setText(QStringLiteral("Software"), text);
+        QVERIFY(image.save(path, kind == QLatin1String("png") ? "PNG" : "JPEG"));
+    } else {
+        IniFile ini;
+        ini.writeString(QStringLiteral("レイアウト"), QStringLiteral("file"), path);
+        if (!text.isEmpty())
+            ini.writeString(QStringLiteral("レイアウト"), QStringLiteral("indexsheet"), text);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ini.toBytes());
+    }
+    QCOMPARE(SheetMark::isMarked(path), marked);
 }
 
 void TestIndex::cancelWritesNothing()
