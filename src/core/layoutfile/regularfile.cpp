@@ -49,11 +49,14 @@ FileReadStatus Read(const QString &path, qint64 limit, bool whole, QByteArray &b
     if (::fstat(fd, &st) != 0) {
         status = Refused(errno, why);
     } else if ((status = StatusOf(st, whole ? limit : st.st_size)) == FileReadStatus::Read) {
-        // One byte more than allowed tells a file that grew past the limit since.
+        // One byte more than allowed tells a file that grew past the limit since. The size
+        // told is where reading starts, not where it stops: the file may have grown.
         const qint64 wanted = whole ? limit + 1 : limit;
         bytes.resize(static_cast<qsizetype>(qMin<qint64>(wanted, st.st_size + 1)));
         qint64 done = 0;
-        while (done < bytes.size()) {
+        while (done < wanted) {
+            if (done == bytes.size())
+                bytes.resize(static_cast<qsizetype>(qMin<qint64>(wanted, done + 64 * 1024)));
             const ssize_t n = ::read(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done));
             if (n < 0 && errno == EINTR)
                 continue;
