@@ -350,7 +350,8 @@ private slots:
 
     // The output of an export is never one of the files the export reads: the layout, or a
     // picture the layout shows (where it was stored, or found again beside a moved layout),
-    // whether named as it is or through a link. One line, nothing written.
+    // whether named as it is or through a link; nor anything but a regular file. One line,
+    // nothing written.
     void exportNeverWritesOverItsInputs_data()
     {
         QTest::addColumn<QString>("output");
@@ -363,6 +364,8 @@ private slots:
         QTest::newRow("the layout itself") << "%D/layout.png" << "%D/layout.png" << "it is the layout file";
         QTest::newRow("a picture found beside the moved layout")
             << "%D/moved/pics/b.png" << "%D/moved/page.ini" << "it is the picture '%D/moved/pics/b.png'";
+        // Not an input, but no file to replace either.
+        QTest::newRow("a FIFO") << "%D/fifo.png" << "%D/page.ini" << "it is not a regular file";
     }
     void exportNeverWritesOverItsInputs()
     {
@@ -385,28 +388,28 @@ private slots:
                             contents.arg(QStringLiteral("/nowhere/trip/page.ini"), QStringLiteral("/nowhere/trip/pics/b.png"))));
         QVERIFY(QFile::link(d.filePath(QStringLiteral("pic.png")), d.filePath(QStringLiteral("piclink.pdf"))));
         QVERIFY(QFile::link(page, d.filePath(QStringLiteral("page.pdf"))));
+        QCOMPARE(::mkfifo(QFile::encodeName(d.filePath(QStringLiteral("fifo.png"))).constData(), 0600), 0);
         for (QString *s : {&output, &layout, &reason})
             s->replace(QStringLiteral("%D"), dir.path());
-        QMap<QString, QByteArray> before;
-        for (QDirIterator it(dir.path(), QDir::Files | QDir::System, QDirIterator::Subdirectories); it.hasNext();) {
-            const QString path = it.next();
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            before.insert(path, f.readAll());
-        }
+        // Every name there with what it holds (a FIFO is not read: it stays a FIFO).
+        const auto snapshot = [&] {
+            QMap<QString, QByteArray> files;
+            for (QDirIterator it(dir.path(), QDir::Files | QDir::System, QDirIterator::Subdirectories); it.hasNext();) {
+                const QString path = it.next();
+                QFile f(path);
+                files.insert(path, !QFileInfo(path).isFile()            ? QByteArray("<not a regular file>")
+                                   : f.open(QIODevice::ReadOnly) ? f.readAll()
+                                                                 : QByteArray("<unreadable>"));
+            }
+            return files;
+        };
+        const QMap<QString, QByteArray> before = snapshot();
 
         const Run run = Milfolio({QStringLiteral("--export"), output, layout});
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out, QString());
         QCOMPARE(run.err, QStringLiteral("milfolio: cannot write '%1': %2\n").arg(output, reason));
-        QMap<QString, QByteArray> after;
-        for (QDirIterator it(dir.path(), QDir::Files | QDir::System, QDirIterator::Subdirectories); it.hasNext();) {
-            const QString path = it.next();
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            after.insert(path, f.readAll());
-        }
-        QCOMPARE(after, before);
+        QCOMPARE(snapshot(), before);
     }
 
     // A disk that fills while the output is written: one line with the system's reason, and

@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <limits>
+
 namespace milfolio {
 
 namespace {
@@ -104,6 +106,10 @@ ExportOutcome ExportSheet(const QString &layoutPath, const QString &outputPath, 
     // pictures, by what a write through the output's name would replace (a link's target).
     const bool withContents = !reader.storedLayoutPath().isEmpty();
     if (const std::optional<FileIdentity> out = FileIdentity::of(outputPath)) {
+        // Nor is anything but a regular file replaced (a FIFO, or a link to a device that the
+        // replacement would put a file in place of).
+        if (RegularFileStatus(outputPath, std::numeric_limits<qint64>::max()) == FileReadStatus::NotRegular)
+            return Failure(CannotWrite(outputPath, QStringLiteral("it is not a regular file")));
         if (out == FileIdentity::of(layoutPath))
             return Failure(CannotWrite(outputPath, QStringLiteral("it is the layout file")));
         const QStringList pictures =
