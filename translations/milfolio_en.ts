@@ -553,12 +553,28 @@ Check the printer or the output file.</translation>
         <source>レイアウトファイルの画像ファイルやコメントも開きますか？</source>
         <translation>Open the pictures and the comments of the layout file too?</translation>
     </message>
+    <message>
+        <source>%1 は通常のファイルではないため、レイアウトファイルとして開けません。</source>
+        <translation>%1 is not a regular file and cannot be opened as a layout file.</translation>
+    </message>
+    <message>
+        <source>%1 は大きすぎるため、レイアウトファイルとして開けません（%2 MB まで）。</source>
+        <translation>%1 is too large to be opened as a layout file (%2 MB at most).</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::LayoutWriter</name>
     <message>
         <source>%1 に書き込めません</source>
         <translation>Cannot write to %1</translation>
+    </message>
+    <message>
+        <source>%1 に書き込めません。通常のファイルではありません。</source>
+        <translation>Cannot write to %1: it is not a regular file.</translation>
+    </message>
+    <message>
+        <source>%1 に書き込めません。レイアウトファイルとしては大きすぎます（%2 MB まで）。</source>
+        <translation>Cannot write to %1: it is too large for a layout file (%2 MB at most).</translation>
     </message>
 </context>
 <context>

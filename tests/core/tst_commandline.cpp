@@ -7,6 +7,7 @@
 #include "programrun.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QPageSize>
@@ -17,6 +18,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 using namespace milfolio;
 
@@ -266,7 +268,6 @@ private slots:
         QTest::addColumn<bool>("isLayout");
         QTest::newRow("a photo") << MILFOLIO_FIXTURES "/landscape600x400.jpg" << false;
         QTest::newRow("a text") << "%D/notes.txt" << false;
-        QTest::newRow("/dev/null") << "/dev/null" << false;
         QTest::newRow("binary garbage") << "%D/garbage.ini" << false;
         QTest::newRow("sections of no layout") << "%D/other.ini" << false;
         QTest::newRow("one section of a layout") << "%D/view.ini" << true;
@@ -304,6 +305,111 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).contains(QStringLiteral("out.png")), false);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 5); // no temporary left either
+    }
+
+    // A layout is read only from a regular file of at most 64 MB: a device would be read until
+    // memory runs out, a FIFO would wait for a writer forever. One line, nothing written.
+    void exportReadsOnlyRegularLayouts_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("reason");
+        const QString notRegular = QStringLiteral("it is not a regular file");
+        QTest::newRow("/dev/null") << "/dev/null" << notRegular;
+        QTest::newRow("/dev/zero") << "/dev/zero" << notRegular;
+        QTest::newRow("a layout name linked to /dev/zero") << "%D/zero.ini" << notRegular;
+        QTest::newRow("a FIFO") << "%D/fifo.ini" << notRegular;
+        QTest::newRow("a link to a FIFO") << "%D/fifolink.ini" << notRegular;
+        QTest::newRow("a layout of 64 MB and one byte") << "%D/big.ini"
+                                                        << "over 64 MB, too large for a layout file";
+    }
+    void exportReadsOnlyRegularLayouts()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("zero.ini"))));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo.ini"))).constData(), 0600), 0);
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("fifo.ini")), dir.filePath(QStringLiteral("fifolink.ini"))));
+        {
+            // A real layout at its start, then (sparse, taking no disk) nothing up to the size.
+            QFile big(dir.filePath(QStringLiteral("big.ini")));
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            QVERIFY(big.write("[view]\r\ngrid=1\r\n") > 0);
+            QVERIFY(big.resize(64LL * 1024 * 1024 + 1));
+        }
+        layout.replace(QStringLiteral("%D"), dir.path());
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        const QString output = dir.filePath(QStringLiteral("out.png"));
+
+        const Run run = Milfolio({QStringLiteral("--export"), output, layout});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, QStringLiteral("milfolio: cannot read '%1': %2\n").arg(layout, reason));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), before);
+    }
+
+    // The output of an export is never one of the files the export reads: the layout, or a
+    // picture the layout shows (where it was stored, or found again beside a moved layout),
+    // whether named as it is or through a link; nor anything but a regular file. One line,
+    // nothing written.
+    void exportNeverWritesOverItsInputs_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a picture of the layout") << "%D/pic.png" << "%D/page.ini" << "it is the picture '%D/pic.png'";
+        QTest::newRow("a link to a picture of the layout") << "%D/piclink.pdf" << "%D/page.ini"
+                                                           << "it is the picture '%D/pic.png'";
+        QTest::newRow("a link to the layout") << "%D/page.pdf" << "%D/page.ini" << "it is the layout file";
+        QTest::newRow("the layout itself") << "%D/layout.png" << "%D/layout.png" << "it is the layout file";
+        QTest::newRow("a picture found beside the moved layout")
+            << "%D/moved/pics/b.png" << "%D/moved/page.ini" << "it is the picture '%D/moved/pics/b.png'";
+        // Not an input, but no file to replace either.
+        QTest::newRow("a FIFO") << "%D/fifo.png" << "%D/page.ini" << "it is not a regular file";
+    }
+    void exportNeverWritesOverItsInputs()
+    {
+        QFETCH(QString, output);
+        QFETCH(QString, layout);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QDir d(dir.path());
+        QImage photo(40, 30, QImage::Format_RGB32);
+        photo.fill(Qt::red);
+        QVERIFY(photo.save(d.filePath(QStringLiteral("pic.png"))));
+        QVERIFY(QDir().mkpath(d.filePath(QStringLiteral("moved/pics"))));
+        QVERIFY(photo.save(d.filePath(QStringLiteral("moved/pics/b.png"))));
+        const QString page = d.filePath(QStringLiteral("page.ini"));
+        const QString contents = QStringLiteral("[レイアウト]\r\nfile=%1\r\n[view]\r\ns_24=1\r\n[index0]\r\nname=%2\r\n");
+        QVERIFY(WriteLayout(page, contents.arg(page, d.filePath(QStringLiteral("pic.png")))));
+        QVERIFY(WriteLayout(d.filePath(QStringLiteral("layout.png")), contents.arg(page, d.filePath(QStringLiteral("pic.png")))));
+        // Saved with its picture below it at a place that is gone; found again beside it.
+        QVERIFY(WriteLayout(d.filePath(QStringLiteral("moved/page.ini")),
+                            contents.arg(QStringLiteral("/nowhere/trip/page.ini"), QStringLiteral("/nowhere/trip/pics/b.png"))));
+        QVERIFY(QFile::link(d.filePath(QStringLiteral("pic.png")), d.filePath(QStringLiteral("piclink.pdf"))));
+        QVERIFY(QFile::link(page, d.filePath(QStringLiteral("page.pdf"))));
+        QCOMPARE(::mkfifo(QFile::encodeName(d.filePath(QStringLiteral("fifo.png"))).constData(), 0600), 0);
+        for (QString *s : {&output, &layout, &reason})
+            s->replace(QStringLiteral("%D"), dir.path());
+        // Every name there with what it holds (a FIFO is not read: it stays a FIFO).
+        const auto snapshot = [&] {
+            QMap<QString, QByteArray> files;
+            for (QDirIterator it(dir.path(), QDir::Files | QDir::System, QDirIterator::Subdirectories); it.hasNext();) {
+                const QString path = it.next();
+                QFile f(path);
+                files.insert(path, !QFileInfo(path).isFile()            ? QByteArray("<not a regular file>")
+                                   : f.open(QIODevice::ReadOnly) ? f.readAll()
+                                                                 : QByteArray("<unreadable>"));
+            }
+            return files;
+        };
+        const QMap<QString, QByteArray> before = snapshot();
+
+        const Run run = Milfolio({QStringLiteral("--export"), output, layout});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, QStringLiteral("milfolio: cannot write '%1': %2\n").arg(output, reason));
+        QCOMPARE(snapshot(), before);
     }
 
     // A disk that fills while the output is written: one line with the system's reason, and

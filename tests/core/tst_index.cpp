@@ -3,10 +3,13 @@
 #include "index/indexpictures.h"
 #include "index/indexrun.h"
 #include "index/indexsheets.h"
+#include "index/sheetmark.h"
 #include "comments/commentplacement.h"
 #include "layoutfile/inifile.h"
+#include "layoutfile/layoutwriter.h"
 #include "page/pagemodel.h"
 #include "pictures/filepictureloader.h"
+#include "print/sheetexport.h"
 
 #include "dngfixture.h"
 #include "fixtures.h"
@@ -16,9 +19,13 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace milfolio;
 
@@ -101,6 +108,26 @@ QStringList FilesIn(const QString &dir)
     return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
+}
+
+// The PDF an earlier index run wrote of one small photo: the only kind of PDF a run of the
+// same name replaces.
+QByteArray EarlierIndexPdf()
+{
+    QTemporaryDir dir;
+    if (Photos(dir.path(), 1).isEmpty())
+        return {};
+    const QString out = dir.path() + QStringLiteral("/earlier.pdf");
+    FilePictureLoader loader;
+    if (!WriteIndex(out, PlanIndex({dir.path()}, false, {}, true), Style(), 2, false, loader, kToday).written)
+        return {};
+    return ReadAll(out);
+}
+
 } // namespace
 
 class TestIndex : public QObject {
@@ -129,6 +156,12 @@ private slots:
     void outputsOfTheRunAreNoPictures();
     void sheetsOfAnEarlierRunAreNoPictures_data();
     void sheetsOfAnEarlierRunAreNoPictures();
+    void earlierSheetsAreNoPicturesWhateverTheFolderIsCalled_data();
+    void earlierSheetsAreNoPicturesWhateverTheFolderIsCalled();
+    void filesOfASheetsNameTheIndexDidNotWriteAreKept_data();
+    void filesOfASheetsNameTheIndexDidNotWriteAreKept();
+    void sheetMarksAreReadBack_data();
+    void sheetMarksAreReadBack();
     void cancelWritesNothing();
     void existingPdfIsReplaced();
     void phoneAndCameraFilesAreSizedByTheirDecoders();
@@ -659,6 +692,167 @@ void TestIndex::sheetsOfAnEarlierRunAreNoPictures()
     QCOMPARE(outcome.sheets, sheets);
 }
 
+void TestIndex::earlierSheetsAreNoPicturesWhateverTheFolderIsCalled_data()
+{
+    // The output and the pictures name one folder in two ways: directly and through a link.
+    QTest::addColumn<bool>("outputThroughLink");
+    QTest::addColumn<bool>("picturesThroughLink");
+    QTest::newRow("both by the folder's own name") << false << false;
+    QTest::newRow("the output's folder through a link") << true << false;
+    QTest::newRow("the pictures' folder through a link") << false << true;
+}
+
+void TestIndex::earlierSheetsAreNoPicturesWhateverTheFolderIsCalled()
+{
+    QFETCH(bool, outputThroughLink);
+    QFETCH(bool, picturesThroughLink);
+    QTemporaryDir dir;
+    const QString real = dir.path() + QStringLiteral("/photos");
+    const QString link = dir.path() + QStringLiteral("/link");
+    QVERIFY(QDir().mkpath(real));
+    QVERIFY(QFile::link(real, link));
+    QCOMPARE(Photos(real, 24).size(), 24);
+    const QString out = (outputThroughLink ? link : real) + QStringLiteral("/index.png");
+    const QString in = picturesThroughLink ? link : real;
+    FilePictureLoader loader;
+    // Twice: the second run's folder holds the first run's sheet under the other name.
+    for (int run = 0; run < 2; ++run) {
+        const IndexOutcome outcome =
+            WriteIndex(out, PlanIndex({in}, false, {}, true), Style(), 2, true, loader, kToday);
+        QVERIFY2(outcome.written, qPrintable(outcome.error));
+        QCOMPARE(outcome.sheets, 1);
+        QCOMPARE(LayoutPictures(real + QStringLiteral("/index-01.ini")).size(), 24);
+        QVERIFY(!QFile::exists(real + QStringLiteral("/index-02.png")));
+    }
+}
+
+void TestIndex::filesOfASheetsNameTheIndexDidNotWriteAreKept_data()
+{
+    // A file already there under the name of a file the run writes: only a sheet that the
+    // index itself wrote may be replaced. "out" is a folder beside the photos.
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("layouts");
+    QTest::addColumn<QString>("existing"); // its name
+    QTest::addColumn<QString>("kind");     // what it is
+    QTest::addColumn<QString>("reason");   // the end of the one line of the refusal
+    const QString notOurs = QStringLiteral("it was not written by milfolio --index");
+    QTest::newRow("a photo of the user's named like a PNG sheet, among the pictures")
+        << "photos/trip.png" << false << "photos/trip-01.png" << "png" << "it is one of the pictures";
+    QTest::newRow("a PNG of the user's named like a PNG sheet") << "out/trip.png" << false << "out/trip-01.png"
+                                                                << "png" << notOurs;
+    QTest::newRow("a PDF an export wrote") << "out/trip.pdf" << false << "out/trip.pdf" << "export" << notOurs;
+    QTest::newRow("a layout the window saved") << "out/trip.pdf" << true << "out/trip-01.ini" << "layout" << notOurs;
+    QTest::newRow("a text named like a layout") << "out/trip.png" << true << "out/trip-01.ini" << "text" << notOurs;
+    QTest::newRow("a FIFO named like a PNG sheet") << "out/trip.png" << false << "out/trip-01.png" << "fifo"
+                                                   << "it is not a regular file";
+    QTest::newRow("a FIFO named like a layout") << "out/trip.png" << true << "out/trip-01.ini" << "fifo"
+                                                << "it is not a regular file";
+}
+
+void TestIndex::filesOfASheetsNameTheIndexDidNotWriteAreKept()
+{
+    QFETCH(QString, output);
+    QFETCH(bool, layouts);
+    QFETCH(QString, existing);
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString photos = dir.path() + QStringLiteral("/photos");
+    QVERIFY(QDir().mkpath(photos));
+    QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/out")));
+    QCOMPARE(Photos(photos, 3).size(), 3);
+    const QString path = dir.path() + QLatin1Char('/') + existing;
+    FilePictureLoader loader;
+    if (kind == QLatin1String("png")) {
+        QImage photo(40, 30, QImage::Format_RGB32);
+        photo.fill(Qt::green);
+        QVERIFY(photo.save(path));
+    } else if (kind == QLatin1String("export") || kind == QLatin1String("layout")) {
+        // The same page, saved in the window and exported: neither is an index sheet.
+        PageModel page(2, loader);
+        QCOMPARE(page.LoadPictureIntoSlot(photos + QStringLiteral("/p000.jpg"), 0).status, LoadOutcome::Loaded);
+        const QString layout = kind == QLatin1String("layout") ? path : dir.path() + QStringLiteral("/page.ini");
+        QCOMPARE(LayoutWriter::save(layout, page, true), QString());
+        if (kind == QLatin1String("export"))
+            QVERIFY(ExportSheet(layout, path, 2, loader).written);
+    } else if (kind == QLatin1String("text")) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[notes]\r\nkeep=me\r\n");
+    } else {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    const QByteArray before = kind == QLatin1String("fifo") ? QByteArray() : ReadAll(path);
+    const QStringList photosBefore = FilesIn(photos);
+    const QStringList outBefore = QDir(dir.path() + QStringLiteral("/out")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+
+    const IndexPlan plan = PlanIndex({photos}, false, {}, true);
+    const IndexOutcome outcome =
+        WriteIndex(dir.path() + QLatin1Char('/') + output, plan, Style(), 2, layouts, loader, kToday);
+    QVERIFY(!outcome.written);
+    QCOMPARE(outcome.error, QStringLiteral("cannot write '%1': %2").arg(path, reason));
+    // Nothing was written: the file is as it was and nothing new is beside it.
+    if (kind == QLatin1String("fifo"))
+        QVERIFY(QFileInfo(path).isFile() == false && QFileInfo::exists(path));
+    else
+        QCOMPARE(ReadAll(path), before);
+    QCOMPARE(FilesIn(photos), photosBefore);
+    QCOMPARE(QDir(dir.path() + QStringLiteral("/out")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+             outBefore);
+}
+
+void TestIndex::sheetMarksAreReadBack_data()
+{
+    // What tells a file the index wrote from anything else of the same name.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text"); // the PDF's creator, the PNG's Software text, the key's value
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("the index's PDF") << "a.pdf" << "pdf" << SheetMark::pdfCreator() << true;
+    QTest::newRow("an index PDF of another language") << "a.pdf" << "pdf" << "Milfolio Ver.2.13 --index" << true;
+    QTest::newRow("a creator with parentheses and a backslash") << "a.PDF" << "pdf" << "x (y) \\ --index" << true;
+    QTest::newRow("an exported PDF") << "a.pdf" << "pdf" << "ミルフォリオ Ver.2.13" << false;
+    QTest::newRow("--index in the middle") << "a.pdf" << "pdf" << "x --index y" << false;
+    QTest::newRow("the index's PNG") << "a.png" << "png" << "milfolio --index" << true;
+    QTest::newRow("a PNG of another program") << "a.png" << "png" << "GIMP" << false;
+    QTest::newRow("a JPEG named .png") << "a.png" << "jpeg" << "" << false;
+    QTest::newRow("the index's layout") << "a.ini" << "ini" << "1" << true;
+    QTest::newRow("a layout with the key off") << "a.ini" << "ini" << "0" << false;
+    QTest::newRow("a layout without the key") << "a.ini" << "ini" << "" << false;
+    QTest::newRow("the PDF's creator under another extension") << "a.txt" << "pdf" << SheetMark::pdfCreator() << false;
+}
+
+void TestIndex::sheetMarksAreReadBack()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QFETCH(bool, marked);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (kind == QLatin1String("pdf")) {
+        QPdfWriter writer(path);
+        writer.setCreator(text);
+        QPainter painter(&writer);
+        painter.drawLine(0, 0, 100, 100);
+    } else if (kind == QLatin1String("png") || kind == QLatin1String("jpeg")) {
+        QImage image(20, 10, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        if (!text.isEmpty())
+            image.setText(QStringLiteral("Software"), text);
+        QVERIFY(image.save(path, kind == QLatin1String("png") ? "PNG" : "JPEG"));
+    } else {
+        IniFile ini;
+        ini.writeString(QStringLiteral("レイアウト"), QStringLiteral("file"), path);
+        if (!text.isEmpty())
+            ini.writeString(QStringLiteral("レイアウト"), QStringLiteral("indexsheet"), text);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ini.toBytes());
+    }
+    QCOMPARE(SheetMark::isMarked(path), marked);
+}
+
 void TestIndex::cancelWritesNothing()
 {
     QTemporaryDir dir;
@@ -666,12 +860,15 @@ void TestIndex::cancelWritesNothing()
     QCOMPARE(Photos(dir.path() + QStringLiteral("/in"), 30).size(), 30);
     const IndexPlan plan = PlanIndex({dir.path() + QStringLiteral("/in")}, false, {}, true);
     FilePictureLoader loader;
+    // An earlier index of the same name, which the run may replace.
+    const QByteArray earlier = EarlierIndexPdf();
+    QVERIFY(earlier.startsWith("%PDF-"));
     for (const QString name : {QStringLiteral("index.pdf"), QStringLiteral("index.png")}) {
         const QString out = dir.path() + QStringLiteral("/out/") + name;
         QDir().mkpath(dir.path() + QStringLiteral("/out"));
         QFile old(dir.path() + QStringLiteral("/out/index.pdf"));
         QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("old");
+        old.write(earlier);
         old.close();
         QList<int> asked;
         const IndexOutcome outcome = WriteIndex(out, plan, Style(), 2, true, loader, kToday, [&](int sheet, int sheets) {
@@ -683,7 +880,7 @@ void TestIndex::cancelWritesNothing()
         QCOMPARE(asked, (QList<int>{1, 2}));
         QCOMPARE(FilesIn(dir.path() + QStringLiteral("/out")), QStringList{QStringLiteral("index.pdf")});
         QVERIFY(old.open(QIODevice::ReadOnly));
-        QCOMPARE(old.readAll(), QByteArray("old"));
+        QCOMPARE(old.readAll(), earlier);
         old.close();
     }
 }
@@ -694,15 +891,20 @@ void TestIndex::existingPdfIsReplaced()
     QDir().mkpath(dir.path() + QStringLiteral("/in"));
     QCOMPARE(Photos(dir.path() + QStringLiteral("/in"), 2).size(), 2);
     const QString out = dir.path() + QStringLiteral("/index.pdf");
+    // The PDF of an earlier run (a PDF the index did not write is refused, see
+    // filesOfASheetsNameTheIndexDidNotWriteAreKept).
+    const QByteArray earlier = EarlierIndexPdf();
+    QVERIFY(earlier.startsWith("%PDF-"));
     QFile old(out);
     QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("old");
+    old.write(earlier);
     old.close();
     FilePictureLoader loader;
     const IndexOutcome outcome =
         WriteIndex(out, PlanIndex({dir.path() + QStringLiteral("/in")}, false, {}, true), Style(), 3, false, loader, kToday);
     QVERIFY2(outcome.written, qPrintable(outcome.error));
     QCOMPARE(PdfPageCount(out), 1);
+    QVERIFY(ReadAll(out) != earlier);
     // No temporary file is left beside it.
     QCOMPARE(FilesIn(dir.path()), QStringList{QStringLiteral("index.pdf")});
 }

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,6 +50,10 @@ private slots:
     void picturesFailingToDecode_data();
     void picturesFailingToDecode();
     void outputsAreNoInputs();
+    void outputsThroughLinksAreNoInputs_data();
+    void outputsThroughLinksAreNoInputs();
+    void layoutsStoreFullPaths_data();
+    void layoutsStoreFullPaths();
     void defaultHeaderInTheInterfaceLanguage_data();
     void defaultHeaderInTheInterfaceLanguage();
     void failuresExitOne();
@@ -249,7 +254,10 @@ void TestIndexCommandLine::fullDiskWritesNothing()
                            QColor::fromHsv(i * 50, 255, 255)));
     const QString out = dir.path() + QStringLiteral("/") + output;
     const QString oldPdf = dir.path() + QStringLiteral("/index.pdf");
-    QVERIFY(WriteBytes(oldPdf, "an earlier index"));
+    // An earlier index of one of the pictures (only a PDF the index wrote may be replaced).
+    QVERIFY(Milfolio({QStringLiteral("--index"), oldPdf, in + QStringLiteral("/0.jpg")}).exitCode == 0);
+    const QByteArray earlier = ReadBytes(oldPdf);
+    QVERIFY(earlier.startsWith("%PDF-"));
 
     // Without the limit the run succeeds, and its largest file is over the limit.
     {
@@ -270,7 +278,7 @@ void TestIndexCommandLine::fullDiskWritesNothing()
     QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
     QVERIFY2(run.err.endsWith(QStringLiteral(": %1\n").arg(qt_error_string(EFBIG))), qPrintable(run.err));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("index.pdf")});
-    QCOMPARE(ReadBytes(oldPdf), QByteArray("an earlier index"));
+    QCOMPARE(ReadBytes(oldPdf), earlier);
 }
 
 void TestIndexCommandLine::picturesFailingToDecode_data()
@@ -343,6 +351,94 @@ void TestIndexCommandLine::outputsAreNoInputs()
     QCOMPARE(run.err, QStringLiteral("milfolio: cannot write '%1': it is one of the pictures\n").arg(picture));
     QCOMPARE(ReadBytes(picture), before);
     QCOMPARE(QDir(d).entryList(QDir::Files), filesBefore);
+}
+
+void TestIndexCommandLine::outputsThroughLinksAreNoInputs_data()
+{
+    // A file the run writes that is a symbolic link to one of its pictures: the write would go
+    // through the link and replace the picture. Names relative to a folder of photos a.jpg
+    // and b.jpg; "." gives the folder itself.
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("layouts");
+    QTest::addColumn<QString>("link"); // a link to b.jpg
+    QTest::addColumn<QStringList>("inputs");
+    const QStringList named{"a.jpg", "b.jpg"};
+    QTest::newRow("the PDF, pictures named") << "sheet.pdf" << false << "sheet.pdf" << named;
+    QTest::newRow("a PNG sheet, pictures named") << "link.png" << false << "link-01.png" << named;
+    QTest::newRow("a layout, pictures named") << "L.pdf" << true << "L-01.ini" << named;
+    QTest::newRow("the PDF, the folder given") << "sheet.pdf" << false << "sheet.pdf" << QStringList{"."};
+    QTest::newRow("a PNG sheet, the folder given") << "link.png" << false << "link-01.png" << QStringList{"."};
+    QTest::newRow("a layout, the folder given") << "L.png" << true << "L-01.ini" << QStringList{"."};
+}
+
+void TestIndexCommandLine::outputsThroughLinksAreNoInputs()
+{
+    QFETCH(QString, output);
+    QFETCH(bool, layouts);
+    QFETCH(QString, link);
+    QFETCH(QStringList, inputs);
+    QTemporaryDir dir;
+    const QDir d(dir.path());
+    QVERIFY(WritePhoto(d.filePath(QStringLiteral("a.jpg")), 30, 20, Qt::blue));
+    QVERIFY(WritePhoto(d.filePath(QStringLiteral("b.jpg")), 30, 20, Qt::red));
+    QVERIFY(QFile::link(QStringLiteral("b.jpg"), d.filePath(link)));
+    const QByteArray before = ReadBytes(d.filePath(QStringLiteral("b.jpg")));
+    const QStringList filesBefore = d.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+
+    QStringList arguments{QStringLiteral("--index"), d.filePath(output)};
+    if (layouts)
+        arguments << QStringLiteral("--layouts");
+    for (const QString &input : std::as_const(inputs))
+        arguments << QDir::cleanPath(d.filePath(input));
+    const Run run = Milfolio(arguments);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
+    QVERIFY2(run.err.startsWith(QStringLiteral("milfolio: cannot write '%1': ").arg(d.filePath(link))), qPrintable(run.err));
+    QCOMPARE(ReadBytes(d.filePath(QStringLiteral("b.jpg"))), before);
+    QCOMPARE(d.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), filesBefore);
+}
+
+void TestIndexCommandLine::layoutsStoreFullPaths_data()
+{
+    // Run from inside the folder of photos "trip" with names relative to it, as typed.
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QStringList>("inputs");
+    QTest::newRow("the folder as .") << "sheet.pdf" << QStringList{"."};
+    QTest::newRow("pictures named, PNG sheets") << "sheet.png" << QStringList{"./IMG_1.jpg", "IMG_2.jpg"};
+    QTest::newRow("a way round and an output above") << "../out/./sheet.pdf" << QStringList{"../trip/"};
+}
+
+void TestIndexCommandLine::layoutsStoreFullPaths()
+{
+    QFETCH(QString, output);
+    QFETCH(QStringList, inputs);
+    QTemporaryDir dir;
+    const QString trip = dir.path() + QStringLiteral("/trip");
+    QVERIFY(QDir().mkpath(trip));
+    QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/out")));
+    QVERIFY(WritePhoto(trip + QStringLiteral("/IMG_1.jpg"), 30, 20, Qt::blue));
+    QVERIFY(WritePhoto(trip + QStringLiteral("/IMG_2.jpg"), 30, 20, Qt::red));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(trip));
+    const Run run = Milfolio(QStringList{QStringLiteral("--index"), output, QStringLiteral("--layouts")} + inputs);
+    QVERIFY(QDir::setCurrent(before));
+    QCOMPARE(run.exitCode, 0);
+    const QString layout = QDir::cleanPath(trip + QLatin1Char('/') + output).replace(
+        QRegularExpression(QStringLiteral("\\.(pdf|png)$")), QStringLiteral("-01.ini"));
+    const IniFile ini = IniFile::fromBytes(ReadBytes(layout));
+    // The layout's own path and its pictures' paths are full and clean.
+    QCOMPARE(ini.readString(QStringLiteral("レイアウト"), QStringLiteral("file"), QString()), layout);
+    QCOMPARE(ini.readString(QStringLiteral("index0"), QStringLiteral("name"), QString()), trip + QStringLiteral("/IMG_1.jpg"));
+    QCOMPARE(ini.readString(QStringLiteral("index1"), QStringLiteral("name"), QString()), trip + QStringLiteral("/IMG_2.jpg"));
+
+    // Opened from another working folder, every picture is found.
+    QTemporaryDir elsewhere;
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+    const Run exported = Milfolio({QStringLiteral("--export"), QStringLiteral("page.png"), layout});
+    QVERIFY(QDir::setCurrent(before));
+    QCOMPARE(exported.err, QString());
+    QCOMPARE(exported.exitCode, 0);
+    QVERIFY(QFile::exists(elsewhere.filePath(QStringLiteral("page.png"))));
 }
 
 void TestIndexCommandLine::defaultHeaderInTheInterfaceLanguage_data()

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <numeric>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace milfolio;
 
@@ -541,6 +542,88 @@ private slots:
         QCOMPARE(failure, path + QStringLiteral(" に書き込めません"));
         QCOMPARE(ReadFile(path), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"page.ini"});
+    }
+
+    // Layout files store full, clean paths whatever names the page holds: a relative name means
+    // something only from the folder the program was started in.
+    void storedPathsAreFull_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("storedPicture"); // %C: the current folder
+        QTest::addColumn<QString>("storedLayout");
+        QTest::newRow("relative, as a folder given as . gives them") << "./IMG_1.jpg" << "sheet-01.ini"
+                                                                     << "%C/IMG_1.jpg" << "%C/sheet-01.ini";
+        QTest::newRow("relative with a way round") << "trip/../trip/./a.jpg" << "../x/./lay.ini" << "%C/trip/a.jpg"
+                                                   << "%P/x/lay.ini";
+        QTest::newRow("full but not clean") << "/home/u//trip/./../trip/a.jpg" << "/home/u/lay.ini"
+                                            << "/home/u/trip/a.jpg" << "/home/u/lay.ini";
+        QTest::newRow("full and clean") << "/home/u/a.jpg" << "/home/u/lay.ini" << "/home/u/a.jpg"
+                                        << "/home/u/lay.ini";
+    }
+    void storedPathsAreFull()
+    {
+        QFETCH(QString, picture);
+        QFETCH(QString, layout);
+        QFETCH(QString, storedPicture);
+        QFETCH(QString, storedLayout);
+        const QString current = QDir::currentPath();
+        const QString parent = QFileInfo(current).path();
+        for (QString *s : {&storedPicture, &storedLayout})
+            s->replace(QStringLiteral("%C"), current).replace(QStringLiteral("%P"), parent);
+        PageModel m(3, m_loader);
+        m.Slots[2].FileName = picture;
+        IniFile ini;
+        LayoutWriter::write(ini, m, true, layout);
+        QCOMPARE(ini.readString(QStringLiteral("index2"), QStringLiteral("name"), QString()), storedPicture);
+        QCOMPARE(ini.readString(QStringLiteral("レイアウト"), QStringLiteral("file"), QString()), storedLayout);
+    }
+
+    // Only a regular file of at most 64 MB is read as a layout, or replaced by one: a device
+    // would be read until memory runs out, a FIFO would wait for a writer forever, and a save
+    // must read the old file first to keep what it holds.
+    void onlyRegularFilesAreReadOrReplaced_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("saveError"); // after the path
+        const QString notRegular = QStringLiteral(" に書き込めません。通常のファイルではありません。");
+        QTest::newRow("a FIFO") << "fifo.ini" << notRegular;
+        QTest::newRow("a link to a FIFO") << "fifolink.ini" << notRegular;
+        QTest::newRow("a link to /dev/zero") << "zero.ini" << notRegular;
+        QTest::newRow("64 MB and one byte")
+            << "big.ini" << " に書き込めません。レイアウトファイルとしては大きすぎます（64 MB まで）。";
+    }
+    void onlyRegularFilesAreReadOrReplaced()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, saveError);
+        QTemporaryDir dir;
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo.ini"))).constData(), 0600), 0);
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("fifo.ini")), dir.filePath(QStringLiteral("fifolink.ini"))));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("zero.ini"))));
+        {
+            // A layout at its start, then nothing (sparse: no disk) up to the size.
+            QFile big(dir.filePath(QStringLiteral("big.ini")));
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            QVERIFY(big.write("[view]\r\ngrid=1\r\n") > 0);
+            QVERIFY(big.resize(64LL * 1024 * 1024 + 1));
+        }
+        const QString path = dir.filePath(name);
+        const auto entries = [&] {
+            QStringList list;
+            for (const QFileInfo &info : QDir(dir.path()).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
+                list << info.fileName() + QLatin1Char(' ') + info.symLinkTarget() + QLatin1Char(' ') + QString::number(info.size());
+            return list;
+        };
+        const QStringList before = entries();
+
+        // Read as no file at all: an empty layout.
+        const LayoutReader reader = LayoutReader::fromFile(path);
+        QVERIFY(!reader.isLayout());
+        // Not replaced by a save.
+        PageModel m(3, m_loader);
+        QCOMPARE(LayoutWriter::save(path, m, false), path + saveError);
+        QCOMPARE(entries(), before);
     }
 };
 

@@ -75,6 +75,8 @@ private slots:
     void printsTheChosenRangeOfSheets();
     void printedSheetIsCentredOnLetter();
     void cancellingWritesNothing();
+    void theChosenPdfIsReplacedNotTheFilesBesideIt_data();
+    void theChosenPdfIsReplacedNotTheFilesBesideIt();
     void fileDialogsStartWhereTheUserLeftThem();
     void printedSheetsCutOffAreAsked_data();
     void printedSheetsCutOffAreAsked();
@@ -369,6 +371,56 @@ void TestIndexDialog::cancellingWritesNothing()
     QCOMPARE(old.readAll(), QByteArray("old"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("trip.pdf")});
     QCOMPARE(dialogs.log.filter(QStringLiteral("error:")), QStringList());
+}
+
+void TestIndexDialog::theChosenPdfIsReplacedNotTheFilesBesideIt_data()
+{
+    // The save dialog asked before replacing the PDF the user chose; the layout files named
+    // after it were never asked about, so only an earlier index's own are replaced.
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<bool>("layouts");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("a PDF of the user's, chosen") << "trip.pdf" << false << true;
+    QTest::newRow("a layout of the user's beside it") << "trip-01.ini" << true << false;
+}
+
+void TestIndexDialog::theChosenPdfIsReplacedNotTheFilesBesideIt()
+{
+    QFETCH(QString, existing);
+    QFETCH(bool, layouts);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    const QStringList photos = Photos(dir.path() + QStringLiteral("/in"), 3);
+    const QString pdf = dir.path() + QStringLiteral("/trip.pdf");
+    const QString path = dir.path() + QLatin1Char('/') + existing;
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("[notes]\r\nkeep=me\r\n");
+    old.close();
+    WindowHarness h;
+    ScriptedDialogs &dialogs = h.dialogs;
+    UserSettings settings;
+    dialogs.indexAnswers << [&](IndexDialogState &s) {
+        s.pictures = photos;
+        s.layouts = layouts;
+        return IndexDialogState::SavePdf;
+    };
+    dialogs.files << pdf;
+    IndexCommands commands(h.model(), dialogs, h.loader, settings);
+    commands.setProgress([](int, int) { return true; });
+    commands.run();
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    if (written) {
+        QCOMPARE(dialogs.log.filter(QStringLiteral("error:")), QStringList());
+        QCOMPARE(PdfPageCount(pdf), 1);
+        return;
+    }
+    QCOMPARE(dialogs.log.filter(QStringLiteral("error:")),
+             QStringList{QStringLiteral("error: 索引シートを保存できませんでした。\ncannot write '%1': it was not written by "
+                                        "milfolio --index")
+                             .arg(path)});
+    QCOMPARE(old.readAll(), QByteArray("[notes]\r\nkeep=me\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{existing});
 }
 
 void TestIndexDialog::fileDialogsStartWhereTheUserLeftThem()

@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include <memory>
+#include <sys/stat.h>
 
 using namespace milfolio;
 
@@ -317,6 +318,56 @@ private slots:
         QCOMPARE(h.model().Options.s_24, false);
         QCOMPARE(h.model().Options.kara, false);
         QCOMPARE(h.model().Frames[0].Width, 0);
+    }
+
+    // Opening or saving over a name that is no regular file (a FIFO, a link to a device) or a
+    // file too big for a layout: a message, and the page and the file stay as they were.
+    void openAndSaveRefuseWhatIsNoRegularFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("message"); // after the path
+        const QString cannotOpen = QStringLiteral(" は通常のファイルではないため、レイアウトファイルとして開けません。");
+        const QString tooLarge = QStringLiteral(" は大きすぎるため、レイアウトファイルとして開けません（64 MB まで）。");
+        const QString cannotSave = QStringLiteral(" に書き込めません。通常のファイルではありません。");
+        QTest::newRow("open a FIFO") << "fifo.ini" << false << cannotOpen;
+        QTest::newRow("open a link to /dev/zero") << "zero.ini" << false << cannotOpen;
+        QTest::newRow("open 64 MB and one byte") << "big.ini" << false << tooLarge;
+        QTest::newRow("save over a FIFO") << "fifo.ini" << true << cannotSave;
+        QTest::newRow("save over a link to /dev/zero") << "zero.ini" << true << cannotSave;
+        QTest::newRow("save over 64 MB and one byte")
+            << "big.ini" << true << " に書き込めません。レイアウトファイルとしては大きすぎます（64 MB まで）。";
+    }
+    void openAndSaveRefuseWhatIsNoRegularFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, save);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo.ini"))).constData(), 0600), 0);
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("zero.ini"))));
+        {
+            QFile big(dir.filePath(QStringLiteral("big.ini")));
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            QVERIFY(big.write("[view]\r\ngrid=1\r\n") > 0);
+            QVERIFY(big.resize(64LL * 1024 * 1024 + 1));
+        }
+        const QString path = dir.filePath(name);
+        Harness h;
+        h.model().Options.grid = false;
+        h.window->statusLine()->setText(QStringLiteral("before"));
+        h.dialogs.files << path;
+        h.dialogs.answers << true; // save: overwrite the file that is there
+        if (save)
+            h.save();
+        else
+            h.open();
+        QCOMPARE(h.dialogs.log.last(), QStringLiteral("error: ") + path + message);
+        QCOMPARE(h.model().Options.grid, false);
+        QCOMPARE(h.window->statusLine()->text(), QStringLiteral("before"));
+        const QFileInfo after(path);
+        QVERIFY(!after.isFile() || after.size() == 64LL * 1024 * 1024 + 1);
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     }
 };
 

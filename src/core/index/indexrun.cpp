@@ -2,9 +2,12 @@
 
 #include "index/indexpictures.h"
 #include "index/indexsheets.h"
+#include "index/sheetmark.h"
 #include "layoutfile/checkedsavefile.h"
+#include "layoutfile/fileidentity.h"
 #include "layoutfile/inifile.h"
 #include "layoutfile/layoutwriter.h"
+#include "layoutfile/regularfile.h"
 #include "metadata/metadatatext.h"
 #include "page/pagemodel.h"
 #include "pictures/paralleldecoder.h"
@@ -13,7 +16,6 @@
 #include "print/printablearea.h"
 #include "print/sheetexport.h"
 #include "print/sheetpainter.h"
-#include "program/product.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -29,6 +31,7 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -327,23 +330,14 @@ QString CannotWrite(const QString &path, const QString &why)
     return QStringLiteral("cannot write '%1': %2").arg(path, why);
 }
 
-// `path` as one name per file: its folder's canonical path and its own name (a file to be
-// written need not be there yet).
-QString FileKey(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
-}
-
 // The files a run of `sheets` sheets writes for `output`: the PDF, or the PNG per sheet, and
 // the layout file per sheet with `layouts`. With `anyCount` the sheet files of every count up
 // to `sheets` (their numbers written with as many digits as any of those counts takes).
-QSet<QString> OutputKeys(const QString &output, ExportFormat format, int sheets, bool layouts, bool anyCount)
+QStringList OutputPaths(const QString &output, ExportFormat format, int sheets, bool layouts, bool anyCount)
 {
-    QSet<QString> keys;
+    QStringList paths;
     if (format == ExportFormat::Pdf)
-        keys << FileKey(output);
+        paths << output;
     QStringList extensions;
     if (format == ExportFormat::Png)
         extensions << QStringLiteral("png");
@@ -359,42 +353,68 @@ QSet<QString> OutputKeys(const QString &output, ExportFormat format, int sheets,
     for (const QString &extension : std::as_const(extensions)) {
         for (const int count : std::as_const(counts)) {
             for (int s = 1; s <= sheets; ++s)
-                keys << FileKey(SheetFileName(output, s, count, extension));
+                paths << SheetFileName(output, s, count, extension);
         }
     }
-    return keys;
+    return paths;
 }
 
-// `plan` without the pictures found in folders that a run for `output` may write (its own
-// sheets of an earlier run); fails when a picture named one by one is a file it would write.
-QString LeaveOutOutputs(IndexPlan &plan, const QString &output, ExportFormat format, bool layouts)
+// The files that `paths` lead to now, links followed (names of nothing have none).
+QSet<FileIdentity> IdentitiesOf(const QStringList &paths)
+{
+    QSet<FileIdentity> identities;
+    for (const QString &path : paths) {
+        if (const std::optional<FileIdentity> id = FileIdentity::of(path))
+            identities.insert(*id);
+    }
+    return identities;
+}
+
+// `plan` without the earlier sheets of this output found in its folders; fails when a file the
+// run would write is one of its pictures, is no regular file, or is anything but a sheet the
+// index wrote (`output` itself excepted when `outputConfirmed`). Files are compared by what a
+// write through the name would replace (a link's target), not by name.
+QString LeaveOutOutputs(IndexPlan &plan, const QString &output, ExportFormat format, bool layouts,
+                        bool outputConfirmed)
 {
     // Leaving files out can only lower the sheet count, so the files of every count up to the
     // present one hold all that the run can come to write.
-    const QSet<QString> mayWrite = OutputKeys(output, format, plan.sheetCount(), layouts, true);
-    QSet<QString> named;
-    for (const QString &path : std::as_const(plan.named))
-        named << FileKey(path);
+    const QSet<FileIdentity> mayWrite = IdentitiesOf(OutputPaths(output, format, plan.sheetCount(), layouts, true));
+    const QSet<FileIdentity> named = IdentitiesOf(plan.named);
     IndexPlan kept = plan;
     kept.pictures.clear();
     kept.sizes.clear();
     kept.metadata.clear();
-    QStringList namedKept;
+    QHash<FileIdentity, QString> pictures; // what the kept pictures are, by what they are called
     for (qsizetype i = 0; i < plan.pictures.size(); ++i) {
-        const QString key = FileKey(plan.pictures.at(i));
-        if (!named.contains(key) && mayWrite.contains(key))
+        const QString &path = plan.pictures.at(i);
+        const std::optional<FileIdentity> id = FileIdentity::of(path);
+        // A sheet of an earlier run found in a folder is no picture of this one; a file of a
+        // sheet's name that the index did not write is the user's own and stays a picture
+        // (and the run is refused below if it would write over it).
+        if (id && !named.contains(*id) && mayWrite.contains(*id) && SheetMark::isMarked(path))
             continue;
-        kept.pictures << plan.pictures.at(i);
+        kept.pictures << path;
         kept.sizes.push_back(plan.sizes.at(static_cast<size_t>(i)));
         if (static_cast<size_t>(i) < plan.metadata.size())
             kept.metadata.push_back(plan.metadata[static_cast<size_t>(i)]);
-        if (named.contains(key))
-            namedKept << plan.pictures.at(i);
+        if (id)
+            pictures.insert(*id, path);
     }
-    const QSet<QString> writes = OutputKeys(output, format, kept.sheetCount(), layouts, false);
-    for (const QString &picture : std::as_const(namedKept)) {
-        if (writes.contains(FileKey(picture)))
-            return QStringLiteral("cannot write '%1': it is one of the pictures").arg(picture);
+    for (const QString &path : OutputPaths(output, format, kept.sheetCount(), layouts, false)) {
+        const std::optional<FileIdentity> id = FileIdentity::of(path);
+        if (!id)
+            continue; // nothing there: nothing is replaced
+        const auto picture = pictures.constFind(*id);
+        if (picture != pictures.constEnd()) {
+            if (*picture == path)
+                return QStringLiteral("cannot write '%1': it is one of the pictures").arg(path);
+            return QStringLiteral("cannot write '%1': it is the picture '%2'").arg(path, *picture);
+        }
+        if (RegularFileStatus(path, std::numeric_limits<qint64>::max()) == FileReadStatus::NotRegular)
+            return QStringLiteral("cannot write '%1': it is not a regular file").arg(path);
+        if (!(outputConfirmed && path == output) && !SheetMark::isMarked(path))
+            return QStringLiteral("cannot write '%1': it was not written by milfolio --index").arg(path);
     }
     plan = kept;
     return QString();
@@ -521,7 +541,7 @@ QList<int> SheetsOutsidePrintable(const IndexPlan &plan, const SheetStyle &style
 
 IndexOutcome WriteIndex(const QString &output, const IndexPlan &given, const SheetStyle &style, int pixelsPerMm,
                         bool layouts, const PictureLoader &loader, const QDate &today, const IndexProgress &progress,
-                        QPageSize::PageSizeId paper)
+                        QPageSize::PageSizeId paper, bool outputConfirmed)
 {
     IndexOutcome outcome;
     outcome.unreadable = given.unreadable;
@@ -529,7 +549,7 @@ IndexOutcome WriteIndex(const QString &output, const IndexPlan &given, const She
     if (format == ExportFormat::Unknown)
         return Failure(outcome, QStringLiteral("cannot tell the kind of '%1': the name must end in .pdf or .png").arg(output));
     IndexPlan plan = given;
-    const QString overwrites = LeaveOutOutputs(plan, output, format, layouts);
+    const QString overwrites = LeaveOutOutputs(plan, output, format, layouts, outputConfirmed);
     if (!overwrites.isEmpty())
         return Failure(outcome, overwrites);
     const int sheets = plan.sheetCount();
@@ -584,7 +604,8 @@ IndexOutcome WriteIndex(const QString &output, const IndexPlan &given, const She
         QSaveFile *f = layoutFiles[static_cast<size_t>(s)];
         MakeFreePlacement(page);
         IniFile ini;
-        LayoutWriter::write(ini, page, true, QFileInfo(f->fileName()).absoluteFilePath());
+        LayoutWriter::write(ini, page, true, f->fileName());
+        SheetMark::markLayout(ini);
         const QByteArray bytes = ini.toBytes();
         if (f->write(bytes) != bytes.size()) {
             error = CannotWrite(f->fileName(), f->errorString());
@@ -599,7 +620,7 @@ IndexOutcome WriteIndex(const QString &output, const IndexPlan &given, const She
         writer.setPageLayout(QPageLayout(QPageSize(paper), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                                          QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0)));
         writer.setTitle(QFileInfo(output).completeBaseName());
-        writer.setCreator(MainCaption());
+        writer.setCreator(SheetMark::pdfCreator());
         const PrinterMetrics metrics = MetricsFromPageLayout(writer.pageLayout(), writer.resolution());
         QPainter painter;
         if (!painter.begin(&writer))
@@ -635,7 +656,9 @@ IndexOutcome WriteIndex(const QString &output, const IndexPlan &given, const She
                                QByteArray bytes;
                                QBuffer buffer(&bytes);
                                buffer.open(QIODevice::WriteOnly);
-                               if (!ScreenSheet(page, pictures).save(&buffer, "PNG")) {
+                               QImage sheet = ScreenSheet(page, pictures);
+                               SheetMark::markPng(sheet);
+                               if (!sheet.save(&buffer, "PNG")) {
                                    error = CannotWrite(f->fileName(), QStringLiteral("the PNG could not be encoded"));
                                    return false;
                                }

@@ -75,11 +75,17 @@ QList<int> SheetsOutsidePrintable(const IndexPlan &plan, const SheetStyle &style
 // true size centred on it (as printed), or per sheet a .png of the page as the window shows it at `pixelsPerMm`, named
 // by SheetFileName. With `layouts` also one layout file with contents per sheet beside it
 // (NAME-01.ini, ...), its frames in free placement. Every file is replaced in one step, and
-// none at all when the run fails or is cancelled. Files found in folders that the run may
-// write are no pictures of it; a picture named one by one that it would write is never
-// overwritten: the run fails before anything is decoded. Needs a QGuiApplication (fonts).
+// none at all when the run fails or is cancelled. Every file carries the index's mark (see
+// SheetMark). Earlier sheets of this output found in folders (files of its names that carry
+// the mark) are no pictures of it. The run fails before anything is decoded when a file it
+// would write is one of its pictures (compared by what a write through the name replaces, a
+// link's target), or is there and is no sheet the index wrote; with `outputConfirmed` (the
+// user chose `output` in a save dialog that asked before replacing it) a regular file of
+// `output`'s own name is replaced all the same, the files named after it still are not.
+// Needs a QGuiApplication (fonts).
 IndexOutcome WriteIndex(const QString &output, const IndexPlan &plan, const SheetStyle &style, int pixelsPerMm,
                         bool layouts, const PictureLoader &loader, const QDate &today,
-                        const IndexProgress &progress = {}, QPageSize::PageSizeId paper = QPageSize::A4);
+                        const IndexProgress &progress = {}, QPageSize::PageSizeId paper = QPageSize::A4,
+                        bool outputConfirmed = false);
 
 } // namespace milfolio

@@ -7,6 +7,10 @@ namespace milfolio::layoutkeys {
 
 inline const QString kLayout = QStringLiteral("レイアウト");
 inline const QString kFile = QStringLiteral("file");
+// Ours alone, and written only into the layout files the index command puts beside its sheets
+// (value 1): a later run replaces a file of a sheet's name only when it carries this key. The
+// window's save keeps it like any key it does not write.
+inline const QString kIndexSheet = QStringLiteral("indexsheet");
 
 inline const QString kScreen = QStringLiteral("画面");
 inline const QString kWidth = QStringLiteral("width");

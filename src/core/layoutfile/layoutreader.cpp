@@ -3,11 +3,10 @@
 #include "layoutfile/colortext.h"
 #include "layoutfile/layoutkeys.h"
 #include "layoutfile/linebreaks.h"
+#include "layoutfile/regularfile.h"
 #include "layoutfile/stackingordertext.h"
 #include "page/pagemodel.h"
 #include "slots/picturecrop.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <array>
@@ -39,10 +38,10 @@ int Clamp(int v, int limit)
 
 LayoutReader LayoutReader::fromFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (ReadRegularFile(path, kLayoutFileLimit, bytes) != FileReadStatus::Read)
         return LayoutReader(IniFile());
-    return LayoutReader(IniFile::fromBytes(file.readAll()));
+    return LayoutReader(IniFile::fromBytes(bytes));
 }
 
 bool LayoutReader::isLayout() const
@@ -71,6 +70,21 @@ int LayoutReader::storedPageWidth() const
 {
     const int w = m_ini.readInteger(kScreen, kWidth, kDefaultPageWidth);
     return w > 0 ? w : kDefaultPageWidth;
+}
+
+QStringList LayoutReader::picturePaths(const QString &currentLayoutPath, const PathExists &exists) const
+{
+    QStringList paths;
+    const QString stored = storedLayoutPath();
+    if (stored.isEmpty())
+        return paths;
+    for (int i = 0; i < kSlotCount; ++i) {
+        const QString found =
+            ResolvePicturePath(stored, m_ini.readString(IndexSection(i), kPictureName, QString()), currentLayoutPath, exists);
+        if (!found.isEmpty())
+            paths << found;
+    }
+    return paths;
 }
 
 int LayoutReader::geometry(const QString &section, const QString &key) const

@@ -29,7 +29,8 @@ struct PicturesNotLoaded {
 class LayoutReader {
 public:
     explicit LayoutReader(IniFile ini) : m_ini(std::move(ini)) {}
-    // Reads the file at `path`; a file that does not exist or cannot be read reads as empty.
+    // Reads the file at `path`; a file that does not exist or cannot be read reads as empty,
+    // and so does anything that is no regular file or is over kLayoutFileLimit (never read).
     static LayoutReader fromFile(const QString &path);
 
     // Whether the file holds at least one of the sections a layout file has; a picture, a text
@@ -39,6 +40,10 @@ public:
     QString storedLayoutPath() const;
     // The page width in page pixels the layout was saved at (630 when missing or unusable).
     int storedPageWidth() const;
+    // The files a layout with contents opened from `currentLayoutPath` reads its pictures
+    // from, in slot order: each stored picture where it is, or rebased (see
+    // ResolvePicturePath); none for a bare layout. Nothing is decoded.
+    QStringList picturePaths(const QString &currentLayoutPath, const PathExists &exists) const;
 
     // Sets the page font, line spacing, view options and the 24 frames (rescaled to the
     // page's width); with `withContents` also loads the pictures, found at their stored paths

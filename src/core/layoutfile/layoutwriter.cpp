@@ -5,6 +5,7 @@
 #include "layoutfile/inifile.h"
 #include "layoutfile/layoutkeys.h"
 #include "layoutfile/linebreaks.h"
+#include "layoutfile/regularfile.h"
 #include "layoutfile/stackingordertext.h"
 #include "page/pagemodel.h"
 #include "slots/picturecrop.h"
@@ -53,6 +54,22 @@ void RemoveSaveLeftovers(const QString &path)
     }
 }
 
+// `path` as a layout stores it: absolute and clean ("/home/u/trip/IMG_1.jpg", never
+// "./IMG_1.jpg" or "trip/../trip/IMG_1.jpg"). A relative name means something only from the
+// folder the program was started in; the layout is opened from anywhere (the file manager,
+// an export run from another folder), and moved pictures are found again by comparing their
+// folders with the layout's own stored path. Links are kept as the user named them. A drive
+// path of Windows ("C:\Photos\a.jpg") is full already and stays as it is.
+QString FullPath(const QString &path)
+{
+    const bool drivePath = path.size() >= 3 && path.at(0).unicode() < 0x80 && path.at(0).isLetter()
+                           && path.at(1) == QLatin1Char(':')
+                           && (path.at(2) == QLatin1Char('\\') || path.at(2) == QLatin1Char('/'));
+    if (path.isEmpty() || drivePath)
+        return path;
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
+
 } // namespace
 
 bool LayoutWriter::HasContents(const PageModel &model)
@@ -71,7 +88,7 @@ bool LayoutWriter::HasContents(const PageModel &model)
 void LayoutWriter::write(IniFile &ini, const PageModel &model, bool withContents, const QString &layoutPath)
 {
     using namespace layoutkeys;
-    ini.writeString(kLayout, kFile, withContents ? layoutPath : QString());
+    ini.writeString(kLayout, kFile, withContents ? FullPath(layoutPath) : QString());
 
     ini.writeInteger(kScreen, kWidth, model.pageWidth());
     ini.writeInteger(kScreen, kHeight, model.pageHeight());
@@ -111,7 +128,7 @@ void LayoutWriter::write(IniFile &ini, const PageModel &model, bool withContents
         ini.writeInteger(section, kHeight, frame.Height);
         const index_property &slot = model.Slots[i];
         const bool carry = withContents && !slot.FileName.isEmpty();
-        ini.writeText(section, kPictureName, carry ? slot.FileName : QString());
+        ini.writeText(section, kPictureName, carry ? FullPath(slot.FileName) : QString());
         ini.writeText(section, kPictureTitle, carry ? slot.Title : QString());
         writeIfNeeded(section, kFill, frame.Fill ? 1 : 0, 0);
         writeIfNeeded(section, kCropX, carry ? slot.CropX : kCropCentre, kCropCentre);
@@ -139,13 +156,28 @@ QString LayoutWriter::save(const QString &path, const PageModel &model, bool wit
 {
     const QString refused = QCoreApplication::translate("milfolio::LayoutWriter", "%1 に書き込めません").arg(path);
     IniFile ini;
-    if (QFileInfo::exists(path)) {
-        // The old file's other sections and keys must survive, so one we cannot read is not
-        // overwritten either.
-        QFile old(path);
-        if (!old.open(QIODevice::ReadOnly))
+    // The old file's other sections and keys must survive, so one we cannot read is not
+    // overwritten either; nor is anything that is no regular file (a device, a FIFO, or a
+    // link to one: never read, and never replaced by a layout) or too big to be a layout.
+    QByteArray old;
+    switch (ReadRegularFile(path, kLayoutFileLimit, old)) {
+    case FileReadStatus::Read:
+        ini = IniFile::fromBytes(old);
+        break;
+    case FileReadStatus::Missing:
+        break;
+    case FileReadStatus::NotRegular:
+        if (QFileInfo(path).isDir())
             return refused;
-        ini = IniFile::fromBytes(old.readAll());
+        return QCoreApplication::translate("milfolio::LayoutWriter", "%1 に書き込めません。通常のファイルではありません。")
+            .arg(path);
+    case FileReadStatus::TooLarge:
+        return QCoreApplication::translate("milfolio::LayoutWriter",
+                                           "%1 に書き込めません。レイアウトファイルとしては大きすぎます（%2 MB まで）。")
+            .arg(path)
+            .arg(kLayoutFileLimit / (1024 * 1024));
+    case FileReadStatus::Unreadable:
+        return refused;
     }
     write(ini, model, withContents, path);
 

@@ -1,19 +1,22 @@
 #include "print/sheetexport.h"
 
 #include "layoutfile/checkedsavefile.h"
+#include "layoutfile/fileidentity.h"
 #include "layoutfile/layoutreader.h"
+#include "layoutfile/regularfile.h"
 #include "page/pagemodel.h"
 #include "print/printmapping.h"
 #include "print/sheetpainter.h"
 #include "program/product.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+
+#include <limits>
 
 namespace milfolio {
 
@@ -71,19 +74,51 @@ ExportOutcome ExportSheet(const QString &layoutPath, const QString &outputPath, 
         return Failure(QStringLiteral("cannot tell the kind of '%1': the name must end in .pdf or .png").arg(outputPath));
 
     // The window reads a missing layout as an empty one; an export of nothing is an error.
+    // Only a regular file is read, and only up to the size of any real layout: a device
+    // (/dev/zero) would be read until memory runs out, a FIFO would wait forever.
     const QFileInfo layoutInfo(layoutPath);
-    if (!layoutInfo.exists())
+    QByteArray layoutBytes;
+    QString why;
+    switch (ReadRegularFile(layoutPath, kLayoutFileLimit, layoutBytes, &why)) {
+    case FileReadStatus::Read:
+        break;
+    case FileReadStatus::Missing:
         return Failure(QStringLiteral("cannot read '%1': no such file").arg(layoutPath));
-    QFile layoutFile(layoutPath);
-    if (layoutInfo.isDir() || !layoutFile.open(QIODevice::ReadOnly))
+    case FileReadStatus::NotRegular:
         return Failure(QStringLiteral("cannot read '%1': %2")
-                           .arg(layoutPath, layoutInfo.isDir() ? QStringLiteral("it is a folder") : layoutFile.errorString()));
-    const LayoutReader reader(IniFile::fromBytes(layoutFile.readAll()));
-    layoutFile.close();
+                           .arg(layoutPath, layoutInfo.isDir() ? QStringLiteral("it is a folder")
+                                                               : QStringLiteral("it is not a regular file")));
+    case FileReadStatus::TooLarge:
+        return Failure(QStringLiteral("cannot read '%1': over %2 MB, too large for a layout file")
+                           .arg(layoutPath)
+                           .arg(kLayoutFileLimit / (1024 * 1024)));
+    case FileReadStatus::Unreadable:
+        return Failure(QStringLiteral("cannot read '%1': %2").arg(layoutPath, why));
+    }
+    const LayoutReader reader(IniFile::fromBytes(layoutBytes));
+    layoutBytes.clear();
     // The window opens any file as a layout, missing keys taking their defaults; an export of
     // a photo or a text would be a blank sheet that looks like success.
     if (!reader.isLayout())
         return Failure(QStringLiteral("'%1' is not a layout file").arg(layoutPath));
+
+    // The output must be none of the files the export reads: the layout itself or any of its
+    // pictures, by what a write through the output's name would replace (a link's target).
+    const bool withContents = !reader.storedLayoutPath().isEmpty();
+    if (const std::optional<FileIdentity> out = FileIdentity::of(outputPath)) {
+        // Nor is anything but a regular file replaced (a FIFO, or a link to a device that the
+        // replacement would put a file in place of).
+        if (RegularFileStatus(outputPath, std::numeric_limits<qint64>::max()) == FileReadStatus::NotRegular)
+            return Failure(CannotWrite(outputPath, QStringLiteral("it is not a regular file")));
+        if (out == FileIdentity::of(layoutPath))
+            return Failure(CannotWrite(outputPath, QStringLiteral("it is the layout file")));
+        const QStringList pictures =
+            withContents ? reader.picturePaths(layoutInfo.absoluteFilePath(), FileSystemPathExists) : QStringList();
+        for (const QString &picture : pictures) {
+            if (out == FileIdentity::of(picture))
+                return Failure(CannotWrite(outputPath, QStringLiteral("it is the picture '%1'").arg(picture)));
+        }
+    }
 
     // Before any picture is decoded: an output that cannot be written ends the export here.
     CheckedSaveFile out(outputPath);
@@ -94,7 +129,6 @@ ExportOutcome ExportSheet(const QString &layoutPath, const QString &outputPath, 
     // layout's own path is absolute so that moved pictures are found relative to it.
     PageModel model(pixelsPerMm, loader);
     model.redraw();
-    const bool withContents = !reader.storedLayoutPath().isEmpty();
     ExportOutcome outcome;
     outcome.notLoaded = reader.applyPage(model, withContents, layoutInfo.absoluteFilePath(), FileSystemPathExists).names;
     reader.applyComments(model, withContents);

@@ -26,7 +26,9 @@ ExportFormat ExportFormatOf(const QString &outputPath);
 // the contents, and writes `outputPath`: a PDF of the printed sheet (one portrait page of
 // `paper`, the A4 page at true millimetre size centred on it) or a PNG of the page as
 // the window shows it. The output is replaced in one step or not at all. Missing pictures
-// do not stop the export. Needs a QGuiApplication (fonts); shows nothing.
+// do not stop the export. Nothing is written when the layout is no regular file or over
+// kLayoutFileLimit, or when the output is the layout or one of the pictures it reads (by
+// what a write through its name would replace). Needs a QGuiApplication (fonts); shows nothing.
 ExportOutcome ExportSheet(const QString &layoutPath, const QString &outputPath, int pixelsPerMm,
                           const PictureLoader &loader, QPageSize::PageSizeId paper = QPageSize::A4);
 

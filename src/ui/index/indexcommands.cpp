@@ -105,9 +105,11 @@ void IndexCommands::finishProgress()
 bool IndexCommands::savePdf(const QString &path)
 {
     const IndexPlan plan = PlanIndex(m_state.pictures, false, m_state.options, m_model.Options.exif);
+    // The save dialog asked before replacing the PDF itself; the layout files named after it
+    // are replaced only when an earlier index wrote them.
     const IndexOutcome outcome =
         WriteIndex(path, plan, StyleOf(m_model), m_model.pixelsPerMm(), m_state.layouts, m_loader, QDate::currentDate(),
-                   [this](int sheet, int sheets) { return progress(sheet, sheets); });
+                   [this](int sheet, int sheets) { return progress(sheet, sheets); }, QPageSize::A4, true);
     finishProgress();
     if (outcome.cancelled)
         return false;

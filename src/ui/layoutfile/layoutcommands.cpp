@@ -4,6 +4,7 @@
 #include "interaction/screencursor.h"
 #include "layoutfile/layoutreader.h"
 #include "layoutfile/layoutwriter.h"
+#include "layoutfile/regularfile.h"
 #include "page/pagemodel.h"
 #include "pictures/loadprogress.h"
 #include "pictures/pathnames.h"
@@ -125,9 +126,10 @@ void LayoutCommands::openDroppedLayout(const QString &path)
 void LayoutCommands::openLayoutWithContents(const QString &path)
 {
     // The dialog accepts a typed name of nothing and reads it as an empty layout; a name given
-    // on the command line that is no file is far more likely a typing mistake.
+    // on the command line that is no file is far more likely a typing mistake. Something
+    // there that is no regular file (a device, a FIFO) is refused as the open command refuses it.
     const QFileInfo info(path);
-    if (!info.isFile()) {
+    if (!info.exists() || info.isDir()) {
         m_dialogs.confirmOk(tr("ファイル %1 が見つかりません。").arg(path));
         return;
     }
@@ -152,6 +154,23 @@ bool LayoutCommands::openRecovered(const QString &recoveryPath, const QString &o
 
 bool LayoutCommands::openLayout(const QString &path, Contents contents, bool recovered)
 {
+    // Only a regular file is read (a name of nothing still opens as an empty layout): a
+    // device would be read until memory runs out, a FIFO would wait forever. Refused before
+    // anything on the page changes.
+    switch (RegularFileStatus(path, kLayoutFileLimit)) {
+    case FileReadStatus::NotRegular:
+        m_dialogs.error(tr("%1 は通常のファイルではないため、レイアウトファイルとして開けません。").arg(path));
+        return false;
+    case FileReadStatus::TooLarge:
+        m_dialogs.error(tr("%1 は大きすぎるため、レイアウトファイルとして開けません（%2 MB まで）。")
+                            .arg(path)
+                            .arg(kLayoutFileLimit / (1024 * 1024)));
+        return false;
+    case FileReadStatus::Read:
+    case FileReadStatus::Missing:
+    case FileReadStatus::Unreadable:
+        break;
+    }
     // Every way of opening a layout passes here, so none replaces unsaved work unasked.
     if (!m_window.maybeSave())
         return false;

@@ -25,7 +25,10 @@ public:
     // Returns whether the file was written.
     bool menu_file_layo_saveClick();
     // "レイアウトファイルを開く(&A)": reads a layout into the page at the page's current scale,
-    // with its pictures and comment texts when the user wants them.
+    // with its pictures and comment texts when the user wants them. Every way of opening
+    // refuses with a message, before the page changes, anything that is no regular file (a
+    // device, a FIFO, a link to one) or is over kLayoutFileLimit; a name of nothing opens as
+    // an empty layout.
     void menu_file_layo_openClick();
     // Opens the layout file at `path` as the open command does when the user wants its
     // contents (the program's command line); a path that is no file is reported, not opened.
