@@ -50,6 +50,7 @@ enum class Structure {
     WideIds,
     GridInIdat,
     PhoneGrid,
+    AvifGainMap,
 };
 
 } // namespace
@@ -71,7 +72,10 @@ Built Build(Structure structure)
     const bool grid = structure == Structure::GridInIdat || structure == Structure::PhoneGrid;
     const QSize tileSize = structure == Structure::PhoneGrid ? QSize(512, 512) : QSize(128, 64);
     const QImage tile = Halves(tileSize.width(), tileSize.height());
-    const CodedPicture coded = Coded(tile);
+    const bool avif = structure == Structure::AvifGainMap;
+    const CodedPicture coded = Coded(tile, avif ? heif_compression_AV1 : heif_compression_HEVC);
+    if (avif)
+        l.brand = "avif";
     if (coded.data.isEmpty())
         return {};
     // Properties: 1 hvcC, 2 the coded size, 3 the turn, 4 the colours, 5 the picture's size.
@@ -91,13 +95,13 @@ Built Build(Structure structure)
         WrittenReference dimg{"dimg", base, {}};
         for (int i = 0; i < rows * columns; ++i) {
             const quint32 id = base + 100 + static_cast<quint32>(i);
-            l.items.append({id, "hvc1", coded.data, {{1, true}, {2, false}}, {}, structure == Structure::GridInIdat});
+            l.items.append({id, coded.type, coded.data, {{1, true}, {2, false}}, {}, structure == Structure::GridInIdat});
             dimg.to.append(id);
             painter.drawImage((i % columns) * tileSize.width(), (i / columns) * tileSize.height(), tile);
         }
         l.references.append(dimg);
     } else {
-        l.items.append({base, "hvc1", coded.data, {{1, true}, {2, false}, {3, true}, {4, false}}, {}, false});
+        l.items.append({base, coded.type, coded.data, {{1, true}, {2, false}, {3, true}, {4, false}}, {}, false});
     }
     l.items.append({base + 1, "Exif", ExifItemData(ExifTakenSegment(kTaken)), {}, {}, false});
     l.references.append({"cdsc", base + 1, {base}});
@@ -106,7 +110,7 @@ Built Build(Structure structure)
         QList<QPair<int, bool>> props{{1, true}, {2, false}};
         if (auxC)
             props.append({auxC, false});
-        l.items.append({id, "hvc1", coded.data, props, {}, false});
+        l.items.append({id, coded.type, coded.data, props, {}, false});
     };
     switch (structure) {
     case Structure::SharedAuxiliary:
@@ -117,6 +121,7 @@ Built Build(Structure structure)
         l.references.append({"auxl", 4, {1, 3}});
         break;
     case Structure::GainMap:
+    case Structure::AvifGainMap:
         // Apple's gain map as an auxiliary image, the tone-mapped picture derived from the
         // picture and its gain map, and a group offering either; the gain map belongs to
         // both pictures.
@@ -224,6 +229,7 @@ private slots:
         QTest::newRow("unknown item type referenced by the picture") << Structure::UnknownTypeReferenced << QSize(64, 128) << 0;
         QTest::newRow("32-bit item ids (iref 1, iloc 2, infe 3)") << Structure::WideIds << QSize(64, 128) << 0;
         QTest::newRow("grid whose tiles lie in idat") << Structure::GridInIdat << QSize(128, 256) << 0;
+        QTest::newRow("AVIF with a gain map: tmap, altr group") << Structure::AvifGainMap << QSize(64, 128) << 0;
         QTest::newRow("6 x 8 grid of 512 x 512 tiles, meta after mdat, reduced") << Structure::PhoneGrid << QSize(4096, 3072) << 600;
     }
     void phoneStructures()
@@ -234,7 +240,7 @@ private slots:
         const Built built = Build(structure);
         QVERIFY(!built.file.isEmpty());
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("phone.heic"));
+        const QString path = dir.filePath(structure == Structure::AvifGainMap ? QStringLiteral("phone.avif") : QStringLiteral("phone.heic"));
         QFile out(path);
         QVERIFY(out.open(QIODevice::WriteOnly) && out.write(built.file) == built.file.size());
         out.close();

@@ -24,21 +24,24 @@ inline QByteArray BeN(quint64 v, int bytes)
     return out;
 }
 
-// One HEVC picture as libheif coded it: its decoder configuration box and its coded data.
+// One picture as libheif coded it: its decoder configuration box (hvcC or av1C) and its coded
+// data, and the item type that holds them.
 struct CodedPicture {
     QByteArray hvcC;
     QByteArray data;
     QSize size;
+    QByteArray type = "hvc1";
 };
 
-// `image` coded by libheif's HEVC encoder as a single image item (sizes that are multiples of
-// 32 are stored whole, not as a grid); empty when libheif made anything else of it.
-inline CodedPicture Coded(const QImage &image)
+// `image` coded by libheif's HEVC (or AV1) encoder as a single image item (sizes that are
+// multiples of 32 are stored whole, not as a grid); empty when libheif made anything else of it.
+inline CodedPicture Coded(const QImage &image, heif_compression_format format = heif_compression_HEVC)
 {
-    const QByteArray file = EncodeHeif(image, heif_compression_HEVC);
-    if (file.count("infe") != 1 || !file.contains("hvc1"))
+    const QByteArray file = EncodeHeif(image, format);
+    const bool av1 = format == heif_compression_AV1;
+    if (file.count("infe") != 1 || !file.contains(av1 ? "av01" : "hvc1"))
         return {};
-    return {FindBox(file, "hvcC"), FindBox(file, "mdat").mid(8), image.size()};
+    return {FindBox(file, av1 ? "av1C" : "hvcC"), FindBox(file, "mdat").mid(8), image.size(), av1 ? "av01" : "hvc1"};
 }
 
 struct WrittenItem {
@@ -58,6 +61,7 @@ struct WrittenReference {
 
 struct HeifLayout {
     quint32 primary = 1;
+    QByteArray brand = "heic";    // the file's major brand, also listed after 'mif1'
     QList<QByteArray> properties; // whole boxes, 'ipco' order
     QList<WrittenItem> items;
     QList<WrittenReference> references;
@@ -106,7 +110,7 @@ inline QByteArray ExifItemData(const QByteArray &segment)
 inline QByteArray WriteHeif(const HeifLayout &l)
 {
     const int idBytes = l.wide ? 4 : 2;
-    const QByteArray ftyp = Box("ftyp", QByteArray("heic") + Be32(0) + "mif1heic");
+    const QByteArray ftyp = Box("ftyp", l.brand + Be32(0) + "mif1" + l.brand);
     QByteArray idat;
     QList<quint64> idatAt;
     for (const WrittenItem &item : l.items) {
