@@ -12,6 +12,7 @@
 #include "heifboxwriter.h"
 #include "photofixtures.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -211,6 +212,53 @@ protected:
     }
 };
 
+
+// What libheif decodes of the primary image of `file` (or of its thumbnail `thumbnail`, 0 for
+// none) as 8-bit RGBA, every transformation applied; null when it cannot.
+QImage LibheifDecode(const QByteArray &file, int thumbnail = -1)
+{
+    QImage out;
+    heif_context *ctx = heif_context_alloc();
+    heif_image_handle *handle = nullptr;
+    if (heif_context_read_from_memory_without_copy(ctx, file.constData(), static_cast<size_t>(file.size()), nullptr).code == heif_error_Ok
+        && heif_context_get_primary_image_handle(ctx, &handle).code == heif_error_Ok) {
+        if (thumbnail >= 0) {
+            heif_item_id ids[4] = {};
+            const int n = heif_image_handle_get_list_of_thumbnail_IDs(handle, ids, 4);
+            heif_image_handle *thumb = nullptr;
+            if (thumbnail < n && heif_image_handle_get_thumbnail(handle, ids[thumbnail], &thumb).code == heif_error_Ok) {
+                heif_image_handle_release(handle);
+                handle = thumb;
+            } else {
+                heif_image_handle_release(handle);
+                handle = nullptr;
+            }
+        }
+        heif_image *image = nullptr;
+        if (handle && heif_decode_image(handle, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code == heif_error_Ok) {
+            int stride = 0;
+            const uint8_t *plane = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+            out = QImage(plane, heif_image_get_width(image, heif_channel_interleaved),
+                         heif_image_get_height(image, heif_channel_interleaved), stride, QImage::Format_RGBA8888).copy();
+            heif_image_release(image);
+        }
+    }
+    if (handle)
+        heif_image_handle_release(handle);
+    heif_context_free(ctx);
+    return out;
+}
+
+// Saturated hues across, dark to bright down: any change in the decode shows.
+QImage Pattern(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixelColor(x, y, QColor::fromHsv(359 * x / w, 255, 60 + 195 * y / h, 255 - 100 * (x / (w / 2))));
+    return image;
+}
+
 } // namespace
 
 class HeifContainerTest : public QObject {
@@ -258,6 +306,51 @@ private slots:
         const LoadedPicture fromFile = FilePictureLoader().load(path, targetSide);
         QVERIFY2(fromFile.ok(), qPrintable(fromFile.error));
         QCOMPARE(fromFile.picture.fullSize, size);
+    }
+
+    // Every HEIF file libheif reads whole decodes to the same pixels, through the file of its
+    // primary image (or thumbnail) alone that the decoder hands to libheif.
+    void sameAsLibheif_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        const QImage opaque = Pattern(320, 240).convertToFormat(QImage::Format_RGB32);
+        QTest::newRow("HEIC") << EncodeHeif(opaque, heif_compression_HEVC);
+        QTest::newRow("HEIC 48 x 32 (libheif's one-tile grid)") << EncodeHeif(opaque.scaled(48, 32), heif_compression_HEVC);
+        QTest::newRow("HEIC 10 bits") << EncodeHeif(opaque, heif_compression_HEVC, 10);
+        QTest::newRow("HEIC 4:4:4, BT.709 limited range") << EncodeHeif(opaque, heif_compression_HEVC, 8, heif_orientation_normal, {}, 0, 1, false, "444");
+        QTest::newRow("HEIC turned and mirrored") << EncodeHeif(opaque, heif_compression_HEVC, 8, heif_orientation_flip_vertically);
+        QTest::newRow("HEIC turned") << EncodeHeif(opaque, heif_compression_HEVC, 8, heif_orientation_rotate_270_cw);
+        QTest::newRow("HEIC of odd size (clean aperture)") << EncodeHeif(opaque.scaled(321, 239), heif_compression_HEVC);
+        QTest::newRow("HEIC with alpha") << EncodeHeif(Pattern(320, 240), heif_compression_HEVC);
+        QTest::newRow("HEIC with thumbnails") << EncodeHeif(opaque, heif_compression_HEVC, 8, heif_orientation_normal, opaque, 160, -1, true, nullptr, opaque, 100);
+        QTest::newRow("AVIF") << EncodeHeif(opaque, heif_compression_AV1);
+        QTest::newRow("AVIF turned") << EncodeHeif(opaque, heif_compression_AV1, 8, heif_orientation_rotate_90_cw);
+        QList<QByteArray> tiles;
+        for (int i = 0; i < 6; ++i)
+            tiles.append(EncodeHeif(opaque.copy((i % 3) * 64, (i / 3) * 64, 64, 64), heif_compression_HEVC));
+        QTest::newRow("HEIC grid 3 x 2, cut") << GridHeif(tiles, 3, 2, QSize(64, 64), QSize(180, 100));
+    }
+    void sameAsLibheif()
+    {
+        QFETCH(QByteArray, file);
+        QBuffer buffer(&file);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        const HeifContainer container(&buffer);
+        QVERIFY2(container.ok(), qPrintable(container.error()));
+        const QImage original = LibheifDecode(file);
+        QVERIFY(!original.isNull());
+        QCOMPARE(container.primarySize(), original.size());
+        QString error;
+        const QByteArray single = container.singleImageFile(container.primaryId(), &error);
+        QVERIFY2(!single.isEmpty(), qPrintable(error));
+        QCOMPARE(LibheifDecode(single), original);
+        const QList<quint32> thumbnails = container.thumbnails();
+        for (int i = 0; i < thumbnails.size(); ++i) {
+            const QImage thumb = LibheifDecode(container.singleImageFile(thumbnails[i], &error));
+            QVERIFY(!thumb.isNull());
+            QCOMPARE(thumb, LibheifDecode(file, i));
+            QCOMPARE(container.displaySize(thumbnails[i]), thumb.size());
+        }
     }
 
     // Size, orientation, date and colours of a 4 MB phone photo come from its 'meta' box.
