@@ -258,8 +258,9 @@ QImage DecodeItem(const HeifContainer &container, quint32 id, QSize shown, QSize
     // A grid image names its own output size apart from the size box; hold libheif to about
     // the size box (tiles may be larger than a small picture), so that a lying grid is
     // refused instead of allocated.
+    // libheif refuses a side of the limit itself, so the limit lies one above the largest side.
     heif_context_set_maximum_image_size_limit(
-        context.get(), qMax(4096, qMax(qMax(shown.width(), shown.height()), qMax(coded.width(), coded.height()))));
+        context.get(), qMax(4096, qMax(qMax(shown.width(), shown.height()), qMax(coded.width(), coded.height())) + 1));
     heif_error err = heif_context_read_from_memory_without_copy(context.get(), single.constData(),
                                                                 static_cast<size_t>(single.size()), nullptr);
     heif_image_handle *rawHandle = nullptr;
