@@ -323,8 +323,9 @@ bool HeifContainer::readMeta(const QByteArray &meta)
             Box part;
             for (qint64 p = 0; NextBox(payload, p, &part); p = part.end) {
                 if (part.type == "ipco") {
+                    const QByteArray boxes = payload.left(part.end);
                     Box property;
-                    for (qint64 q = part.payload; q < part.end && m_properties.size() < 0x7fff && NextBox(payload.left(part.end), q, &property); q = property.end)
+                    for (qint64 q = part.payload; q < part.end && m_properties.size() < 0x7fff && NextBox(boxes, q, &property); q = property.end)
                         m_properties.append(payload.mid(property.begin, property.end - property.begin));
                 } else if (part.type == "ipma") {
                     Cursor f(payload.constData() + part.payload, part.end - part.payload);
@@ -348,7 +349,10 @@ bool HeifContainer::readMeta(const QByteArray &meta)
                             break;
                         if (!m_items.contains(id) && m_items.size() >= kMaxItems)
                             continue;
-                        m_items[id].properties += list;
+                        // An item's associations may be spread over several boxes; more
+                        // than one box can list for one item are ignored.
+                        Item &item = m_items[id];
+                        item.properties += list.mid(0, qMax<qsizetype>(0, 255 - item.properties.size()));
                     }
                 }
             }
@@ -744,7 +748,7 @@ QByteArray HeifContainer::singleImageFile(quint32 id, QString *error) const
         QByteArray list;
         int n = 0;
         for (const auto &[index, essential] : m_items[item].properties) {
-            if (index < 1 || index > m_properties.size() || !ShowingProperty(m_properties[index - 1].mid(4, 4)) || n == 255)
+            if (index < 1 || index > m_properties.size() || !ShowingProperty(m_properties[index - 1].mid(4, 4)))
                 continue;
             if (!newIndex.contains(index)) {
                 newIndex.insert(index, static_cast<int>(newIndex.size()) + 1);
