@@ -200,7 +200,8 @@ int main(int argc, char **argv)
         int worst = 0;
         long long differing = 0;
         for (int n = 1; n <= kDistinct; ++n) {
-            for (const int side : {0, 1000, 300}) {
+            // Sides the thumbnail does not cover: both ways decode the picture itself.
+            for (const int side : {0, 1000, 2000}) {
                 const QImage a = NewDecode(PhotoPath(args[2], n), side);
                 const QImage b = LibheifDecode(PhotoPath(args[2], n), side);
                 if (a.size() != b.size()) {

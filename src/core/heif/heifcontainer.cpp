@@ -637,29 +637,37 @@ QList<quint32> HeifContainer::alphaImages(quint32 id) const
 
 QByteArray HeifContainer::itemData(quint32 id, qint64 maxBytes, QString *error) const
 {
+    QByteArray out;
+    if (!appendItemData(id, maxBytes, &out, error))
+        return QByteArray();
+    return out;
+}
+
+bool HeifContainer::appendItemData(quint32 id, qint64 maxBytes, QByteArray *out, QString *error) const
+{
     const auto it = m_items.constFind(id);
     quint64 total = 0;
+    const QString unreadable = Damaged(Tr(QT_TRANSLATE_NOOP("milfolio::HeifContainer", "画像 %1 の符号化データを読み取れません")).arg(id));
     if (it == m_items.constEnd() || !dataInFile(*it, &total) || total > static_cast<quint64>(maxBytes)) {
-        *error = Damaged(Tr(QT_TRANSLATE_NOOP("milfolio::HeifContainer", "画像 %1 の符号化データを読み取れません")).arg(id));
-        return QByteArray();
+        *error = unreadable;
+        return false;
     }
-    QByteArray out;
-    out.reserve(static_cast<qsizetype>(total));
+    out->reserve(out->size() + static_cast<qsizetype>(total));
     for (const Extent &e : it->extents) {
         if (it->constructionMethod == 1) {
             const quint64 length = e.length == 0 ? static_cast<quint64>(m_idat.size()) - e.offset : e.length;
-            out += m_idat.mid(static_cast<qsizetype>(e.offset), static_cast<qsizetype>(length));
+            *out += m_idat.mid(static_cast<qsizetype>(e.offset), static_cast<qsizetype>(length));
             continue;
         }
         const qint64 length = static_cast<qint64>(e.length == 0 ? static_cast<quint64>(m_fileSize) - e.offset : e.length);
-        const qsizetype before = out.size();
-        out.resize(before + length);
-        if (!m_device->seek(static_cast<qint64>(e.offset)) || m_device->read(out.data() + before, length) != length) {
-            *error = Damaged(Tr(QT_TRANSLATE_NOOP("milfolio::HeifContainer", "画像 %1 の符号化データを読み取れません")).arg(id));
-            return QByteArray();
+        const qsizetype before = out->size();
+        out->resize(before + length);
+        if (!m_device->seek(static_cast<qint64>(e.offset)) || m_device->read(out->data() + before, length) != length) {
+            *error = unreadable;
+            return false;
         }
     }
-    return out;
+    return true;
 }
 
 QByteArray HeifContainer::primaryMetadata(const QByteArray &type, qint64 maxBytes) const
@@ -702,18 +710,20 @@ QByteArray HeifContainer::singleImageFile(quint32 id, QString *error) const
     for (int i = 0; i < items.size(); ++i)
         newId.insert(items[i], static_cast<quint16>(i + 1));
 
-    QList<QByteArray> data;
-    qint64 dataBytes = 0;
+    // The data is read straight into the new file once its description is written.
+    QList<quint64> sizes;
+    quint64 dataBytes = 0;
     for (const quint32 item : items) {
-        data.append(m_items[item].type == "iden" ? QByteArray() : itemData(item, m_fileSize, error));
-        if (data.last().isEmpty() && m_items[item].type != "iden") {
-            if (error->isEmpty())
-                *error = Damaged(Tr(QT_TRANSLATE_NOOP("milfolio::HeifContainer", "画像 %1 の符号化データを読み取れません")).arg(item));
+        quint64 bytes = 0;
+        const bool derived = m_items[item].type == "iden";
+        if (!derived && (!dataInFile(m_items[item], &bytes) || bytes == 0)) {
+            *error = Damaged(Tr(QT_TRANSLATE_NOOP("milfolio::HeifContainer", "画像 %1 の符号化データを読み取れません")).arg(item));
             return QByteArray();
         }
-        dataBytes += data.last().size();
+        sizes.append(bytes);
+        dataBytes += bytes;
     }
-    if (dataBytes > 0xffff'ff00LL) {
+    if (dataBytes > 0xffff'ff00ULL) {
         *error = Damaged(Tr(QT_TRANSLATE_NOOP("milfolio::HeifContainer", "画像 %1 の符号化データを読み取れません")).arg(id));
         return QByteArray();
     }
@@ -770,12 +780,12 @@ QByteArray HeifContainer::singleImageFile(quint32 id, QString *error) const
         QByteArray locations = Be(0x44, 1) + Be(0, 1) + Be(static_cast<quint64>(items.size()), 2);
         quint64 at = dataStart;
         for (int i = 0; i < items.size(); ++i) {
-            if (data[i].isEmpty()) {
+            if (sizes[i] == 0) {
                 locations += Be(i + 1, 2) + Be(0, 2) + Be(0, 2);
                 continue;
             }
-            locations += Be(i + 1, 2) + Be(0, 2) + Be(1, 2) + Be(at, 4) + Be(static_cast<quint64>(data[i].size()), 4);
-            at += static_cast<quint64>(data[i].size());
+            locations += Be(i + 1, 2) + Be(0, 2) + Be(1, 2) + Be(at, 4) + Be(sizes[i], 4);
+            at += sizes[i];
         }
         return MakeFullBox("meta", 0, 0,
                            MakeFullBox("hdlr", 0, 0, Be(0, 4) + "pict" + QByteArray(13, 0))
@@ -786,18 +796,18 @@ QByteArray HeifContainer::singleImageFile(quint32 id, QString *error) const
     };
     const qint64 metaSize = meta(0).size();
     const quint64 dataStart = static_cast<quint64>(ftyp.size() + metaSize + 8);
-    if (dataStart + static_cast<quint64>(dataBytes) > 0xffff'fff0ULL) {
+    if (dataStart + dataBytes > 0xffff'fff0ULL) {
         *error = Damaged(Tr(QT_TRANSLATE_NOOP("milfolio::HeifContainer", "画像 %1 の符号化データを読み取れません")).arg(id));
         return QByteArray();
     }
     QByteArray out;
-    out.reserve(static_cast<qsizetype>(dataStart + static_cast<quint64>(dataBytes)));
+    out.reserve(static_cast<qsizetype>(dataStart + dataBytes));
     out += ftyp;
     out += meta(dataStart);
-    out += Be(static_cast<quint64>(8 + dataBytes), 4) + "mdat";
-    for (QByteArray &d : data) {
-        out += d;
-        d = QByteArray();
+    out += Be(8 + dataBytes, 4) + "mdat";
+    for (int i = 0; i < items.size(); ++i) {
+        if (sizes[i] > 0 && !appendItemData(items[i], static_cast<qint64>(sizes[i]), &out, error))
+            return QByteArray();
     }
     return out;
 }

@@ -96,6 +96,7 @@ private:
     QList<quint32> referencing(const QByteArray &type, quint32 to) const;
     const QByteArray *property(quint32 id, const char *type) const;
     QByteArray itemData(quint32 id, qint64 maxBytes, QString *error) const;
+    bool appendItemData(quint32 id, qint64 maxBytes, QByteArray *out, QString *error) const;
     bool dataInFile(const Item &item, quint64 *total) const;
     QList<quint32> alphaImages(quint32 id) const;
     bool isCoded(const QByteArray &type) const { return type == "hvc1" || type == "av01"; }
