@@ -52,6 +52,7 @@ enum class Structure {
     GridInIdat,
     PhoneGrid,
     AvifGainMap,
+    IdentityDerived,
 };
 
 } // namespace
@@ -101,6 +102,11 @@ Built Build(Structure structure)
             painter.drawImage((i % columns) * tileSize.width(), (i / columns) * tileSize.height(), tile);
         }
         l.references.append(dimg);
+    } else if (structure == Structure::IdentityDerived) {
+        // The picture is the coded image turned: an identity-derived item carries the turn.
+        l.items.append({base, "iden", {}, {{2, false}, {3, true}, {4, false}}, {}, false});
+        l.items.append({base + 9, coded.type, coded.data, {{1, true}, {2, false}}, {}, false});
+        l.references.append({"dimg", base, {base + 9}});
     } else {
         l.items.append({base, coded.type, coded.data, {{1, true}, {2, false}, {3, true}, {4, false}}, {}, false});
     }
@@ -160,6 +166,7 @@ Built Build(Structure structure)
         l.references.append({"auxl", base + 2, {base}});
         break;
     case Structure::GridInIdat:
+    case Structure::IdentityDerived:
         break;
     case Structure::PhoneGrid:
         // Eight-byte locations, the description after the picture data, boxes to pass over.
@@ -278,6 +285,7 @@ private slots:
         QTest::newRow("32-bit item ids (iref 1, iloc 2, infe 3)") << Structure::WideIds << QSize(64, 128) << 0;
         QTest::newRow("grid whose tiles lie in idat") << Structure::GridInIdat << QSize(128, 256) << 0;
         QTest::newRow("AVIF with a gain map: tmap, altr group") << Structure::AvifGainMap << QSize(64, 128) << 0;
+        QTest::newRow("identity-derived picture") << Structure::IdentityDerived << QSize(64, 128) << 0;
         QTest::newRow("6 x 8 grid of 512 x 512 tiles, meta after mdat, reduced") << Structure::PhoneGrid << QSize(4096, 3072) << 600;
     }
     void phoneStructures()
@@ -303,6 +311,11 @@ private slots:
         // The size an index plan reads, the date the metadata reader finds.
         QCOMPARE(PictureFileSize(path, true), size);
         QCOMPARE(ReadPictureMetadata(path).taken.toString(Qt::ISODate), QStringLiteral("2025-06-14T09:30:15"));
+        if (structure == Structure::DepthNamingNonImage) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(HeifContainer(&file).primaryMetadata("application/rdf+xml", 1000), QByteArray("<x:xmpmeta/>"));
+        }
         const LoadedPicture fromFile = FilePictureLoader().load(path, targetSide);
         QVERIFY2(fromFile.ok(), qPrintable(fromFile.error));
         QCOMPARE(fromFile.picture.fullSize, size);
