@@ -69,6 +69,8 @@ public:
     // Most items, references and properties taken from one file: phones write some dozens.
     static constexpr int kMaxItems = 65536;
 
+private:
+    // What the 'meta' box says of one item and of one reference.
     struct Extent {
         quint64 offset = 0;
         quint64 length = 0;
@@ -87,7 +89,6 @@ public:
         QList<quint32> to;
     };
 
-private:
     void readFile();
     bool readMeta(const QByteArray &meta);
     void findPrimaryNeeds();
