@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to the HEIF/AVIF decoder (libheif reading from memory) at several
+// Feeds arbitrary bytes to the HEIF/AVIF decoder (the program's container reader, then libheif
+// decoding the file of the primary image alone) at several
 // decode sizes: it must never crash, hang or allocate more than the picture limits allow.
 #include "pictures/heifdecoder.h"
 

@@ -219,6 +219,93 @@ The file is too large (%2 bytes).</translation>
     </message>
 </context>
 <context>
+    <name>milfolio::HeifContainer</name>
+    <message>
+        <source>HEIF ファイルが壊れているか、途中で切れています（%1）。</source>
+        <translation>The HEIF file is damaged or cut short (%1).</translation>
+    </message>
+    <message>
+        <source>%1 ボックスがファイルの終わりを越えています</source>
+        <translation>the %1 box reaches past the end of the file</translation>
+    </message>
+    <message>
+        <source>HEIF ファイルが空か、読み取れません。</source>
+        <translation>The HEIF file is empty or cannot be read.</translation>
+    </message>
+    <message>
+        <source>HEIF ファイルの meta ボックスが大きすぎます（%1 バイト）。</source>
+        <translation>The meta box of the HEIF file is too large (%1 bytes).</translation>
+    </message>
+    <message>
+        <source>meta ボックスを読み取れません</source>
+        <translation>the meta box cannot be read</translation>
+    </message>
+    <message>
+        <source>HEIF ファイルに画像の説明（meta ボックス）がありません。</source>
+        <translation>The HEIF file has no description of its pictures (meta box).</translation>
+    </message>
+    <message>
+        <source>HEIF ファイルに主画像の指定（pitm ボックス）がありません。</source>
+        <translation>The HEIF file does not name its primary picture (pitm box).</translation>
+    </message>
+    <message>
+        <source>HEIF ファイルの主画像に必要な項目 %1 がありません。</source>
+        <translation>Item %1, which the primary picture of the HEIF file needs, is missing.</translation>
+    </message>
+    <message>
+        <source>HEIF ファイルの主画像の参照が循環しているか、深すぎます。</source>
+        <translation>The references of the HEIF file's primary picture form a loop or go too deep.</translation>
+    </message>
+    <message>
+        <source>HEIF ファイルに画像 %1 の符号化データの場所（iloc）がありません。</source>
+        <translation>The HEIF file does not say where the coded data of picture %1 lies (iloc).</translation>
+    </message>
+    <message>
+        <source>画像 %1 の符号化データがファイルの外にあります</source>
+        <translation>the coded data of picture %1 lies outside the file</translation>
+    </message>
+    <message>
+        <source>HEIF ファイルの画像 %1 に復号の設定がありません。</source>
+        <translation>Picture %1 of the HEIF file has no decoder configuration.</translation>
+    </message>
+    <message>
+        <source>HEIF ファイルの画像 %1 に大きさ（ispe）がありません。</source>
+        <translation>Picture %1 of the HEIF file has no size (ispe).</translation>
+    </message>
+    <message>
+        <source>グリッド画像 %1 の記述を読み取れません</source>
+        <translation>the description of grid picture %1 cannot be read</translation>
+    </message>
+    <message>
+        <source>HEIF ファイルのグリッド画像のタイルが多すぎます（%1 枚）。</source>
+        <translation>The grid picture of the HEIF file has too many tiles (%1).</translation>
+    </message>
+    <message>
+        <source>HEIF ファイルのグリッド画像のタイルの数が合いません（%1 × %2 の格子に %3 枚）。</source>
+        <translation>The grid picture of the HEIF file has the wrong number of tiles (%3 for a grid of %1 × %2).</translation>
+    </message>
+    <message>
+        <source>HEIF ファイルのグリッド画像のタイル %1 がありません。</source>
+        <translation>Tile %1 of the HEIF file's grid picture is missing.</translation>
+    </message>
+    <message>
+        <source>HEIF ファイルの画像 %1 の元になる画像がありません。</source>
+        <translation>The picture that picture %1 of the HEIF file is made from is missing.</translation>
+    </message>
+    <message>
+        <source>HEIF ファイルの主画像の種類 %1 には対応していません。</source>
+        <translation>The primary picture of the HEIF file is of a kind that cannot be read (%1).</translation>
+    </message>
+    <message>
+        <source>HEIF ファイルの主画像の大きさが正しくありません。</source>
+        <translation>The primary picture of the HEIF file has an invalid size.</translation>
+    </message>
+    <message>
+        <source>画像 %1 の符号化データを読み取れません</source>
+        <translation>the coded data of picture %1 cannot be read</translation>
+    </message>
+</context>
+<context>
     <name>milfolio::HeifDecoder</name>
     <message>
         <source>画像が大きすぎます（%1）。</source>
@@ -243,10 +330,6 @@ The file is too large (%2 bytes).</translation>
     <message>
         <source>HEIF ファイルが空です。</source>
         <translation>The HEIF file is empty.</translation>
-    </message>
-    <message>
-        <source>HEIF 画像の大きさが正しくありません。</source>
-        <translation>The HEIF picture has an invalid size.</translation>
     </message>
     <message>
         <source>画像が大きすぎます（%1 × %2 ピクセル）。</source>

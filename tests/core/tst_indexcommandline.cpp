@@ -4,6 +4,7 @@
 #include "layoutfile/inifile.h"
 
 #include "fixtures.h"
+#include "heifboxwriter.h"
 #include "photofixtures.h"
 #include "programrun.h"
 
@@ -57,6 +58,7 @@ private slots:
     void defaultHeaderInTheInterfaceLanguage_data();
     void defaultHeaderInTheInterfaceLanguage();
     void failuresExitOne();
+    void phoneHeicWithSharedAuxiliaryImage();
     void unreadablePicturesAreListedAfterTheRun();
     void helpDocumentsTheIndex();
     void pngSheetEqualsTheExportOfItsLayout();
@@ -218,6 +220,32 @@ void TestIndexCommandLine::failuresExitOne()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
     QVERIFY(QFile(empty.path() + QStringLiteral("/x.pdf")).size() > 0);
+}
+
+// A HEIC as iPhones write them since iOS 18: a depth image that belongs to two pictures. libheif
+// 1.15 refused the whole file ("Too many auxiliary image references"), and the index said the
+// picture was not found.
+void TestIndexCommandLine::phoneHeicWithSharedAuxiliaryImage()
+{
+    using namespace heiffixture;
+    QImage picture(128, 64, QImage::Format_RGB32);
+    picture.fill(QColor(200, 60, 40));
+    const CodedPicture coded = Coded(picture);
+    QVERIFY(!coded.data.isEmpty());
+    HeifLayout l;
+    l.properties = {coded.hvcC, IspeBox(picture.size()), AuxCBox("urn:mpeg:hevc:2015:auxid:2")};
+    l.items.append({1, "hvc1", coded.data, {{1, true}, {2, false}}, {}, false});
+    l.items.append({2, "hvc1", coded.data, {{1, true}, {2, false}}, {}, false});
+    l.items.append({3, "hvc1", coded.data, {{1, true}, {2, false}, {3, false}}, {}, false});
+    l.references.append({"auxl", 3, {1, 2}});
+    QTemporaryDir dir;
+    const QString heic = dir.filePath(QStringLiteral("IMG_0001.heic"));
+    QVERIFY(WriteBytes(heic, WriteHeif(l)));
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    const Run run = Milfolio({QStringLiteral("--index"), pdf, heic});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(run.err, QString());
+    QVERIFY(QFile(pdf).size() > 0);
 }
 
 void TestIndexCommandLine::fullDiskWritesNothing_data()

@@ -1,5 +1,8 @@
 #include "metadata/picturemetadata.h"
 
+#include "heif/heifcontainer.h"
+
+#include <QBuffer>
 #include <QFile>
 #include <QtEndian>
 
@@ -20,12 +23,6 @@ namespace {
 
 struct ExifFree {
     void operator()(ExifData *d) const { exif_data_unref(d); }
-};
-struct HeifContextFree {
-    void operator()(heif_context *c) const { heif_context_free(c); }
-};
-struct HeifHandleFree {
-    void operator()(heif_image_handle *h) const { heif_image_handle_release(h); }
 };
 
 const QByteArray kExifPrefix("Exif\0\0", 6);
@@ -244,125 +241,28 @@ PictureMetadata FromTiff(QFile &file)
     return ExifMetadata(file.read(kMaxExifBytes));
 }
 
-PictureMetadata FromHeifContext(heif_context *context)
+// The metadata of the primary picture of the HEIF file open in `device`: its Exif block,
+// found through the 'meta' box alone (the picture data is never read).
+PictureMetadata FromHeif(QIODevice *device)
 {
-    heif_image_handle *primary = nullptr;
-    if (heif_context_get_primary_image_handle(context, &primary).code != heif_error_Ok || !primary)
+    const HeifContainer container(device);
+    const QByteArray block = container.primaryMetadata("Exif", kMaxExifBytes);
+    if (block.size() < 4)
         return {};
-    const std::unique_ptr<heif_image_handle, HeifHandleFree> handle(primary);
-    heif_item_id ids[4];
-    const int n = heif_image_handle_get_list_of_metadata_block_IDs(handle.get(), "Exif", ids, 4);
-    for (int i = 0; i < n; ++i) {
-        const size_t size = heif_image_handle_get_metadata_size(handle.get(), ids[i]);
-        if (size < 4 || size > static_cast<size_t>(kMaxExifBytes))
-            continue;
-        QByteArray block(static_cast<qsizetype>(size), Qt::Uninitialized);
-        if (heif_image_handle_get_metadata(handle.get(), ids[i], block.data()).code != heif_error_Ok)
-            continue;
-        // The block begins with the big-endian offset of the TIFF header from the end of
-        // those four bytes (usually 6, skipping an "Exif\0\0" prefix).
-        const quint32 offset = qFromBigEndian<quint32>(block.constData());
-        if (offset > static_cast<quint32>(block.size() - 4))
-            continue;
-        const PictureMetadata m = ExifMetadata(block.mid(4 + static_cast<qsizetype>(offset)));
-        if (!m.empty())
-            return m;
-    }
-    return {};
+    // The block begins with the big-endian offset of the TIFF header from the end of
+    // those four bytes (usually 6, skipping an "Exif\0\0" prefix).
+    const quint32 offset = qFromBigEndian<quint32>(block.constData());
+    if (offset > static_cast<quint32>(block.size() - 4))
+        return {};
+    return ExifMetadata(block.mid(4 + static_cast<qsizetype>(offset)));
 }
-
-// Serves libheif the file through QFile. While it parses a file, libheif 1.15 reads the
-// primary image's coded picture in one piece (megabytes), though nothing here decodes it;
-// a read that large inside the picture data ('mdat') is handed over as zeros without
-// touching the disk, so that only the boxes that describe the file and the Exif block
-// itself (never over kMaxExifBytes, read in its own small pieces) come from the disk.
-class HeifFileReader {
-public:
-    explicit HeifFileReader(const QString &path)
-        : m_file(path)
-    {
-        if (!m_file.open(QIODevice::ReadOnly))
-            return;
-        m_size = m_file.size();
-        findPictureData();
-        m_file.seek(0);
-    }
-    bool isOpen() const { return m_file.isOpen(); }
-
-    static heif_reader callbacks()
-    {
-        heif_reader r{};
-        r.reader_api_version = 1;
-        r.get_position = [](void *self) -> int64_t { return static_cast<HeifFileReader *>(self)->m_file.pos(); };
-        r.read = [](void *data, size_t size, void *self) { return static_cast<HeifFileReader *>(self)->read(data, size); };
-        r.seek = [](int64_t position, void *self) {
-            return static_cast<HeifFileReader *>(self)->m_file.seek(position) ? 0 : -1;
-        };
-        r.wait_for_file_size = [](int64_t size, void *self) {
-            return size <= static_cast<HeifFileReader *>(self)->m_size ? heif_reader_grow_status_size_reached
-                                                                        : heif_reader_grow_status_size_beyond_eof;
-        };
-        return r;
-    }
-
-private:
-    // The contents of the top-level 'mdat' boxes, by their headers alone.
-    void findPictureData()
-    {
-        qint64 at = 0;
-        for (int boxes = 0; boxes < 1024 && at + 8 <= m_size; ++boxes) {
-            uchar head[16];
-            if (!m_file.seek(at) || m_file.read(reinterpret_cast<char *>(head), 8) != 8)
-                return;
-            quint64 size = qFromBigEndian<quint32>(head);
-            qint64 header = 8;
-            if (size == 1) {
-                if (m_file.read(reinterpret_cast<char *>(head + 8), 8) != 8)
-                    return;
-                size = qFromBigEndian<quint64>(head + 8);
-                header = 16;
-            } else if (size == 0) {
-                size = static_cast<quint64>(m_size - at); // to the end of the file
-            }
-            if (size < static_cast<quint64>(header) || size > static_cast<quint64>(m_size - at))
-                return;
-            if (std::memcmp(head + 4, "mdat", 4) == 0)
-                m_pictureData.push_back({at + header, at + static_cast<qint64>(size)});
-            at += static_cast<qint64>(size);
-        }
-    }
-
-    int read(void *data, size_t size)
-    {
-        const qint64 from = m_file.pos();
-        const qint64 to = from + static_cast<qint64>(size);
-        if (static_cast<qint64>(size) > kMaxExifBytes) {
-            for (const auto &[begin, end] : m_pictureData) {
-                if (from >= begin && to <= end) {
-                    std::memset(data, 0, size);
-                    return m_file.seek(to) ? 0 : -1;
-                }
-            }
-        }
-        return m_file.read(static_cast<char *>(data), static_cast<qint64>(size)) == static_cast<qint64>(size) ? 0 : -1;
-    }
-
-    QFile m_file;
-    qint64 m_size = 0;
-    std::vector<std::pair<qint64, qint64>> m_pictureData; // [begin, end) file offsets
-};
 
 PictureMetadata FromHeifFile(const QString &path)
 {
-    // Declared in this order so that the context goes first: it holds on to both.
-    HeifFileReader file(path);
-    const heif_reader reader = HeifFileReader::callbacks();
-    const std::unique_ptr<heif_context, HeifContextFree> context(heif_context_alloc());
-    if (!context || !file.isOpen())
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
-    if (heif_context_read_from_reader(context.get(), &reader, &file, nullptr).code != heif_error_Ok)
-        return {};
-    return FromHeifContext(context.get());
+    return FromHeif(&file);
 }
 
 PictureMetadata FromRaw(const QString &path)
@@ -420,15 +320,11 @@ PictureMetadata ExifMetadata(const QByteArray &exif)
 
 PictureMetadata HeifMetadata(const QByteArray &file)
 {
-    const std::unique_ptr<heif_context, HeifContextFree> context(heif_context_alloc());
-    if (!context || file.isEmpty())
+    QByteArray copy = file;
+    QBuffer buffer(&copy);
+    if (file.isEmpty() || !buffer.open(QIODevice::ReadOnly))
         return {};
-    if (heif_context_read_from_memory_without_copy(context.get(), file.constData(), static_cast<size_t>(file.size()),
-                                                   nullptr)
-            .code
-        != heif_error_Ok)
-        return {};
-    return FromHeifContext(context.get());
+    return FromHeif(&buffer);
 }
 
 PictureMetadata ReadPictureMetadata(const QString &path)

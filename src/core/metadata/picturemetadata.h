@@ -32,7 +32,7 @@ struct PictureMetadata {
 constexpr qsizetype kMaxExifBytes = 256 * 1024;
 
 // The metadata of the picture file at `path`, whatever its kind (told by its first bytes):
-// JPEG and TIFF through libexif, HEIF/AVIF through libheif's Exif block, PNG's eXIf and
+// JPEG and TIFF through libexif, HEIF/AVIF through their primary picture's Exif item, PNG's eXIf and
 // WebP's EXIF chunk, camera raw through LibRaw. Reads headers only, never pixels; damaged,
 // lying or oversized metadata gives what could be read, or nothing, without a message.
 PictureMetadata ReadPictureMetadata(const QString &path);

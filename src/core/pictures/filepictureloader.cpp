@@ -149,7 +149,7 @@ LoadedPicture FilePictureLoader::load(const QString &path, int targetSide, bool 
         file.close();
         result = DecodeRawFile(path, targetSide, upright);
     } else if (format == PictureFormat::Heif) {
-        result = DecodeHeif(file.readAll(), targetSide);
+        result = DecodeHeif(&file, targetSide);
         file.close();
     } else if (format == PictureFormat::Jpeg) {
         // Camera files are big: the decoder reads them a block at a time and keeps only the

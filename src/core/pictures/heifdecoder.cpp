@@ -1,5 +1,7 @@
 #include "pictures/heifdecoder.h"
 
+#include "heif/heifcontainer.h"
+
 #include "pictures/colourconverter.h"
 #include "pictures/colourprofiles.h"
 #include "pictures/decodedimage.h"
@@ -7,6 +9,7 @@
 #include "pictures/jpegdecoder.h"
 #include "pictures/ycbcrpicture.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 
@@ -209,106 +212,110 @@ QImage DecodeHandle(const heif_image_handle *handle, int targetSide, QString *er
     return out;
 }
 
-// The smallest thumbnail of `primary` that still covers `targetSide` in the picture's own
-// proportions; null when none does.
-HeifPtr<heif_image_handle> CoveringThumbnail(const heif_image_handle *primary, QSize fullSize, int targetSide)
-{
-    HeifPtr<heif_image_handle> best;
-    const int n = heif_image_handle_get_number_of_thumbnails(primary);
-    if (n <= 0)
-        return best;
-    std::vector<heif_item_id> ids(static_cast<size_t>(n));
-    const int listed = heif_image_handle_get_list_of_thumbnail_IDs(primary, ids.data(), n);
-    for (int i = 0; i < listed; ++i) {
-        heif_image_handle *raw = nullptr;
-        if (heif_image_handle_get_thumbnail(primary, ids[static_cast<size_t>(i)], &raw).code != heif_error_Ok)
-            continue;
-        HeifPtr<heif_image_handle> thumb(raw);
-        const QSize size(heif_image_handle_get_width(thumb.get()), heif_image_handle_get_height(thumb.get()));
-        if (qMax(size.width(), size.height()) < targetSide || !SameProportions(size, fullSize)
-            || ExceedsPictureLimits(size.width(), size.height())
-            || ExceedsPictureLimits(heif_image_handle_get_ispe_width(thumb.get()), heif_image_handle_get_ispe_height(thumb.get())))
-            continue;
-        if (!best || size.width() < heif_image_handle_get_width(best.get()))
-            best = std::move(thumb);
-    }
-    return best;
-}
-
 } // namespace
 
 namespace {
 
 // The colours the file names for its primary image: its ICC profile, else the profile of
 // its nclx primaries and transfer curve (empty for sRGB). A thumbnail shows the same colours.
-QByteArray ColourProfileOf(const heif_image_handle *handle)
+QByteArray ColourProfileOf(const HeifContainer &container)
 {
-    const size_t iccSize = heif_image_handle_get_raw_color_profile_size(handle);
-    if (iccSize > 0 && iccSize <= static_cast<size_t>(ColourConverter::kMaxProfileBytes)) {
-        QByteArray icc(static_cast<qsizetype>(iccSize), Qt::Uninitialized);
-        if (heif_image_handle_get_raw_color_profile(handle, icc.data()).code == heif_error_Ok)
-            return icc;
+    const HeifColour colour = container.primaryColour();
+    if (!colour.icc.isEmpty() && colour.icc.size() <= ColourConverter::kMaxProfileBytes)
+        return colour.icc;
+    if (colour.hasNclx())
+        return ProfileFromNclx(colour.primaries, colour.transfer);
+    return QByteArray();
+}
+
+// The smallest thumbnail of the primary picture that still covers `targetSide` in the
+// picture's own proportions; 0 when none does.
+quint32 CoveringThumbnail(const HeifContainer &container, int targetSide)
+{
+    quint32 best = 0;
+    QSize bestSize;
+    for (const quint32 id : container.thumbnails()) {
+        const QSize size = container.displaySize(id);
+        if (qMax(size.width(), size.height()) < targetSide || !SameProportions(size, container.primarySize())
+            || ExceedsPictureLimits(size.width(), size.height()))
+            continue;
+        if (!best || size.width() < bestSize.width()) {
+            best = id;
+            bestSize = size;
+        }
     }
-    heif_color_profile_nclx *nclx = nullptr;
-    if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || !nclx) {
-        heif_nclx_color_profile_free(nclx);
-        return QByteArray();
+    return best;
+}
+
+// Item `id` of `container` decoded by libheif from a file of that image alone, so that
+// nothing else the file holds can stand in libheif's way.
+QImage DecodeItem(const HeifContainer &container, quint32 id, QSize shown, QSize coded, int targetSide, QString *error)
+{
+    const QByteArray single = container.singleImageFile(id, error);
+    if (single.isEmpty())
+        return {};
+    HeifPtr<heif_context> context(heif_context_alloc());
+    // A grid image names its own output size apart from the size box; hold libheif to about
+    // the size box (tiles may be larger than a small picture), so that a lying grid is
+    // refused instead of allocated.
+    // libheif refuses a side of the limit itself, so the limit lies one above the largest side.
+    heif_context_set_maximum_image_size_limit(
+        context.get(), qMax(4096, qMax(qMax(shown.width(), shown.height()), qMax(coded.width(), coded.height())) + 1));
+    heif_error err = heif_context_read_from_memory_without_copy(context.get(), single.constData(),
+                                                                static_cast<size_t>(single.size()), nullptr);
+    heif_image_handle *rawHandle = nullptr;
+    if (err.code == heif_error_Ok)
+        err = heif_context_get_primary_image_handle(context.get(), &rawHandle);
+    HeifPtr<heif_image_handle> handle(rawHandle);
+    if (err.code != heif_error_Ok) {
+        *error = ErrorText(err);
+        return {};
     }
-    const QByteArray profile = ProfileFromNclx(nclx->color_primaries, nclx->transfer_characteristics);
-    heif_nclx_color_profile_free(nclx);
-    return profile;
+    if (QSize(heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get())) != shown) {
+        *error = UnreadablePixelsText();
+        return {};
+    }
+    return DecodeHandle(handle.get(), targetSide, error);
 }
 
 } // namespace
 
 LoadedPicture DecodeHeif(const QByteArray &data, int targetSide)
 {
+    QByteArray copy = data;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return DecodeHeif(&buffer, targetSide);
+}
+
+LoadedPicture DecodeHeif(QIODevice *device, int targetSide)
+{
     LoadedPicture result;
-    if (data.isEmpty()) {
+    if (device->size() <= 0) {
         result.error = Tr(QT_TRANSLATE_NOOP("milfolio::HeifDecoder", "HEIF ファイルが空です。"));
         return result;
     }
+    const HeifContainer container(device);
+    if (!container.ok()) {
+        result.error = container.error();
+        return result;
+    }
+    const QSize shown = container.primarySize();
+    // The largest coded size (before crop and rotation) is what the decoder allocates.
+    const QSize coded = container.primaryCodedSize();
+    if (ExceedsPictureLimits(shown.width(), shown.height()) || ExceedsPictureLimits(coded.width(), coded.height())) {
+        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::HeifDecoder", "画像が大きすぎます（%1 × %2 ピクセル）。")).arg(qMax(shown.width(), coded.width())).arg(qMax(shown.height(), coded.height()));
+        return result;
+    }
     UseThreadedHevcDecoder();
-    HeifPtr<heif_context> context(heif_context_alloc());
-    // libheif's own refusal of giant images, before our check of the primary image below.
-    heif_context_set_maximum_image_size_limit(context.get(), static_cast<int>(kMaxPictureSide));
-    heif_error err = heif_context_read_from_memory_without_copy(context.get(), data.constData(),
-                                                                static_cast<size_t>(data.size()), nullptr);
-    if (err.code != heif_error_Ok) {
-        result.error = ErrorText(err);
-        return result;
-    }
-    heif_image_handle *rawPrimary = nullptr;
-    err = heif_context_get_primary_image_handle(context.get(), &rawPrimary);
-    HeifPtr<heif_image_handle> primary(rawPrimary);
-    if (err.code != heif_error_Ok) {
-        result.error = ErrorText(err);
-        return result;
-    }
-    const int w = heif_image_handle_get_width(primary.get());
-    const int h = heif_image_handle_get_height(primary.get());
-    if (w <= 0 || h <= 0) {
-        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::HeifDecoder", "HEIF 画像の大きさが正しくありません。"));
-        return result;
-    }
-    // The coded size (before crop and rotation) is what the decoder allocates.
-    const int codedW = heif_image_handle_get_ispe_width(primary.get());
-    const int codedH = heif_image_handle_get_ispe_height(primary.get());
-    if (ExceedsPictureLimits(w, h) || ExceedsPictureLimits(codedW, codedH)) {
-        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::HeifDecoder", "画像が大きすぎます（%1 × %2 ピクセル）。")).arg(qMax(w, codedW)).arg(qMax(h, codedH));
-        return result;
-    }
-    result.picture.fullSize = QSize(w, h);
-    result.colourProfile = ColourProfileOf(primary.get());
-    // A grid image names its own output size apart from the size box; hold libheif to about
-    // the size box (tiles may be larger than a small picture), so that a lying grid is
-    // refused instead of allocated.
-    heif_context_set_maximum_image_size_limit(context.get(), qMax(4096, qMax(qMax(w, h), qMax(codedW, codedH))));
+    result.picture.fullSize = shown;
+    result.colourProfile = ColourProfileOf(container);
 
     if (targetSide > 0) {
-        if (HeifPtr<heif_image_handle> thumb = CoveringThumbnail(primary.get(), result.picture.fullSize, targetSide)) {
+        if (const quint32 thumb = CoveringThumbnail(container, targetSide)) {
             QString thumbError;
-            QImage image = DecodeHandle(thumb.get(), targetSide, &thumbError);
+            const QSize size = container.displaySize(thumb);
+            QImage image = DecodeItem(container, thumb, size, size, targetSide, &thumbError);
             if (!image.isNull()) {
                 result.picture.image = std::move(image);
                 return result;
@@ -318,8 +325,8 @@ LoadedPicture DecodeHeif(const QByteArray &data, int targetSide)
     }
     QImage image;
     {
-        const LargeDecodeTurn turn(static_cast<long long>(codedW) * codedH);
-        image = DecodeHandle(primary.get(), targetSide, &result.error);
+        const LargeDecodeTurn turn(static_cast<long long>(coded.width()) * coded.height());
+        image = DecodeItem(container, container.primaryId(), shown, coded, targetSide, &result.error);
     }
     if (image.isNull()) {
         if (result.error.isEmpty())
@@ -332,18 +339,12 @@ LoadedPicture DecodeHeif(const QByteArray &data, int targetSide)
 
 QSize HeifFileSize(const QString &path)
 {
-    HeifPtr<heif_context> context(heif_context_alloc());
-    heif_context_set_maximum_image_size_limit(context.get(), static_cast<int>(kMaxPictureSide));
-    // libheif reads the boxes that describe the images and leaves the coded data in the file.
-    const QByteArray name = QFile::encodeName(path);
-    if (heif_context_read_from_file(context.get(), name.constData(), nullptr).code != heif_error_Ok)
+    // Unbuffered: the reader asks for box headers and the 'meta' box, and nothing more is read.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return QSize();
-    heif_image_handle *rawPrimary = nullptr;
-    if (heif_context_get_primary_image_handle(context.get(), &rawPrimary).code != heif_error_Ok)
-        return QSize();
-    HeifPtr<heif_image_handle> primary(rawPrimary);
-    const QSize size(heif_image_handle_get_width(primary.get()), heif_image_handle_get_height(primary.get()));
-    return size.isEmpty() ? QSize() : size;
+    const HeifContainer container(&file);
+    return container.ok() ? container.primarySize() : QSize();
 }
 
 } // namespace milfolio
