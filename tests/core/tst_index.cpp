@@ -536,28 +536,44 @@ void TestIndex::picturesMoveUpOverThoseFailingToDecode()
     }
     IndexOptions options;
     options.perSheet = perSheet;
+    options.header = QStringLiteral("{page} / {pages}");
     const IndexPlan plan = PlanIndex({in}, false, options, true);
     QCOMPARE(plan.pictures, photos); // their headers pass
     FilePictureLoader loader;
+    const int sheets = static_cast<int>(onSheets.size());
     for (const QString name : {QStringLiteral("index.png"), QStringLiteral("index.pdf")}) {
         const QString outFolder = dir.path() + QStringLiteral("/out-") + name;
         QVERIFY(QDir().mkpath(outFolder));
         const QString out = outFolder + QStringLiteral("/") + name;
-        const IndexOutcome outcome = WriteIndex(out, plan, Style(), 2, true, loader, kToday);
+        QList<QPair<int, int>> told;
+        const IndexOutcome outcome = WriteIndex(out, plan, Style(), 2, true, loader, kToday, [&](int sheet, int of) {
+            told.append({sheet, of});
+            return true;
+        });
         QVERIFY2(outcome.written, qPrintable(outcome.error));
         QCOMPARE(outcome.unreadable, bad);
-        QCOMPARE(outcome.sheets, onSheets.size());
+        QCOMPARE(outcome.sheets, sheets);
+        // The header and the progress count the sheets written, not those planned.
+        QVERIFY(!told.isEmpty());
+        QCOMPARE(told.last(), qMakePair(sheets, sheets));
+        for (int s = 1; s <= sheets; ++s) {
+            QFile layout(SheetFileName(out, s, sheets, QStringLiteral("ini")));
+            QVERIFY(layout.open(QIODevice::ReadOnly));
+            const IniFile ini = IniFile::fromBytes(layout.readAll());
+            QCOMPARE(ini.readString(QStringLiteral("cmnt0"), QStringLiteral("text"), QString()),
+                     QStringLiteral("%1 / %2").arg(s).arg(sheets));
+        }
         // Only the last sheet is short; no file for the sheets left empty.
         QStringList all;
         QStringList expectedFiles;
         for (int s = 1; s <= onSheets.size(); ++s) {
-            const QString layout = SheetFileName(out, s, plan.sheetCount(), QStringLiteral("ini"));
+            const QString layout = SheetFileName(out, s, sheets, QStringLiteral("ini"));
             const QStringList onSheet = LayoutPictures(layout);
             QCOMPARE(onSheet.size(), onSheets.at(s - 1));
             all << onSheet;
             expectedFiles << QFileInfo(layout).fileName();
             if (name.endsWith(QLatin1String(".png")))
-                expectedFiles << QFileInfo(SheetFileName(out, s, plan.sheetCount(), QStringLiteral("png"))).fileName();
+                expectedFiles << QFileInfo(SheetFileName(out, s, sheets, QStringLiteral("png"))).fileName();
         }
         QCOMPARE(all, good);
         if (name.endsWith(QLatin1String(".pdf"))) {

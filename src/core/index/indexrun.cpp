@@ -166,7 +166,6 @@ public:
     // later pictures move up and only the last sheet is short.
     bool run(int first, int last, const IndexProgress &progress, const Sink &sink, IndexOutcome &outcome)
     {
-        const int sheets = m_plan.sheetCount();
         const int per = m_plan.options.perSheet;
         const int count = static_cast<int>(m_plan.pictures.size());
         int next = first * per; // the first picture not yet handed to a decode
@@ -183,6 +182,8 @@ public:
             LoadedPicture picture;
         };
         std::deque<Ready> ready; // decoded and readable, on no sheet yet
+        int failed = 0;          // planned places of pictures that turned out unreadable
+        QSet<QString> reported;
         for (int s = first; s <= last; ++s) {
             // Enough readable pictures for the sheet, the following ones decoding meanwhile.
             while (ready.size() < static_cast<size_t>(per) && ahead) {
@@ -190,14 +191,23 @@ public:
                 std::vector<LoadedPicture> decoded = ahead->take();
                 ahead = startAt();
                 for (size_t k = 0; k < decoded.size(); ++k) {
-                    if (decoded[k].ok())
+                    if (decoded[k].ok()) {
                         ready.push_back(Ready{jobs[k], std::move(decoded[k])});
-                    else
+                        continue;
+                    }
+                    ++failed;
+                    if (!reported.contains(jobs[k].path)) {
+                        reported.insert(jobs[k].path);
                         outcome.unreadable << jobs[k].path;
+                    }
                 }
             }
             if (ready.empty())
                 break;
+            // The sheets the run comes to as far as it knows: the planned pictures less those
+            // found unreadable so far. Exact once every picture is decoded (WriteIndex runs
+            // again with what it learnt when the header shows the count).
+            const int sheets = SheetCount(count - failed, per);
             if (progress && !progress(s + 1, sheets))
                 return false;
 
@@ -519,19 +529,18 @@ QList<int> SheetsOutsidePrintable(const IndexPlan &plan, const SheetStyle &style
     return cut;
 }
 
-IndexOutcome WriteIndex(const QString &output, const IndexPlan &given, const SheetStyle &style, int pixelsPerMm,
-                        bool layouts, const PictureLoader &loader, const QDate &today, const IndexProgress &progress,
-                        QPageSize::PageSizeId paper)
+namespace {
+
+// Writes the sheets of `plan` (already without the run's own outputs) as WriteIndex does.
+// With `shortOfPlan`, a run that comes to fewer sheets than planned (pictures that failed
+// to decode) writes nothing and says so there, so that it can be run again with the count
+// its sheets show.
+IndexOutcome WriteSheets(const QString &output, ExportFormat format, const IndexPlan &plan, const SheetStyle &style,
+                         int pixelsPerMm, bool layouts, const PictureLoader &loader, const QDate &today,
+                         const IndexProgress &progress, QPageSize::PageSizeId paper, bool *shortOfPlan)
 {
     IndexOutcome outcome;
-    outcome.unreadable = given.unreadable;
-    const ExportFormat format = ExportFormatOf(output);
-    if (format == ExportFormat::Unknown)
-        return Failure(outcome, QStringLiteral("cannot tell the kind of '%1': the name must end in .pdf or .png").arg(output));
-    IndexPlan plan = given;
-    const QString overwrites = LeaveOutOutputs(plan, output, format, layouts);
-    if (!overwrites.isEmpty())
-        return Failure(outcome, overwrites);
+    outcome.unreadable = plan.unreadable;
     const int sheets = plan.sheetCount();
     if (sheets == 0)
         return Failure(outcome, QStringLiteral("no readable picture"));
@@ -656,6 +665,12 @@ IndexOutcome WriteIndex(const QString &output, const IndexPlan &given, const She
         return fail(error);
     if (outcome.sheets == 0)
         return fail(QStringLiteral("no readable picture"));
+    if (shortOfPlan && outcome.sheets < sheets) {
+        for (auto &f : files)
+            f->cancelWriting();
+        *shortOfPlan = true;
+        return outcome;
+    }
     // Sheets whose pictures all turned out unreadable leave no file behind.
     std::vector<QSaveFile *> dropped;
     for (int s = 0; s < sheets; ++s) {
@@ -676,6 +691,47 @@ IndexOutcome WriteIndex(const QString &output, const IndexPlan &given, const She
     }
     outcome.written = true;
     return outcome;
+}
+
+} // namespace
+
+IndexOutcome WriteIndex(const QString &output, const IndexPlan &given, const SheetStyle &style, int pixelsPerMm,
+                        bool layouts, const PictureLoader &loader, const QDate &today, const IndexProgress &progress,
+                        QPageSize::PageSizeId paper)
+{
+    IndexOutcome outcome;
+    outcome.unreadable = given.unreadable;
+    const ExportFormat format = ExportFormatOf(output);
+    if (format == ExportFormat::Unknown)
+        return Failure(outcome, QStringLiteral("cannot tell the kind of '%1': the name must end in .pdf or .png").arg(output));
+    IndexPlan plan = given;
+    const QString overwrites = LeaveOutOutputs(plan, output, format, layouts);
+    if (!overwrites.isEmpty())
+        return Failure(outcome, overwrites);
+    // A header showing {pages} must count the sheets written. Which pictures fail to decode
+    // is known only once they all are; when some did and the count fell, the run is made again
+    // without them (their decodes are the cost of a count that is right on every sheet).
+    const bool countShown = plan.options.header.contains(QLatin1String("{pages}"));
+    bool shortOfPlan = false;
+    outcome = WriteSheets(output, format, plan, style, pixelsPerMm, layouts, loader, today, progress, paper,
+                          countShown ? &shortOfPlan : nullptr);
+    if (!shortOfPlan)
+        return outcome;
+    const QSet<QString> failed(outcome.unreadable.cbegin(), outcome.unreadable.cend());
+    IndexPlan readable = plan;
+    readable.pictures.clear();
+    readable.sizes.clear();
+    readable.metadata.clear();
+    readable.unreadable = outcome.unreadable;
+    for (qsizetype i = 0; i < plan.pictures.size(); ++i) {
+        if (failed.contains(plan.pictures.at(i)))
+            continue;
+        readable.pictures << plan.pictures.at(i);
+        readable.sizes.push_back(plan.sizes.at(static_cast<size_t>(i)));
+        if (static_cast<size_t>(i) < plan.metadata.size())
+            readable.metadata.push_back(plan.metadata[static_cast<size_t>(i)]);
+    }
+    return WriteSheets(output, format, readable, style, pixelsPerMm, layouts, loader, today, progress, paper, nullptr);
 }
 
 } // namespace milfolio
