@@ -614,27 +614,33 @@ private slots:
     {
         QTest::addColumn<QString>("size");
         QTest::addColumn<int>("count");
-        QTest::newRow("ID photos 35 x 45") << "35x45" << 20;
-        QTest::newRow("L判") << "L" << 4;
+        QTest::addColumn<QSize>("photo");
+        QTest::addColumn<int>("dpi");
+        // A 3:2 photo, wider than either print: cropped to fill.
+        QTest::newRow("ID photos 35 x 45") << "35x45" << 20 << QSize(600, 400) << 1200;
+        QTest::newRow("L判") << "L" << 4 << QSize(600, 400) << 1200;
+        // Pictures of fewer pixels than the print has millimetres: scaled by the frame.
+        QTest::newRow("ID photos of a 1 x 1 picture") << "35x45" << 20 << QSize(1, 1) << 600;
+        QTest::newRow("ID photos of a 40 x 30 picture") << "35x45" << 20 << QSize(40, 30) << 600;
     }
     void sheetsAtTrueSize()
     {
         QFETCH(QString, size);
         QFETCH(int, count);
+        QFETCH(QSize, photo);
+        QFETCH(int, dpi);
         QTemporaryDir dir;
-        // A 3:2 photo, wider than either print: cropped to fill.
-        const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
-        QVERIFY(WritePhoto(photo, 600, 400, QColor(200, 0, 0)));
+        const QString photoPath = dir.filePath(QStringLiteral("photo.jpg"));
+        QVERIFY(WritePhoto(photoPath, photo.width(), photo.height(), QColor(200, 0, 0)));
         const QString out = dir.filePath(QStringLiteral("sheet.pdf"));
         const IndexCommandLine c = IndexCommandLine::parse({QStringLiteral("--index"), out, QStringLiteral("--size"), size,
                                                             QStringLiteral("--copies"), QStringLiteral("fill"),
-                                                            QStringLiteral("--cut-marks"), photo});
+                                                            QStringLiteral("--cut-marks"), photoPath});
         QVERIFY2(c.error.isEmpty(), qPrintable(c.error));
         const PrintPacking packing = c.options.packing();
         QCOMPARE(packing.count, count);
         FilePictureLoader loader;
         QCOMPARE(RunIndexCommand(c, loader, stderr, false), 0);
-        const int dpi = 1200;
         const QImage raster = RasterisePdf(out, dpi);
         if (raster.isNull())
             QSKIP("pdftoppm is not installed");
