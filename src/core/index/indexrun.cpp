@@ -11,6 +11,7 @@
 #include "pictures/pathnames.h"
 #include "pictures/stampingloader.h"
 #include "print/printablearea.h"
+#include "print/reducedpictures.h"
 #include "print/sheetexport.h"
 #include "print/sheetpainter.h"
 #include "program/product.h"
@@ -77,16 +78,40 @@ private:
     QHash<QString, std::pair<int, LoadedPicture>> m_ready;
 };
 
-// One sheet's pictures decoding on worker threads while the caller goes on.
+// Decoded pictures by file and decode side.
+using DecodedPictures = QHash<QPair<QString, int>, LoadedPicture>;
+
+// One sheet's pictures decoding on worker threads while the caller goes on. Each distinct
+// picture is decoded once: copies of it (prints of one photo) and those `known` already
+// share that one decode, so that they share its pixels too (a PDF holds them once).
 class Prefetch {
 public:
-    Prefetch(const PictureLoader &loader, std::vector<DecodeJob> jobs, bool upright)
+    Prefetch(const PictureLoader &loader, std::vector<DecodeJob> jobs, bool upright, const DecodedPictures &known)
         : m_jobs(std::move(jobs))
         , m_results(m_jobs.size())
+        , m_decodeOf(m_jobs.size(), -1)
     {
+        QHash<QPair<QString, int>, int> decoding;
+        for (size_t k = 0; k < m_jobs.size(); ++k) {
+            const QPair<QString, int> key(m_jobs[k].path, m_jobs[k].targetSide);
+            const auto done = known.constFind(key);
+            if (done != known.constEnd()) {
+                m_results[k] = done.value();
+                continue;
+            }
+            const auto twin = decoding.constFind(key);
+            if (twin != decoding.constEnd()) {
+                m_decodeOf[k] = twin.value();
+                continue;
+            }
+            m_decodeOf[k] = static_cast<int>(m_distinct.size());
+            decoding.insert(key, m_decodeOf[k]);
+            m_distinct.push_back(m_jobs[k]);
+        }
+        m_decoded.resize(m_distinct.size());
         m_thread = std::thread([this, &loader, upright] {
-            DecodeInOrder(loader, m_jobs, upright, {}, [this](int k, LoadedPicture &&result) {
-                m_results[static_cast<size_t>(k)] = std::move(result);
+            DecodeInOrder(loader, m_distinct, upright, {}, [this](int k, LoadedPicture &&result) {
+                m_decoded[static_cast<size_t>(k)] = std::move(result);
                 return !m_stop.load();
             });
         });
@@ -101,6 +126,10 @@ public:
     {
         if (m_thread.joinable())
             m_thread.join();
+        for (size_t k = 0; k < m_jobs.size(); ++k) {
+            if (m_decodeOf[k] >= 0)
+                m_results[k] = m_decoded[static_cast<size_t>(m_decodeOf[k])];
+        }
         return std::move(m_results);
     }
     void cancel()
@@ -113,6 +142,9 @@ public:
 private:
     std::vector<DecodeJob> m_jobs;
     std::vector<LoadedPicture> m_results;
+    std::vector<int> m_decodeOf;         // per job its decode in m_distinct; -1: known already
+    std::vector<DecodeJob> m_distinct;   // the decodes made
+    std::vector<LoadedPicture> m_decoded;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
@@ -189,6 +221,11 @@ public:
             while (ready.size() < static_cast<size_t>(per) && ahead) {
                 const std::vector<DecodeJob> jobs = ahead->jobs();
                 std::vector<LoadedPicture> decoded = ahead->take();
+                // The next sheet's decodes take over what this one's have (copies of one
+                // photo over many sheets are decoded once).
+                m_recent.clear();
+                for (size_t k = 0; k < decoded.size(); ++k)
+                    m_recent.insert({jobs[k].path, jobs[k].targetSide}, decoded[k]);
                 ahead = startAt();
                 for (size_t k = 0; k < decoded.size(); ++k) {
                     if (decoded[k].ok()) {
@@ -275,7 +312,7 @@ private:
                                                                m_plan.sizes.at(static_cast<size_t>(from + k)));
             jobs.push_back(DecodeJob{pictures.at(k), side});
         }
-        return std::make_unique<Prefetch>(m_loader, std::move(jobs), m_style.exif);
+        return std::make_unique<Prefetch>(m_loader, std::move(jobs), m_style.exif, m_recent);
     }
 
     const IndexPlan &m_plan;
@@ -287,6 +324,7 @@ private:
     NoLoader m_noLoader;
     QHash<QString, int> m_indexOf; // a picture's place in the plan
     PictureMetadata m_none;
+    DecodedPictures m_recent; // the decodes of the sheet last taken
 };
 
 // The page of sheet `sheet` as the window shows it, built exactly as opening its layout
@@ -488,13 +526,14 @@ IndexOutcome PaintIndex(QPainter &painter, QPagedPaintDevice &device, const Prin
     if (first > last)
         return Failure(outcome, QStringLiteral("no readable picture"));
     SheetRun run(plan, style, pixelsPerMm, loader, today, DecodeTarget{false, metrics.resolution});
+    ReducedPictures reductions;
     bool firstPage = true;
     const bool finished = run.run(first - 1, last - 1, progress,
                                   [&](int, PageModel &page, const PictureLoader &pictures) {
                                       if (!firstPage && !device.newPage())
                                           return false;
                                       firstPage = false;
-                                      PaintSheet(painter, page, metrics, pictures);
+                                      PaintSheet(painter, page, metrics, pictures, &reductions);
                                       return true;
                                   },
                                   outcome);
@@ -614,13 +653,14 @@ IndexOutcome WriteSheets(const QString &output, ExportFormat format, const Index
         if (!painter.begin(&writer))
             return fail(CannotWrite(output, QStringLiteral("the PDF could not be started")));
         SheetRun run(plan, style, pixelsPerMm, loader, today, DecodeTarget{false, metrics.resolution});
+        ReducedPictures reductions; // copies over many sheets: one picture in the PDF
         bool firstPage = true;
         finished = run.run(0, sheets - 1, progress,
                            [&](int s, PageModel &page, const PictureLoader &pictures) {
                                if (!firstPage && !writer.newPage())
                                    return false;
                                firstPage = false;
-                               PaintSheet(painter, page, metrics, pictures);
+                               PaintSheet(painter, page, metrics, pictures, &reductions);
                                // The PDF is written as it is painted; a refused write ends the run.
                                if (pdfFile->error() != QFileDevice::NoError) {
                                    error = CannotWrite(output, pdfFile->errorString());

@@ -6,6 +6,7 @@
 #include "pictures/decodesize.h"
 #include "pictures/paralleldecoder.h"
 #include "pictures/stampingloader.h"
+#include "print/reducedpictures.h"
 #include "print/sheettext.h"
 #include "printsizes/printpacking.h"
 #include "slots/picturecrop.h"
@@ -88,10 +89,32 @@ int PrintTargetSide(int frameWidth, int frameHeight, int pixelsPerMm, int resolu
     return qMin(side, qMax(fullSize.width(), fullSize.height()));
 }
 
+QSize PrintedPictureSize(QSize imageSize, QSize rect, int resolution, const index_property &slot, bool fill)
+{
+    if (imageSize.isEmpty() || rect.isEmpty())
+        return imageSize;
+    const bool turned = ((slot.Turns % 4) + 4) % 2 == 1;
+    const QSize needed = PrintPixelSize(turned ? rect.transposed() : rect, resolution);
+    const QRectF source = CropSource(imageSize, slot.Turns, QSizeF(rect), slot.CropX, slot.CropY, fill);
+    if (source.isEmpty())
+        return imageSize;
+    double fx = needed.width() / source.width(), fy = needed.height() / source.height();
+    // A covering picture keeps its shape: the direction that needs more pixels decides.
+    if (fill)
+        fx = fy = qMax(fx, fy);
+    if (fx >= 1.0 || fy >= 1.0)
+        return imageSize;
+    return QSize(qMax(1, static_cast<int>(std::ceil(imageSize.width() * fx))),
+                 qMax(1, static_cast<int>(std::ceil(imageSize.height() * fy))));
+}
+
 SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterMetrics &metrics,
-                       const PictureLoader &loader)
+                       const PictureLoader &loader, ReducedPictures *reductions)
 {
     SheetReport report;
+    ReducedPictures ownReductions;
+    if (!reductions)
+        reductions = &ownReductions;
     const PrintMapping map(metrics, model.pageWidth(), model.pageHeight());
 
     // The page font scaled so that text keeps its height relative to the sheet.
@@ -173,12 +196,13 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
         const QRect rect = deviceRect(i);
         if (!image.isNull() && rect.isValid()) {
             // The document keeps the picture at its own pixel size; anything beyond what the
-            // sheet shows at print resolution would only make the output bigger.
+            // sheet shows at print resolution would only make the output bigger. Turned and
+            // covering pictures alike: what counts is the part the frame shows.
             const index_property &slot = model.Slots[i];
             const bool fill = model.Frames[i].Fill;
-            const QSize needed = PrintPixelSize(rect.size(), metrics.resolution);
-            if (slot.Turns == 0 && !fill && image.width() > needed.width() && image.height() > needed.height())
-                image = image.scaled(needed, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const QSize printed = PrintedPictureSize(image.size(), rect.size(), metrics.resolution, slot, fill);
+            if (printed != image.size())
+                image = reductions->reduced(image, printed);
             painter.save();
             painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
             DrawSlotPicture(painter, rect, image, slot, fill);
