@@ -20,6 +20,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace milfolio;
 
 namespace {
@@ -111,6 +115,8 @@ private slots:
     void noReadablePictureIsRefused();
     void orderByNameAndDate();
     void foldersGiveTheirPictures();
+    void namesThatAreNotUtf8AreListed_data();
+    void namesThatAreNotUtf8AreListed();
     void titles_data();
     void titles();
     void headerPlaceholders_data();
@@ -262,6 +268,47 @@ void TestIndex::foldersGiveTheirPictures()
     QCOMPARE(CollectPictures({dir.path()}, true), (QStringList{top, png, below}));
     QCOMPARE(CollectPictures({twin, dir.path() + QStringLiteral("/sub")}, false), (QStringList{twin, below}));
     QCOMPARE(PlanIndex({dir.path()}, true, {}, true).unreadable, QStringList());
+}
+
+void TestIndex::namesThatAreNotUtf8AreListed_data()
+{
+    QTest::addColumn<QByteArray>("name");  // as the system's bytes, inside `folder`
+    QTest::addColumn<QByteArray>("folder"); // below the folder given ("": the folder itself)
+    QTest::addColumn<bool>("recursive");
+    QTest::addColumn<QString>("listed");    // as the list shows it, after the folder given
+    QTest::newRow("\\xff bytes") << QByteArray("\xff\xfe.jpg") << QByteArray() << false << "/\\xff\\xfe.jpg";
+    // 写真.jpg from a Windows archive: CP932 bytes.
+    QTest::newRow("CP932 name") << QByteArray("\x8e\xca\x90\x5e.JPG") << QByteArray() << false << "/\\x8e\\xca\\x90^.JPG";
+    QTest::newRow("UTF-8 around a stray byte") << QByteArray("旅\xa0.png") << QByteArray() << false << "/\\xe6\\x97\\x85\\xa0.png";
+    QTest::newRow("in a folder below") << QByteArray("\xff.jpg") << QByteArray("sub") << true << "/sub/\\xff.jpg";
+    QTest::newRow("a folder of such a name") << QByteArray("a.jpg") << QByteArray("\x8e\xca") << true << "/\\x8e\\xca";
+}
+
+// Files whose names Qt cannot name are no longer passed over in silence: each is listed.
+void TestIndex::namesThatAreNotUtf8AreListed()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, folder);
+    QFETCH(bool, recursive);
+    QFETCH(QString, listed);
+    QTemporaryDir dir;
+    const QString good = dir.path() + QStringLiteral("/good.jpg");
+    QVERIFY(WritePhoto(good, 8, 8, Qt::red));
+    QByteArray path = QFile::encodeName(dir.path()) + '/';
+    if (!folder.isEmpty()) {
+        path += folder + '/';
+        QCOMPARE(::mkdir(path.constData(), 0700), 0);
+    }
+    path += name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "x", 1), ssize_t(1));
+    ::close(fd);
+
+    QStringList missing;
+    QCOMPARE(CollectPictures({dir.path()}, recursive, &missing), QStringList{good});
+    QCOMPARE(missing, QStringList{dir.path() + listed});
+    QCOMPARE(PlanIndex({dir.path()}, recursive, {}, true).unreadable, QStringList{dir.path() + listed});
 }
 
 void TestIndex::titles_data()

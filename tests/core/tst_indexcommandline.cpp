@@ -18,6 +18,9 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace milfolio;
 
 namespace {
@@ -53,6 +56,7 @@ private slots:
     void defaultHeaderInTheInterfaceLanguage();
     void failuresExitOne();
     void unreadablePicturesAreListedAfterTheRun();
+    void namesThatAreNotUtf8AreListedAfterTheRun();
     void helpDocumentsTheIndex();
     void pngSheetEqualsTheExportOfItsLayout();
     void pdfPagesOnThePaperAsked_data();
@@ -390,6 +394,40 @@ void TestIndexCommandLine::unreadablePicturesAreListedAfterTheRun()
                             "milfolio: picture not found or not readable: %2\n")
                  .arg(gone, bad));
     QVERIFY(QFile::exists(dir.path() + QStringLiteral("/i-01.png")));
+}
+
+// A picture named in bytes that are not UTF-8, and one such inside a folder given, are listed
+// after the run with their bytes escaped, instead of "not found" under a garbled name or
+// nothing at all.
+void TestIndexCommandLine::namesThatAreNotUtf8AreListedAfterTheRun()
+{
+    QTemporaryDir dir;
+    const QString in = dir.path() + QStringLiteral("/in");
+    QVERIFY(QDir().mkpath(in));
+    QVERIFY(WritePhoto(in + QStringLiteral("/good.jpg"), 8, 8, Qt::red));
+    // 写真.jpg in CP932, made with the system's bytes as an archive tool would.
+    const QByteArray cp932 = QFile::encodeName(in) + "/\x8e\xca\x90^.jpg";
+    const int fd = ::open(cp932.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "x", 1), ssize_t(1));
+    ::close(fd);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(env);
+    const QString out = dir.path() + QStringLiteral("/i.pdf");
+    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"),
+                                        QStringLiteral("exec \"$0\" --index \"$1\" \"$2\" \"$(printf '%s/\\377\\376.jpg' \"$2\")\""),
+                                        QStringLiteral(MILFOLIO_PROGRAM), out, in});
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
+             QStringLiteral("milfolio: picture not found or not readable: %1/\\x8e\\xca\\x90^.jpg\n"
+                            "milfolio: picture not found or not readable: %1/\\xff\\xfe.jpg\n")
+                 .arg(in));
+    QVERIFY(QFile::exists(out));
 }
 
 void TestIndexCommandLine::helpDocumentsTheIndex()

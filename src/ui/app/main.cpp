@@ -7,6 +7,7 @@
 #include "index/indexcommandline.h"
 #include "layoutfile/layoutcommands.h"
 #include "pictures/filepictureloader.h"
+#include "pictures/pathnames.h"
 #include "print/sheetexport.h"
 #include "recovery/recoveryfile.h"
 #include "settings/usersettings.h"
@@ -100,9 +101,10 @@ int RunIndex(int &argc, char **argv, const milfolio::IndexCommandLine &command)
 
 int main(int argc, char *argv[])
 {
+    // A file name Qt cannot name (not UTF-8) stays recognisable in what is said about it.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << milfolio::ArgumentText(QByteArray(argv[i]));
     const milfolio::IndexCommandLine index = milfolio::IndexCommandLine::parse(arguments);
     if (index.applies && index.error.isEmpty())
         return RunIndex(argc, argv, index);
