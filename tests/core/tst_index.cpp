@@ -373,9 +373,13 @@ void TestIndex::headerFitsThePaper_data()
     const QString wide = QStringLiteral("Summer holidays at the lake with the whole family ").repeated(3);
     QTest::newRow("short") << "Trip 1 / 2" << 1 << false;
     QTest::newRow("line break") << "Trip\n1 / 2" << 2 << false;
-    QTest::newRow("CR LF and CR") << "a\r\nb\rc" << 3 << false;
+    // Three lines at 5 mm reach 0.7 mm into the top row of pictures: the font gives way.
+    QTest::newRow("CR LF and CR") << "a\r\nb\rc" << 3 << true;
     QTest::newRow("wider than the paper") << wide << 1 << true;
     QTest::newRow("wider, broken") << wide + "\n1 / 2" << 2 << true;
+    // More lines than the room above the pictures holds at the sheet's line spacing.
+    QTest::newRow("five lines") << "1\n2\n3\n4\n5" << 5 << true;
+    QTest::newRow("twelve lines") << "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12" << 12 << true;
 }
 
 void TestIndex::headerFitsThePaper()
@@ -399,6 +403,10 @@ void TestIndex::headerFitsThePaper()
         QVERIFY2(line.Width > 0, qPrintable(where));
         QVERIFY2(line.Left >= kIndexHeaderMarginMm * 3 - 1, qPrintable(where));
         QVERIFY2(line.Left + line.Width <= page.pageWidth() - kIndexHeaderMarginMm * 3 + 1, qPrintable(where));
+        // Above the pictures, never under them.
+        QVERIFY2(line.Top + line.Height <= page.Frames[0].Top,
+                 qPrintable(QStringLiteral("line %1 ends at %2, the pictures begin at %3")
+                                .arg(j).arg(line.Top + line.Height).arg(page.Frames[0].Top)));
     }
     // The layout file of the sheet keeps the smaller font: the size it is opened at.
     QCOMPARE(page.Font.size, page.pageWidth() * page.FontsizeAtFontset / page.WidthAtFontset);
