@@ -560,6 +560,12 @@ Check the printer or the output file.</translation>
         <source>%1 に書き込めません</source>
         <translation>Cannot write to %1</translation>
     </message>
+    <message>
+        <source>画像ファイル名に改行が含まれているため、レイアウトファイルに保存できません。
+%1</source>
+        <translation>The layout file cannot be saved: a picture file name contains a line break.
+%1</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::LineSpacing</name>

@@ -117,6 +117,7 @@ private slots:
     void foldersGiveTheirPictures();
     void namesThatAreNotUtf8AreListed_data();
     void namesThatAreNotUtf8AreListed();
+    void layoutsRefuseNamesWithLineBreaks();
     void titles_data();
     void titles();
     void headerPlaceholders_data();
@@ -309,6 +310,32 @@ void TestIndex::namesThatAreNotUtf8AreListed()
     QCOMPARE(CollectPictures({dir.path()}, recursive, &missing), QStringList{good});
     QCOMPARE(missing, QStringList{dir.path() + listed});
     QCOMPARE(PlanIndex({dir.path()}, recursive, {}, true).unreadable, QStringList{dir.path() + listed});
+}
+
+// A layout file cannot hold a picture named with a line break: with --layouts such a run
+// writes nothing and says which; without layouts the picture is on its sheet as any other.
+void TestIndex::layoutsRefuseNamesWithLineBreaks()
+{
+    QTemporaryDir dir;
+    const QString in = dir.path() + QStringLiteral("/in");
+    QVERIFY(QDir().mkpath(in));
+    const QString plain = in + QStringLiteral("/a.jpg");
+    const QString broken = in + QStringLiteral("/b\nc.jpg");
+    QVERIFY(WritePhoto(plain, 8, 8, Qt::red));
+    QVERIFY(WritePhoto(broken, 8, 8, Qt::red));
+    const IndexPlan plan = PlanIndex({in}, false, {}, true);
+    QCOMPARE(plan.pictures, (QStringList{plain, broken}));
+    FilePictureLoader loader;
+    const QString out = dir.path() + QStringLiteral("/out/i.pdf");
+    QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/out")));
+    const IndexOutcome refused = WriteIndex(out, plan, Style(), 2, true, loader, kToday);
+    QVERIFY(!refused.written);
+    QVERIFY2(refused.error.contains(QLatin1String("b\\nc.jpg")) && refused.error.contains(QLatin1String("line break")),
+             qPrintable(refused.error));
+    QVERIFY(!refused.error.contains(QLatin1Char('\n')));
+    QCOMPARE(FilesIn(dir.path() + QStringLiteral("/out")), QStringList());
+    const IndexOutcome written = WriteIndex(out, plan, Style(), 2, false, loader, kToday);
+    QVERIFY2(written.written, qPrintable(written.error));
 }
 
 void TestIndex::titles_data()

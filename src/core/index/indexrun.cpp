@@ -748,6 +748,18 @@ IndexOutcome WriteIndex(const QString &output, const IndexPlan &given, const She
     const QString overwrites = LeaveOutOutputs(plan, output, format, layouts);
     if (!overwrites.isEmpty())
         return Failure(outcome, overwrites);
+    if (layouts) {
+        // A layout file cannot hold a name with a line break (it would end the name's line);
+        // the run stops before anything is written rather than write layouts that lose it.
+        for (const QString &picture : std::as_const(plan.pictures)) {
+            if (!LayoutWriter::StorablePictureName(picture)) {
+                QString shown = picture;
+                shown.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+                return Failure(outcome,
+                               QStringLiteral("cannot store '%1' in a layout file: its name holds a line break").arg(shown));
+            }
+        }
+    }
     // A header showing {pages} must count the sheets written. Which pictures fail to decode
     // is known only once they all are; when some did and the count fell, the run is made again
     // without them (their decodes are the cost of a count that is right on every sheet).
