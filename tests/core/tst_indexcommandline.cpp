@@ -57,6 +57,8 @@ private slots:
     void failuresExitOne();
     void unreadablePicturesAreListedAfterTheRun();
     void namesThatAreNotUtf8AreListedAfterTheRun();
+    void oneLanguageForIndexAndExport_data();
+    void oneLanguageForIndexAndExport();
     void helpDocumentsTheIndex();
     void pngSheetEqualsTheExportOfItsLayout();
     void pdfPagesOnThePaperAsked_data();
@@ -428,6 +430,43 @@ void TestIndexCommandLine::namesThatAreNotUtf8AreListedAfterTheRun()
                             "milfolio: picture not found or not readable: %1/\\xff\\xfe.jpg\n")
                  .arg(in));
     QVERIFY(QFile::exists(out));
+}
+
+void TestIndexCommandLine::oneLanguageForIndexAndExport_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("C: Japanese") << "C.UTF-8";
+    QTest::newRow("English") << "en_US.UTF-8";
+}
+
+// An index and an export that fail for the same reason give it in the same words: the
+// language the interface rule chooses for the environment, for both.
+void TestIndexCommandLine::oneLanguageForIndexAndExport()
+{
+    QFETCH(QString, locale);
+    QTemporaryDir dir;
+    const QString layout = dir.path() + QStringLiteral("/page.ini");
+    QVERIFY(QFile::copy(QStringLiteral(MILFOLIO_SOURCE_DIR "/samples/sample.ini"), layout));
+    const QString out = dir.path() + QStringLiteral("/not-there/x.pdf");
+    const auto reason = [&](const QStringList &arguments) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("LANGUAGE"));
+        env.remove(QStringLiteral("LC_MESSAGES"));
+        env.insert(QStringLiteral("LC_ALL"), locale);
+        env.insert(QStringLiteral("LANG"), locale);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(MILFOLIO_PROGRAM), arguments);
+        p.waitForFinished(120000);
+        const QString err = QString::fromUtf8(p.readAllStandardError()).trimmed();
+        return p.exitCode() == 1 ? err.section(QStringLiteral("': "), 1) : QStringLiteral("exit %1: %2").arg(p.exitCode()).arg(err);
+    };
+    const QString index = reason({QStringLiteral("--index"), out, m_photos});
+    const QString exported = reason({QStringLiteral("--export"), out, layout});
+    QVERIFY2(!index.isEmpty(), qPrintable(index));
+    QCOMPARE(exported, index);
 }
 
 void TestIndexCommandLine::helpDocumentsTheIndex()
