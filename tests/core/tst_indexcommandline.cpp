@@ -7,6 +7,7 @@
 #include "photofixtures.h"
 #include "programrun.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -57,6 +58,8 @@ private slots:
     void failuresExitOne();
     void unreadablePicturesAreListedAfterTheRun();
     void namesThatAreNotUtf8AreListedAfterTheRun();
+    void damagedPngsSayOneLine_data();
+    void damagedPngsSayOneLine();
     void oneLanguageForIndexAndExport_data();
     void oneLanguageForIndexAndExport();
     void helpDocumentsTheIndex();
@@ -430,6 +433,43 @@ void TestIndexCommandLine::namesThatAreNotUtf8AreListedAfterTheRun()
                             "milfolio: picture not found or not readable: %1/\\xff\\xfe.jpg\n")
                  .arg(in));
     QVERIFY(QFile::exists(out));
+}
+
+void TestIndexCommandLine::damagedPngsSayOneLine_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("cut in its picture data") << "cut late";
+    QTest::newRow("cut before its picture data") << "cut early";
+    QTest::newRow("a byte of its picture data changed") << "crc";
+}
+
+// A cut or damaged PNG is one line after the run, as any unreadable picture, with nothing
+// of libpng's own ("libpng error: Read Error") beside it.
+void TestIndexCommandLine::damagedPngsSayOneLine()
+{
+    QFETCH(QString, damage);
+    QTemporaryDir dir;
+    QImage image(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) & 0xff));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(image.save(&buffer, "PNG"));
+    const qsizetype data = png.indexOf("IDAT");
+    QVERIFY(data > 0);
+    if (damage == QLatin1String("cut late"))
+        png.truncate(data + 40);
+    else if (damage == QLatin1String("cut early"))
+        png.truncate(data - 10);
+    else
+        png[data + 20] = char(png.at(data + 20) ^ 0x5a);
+    const QString bad = dir.path() + QStringLiteral("/bad.png");
+    QVERIFY(WriteBytes(bad, png));
+    const Run run = Milfolio({QStringLiteral("--index"), dir.path() + QStringLiteral("/i.pdf"), bad, m_photos});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QStringLiteral("milfolio: picture not found or not readable: %1\n").arg(bad));
 }
 
 void TestIndexCommandLine::oneLanguageForIndexAndExport_data()
