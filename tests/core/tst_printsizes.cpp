@@ -589,6 +589,12 @@ private slots:
         QTest::newRow("too wide") << QStringList{"--index", "o.pdf", "--size", "250x300", "a.jpg"} << true << 0;
         QTest::newRow("copies without size") << QStringList{"--index", "o.pdf", "--copies", "2", "a.jpg"} << true << 0;
         QTest::newRow("bad copies") << QStringList{"--index", "o.pdf", "--size", "L", "--copies", "0", "a.jpg"} << true << 0;
+        // Prints have no titles, header, borders or preset count: asking for them is refused.
+        QTest::newRow("size with titles") << QStringList{"--index", "o.pdf", "--size", "L", "--titles", "stem", "a.jpg"} << true << 0;
+        QTest::newRow("size with a header") << QStringList{"--index", "o.pdf", "--header=Trip", "--size", "L", "a.jpg"} << true << 0;
+        QTest::newRow("size with an empty header") << QStringList{"--index", "o.pdf", "--size", "L", "--header", "", "a.jpg"} << true << 0;
+        QTest::newRow("size with per-page") << QStringList{"--index", "o.pdf", "--size", "L", "--per-page", "6", "a.jpg"} << true << 0;
+        QTest::newRow("size with borders") << QStringList{"--index", "o.pdf", "--border", "--size", "35x45", "a.jpg"} << true << 0;
     }
     void commandLine()
     {
