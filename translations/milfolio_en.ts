@@ -217,6 +217,10 @@ The file is too large (%2 bytes).</translation>
         <translation>%1 :
 %2</translation>
     </message>
+    <message>
+        <source>PNG のデータが途中で切れているか、壊れています。</source>
+        <translation>The PNG data is cut short or damaged.</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::HeifDecoder</name>
