@@ -9,6 +9,7 @@
 #include "page/printarrangement.h"
 #include "page/slotswap.h"
 #include "pictures/filepictureloader.h"
+#include "print/sheetexport.h"
 #include "printsizes/printpacking.h"
 #include "printsizes/printsize.h"
 #include "slots/picturecrop.h"
@@ -655,6 +656,39 @@ private slots:
             QCOMPARE(p.object, placed.first().object); // one picture in the document
             QVERIFY2(p.xPpi <= 301 && p.yPpi <= 301 && p.xPpi >= 290 && p.yPpi >= 290,
                      qPrintable(QStringLiteral("%1 x %2 ppi").arg(p.xPpi).arg(p.yPpi)));
+        }
+    }
+
+    // A page of copies printed from its layout (the export, as the window prints it) holds
+    // the picture once too, and its print reads the file once for them all.
+    void pageOfCopiesIsEmbeddedOnce()
+    {
+        QTemporaryDir dir;
+        const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
+        QVERIFY(WritePhoto(photo, 3000, 2000, QColor(200, 0, 0)));
+        const QString sheets = dir.filePath(QStringLiteral("prints.png"));
+        const IndexCommandLine c = IndexCommandLine::parse({QStringLiteral("--index"), sheets, QStringLiteral("--size"),
+                                                            QStringLiteral("35x45"), QStringLiteral("--copies"),
+                                                            QStringLiteral("fill"), QStringLiteral("--layouts"), photo});
+        QVERIFY2(c.error.isEmpty(), qPrintable(c.error));
+        FilePictureLoader plain;
+        QCOMPARE(RunIndexCommand(c, plain, stderr, false), 0);
+        const QString layout = dir.filePath(QStringLiteral("prints-01.ini"));
+        QVERIFY(QFile::exists(layout));
+        CountingLoader loader;
+        const QString out = dir.filePath(QStringLiteral("page.pdf"));
+        const ExportOutcome outcome = ExportSheet(layout, out, 3, loader);
+        QVERIFY2(outcome.written, qPrintable(outcome.error));
+        const int count = c.options.packing().count;
+        // Opening the layout reads a screen copy for each frame; the print adds one decode.
+        QVERIFY2(loader.decodes(photo) <= count + 1, qPrintable(QString::number(loader.decodes(photo))));
+        const QList<PlacedImage> placed = PlacedImages(out);
+        if (placed.isEmpty())
+            QSKIP("pdfimages is not installed");
+        QCOMPARE(placed.size(), count);
+        for (const PlacedImage &p : placed) {
+            QCOMPARE(p.object, placed.first().object);
+            QVERIFY2(p.xPpi <= 301 && p.yPpi <= 301, qPrintable(QStringLiteral("%1 x %2 ppi").arg(p.xPpi).arg(p.yPpi)));
         }
     }
 
