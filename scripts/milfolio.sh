@@ -14,7 +14,7 @@ packages=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-translations-l10n qt6-image-formats-plugins
   qt6-tools-dev qt6-l10n-tools
-  libjpeg62-turbo-dev libexif-dev libgl-dev libheif-dev libraw-dev libde265-dev libtiff-dev liblcms2-dev libgs-common
+  libjpeg62-turbo-dev libexif-dev libgl-dev libheif-dev libraw-dev libde265-dev libtiff-dev liblcms2-dev libgs-common zlib1g-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   xvfb xauth imagemagick poppler-utils desktop-file-utils lintian
   appstream groff-base man-db

@@ -217,6 +217,10 @@ The file is too large (%2 bytes).</translation>
         <translation>%1 :
 %2</translation>
     </message>
+    <message>
+        <source>PNG のデータが途中で切れているか、壊れています。</source>
+        <translation>The PNG data is cut short or damaged.</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::HeifContainer</name>
@@ -658,6 +662,12 @@ Check the printer or the output file.</translation>
     <message>
         <source>%1 に書き込めません。レイアウトファイルとしては大きすぎます（%2 MB まで）。</source>
         <translation>Cannot write to %1: it is too large for a layout file (%2 MB at most).</translation>
+    </message>
+    <message>
+        <source>画像ファイル名に改行が含まれているため、レイアウトファイルに保存できません。
+%1</source>
+        <translation>The layout file cannot be saved: a picture file name contains a line break.
+%1</translation>
     </message>
 </context>
 <context>

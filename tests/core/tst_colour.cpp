@@ -17,13 +17,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cmath>
 
 #include <jpeglib.h>
 #include <lcms2.h>
+#include <lcms2_plugin.h>
 #include <libheif/heif.h>
 
 using namespace milfolio;
@@ -115,6 +119,66 @@ std::array<cmsCIEXYZ, 3> Colorants(const QByteArray &icc)
             xyz[static_cast<size_t>(i)] = *c;
     cmsCloseProfile(profile);
     return xyz;
+}
+
+// A display profile whose colours go through a lookup table (an ICC version 2 "mft2" tag), the
+// kind printers and editors make, with the smallest grid.
+QByteArray TableProfile()
+{
+    cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
+    cmsSetProfileVersion(profile, 2.1);
+    cmsSetDeviceClass(profile, cmsSigDisplayClass);
+    cmsSetColorSpace(profile, cmsSigRgbData);
+    cmsSetPCS(profile, cmsSigLabData);
+    const cmsUInt16Number table[2 * 2 * 2 * 3] = {};
+    cmsPipeline *lut = cmsPipelineAlloc(nullptr, 3, 3);
+    cmsPipelineInsertStage(lut, cmsAT_END, cmsStageAllocCLut16bit(nullptr, 2, 3, 3, table));
+    cmsWriteTag(profile, cmsSigAToB0Tag, lut);
+    cmsPipelineFree(lut);
+    cmsWriteTag(profile, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+    return SaveProfile(profile);
+}
+
+// Where the tag `signature` of profile `icc` starts; -1 when it has none.
+qsizetype TagOffset(const QByteArray &icc, const char *signature)
+{
+    const auto *bytes = reinterpret_cast<const uchar *>(icc.constData());
+    const auto word = [bytes](qsizetype at) {
+        return qsizetype((quint32(bytes[at]) << 24) | (quint32(bytes[at + 1]) << 16) | (quint32(bytes[at + 2]) << 8) | bytes[at + 3]);
+    };
+    for (qsizetype i = 0; i < word(128); ++i) {
+        if (std::memcmp(bytes + 132 + i * 12, signature, 4) == 0)
+            return word(132 + i * 12 + 4);
+    }
+    return -1;
+}
+
+// The largest block Little CMS asked for since the count was last reset: its allocations are
+// routed through here for the whole test run, so that a test sees what reading a profile costs.
+std::atomic<quint64> g_largestLcmsBlock{0};
+
+void NoteLcmsBlock(cmsUInt32Number size)
+{
+    quint64 seen = g_largestLcmsBlock.load();
+    while (size > seen && !g_largestLcmsBlock.compare_exchange_weak(seen, size)) {
+    }
+}
+
+void *CountedMalloc(cmsContext, cmsUInt32Number size)
+{
+    NoteLcmsBlock(size);
+    return size > 512u * 1024 * 1024 ? nullptr : std::malloc(size);
+}
+
+void CountedFree(cmsContext, void *block)
+{
+    std::free(block);
+}
+
+void *CountedRealloc(cmsContext, void *block, cmsUInt32Number size)
+{
+    NoteLcmsBlock(size);
+    return size > 512u * 1024 * 1024 ? nullptr : std::realloc(block, size);
 }
 
 // --- pictures ---
@@ -521,6 +585,24 @@ QByteArray Damaged(const QByteArray &good, const QString &how)
     }
     if (how == QLatin1String("over 4 MB"))
         return good + QByteArray(5 * 1024 * 1024, '\0');
+    if (how == QLatin1String("description claims millions of records")) {
+        // An 'mluc' description whose record count says 0x02480001: 460 MB of records in a
+        // profile of a few hundred bytes.
+        const qsizetype tag = TagOffset(bad, "desc");
+        if (tag < 0 || bad.mid(tag, 4) != "mluc")
+            return QByteArray();
+        bad.replace(tag + 8, 4, QByteArray("\x02\x48\x00\x01", 4));
+        return bad;
+    }
+    if (how == QLatin1String("table claims 255 grid points")) {
+        // A lookup table of 2 × 2 × 2 cells that says 255 × 255 × 255: 100 MB of cells.
+        bad = TableProfile();
+        const qsizetype tag = TagOffset(bad, "A2B0");
+        if (tag < 0 || bad.mid(tag, 4) != "mft2")
+            return QByteArray();
+        bad[tag + 10] = char(255);
+        return bad;
+    }
     if (how == QLatin1String("grey")) {
         cmsToneCurve *gamma = cmsBuildGamma(nullptr, 2.2);
         const QByteArray grey = SaveProfile(cmsCreateGrayProfile(cmsD50_xyY(), gamma));
@@ -536,6 +618,7 @@ class TestColour : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void taggedPicturesComeOutInSrgb_data();
     void taggedPicturesComeOutInSrgb();
     void damagedProfilesShowAsSrgb_data();
@@ -547,6 +630,13 @@ private slots:
     void cmykAndGreyGoThroughTheirProfiles_data();
     void cmykAndGreyGoThroughTheirProfiles();
 };
+
+void TestColour::initTestCase()
+{
+    static cmsPluginMemHandler counted{{cmsPluginMagicNumber, LCMS_VERSION, cmsPluginMemHandlerSig, nullptr},
+                                       CountedMalloc, CountedFree, CountedRealloc, nullptr, nullptr, nullptr};
+    QVERIFY(cmsPlugin(&counted));
+}
 
 void TestColour::taggedPicturesComeOutInSrgb_data()
 {
@@ -612,7 +702,8 @@ void TestColour::taggedPicturesComeOutInSrgb()
 void TestColour::damagedProfilesShowAsSrgb_data()
 {
     QTest::addColumn<QString>("damage");
-    for (const char *how : {"cut", "garbage tags", "zero size", "enormous size", "over 4 MB", "grey"})
+    for (const char *how : {"cut", "garbage tags", "zero size", "enormous size", "over 4 MB", "grey",
+                            "description claims millions of records", "table claims 255 grid points"})
         QTest::newRow(how) << QString::fromLatin1(how);
 }
 
@@ -626,12 +717,18 @@ void TestColour::damagedProfilesShowAsSrgb()
     QVERIFY(WriteFile(tagged, Jpeg(pixels, Damaged(DisplayP3(), damage))));
     QVERIFY(WriteFile(plain, Jpeg(pixels, {})));
     FilePictureLoader loader;
+    g_largestLcmsBlock = 0;
     const LoadedPicture damaged = loader.load(tagged, 0);
     const LoadedPicture untagged = loader.load(plain, 0);
+    const QString description = ColourConverter::describe(Damaged(DisplayP3(), damage));
+    // Whatever the profile claims, reading it costs Little CMS no more than blocks of the
+    // order of the profile's own size.
+    QVERIFY2(g_largestLcmsBlock <= quint64(1024 * 1024),
+             qPrintable(QStringLiteral("Little CMS asked for %1 bytes at once").arg(g_largestLcmsBlock.load())));
     QVERIFY2(damaged.ok(), qPrintable(damaged.error));
     QCOMPARE(damaged.picture.colourSpace, QString());
     QCOMPARE(damaged.picture.image, untagged.picture.image);
-    QCOMPARE(ColourConverter::describe(Damaged(DisplayP3(), damage)), QString());
+    QCOMPARE(description, QString());
 }
 
 void TestColour::indexSheetsAndPdfsShowTheColours()

@@ -25,7 +25,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace milfolio;
 
@@ -138,6 +140,9 @@ private slots:
     void noReadablePictureIsRefused();
     void orderByNameAndDate();
     void foldersGiveTheirPictures();
+    void namesThatAreNotUtf8AreListed_data();
+    void namesThatAreNotUtf8AreListed();
+    void layoutsRefuseNamesWithLineBreaks();
     void titles_data();
     void titles();
     void headerPlaceholders_data();
@@ -299,6 +304,73 @@ void TestIndex::foldersGiveTheirPictures()
     QCOMPARE(PlanIndex({dir.path()}, true, {}, true).unreadable, QStringList());
 }
 
+void TestIndex::namesThatAreNotUtf8AreListed_data()
+{
+    QTest::addColumn<QByteArray>("name");  // as the system's bytes, inside `folder`
+    QTest::addColumn<QByteArray>("folder"); // below the folder given ("": the folder itself)
+    QTest::addColumn<bool>("recursive");
+    QTest::addColumn<QString>("listed");    // as the list shows it, after the folder given
+    QTest::newRow("\\xff bytes") << QByteArray("\xff\xfe.jpg") << QByteArray() << false << "/\\xff\\xfe.jpg";
+    // 写真.jpg from a Windows archive: CP932 bytes.
+    QTest::newRow("CP932 name") << QByteArray("\x8e\xca\x90\x5e.JPG") << QByteArray() << false << "/\\x8e\\xca\\x90^.JPG";
+    QTest::newRow("UTF-8 around a stray byte") << QByteArray("旅\xa0.png") << QByteArray() << false << "/\\xe6\\x97\\x85\\xa0.png";
+    QTest::newRow("in a folder below") << QByteArray("\xff.jpg") << QByteArray("sub") << true << "/sub/\\xff.jpg";
+    QTest::newRow("a folder of such a name") << QByteArray("a.jpg") << QByteArray("\x8e\xca") << true << "/\\x8e\\xca";
+}
+
+// Files whose names Qt cannot name are no longer passed over in silence: each is listed.
+void TestIndex::namesThatAreNotUtf8AreListed()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, folder);
+    QFETCH(bool, recursive);
+    QFETCH(QString, listed);
+    QTemporaryDir dir;
+    const QString good = dir.path() + QStringLiteral("/good.jpg");
+    QVERIFY(WritePhoto(good, 8, 8, Qt::red));
+    QByteArray path = QFile::encodeName(dir.path()) + '/';
+    if (!folder.isEmpty()) {
+        path += folder + '/';
+        QCOMPARE(::mkdir(path.constData(), 0700), 0);
+    }
+    path += name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "x", 1), ssize_t(1));
+    ::close(fd);
+
+    QStringList missing;
+    QCOMPARE(CollectPictures({dir.path()}, recursive, &missing), QStringList{good});
+    QCOMPARE(missing, QStringList{dir.path() + listed});
+    QCOMPARE(PlanIndex({dir.path()}, recursive, {}, true).unreadable, QStringList{dir.path() + listed});
+}
+
+// A layout file cannot hold a picture named with a line break: with --layouts such a run
+// writes nothing and says which; without layouts the picture is on its sheet as any other.
+void TestIndex::layoutsRefuseNamesWithLineBreaks()
+{
+    QTemporaryDir dir;
+    const QString in = dir.path() + QStringLiteral("/in");
+    QVERIFY(QDir().mkpath(in));
+    const QString plain = in + QStringLiteral("/a.jpg");
+    const QString broken = in + QStringLiteral("/b\nc.jpg");
+    QVERIFY(WritePhoto(plain, 8, 8, Qt::red));
+    QVERIFY(WritePhoto(broken, 8, 8, Qt::red));
+    const IndexPlan plan = PlanIndex({in}, false, {}, true);
+    QCOMPARE(plan.pictures, (QStringList{plain, broken}));
+    FilePictureLoader loader;
+    const QString out = dir.path() + QStringLiteral("/out/i.pdf");
+    QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/out")));
+    const IndexOutcome refused = WriteIndex(out, plan, Style(), 2, true, loader, kToday);
+    QVERIFY(!refused.written);
+    QVERIFY2(refused.error.contains(QLatin1String("b\\nc.jpg")) && refused.error.contains(QLatin1String("line break")),
+             qPrintable(refused.error));
+    QVERIFY(!refused.error.contains(QLatin1Char('\n')));
+    QCOMPARE(FilesIn(dir.path() + QStringLiteral("/out")), QStringList());
+    const IndexOutcome written = WriteIndex(out, plan, Style(), 2, false, loader, kToday);
+    QVERIFY2(written.written, qPrintable(written.error));
+}
+
 void TestIndex::titles_data()
 {
     QTest::addColumn<QString>("path");
@@ -361,9 +433,13 @@ void TestIndex::headerFitsThePaper_data()
     const QString wide = QStringLiteral("Summer holidays at the lake with the whole family ").repeated(3);
     QTest::newRow("short") << "Trip 1 / 2" << 1 << false;
     QTest::newRow("line break") << "Trip\n1 / 2" << 2 << false;
-    QTest::newRow("CR LF and CR") << "a\r\nb\rc" << 3 << false;
+    // Three lines at 5 mm reach 0.7 mm into the top row of pictures: the font gives way.
+    QTest::newRow("CR LF and CR") << "a\r\nb\rc" << 3 << true;
     QTest::newRow("wider than the paper") << wide << 1 << true;
     QTest::newRow("wider, broken") << wide + "\n1 / 2" << 2 << true;
+    // More lines than the room above the pictures holds at the sheet's line spacing.
+    QTest::newRow("five lines") << "1\n2\n3\n4\n5" << 5 << true;
+    QTest::newRow("twelve lines") << "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12" << 12 << true;
 }
 
 void TestIndex::headerFitsThePaper()
@@ -387,6 +463,10 @@ void TestIndex::headerFitsThePaper()
         QVERIFY2(line.Width > 0, qPrintable(where));
         QVERIFY2(line.Left >= kIndexHeaderMarginMm * 3 - 1, qPrintable(where));
         QVERIFY2(line.Left + line.Width <= page.pageWidth() - kIndexHeaderMarginMm * 3 + 1, qPrintable(where));
+        // Above the pictures, never under them.
+        QVERIFY2(line.Top + line.Height <= page.Frames[0].Top,
+                 qPrintable(QStringLiteral("line %1 ends at %2, the pictures begin at %3")
+                                .arg(j).arg(line.Top + line.Height).arg(page.Frames[0].Top)));
     }
     // The layout file of the sheet keeps the smaller font: the size it is opened at.
     QCOMPARE(page.Font.size, page.pageWidth() * page.FontsizeAtFontset / page.WidthAtFontset);
@@ -573,28 +653,44 @@ void TestIndex::picturesMoveUpOverThoseFailingToDecode()
     }
     IndexOptions options;
     options.perSheet = perSheet;
+    options.header = QStringLiteral("{page} / {pages}");
     const IndexPlan plan = PlanIndex({in}, false, options, true);
     QCOMPARE(plan.pictures, photos); // their headers pass
     FilePictureLoader loader;
+    const int sheets = static_cast<int>(onSheets.size());
     for (const QString name : {QStringLiteral("index.png"), QStringLiteral("index.pdf")}) {
         const QString outFolder = dir.path() + QStringLiteral("/out-") + name;
         QVERIFY(QDir().mkpath(outFolder));
         const QString out = outFolder + QStringLiteral("/") + name;
-        const IndexOutcome outcome = WriteIndex(out, plan, Style(), 2, true, loader, kToday);
+        QList<QPair<int, int>> told;
+        const IndexOutcome outcome = WriteIndex(out, plan, Style(), 2, true, loader, kToday, [&](int sheet, int of) {
+            told.append({sheet, of});
+            return true;
+        });
         QVERIFY2(outcome.written, qPrintable(outcome.error));
         QCOMPARE(outcome.unreadable, bad);
-        QCOMPARE(outcome.sheets, onSheets.size());
+        QCOMPARE(outcome.sheets, sheets);
+        // The header and the progress count the sheets written, not those planned.
+        QVERIFY(!told.isEmpty());
+        QCOMPARE(told.last(), qMakePair(sheets, sheets));
+        for (int s = 1; s <= sheets; ++s) {
+            QFile layout(SheetFileName(out, s, sheets, QStringLiteral("ini")));
+            QVERIFY(layout.open(QIODevice::ReadOnly));
+            const IniFile ini = IniFile::fromBytes(layout.readAll());
+            QCOMPARE(ini.readString(QStringLiteral("cmnt0"), QStringLiteral("text"), QString()),
+                     QStringLiteral("%1 / %2").arg(s).arg(sheets));
+        }
         // Only the last sheet is short; no file for the sheets left empty.
         QStringList all;
         QStringList expectedFiles;
         for (int s = 1; s <= onSheets.size(); ++s) {
-            const QString layout = SheetFileName(out, s, plan.sheetCount(), QStringLiteral("ini"));
+            const QString layout = SheetFileName(out, s, sheets, QStringLiteral("ini"));
             const QStringList onSheet = LayoutPictures(layout);
             QCOMPARE(onSheet.size(), onSheets.at(s - 1));
             all << onSheet;
             expectedFiles << QFileInfo(layout).fileName();
             if (name.endsWith(QLatin1String(".png")))
-                expectedFiles << QFileInfo(SheetFileName(out, s, plan.sheetCount(), QStringLiteral("png"))).fileName();
+                expectedFiles << QFileInfo(SheetFileName(out, s, sheets, QStringLiteral("png"))).fileName();
         }
         QCOMPARE(all, good);
         if (name.endsWith(QLatin1String(".pdf"))) {

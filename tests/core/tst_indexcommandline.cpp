@@ -8,6 +8,7 @@
 #include "photofixtures.h"
 #include "programrun.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -19,6 +20,9 @@
 #include <QTest>
 
 #include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace milfolio;
 
@@ -60,6 +64,11 @@ private slots:
     void failuresExitOne();
     void phoneHeicWithSharedAuxiliaryImage();
     void unreadablePicturesAreListedAfterTheRun();
+    void namesThatAreNotUtf8AreListedAfterTheRun();
+    void damagedPngsSayOneLine_data();
+    void damagedPngsSayOneLine();
+    void oneLanguageForIndexAndExport_data();
+    void oneLanguageForIndexAndExport();
     void helpDocumentsTheIndex();
     void pngSheetEqualsTheExportOfItsLayout();
     void pdfPagesOnThePaperAsked_data();
@@ -514,6 +523,114 @@ void TestIndexCommandLine::unreadablePicturesAreListedAfterTheRun()
                             "milfolio: picture not found or not readable: %2\n")
                  .arg(gone, bad));
     QVERIFY(QFile::exists(dir.path() + QStringLiteral("/i-01.png")));
+}
+
+// A picture named in bytes that are not UTF-8, and one such inside a folder given, are listed
+// after the run with their bytes escaped, instead of "not found" under a garbled name or
+// nothing at all.
+void TestIndexCommandLine::namesThatAreNotUtf8AreListedAfterTheRun()
+{
+    QTemporaryDir dir;
+    const QString in = dir.path() + QStringLiteral("/in");
+    QVERIFY(QDir().mkpath(in));
+    QVERIFY(WritePhoto(in + QStringLiteral("/good.jpg"), 8, 8, Qt::red));
+    // 写真.jpg in CP932, made with the system's bytes as an archive tool would.
+    const QByteArray cp932 = QFile::encodeName(in) + "/\x8e\xca\x90^.jpg";
+    const int fd = ::open(cp932.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "x", 1), ssize_t(1));
+    ::close(fd);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(env);
+    const QString out = dir.path() + QStringLiteral("/i.pdf");
+    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"),
+                                        QStringLiteral("exec \"$0\" --index \"$1\" \"$2\" \"$(printf '%s/\\377\\376.jpg' \"$2\")\""),
+                                        QStringLiteral(MILFOLIO_PROGRAM), out, in});
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
+             QStringLiteral("milfolio: picture not found or not readable: %1/\\x8e\\xca\\x90^.jpg\n"
+                            "milfolio: picture not found or not readable: %1/\\xff\\xfe.jpg\n")
+                 .arg(in));
+    QVERIFY(QFile::exists(out));
+}
+
+void TestIndexCommandLine::damagedPngsSayOneLine_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("cut in its picture data") << "cut late";
+    QTest::newRow("cut before its picture data") << "cut early";
+    QTest::newRow("a byte of its picture data changed") << "crc";
+}
+
+// A cut or damaged PNG is one line after the run, as any unreadable picture, with nothing
+// of libpng's own ("libpng error: Read Error") beside it.
+void TestIndexCommandLine::damagedPngsSayOneLine()
+{
+    QFETCH(QString, damage);
+    QTemporaryDir dir;
+    QImage image(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) & 0xff));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(image.save(&buffer, "PNG"));
+    const qsizetype data = png.indexOf("IDAT");
+    QVERIFY(data > 0);
+    if (damage == QLatin1String("cut late"))
+        png.truncate(data + 40);
+    else if (damage == QLatin1String("cut early"))
+        png.truncate(data - 10);
+    else
+        png[data + 20] = char(png.at(data + 20) ^ 0x5a);
+    const QString bad = dir.path() + QStringLiteral("/bad.png");
+    QVERIFY(WriteBytes(bad, png));
+    const Run run = Milfolio({QStringLiteral("--index"), dir.path() + QStringLiteral("/i.pdf"), bad, m_photos});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QStringLiteral("milfolio: picture not found or not readable: %1\n").arg(bad));
+}
+
+void TestIndexCommandLine::oneLanguageForIndexAndExport_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("C: Japanese") << "C.UTF-8";
+    QTest::newRow("English") << "en_US.UTF-8";
+}
+
+// An index and an export that fail for the same reason give it in the same words: the
+// language the interface rule chooses for the environment, for both.
+void TestIndexCommandLine::oneLanguageForIndexAndExport()
+{
+    QFETCH(QString, locale);
+    QTemporaryDir dir;
+    const QString layout = dir.path() + QStringLiteral("/page.ini");
+    QVERIFY(QFile::copy(QStringLiteral(MILFOLIO_SOURCE_DIR "/samples/sample.ini"), layout));
+    const QString out = dir.path() + QStringLiteral("/not-there/x.pdf");
+    const auto reason = [&](const QStringList &arguments) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("LANGUAGE"));
+        env.remove(QStringLiteral("LC_MESSAGES"));
+        env.insert(QStringLiteral("LC_ALL"), locale);
+        env.insert(QStringLiteral("LANG"), locale);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(MILFOLIO_PROGRAM), arguments);
+        p.waitForFinished(120000);
+        const QString err = QString::fromUtf8(p.readAllStandardError()).trimmed();
+        return p.exitCode() == 1 ? err.section(QStringLiteral("': "), 1) : QStringLiteral("exit %1: %2").arg(p.exitCode()).arg(err);
+    };
+    const QString index = reason({QStringLiteral("--index"), out, m_photos});
+    const QString exported = reason({QStringLiteral("--export"), out, layout});
+    QVERIFY2(!index.isEmpty(), qPrintable(index));
+    QCOMPARE(exported, index);
 }
 
 void TestIndexCommandLine::helpDocumentsTheIndex()

@@ -485,6 +485,30 @@ private slots:
         QCOMPARE(ini.readInteger(QStringLiteral("view"), QStringLiteral("s_24"), -1), 1);
     }
 
+    // A picture whose name holds a line break cannot be stored: the save with contents is
+    // refused with a message naming it, and nothing is written; without contents it saves.
+    void pictureNamesWithLineBreaksAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("LF") << "a\nb.jpg";
+        QTest::newRow("CR") << "a\rb.jpg";
+        QTest::newRow("CR LF") << "a\r\nb.jpg";
+    }
+    void pictureNamesWithLineBreaksAreRefused()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.ini"));
+        PageModel m(3, m_loader);
+        m.Slots[0].FileName = dir.filePath(QStringLiteral("plain.jpg"));
+        m.Slots[3].FileName = dir.filePath(name);
+        const QString failure = LayoutWriter::save(path, m, true);
+        QVERIFY(failure.contains(dir.filePath(name)));
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(LayoutWriter::save(path, m, false), QString());
+        QVERIFY(QFileInfo::exists(path));
+    }
+
     void textOutsideCp932IsWrittenAsUtf8()
     {
         QTemporaryDir dir;

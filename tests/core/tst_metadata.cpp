@@ -551,6 +551,11 @@ void TestMetadata::damagedMetadata_data()
     QByteArray dng = PictureFile(QStringLiteral("dng"), Shot("2001:01:01 00:00:00"));
     dng.replace("2001:01:01 00:00:00", "9999:99:99 99:99:99");
     QTest::newRow("dng: impossible date") << "dng" << dng;
+    // Years no camera was set to: before photography, or before year one.
+    QTest::newRow("jpeg: year -1") << "jpg"
+                                   << metadatafixture::Jpeg(Blue(), metadatafixture::ExifBlock(Shot("-001:06:01 12:00:00")));
+    QTest::newRow("jpeg: year 1799") << "jpg"
+                                     << metadatafixture::Jpeg(Blue(), metadatafixture::ExifBlock(Shot("1799:12:31 23:59:59")));
 }
 
 void TestMetadata::damagedMetadata()

@@ -9,6 +9,7 @@
 #include "page/printarrangement.h"
 #include "page/slotswap.h"
 #include "pictures/filepictureloader.h"
+#include "print/sheetexport.h"
 #include "printsizes/printpacking.h"
 #include "printsizes/printsize.h"
 #include "slots/picturecrop.h"
@@ -18,7 +19,10 @@
 #include "photofixtures.h"
 
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -121,6 +125,53 @@ QList<QPair<int, int>> DarkRunsInColumn(const QImage &image, int x, int y0, int 
         y = e;
     }
     return runs;
+}
+
+// Counts the decodes each file gets through it.
+class CountingLoader : public PictureLoader {
+public:
+    LoadedPicture load(const QString &path, int targetSide, bool upright) const override
+    {
+        {
+            const QMutexLocker lock(&m_mutex);
+            ++m_decodes[path];
+        }
+        return m_inner.load(path, targetSide, upright);
+    }
+    bool threadSafe() const override { return m_inner.threadSafe(); }
+    int decodes(const QString &path) const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_decodes.value(path);
+    }
+
+private:
+    FilePictureLoader m_inner;
+    mutable QMutex m_mutex;
+    mutable QHash<QString, int> m_decodes;
+};
+
+// The pictures a PDF places, as `pdfimages -list` tells them: per placement its object
+// number and its resolution across and down (ppi). Empty when pdfimages is missing.
+struct PlacedImage {
+    int object;
+    int xPpi;
+    int yPpi;
+};
+QList<PlacedImage> PlacedImages(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    QList<PlacedImage> placed;
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')).mid(2)) {
+        const QStringList f = line.simplified().split(QLatin1Char(' '));
+        if (f.size() >= 14 && f[2] == QLatin1String("image"))
+            placed.append({f[10].toInt(), f[12].toInt(), f[13].toInt()});
+    }
+    return placed;
 }
 
 } // namespace
@@ -565,6 +616,12 @@ private slots:
         QTest::newRow("too wide") << QStringList{"--index", "o.pdf", "--size", "250x300", "a.jpg"} << true << 0;
         QTest::newRow("copies without size") << QStringList{"--index", "o.pdf", "--copies", "2", "a.jpg"} << true << 0;
         QTest::newRow("bad copies") << QStringList{"--index", "o.pdf", "--size", "L", "--copies", "0", "a.jpg"} << true << 0;
+        // Prints have no titles, header, borders or preset count: asking for them is refused.
+        QTest::newRow("size with titles") << QStringList{"--index", "o.pdf", "--size", "L", "--titles", "stem", "a.jpg"} << true << 0;
+        QTest::newRow("size with a header") << QStringList{"--index", "o.pdf", "--header=Trip", "--size", "L", "a.jpg"} << true << 0;
+        QTest::newRow("size with an empty header") << QStringList{"--index", "o.pdf", "--size", "L", "--header", "", "a.jpg"} << true << 0;
+        QTest::newRow("size with per-page") << QStringList{"--index", "o.pdf", "--size", "L", "--per-page", "6", "a.jpg"} << true << 0;
+        QTest::newRow("size with borders") << QStringList{"--index", "o.pdf", "--border", "--size", "35x45", "a.jpg"} << true << 0;
     }
     void commandLine()
     {
@@ -579,6 +636,86 @@ private slots:
             return;
         QVERIFY(c.options.prints.has_value());
         QCOMPARE(c.options.copiesFill ? -1 : c.options.copies, perSheetCopies);
+    }
+
+    // Copies of a picture are decoded once and held once by the PDF, at no more than 300 ppi
+    // in the frames it covers or is turned in; a picture that cannot be read is listed once.
+    void copiesAreDecodedAndEmbeddedOnce_data()
+    {
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("copies");
+        QTest::newRow("ID photos, a sheet filled") << "35x45" << "fill";
+        QTest::newRow("ID photos, 45 copies over sheets") << "35x45" << "45";
+        QTest::newRow("L, turned, 9 copies over sheets") << "L" << "9";
+    }
+    void copiesAreDecodedAndEmbeddedOnce()
+    {
+        QFETCH(QString, size);
+        QFETCH(QString, copies);
+        QTemporaryDir dir;
+        // Landscape, so that portrait prints turn it; large enough that its decode for the
+        // frame is finer than 300 ppi.
+        const QString photo = dir.filePath(QStringLiteral("a-photo.jpg"));
+        QVERIFY(WritePhoto(photo, 3000, 2000, QColor(200, 0, 0)));
+        const QString broken = dir.filePath(QStringLiteral("b-broken.jpg"));
+        QVERIFY(QFile::copy(Fixture(QStringLiteral("truncated.jpg")), broken));
+        const QString out = dir.filePath(QStringLiteral("sheet.pdf"));
+        const IndexCommandLine c = IndexCommandLine::parse({QStringLiteral("--index"), out, QStringLiteral("--size"), size,
+                                                            QStringLiteral("--copies"), copies, photo, broken});
+        QVERIFY2(c.error.isEmpty(), qPrintable(c.error));
+        const IndexPlan plan = PlanIndex(c.inputs, false, c.options, true);
+        CountingLoader loader;
+        const IndexOutcome outcome = WriteIndex(out, plan, SheetStyle{}, c.scale, false, loader, QDate(2026, 12, 15));
+        QVERIFY2(outcome.written, qPrintable(outcome.error));
+        const int perSheet = c.options.packing().count;
+        const int count = copies == QLatin1String("fill") ? perSheet : copies.toInt();
+        QCOMPARE(outcome.sheets, (count + perSheet - 1) / perSheet);
+        QVERIFY(copies == QLatin1String("fill") || outcome.sheets > 1);
+        QCOMPARE(outcome.unreadable, QStringList{broken});
+        QCOMPARE(loader.decodes(photo), 1);
+        QCOMPARE(loader.decodes(broken), 1);
+        const QList<PlacedImage> placed = PlacedImages(out);
+        if (placed.isEmpty())
+            QSKIP("pdfimages is not installed");
+        QCOMPARE(placed.size(), count);
+        for (const PlacedImage &p : placed) {
+            QCOMPARE(p.object, placed.first().object); // one picture in the document
+            QVERIFY2(p.xPpi <= 301 && p.yPpi <= 301 && p.xPpi >= 290 && p.yPpi >= 290,
+                     qPrintable(QStringLiteral("%1 x %2 ppi").arg(p.xPpi).arg(p.yPpi)));
+        }
+    }
+
+    // A page of copies printed from its layout (the export, as the window prints it) holds
+    // the picture once too, and its print reads the file once for them all.
+    void pageOfCopiesIsEmbeddedOnce()
+    {
+        QTemporaryDir dir;
+        const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
+        QVERIFY(WritePhoto(photo, 3000, 2000, QColor(200, 0, 0)));
+        const QString sheets = dir.filePath(QStringLiteral("prints.png"));
+        const IndexCommandLine c = IndexCommandLine::parse({QStringLiteral("--index"), sheets, QStringLiteral("--size"),
+                                                            QStringLiteral("35x45"), QStringLiteral("--copies"),
+                                                            QStringLiteral("fill"), QStringLiteral("--layouts"), photo});
+        QVERIFY2(c.error.isEmpty(), qPrintable(c.error));
+        FilePictureLoader plain;
+        QCOMPARE(RunIndexCommand(c, plain, stderr, false), 0);
+        const QString layout = dir.filePath(QStringLiteral("prints-01.ini"));
+        QVERIFY(QFile::exists(layout));
+        CountingLoader loader;
+        const QString out = dir.filePath(QStringLiteral("page.pdf"));
+        const ExportOutcome outcome = ExportSheet(layout, out, 3, loader);
+        QVERIFY2(outcome.written, qPrintable(outcome.error));
+        const int count = c.options.packing().count;
+        // Opening the layout reads a screen copy for each frame; the print adds one decode.
+        QVERIFY2(loader.decodes(photo) <= count + 1, qPrintable(QString::number(loader.decodes(photo))));
+        const QList<PlacedImage> placed = PlacedImages(out);
+        if (placed.isEmpty())
+            QSKIP("pdfimages is not installed");
+        QCOMPARE(placed.size(), count);
+        for (const PlacedImage &p : placed) {
+            QCOMPARE(p.object, placed.first().object);
+            QVERIFY2(p.xPpi <= 301 && p.yPpi <= 301, qPrintable(QStringLiteral("%1 x %2 ppi").arg(p.xPpi).arg(p.yPpi)));
+        }
     }
 
     // A refused size writes nothing: the command ends with status 2 before any file is made.
@@ -640,27 +777,33 @@ private slots:
     {
         QTest::addColumn<QString>("size");
         QTest::addColumn<int>("count");
-        QTest::newRow("ID photos 35 x 45") << "35x45" << 20;
-        QTest::newRow("L判") << "L" << 4;
+        QTest::addColumn<QSize>("photo");
+        QTest::addColumn<int>("dpi");
+        // A 3:2 photo, wider than either print: cropped to fill.
+        QTest::newRow("ID photos 35 x 45") << "35x45" << 20 << QSize(600, 400) << 1200;
+        QTest::newRow("L判") << "L" << 4 << QSize(600, 400) << 1200;
+        // Pictures of fewer pixels than the print has millimetres: scaled by the frame.
+        QTest::newRow("ID photos of a 1 x 1 picture") << "35x45" << 20 << QSize(1, 1) << 600;
+        QTest::newRow("ID photos of a 40 x 30 picture") << "35x45" << 20 << QSize(40, 30) << 600;
     }
     void sheetsAtTrueSize()
     {
         QFETCH(QString, size);
         QFETCH(int, count);
+        QFETCH(QSize, photo);
+        QFETCH(int, dpi);
         QTemporaryDir dir;
-        // A 3:2 photo, wider than either print: cropped to fill.
-        const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
-        QVERIFY(WritePhoto(photo, 600, 400, QColor(200, 0, 0)));
+        const QString photoPath = dir.filePath(QStringLiteral("photo.jpg"));
+        QVERIFY(WritePhoto(photoPath, photo.width(), photo.height(), QColor(200, 0, 0)));
         const QString out = dir.filePath(QStringLiteral("sheet.pdf"));
         const IndexCommandLine c = IndexCommandLine::parse({QStringLiteral("--index"), out, QStringLiteral("--size"), size,
                                                             QStringLiteral("--copies"), QStringLiteral("fill"),
-                                                            QStringLiteral("--cut-marks"), photo});
+                                                            QStringLiteral("--cut-marks"), photoPath});
         QVERIFY2(c.error.isEmpty(), qPrintable(c.error));
         const PrintPacking packing = c.options.packing();
         QCOMPARE(packing.count, count);
         FilePictureLoader loader;
         QCOMPARE(RunIndexCommand(c, loader, stderr, false), 0);
-        const int dpi = 1200;
         const QImage raster = RasterisePdf(out, dpi);
         if (raster.isNull())
             QSKIP("pdftoppm is not installed");

@@ -43,6 +43,7 @@ IndexCommandLine IndexCommandLine::parse(const QStringList &arguments)
         return c;
 
     bool indexGiven = false;
+    QStringList arrangementOnly; // options of the preset arrangement given
     bool optionsEnded = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &a = arguments.at(i);
@@ -74,6 +75,12 @@ IndexCommandLine IndexCommandLine::parse(const QStringList &arguments)
             return Usage(QStringLiteral("option '%1' needs a value").arg(QLatin1String(name)));
         };
         int found;
+        // Options of the preset arrangement, which exact-size prints have no use for.
+        for (const char *name : {"--per-page", "--titles", "--header", "--border"}) {
+            const QString n = QLatin1String(name);
+            if ((a == n || a.startsWith(n + QLatin1Char('='))) && !arrangementOnly.contains(n))
+                arrangementOnly << n;
+        }
         if ((found = take("--index")) != 0) {
             if (found < 0 || value.isEmpty())
                 return Usage(QStringLiteral("option '--index' needs an output file"));
@@ -171,6 +178,16 @@ IndexCommandLine IndexCommandLine::parse(const QStringList &arguments)
         return Usage(QStringLiteral("option '--index' needs pictures or folders"));
     if ((c.options.copies != 1 || c.options.copiesFill || c.options.cutMarks) && !c.options.prints)
         return Usage(QStringLiteral("options '--copies' and '--cut-marks' need '--size'"));
+    if (c.options.prints && !arrangementOnly.isEmpty()) {
+        // Prints have no titles, no header and no borders, and as many to a sheet as fit:
+        // rather than drop what was asked for in silence, the command is refused.
+        QStringList quoted;
+        for (const QString &name : std::as_const(arrangementOnly))
+            quoted << QLatin1Char('\'') + name + QLatin1Char('\'');
+        return Usage(QStringLiteral("option%1 %2 cannot go with '--size': exact-size prints have no titles, header, "
+                                    "borders or preset number per page")
+                         .arg(quoted.size() > 1 ? QStringLiteral("s") : QString(), quoted.join(QStringLiteral(", "))));
+    }
     if (c.options.prints) {
         if (c.options.packing().fits == 0)
             return Usage(QStringLiteral("a %1 x %2 mm print does not fit on A4 inside the %3 mm margins")

@@ -5,6 +5,7 @@
 #include "pictures/pictureformats.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 
 #include <QThread>
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <atomic>
 #include <thread>
+
+#include <dirent.h>
 
 namespace milfolio {
 
@@ -22,8 +25,40 @@ bool Readable(const QString &path)
     return ReadablePictureExtensions().contains(ExtensionOf(path).toLower());
 }
 
-QStringList PicturesInFolder(const QString &folder, bool recursive)
+// The entries of `folder` whose names Qt passes over because it cannot name them (see
+// NameDecodes), as EscapedName shows them: not hidden, and pictures by their extension or,
+// with `recursive`, folders (whose pictures are out of reach too). Read from the system's own
+// listing, since Qt's never shows them.
+QStringList UnnamedEntries(const QString &folder, bool recursive)
 {
+    QStringList unnamed;
+    const QByteArray raw = QFile::encodeName(folder);
+    DIR *dir = opendir(raw.constData());
+    if (!dir)
+        return unnamed;
+    while (const dirent *entry = readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name.isEmpty() || name.startsWith('.') || NameDecodes(name))
+            continue;
+        const QString shown = EscapedName(name);
+        const bool isFolder = entry->d_type == DT_DIR;
+        if ((isFolder && recursive) || (!isFolder && Readable(shown)))
+            unnamed << folder + QLatin1Char('/') + shown;
+    }
+    closedir(dir);
+    return unnamed;
+}
+
+QStringList PicturesInFolder(const QString &folder, bool recursive, QStringList *unnamed)
+{
+    if (unnamed) {
+        *unnamed << UnnamedEntries(folder, recursive);
+        if (recursive) {
+            QDirIterator folders(folder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            while (folders.hasNext())
+                *unnamed << UnnamedEntries(folders.next(), true);
+        }
+    }
     QStringList found;
     // Hidden files and folders are left out: memory cards carry "._NAME.jpg" twins of every
     // photo from other systems, and thumbnail caches hide in dot folders.
@@ -46,7 +81,7 @@ QStringList CollectPictures(const QStringList &inputs, bool recursive, QStringLi
     for (const QString &input : inputs) {
         const QFileInfo info(input);
         if (info.isDir())
-            pictures << PicturesInFolder(input, recursive);
+            pictures << PicturesInFolder(input, recursive, missing);
         else if (info.isFile())
             pictures << input;
         else if (missing)

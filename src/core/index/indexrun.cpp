@@ -14,6 +14,7 @@
 #include "pictures/pathnames.h"
 #include "pictures/stampingloader.h"
 #include "print/printablearea.h"
+#include "print/reducedpictures.h"
 #include "print/sheetexport.h"
 #include "print/sheetpainter.h"
 
@@ -80,16 +81,40 @@ private:
     QHash<QString, std::pair<int, LoadedPicture>> m_ready;
 };
 
-// One sheet's pictures decoding on worker threads while the caller goes on.
+// Decoded pictures by file and decode side.
+using DecodedPictures = QHash<QPair<QString, int>, LoadedPicture>;
+
+// One sheet's pictures decoding on worker threads while the caller goes on. Each distinct
+// picture is decoded once: copies of it (prints of one photo) and those `known` already
+// share that one decode, so that they share its pixels too (a PDF holds them once).
 class Prefetch {
 public:
-    Prefetch(const PictureLoader &loader, std::vector<DecodeJob> jobs, bool upright)
+    Prefetch(const PictureLoader &loader, std::vector<DecodeJob> jobs, bool upright, const DecodedPictures &known)
         : m_jobs(std::move(jobs))
         , m_results(m_jobs.size())
+        , m_decodeOf(m_jobs.size(), -1)
     {
+        QHash<QPair<QString, int>, int> decoding;
+        for (size_t k = 0; k < m_jobs.size(); ++k) {
+            const QPair<QString, int> key(m_jobs[k].path, m_jobs[k].targetSide);
+            const auto done = known.constFind(key);
+            if (done != known.constEnd()) {
+                m_results[k] = done.value();
+                continue;
+            }
+            const auto twin = decoding.constFind(key);
+            if (twin != decoding.constEnd()) {
+                m_decodeOf[k] = twin.value();
+                continue;
+            }
+            m_decodeOf[k] = static_cast<int>(m_distinct.size());
+            decoding.insert(key, m_decodeOf[k]);
+            m_distinct.push_back(m_jobs[k]);
+        }
+        m_decoded.resize(m_distinct.size());
         m_thread = std::thread([this, &loader, upright] {
-            DecodeInOrder(loader, m_jobs, upright, {}, [this](int k, LoadedPicture &&result) {
-                m_results[static_cast<size_t>(k)] = std::move(result);
+            DecodeInOrder(loader, m_distinct, upright, {}, [this](int k, LoadedPicture &&result) {
+                m_decoded[static_cast<size_t>(k)] = std::move(result);
                 return !m_stop.load();
             });
         });
@@ -104,6 +129,10 @@ public:
     {
         if (m_thread.joinable())
             m_thread.join();
+        for (size_t k = 0; k < m_jobs.size(); ++k) {
+            if (m_decodeOf[k] >= 0)
+                m_results[k] = m_decoded[static_cast<size_t>(m_decodeOf[k])];
+        }
         return std::move(m_results);
     }
     void cancel()
@@ -116,6 +145,9 @@ public:
 private:
     std::vector<DecodeJob> m_jobs;
     std::vector<LoadedPicture> m_results;
+    std::vector<int> m_decodeOf;         // per job its decode in m_distinct; -1: known already
+    std::vector<DecodeJob> m_distinct;   // the decodes made
+    std::vector<LoadedPicture> m_decoded;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
@@ -169,7 +201,6 @@ public:
     // later pictures move up and only the last sheet is short.
     bool run(int first, int last, const IndexProgress &progress, const Sink &sink, IndexOutcome &outcome)
     {
-        const int sheets = m_plan.sheetCount();
         const int per = m_plan.options.perSheet;
         const int count = static_cast<int>(m_plan.pictures.size());
         int next = first * per; // the first picture not yet handed to a decode
@@ -186,21 +217,37 @@ public:
             LoadedPicture picture;
         };
         std::deque<Ready> ready; // decoded and readable, on no sheet yet
+        int failed = 0;          // planned places of pictures that turned out unreadable
+        QSet<QString> reported;
         for (int s = first; s <= last; ++s) {
             // Enough readable pictures for the sheet, the following ones decoding meanwhile.
             while (ready.size() < static_cast<size_t>(per) && ahead) {
                 const std::vector<DecodeJob> jobs = ahead->jobs();
                 std::vector<LoadedPicture> decoded = ahead->take();
+                // The next sheet's decodes take over what this one's have (copies of one
+                // photo over many sheets are decoded once).
+                m_recent.clear();
+                for (size_t k = 0; k < decoded.size(); ++k)
+                    m_recent.insert({jobs[k].path, jobs[k].targetSide}, decoded[k]);
                 ahead = startAt();
                 for (size_t k = 0; k < decoded.size(); ++k) {
-                    if (decoded[k].ok())
+                    if (decoded[k].ok()) {
                         ready.push_back(Ready{jobs[k], std::move(decoded[k])});
-                    else
+                        continue;
+                    }
+                    ++failed;
+                    if (!reported.contains(jobs[k].path)) {
+                        reported.insert(jobs[k].path);
                         outcome.unreadable << jobs[k].path;
+                    }
                 }
             }
             if (ready.empty())
                 break;
+            // The sheets the run comes to as far as it knows: the planned pictures less those
+            // found unreadable so far. Exact once every picture is decoded (WriteIndex runs
+            // again with what it learnt when the header shows the count).
+            const int sheets = SheetCount(count - failed, per);
             if (progress && !progress(s + 1, sheets))
                 return false;
 
@@ -268,7 +315,7 @@ private:
                                                                m_plan.sizes.at(static_cast<size_t>(from + k)));
             jobs.push_back(DecodeJob{pictures.at(k), side});
         }
-        return std::make_unique<Prefetch>(m_loader, std::move(jobs), m_style.exif);
+        return std::make_unique<Prefetch>(m_loader, std::move(jobs), m_style.exif, m_recent);
     }
 
     const IndexPlan &m_plan;
@@ -280,6 +327,7 @@ private:
     NoLoader m_noLoader;
     QHash<QString, int> m_indexOf; // a picture's place in the plan
     PictureMetadata m_none;
+    DecodedPictures m_recent; // the decodes of the sheet last taken
 };
 
 // The page of sheet `sheet` as the window shows it, built exactly as opening its layout
@@ -498,13 +546,14 @@ IndexOutcome PaintIndex(QPainter &painter, QPagedPaintDevice &device, const Prin
     if (first > last)
         return Failure(outcome, QStringLiteral("no readable picture"));
     SheetRun run(plan, style, pixelsPerMm, loader, today, DecodeTarget{false, metrics.resolution});
+    ReducedPictures reductions;
     bool firstPage = true;
     const bool finished = run.run(first - 1, last - 1, progress,
                                   [&](int, PageModel &page, const PictureLoader &pictures) {
                                       if (!firstPage && !device.newPage())
                                           return false;
                                       firstPage = false;
-                                      PaintSheet(painter, page, metrics, pictures);
+                                      PaintSheet(painter, page, metrics, pictures, &reductions);
                                       return true;
                                   },
                                   outcome);
@@ -539,19 +588,18 @@ QList<int> SheetsOutsidePrintable(const IndexPlan &plan, const SheetStyle &style
     return cut;
 }
 
-IndexOutcome WriteIndex(const QString &output, const IndexPlan &given, const SheetStyle &style, int pixelsPerMm,
-                        bool layouts, const PictureLoader &loader, const QDate &today, const IndexProgress &progress,
-                        QPageSize::PageSizeId paper, bool outputConfirmed)
+namespace {
+
+// Writes the sheets of `plan` (already without the run's own outputs) as WriteIndex does.
+// With `shortOfPlan`, a run that comes to fewer sheets than planned (pictures that failed
+// to decode) writes nothing and says so there, so that it can be run again with the count
+// its sheets show.
+IndexOutcome WriteSheets(const QString &output, ExportFormat format, const IndexPlan &plan, const SheetStyle &style,
+                         int pixelsPerMm, bool layouts, const PictureLoader &loader, const QDate &today,
+                         const IndexProgress &progress, QPageSize::PageSizeId paper, bool *shortOfPlan)
 {
     IndexOutcome outcome;
-    outcome.unreadable = given.unreadable;
-    const ExportFormat format = ExportFormatOf(output);
-    if (format == ExportFormat::Unknown)
-        return Failure(outcome, QStringLiteral("cannot tell the kind of '%1': the name must end in .pdf or .png").arg(output));
-    IndexPlan plan = given;
-    const QString overwrites = LeaveOutOutputs(plan, output, format, layouts, outputConfirmed);
-    if (!overwrites.isEmpty())
-        return Failure(outcome, overwrites);
+    outcome.unreadable = plan.unreadable;
     const int sheets = plan.sheetCount();
     if (sheets == 0)
         return Failure(outcome, QStringLiteral("no readable picture"));
@@ -626,13 +674,14 @@ IndexOutcome WriteIndex(const QString &output, const IndexPlan &given, const She
         if (!painter.begin(&writer))
             return fail(CannotWrite(output, QStringLiteral("the PDF could not be started")));
         SheetRun run(plan, style, pixelsPerMm, loader, today, DecodeTarget{false, metrics.resolution});
+        ReducedPictures reductions; // copies over many sheets: one picture in the PDF
         bool firstPage = true;
         finished = run.run(0, sheets - 1, progress,
                            [&](int s, PageModel &page, const PictureLoader &pictures) {
                                if (!firstPage && !writer.newPage())
                                    return false;
                                firstPage = false;
-                               PaintSheet(painter, page, metrics, pictures);
+                               PaintSheet(painter, page, metrics, pictures, &reductions);
                                // The PDF is written as it is painted; a refused write ends the run.
                                if (pdfFile->error() != QFileDevice::NoError) {
                                    error = CannotWrite(output, pdfFile->errorString());
@@ -679,6 +728,12 @@ IndexOutcome WriteIndex(const QString &output, const IndexPlan &given, const She
         return fail(error);
     if (outcome.sheets == 0)
         return fail(QStringLiteral("no readable picture"));
+    if (shortOfPlan && outcome.sheets < sheets) {
+        for (auto &f : files)
+            f->cancelWriting();
+        *shortOfPlan = true;
+        return outcome;
+    }
     // Sheets whose pictures all turned out unreadable leave no file behind.
     std::vector<QSaveFile *> dropped;
     for (int s = 0; s < sheets; ++s) {
@@ -699,6 +754,59 @@ IndexOutcome WriteIndex(const QString &output, const IndexPlan &given, const She
     }
     outcome.written = true;
     return outcome;
+}
+
+} // namespace
+
+IndexOutcome WriteIndex(const QString &output, const IndexPlan &given, const SheetStyle &style, int pixelsPerMm,
+                        bool layouts, const PictureLoader &loader, const QDate &today, const IndexProgress &progress,
+                        QPageSize::PageSizeId paper, bool outputConfirmed)
+{
+    IndexOutcome outcome;
+    outcome.unreadable = given.unreadable;
+    const ExportFormat format = ExportFormatOf(output);
+    if (format == ExportFormat::Unknown)
+        return Failure(outcome, QStringLiteral("cannot tell the kind of '%1': the name must end in .pdf or .png").arg(output));
+    IndexPlan plan = given;
+    const QString overwrites = LeaveOutOutputs(plan, output, format, layouts, outputConfirmed);
+    if (!overwrites.isEmpty())
+        return Failure(outcome, overwrites);
+    if (layouts) {
+        // A layout file cannot hold a name with a line break (it would end the name's line);
+        // the run stops before anything is written rather than write layouts that lose it.
+        for (const QString &picture : std::as_const(plan.pictures)) {
+            if (!LayoutWriter::StorablePictureName(picture)) {
+                QString shown = picture;
+                shown.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+                return Failure(outcome,
+                               QStringLiteral("cannot store '%1' in a layout file: its name holds a line break").arg(shown));
+            }
+        }
+    }
+    // A header showing {pages} must count the sheets written. Which pictures fail to decode
+    // is known only once they all are; when some did and the count fell, the run is made again
+    // without them (their decodes are the cost of a count that is right on every sheet).
+    const bool countShown = plan.options.header.contains(QLatin1String("{pages}"));
+    bool shortOfPlan = false;
+    outcome = WriteSheets(output, format, plan, style, pixelsPerMm, layouts, loader, today, progress, paper,
+                          countShown ? &shortOfPlan : nullptr);
+    if (!shortOfPlan)
+        return outcome;
+    const QSet<QString> failed(outcome.unreadable.cbegin(), outcome.unreadable.cend());
+    IndexPlan readable = plan;
+    readable.pictures.clear();
+    readable.sizes.clear();
+    readable.metadata.clear();
+    readable.unreadable = outcome.unreadable;
+    for (qsizetype i = 0; i < plan.pictures.size(); ++i) {
+        if (failed.contains(plan.pictures.at(i)))
+            continue;
+        readable.pictures << plan.pictures.at(i);
+        readable.sizes.push_back(plan.sizes.at(static_cast<size_t>(i)));
+        if (static_cast<size_t>(i) < plan.metadata.size())
+            readable.metadata.push_back(plan.metadata[static_cast<size_t>(i)]);
+    }
+    return WriteSheets(output, format, readable, style, pixelsPerMm, layouts, loader, today, progress, paper, nullptr);
 }
 
 } // namespace milfolio

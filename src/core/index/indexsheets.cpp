@@ -199,6 +199,40 @@ void BuildSheetPage(PageModel &model, const QStringList &pictures, const std::ve
         c.Text = text;
     }
     model.redraw();
+    if (!header.isEmpty() && lines.size() > 1 && n > 0) {
+        // The lines step down by the line spacing from the header's top; more of them than
+        // the room above the pictures holds would run under them. The spacing is made smaller
+        // (never below a line's height), then the font, until the last line ends above the
+        // highest frame.
+        int firstFrame = model.pageHeight();
+        for (int i = 0; i < n; ++i)
+            firstFrame = qMin(firstFrame, model.Frames[i].Top);
+        const int top = model.Comments[0].Top;
+        const int perMm = model.pageHeight() / 297;
+        const auto lineHeight = [&] { return TextExtent(model.pageQFont(), QStringLiteral("Ag")).height(); };
+        const auto bottom = [&] {
+            return top + static_cast<qint64>(lines.size() - 1) * perMm * model.LineSpacingMm + lineHeight();
+        };
+        bool changed = false;
+        while (bottom() > firstFrame) {
+            if (model.LineSpacingMm > 1 && (model.LineSpacingMm - 1) * perMm >= lineHeight()) {
+                --model.LineSpacingMm;
+            } else if (model.FontsizeAtFontset > 1) {
+                --model.FontsizeAtFontset;
+                sizeFont();
+                if (model.Font.size < 1) {
+                    ++model.FontsizeAtFontset;
+                    sizeFont();
+                    break;
+                }
+            } else {
+                break;
+            }
+            changed = true;
+        }
+        if (changed)
+            model.redraw();
+    }
 }
 
 void MakeFreePlacement(PageModel &model)

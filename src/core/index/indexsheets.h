@@ -53,7 +53,8 @@ constexpr int kIndexHeaderMarginMm = 10;
 // picture; otherwise by IndexTitle), the font and line spacing of `style`, and the
 // already expanded `header` centred on the paper at the top, its lines broken where it
 // breaks (CR LF, CR or LF), the font made smaller until no line is wider than the paper
-// less kIndexHeaderMarginMm on either side. The pictures are not decoded
+// less kIndexHeaderMarginMm on either side, and the line spacing, then the font, made
+// smaller until its last line ends above the highest frame. The pictures are not decoded
 // (the slots have no screen copies); the page is redrawn.
 void BuildSheetPage(PageModel &model, const QStringList &pictures, const std::vector<float> &aspects,
                     const IndexOptions &options, const SheetStyle &style, const QString &header,

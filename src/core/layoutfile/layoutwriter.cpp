@@ -151,10 +151,31 @@ void LayoutWriter::write(IniFile &ini, const PageModel &model, bool withContents
     }
 }
 
+bool LayoutWriter::StorablePictureName(const QString &path)
+{
+    return !path.contains(QLatin1Char('\r')) && !path.contains(QLatin1Char('\n'));
+}
+
+QString LayoutWriter::UnstorablePictureName(const PageModel &model)
+{
+    for (const index_property &slot : model.Slots) {
+        if (!StorablePictureName(slot.FileName))
+            return slot.FileName;
+    }
+    return QString();
+}
+
 QString LayoutWriter::save(const QString &path, const PageModel &model, bool withContents,
                           const WriteBytes &writeBytes)
 {
     const QString refused = QCoreApplication::translate("milfolio::LayoutWriter", "%1 に書き込めません").arg(path);
+    // A line break in a picture's name would end its line in the file: the layout would come
+    // back with another name (or a broken section), so it is not written at all.
+    const QString unstorable = withContents ? UnstorablePictureName(model) : QString();
+    if (!unstorable.isEmpty())
+        return QCoreApplication::translate("milfolio::LayoutWriter",
+                                           "画像ファイル名に改行が含まれているため、レイアウトファイルに保存できません。\n%1")
+            .arg(unstorable);
     IniFile ini;
     // The old file's other sections and keys must survive, so one we cannot read is not
     // overwritten either; nor is anything that is no regular file (a device, a FIFO, or a

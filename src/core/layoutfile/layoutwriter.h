@@ -21,6 +21,13 @@ public:
     // slot or a comment text.
     static bool HasContents(const PageModel &model);
 
+    // The first picture path of `model` that a layout file cannot hold: one with a line break
+    // (CR or LF), which would end its line; empty when there is none.
+    static QString UnstorablePictureName(const PageModel &model);
+
+    // The same for one picture path.
+    static bool StorablePictureName(const QString &path);
+
     // Writes every key of the layout into `ini`, leaving its other sections and keys alone.
     // `layoutPath` is stored as the layout's own path when `withContents` is set.
     static void write(IniFile &ini, const PageModel &model, bool withContents, const QString &layoutPath);
@@ -29,7 +36,9 @@ public:
     // memory and replaced in one step, so a refused write leaves it exactly as it was. A save
     // that succeeds also removes what saves of the same file cut short by a crash left beside
     // it (its temporary files, named after it plus a dot and six random letters or digits).
-    // Returns empty on success, else the message for the user ("<path> に書き込めません").
+    // Returns empty on success, else the message for the user ("<path> に書き込めません"). With
+    // contents, a picture whose path a layout cannot hold refuses the save before anything
+    // is written, with a message naming it.
     // `writeBytes` puts the bytes into the new file (default: one write); it returns the count
     // written, short or -1 when the write failed half-way (a full disk).
     using WriteBytes = std::function<qint64(QIODevice &file, const QByteArray &bytes)>;

@@ -75,6 +75,9 @@ double Number(ExifData *exif, int tag)
     }
 }
 
+// The first year a picture can have been taken in; earlier stamps are refused.
+constexpr int kEarliestYearTaken = 1800;
+
 // "YYYY:MM:DD HH:MM:SS" with the sub-second digits `subSec` ("123") and the UTC offset
 // `offset` ("+09:00") when given; invalid for a blank, zero or malformed stamp.
 QDateTime Stamp(const QString &text, const QString &subSec, const QString &offset)
@@ -89,7 +92,8 @@ QDateTime Stamp(const QString &text, const QString &subSec, const QString &offse
     };
     const QDate date(number(0, 4), number(5, 2), number(8, 2));
     QTime time(number(11, 2), number(14, 2), number(17, 2));
-    if (!date.isValid() || !time.isValid())
+    // A year before photography ("-001", "0001") is damage or a clock never set, not a date.
+    if (!date.isValid() || date.year() < kEarliestYearTaken || !time.isValid())
         return QDateTime();
     bool digits = !subSec.isEmpty();
     for (QChar c : subSec)
@@ -278,7 +282,7 @@ PictureMetadata FromRaw(const QString &path)
     // camera could have been set to marks one.
     if (other.timestamp > 0) {
         m.taken = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(other.timestamp));
-        if (m.taken.date().year() > 2200)
+        if (m.taken.date().year() > 2200 || m.taken.date().year() < kEarliestYearTaken)
             m.taken = QDateTime();
     }
     const auto text = [](const char *s, size_t size) { return QString::fromUtf8(s, static_cast<qsizetype>(qstrnlen(s, size))).trimmed(); };

@@ -30,7 +30,7 @@ ProfilePtr OpenProfile(const QByteArray &icc, cmsColorSpaceSignature space)
     // A profile that claims more bytes than it has was cut short, or lies about itself.
     const auto *head = reinterpret_cast<const uchar *>(icc.constData());
     const quint32 claimed = (quint32(head[0]) << 24) | (quint32(head[1]) << 16) | (quint32(head[2]) << 8) | head[3];
-    if (claimed < 132 || claimed > static_cast<quint32>(icc.size()))
+    if (claimed < 132 || claimed > static_cast<quint32>(icc.size()) || !ProfileCountsFitItsBytes(icc))
         return nullptr;
     ProfilePtr profile(cmsOpenProfileFromMem(icc.constData(), static_cast<cmsUInt32Number>(icc.size())));
     if (!profile || cmsGetColorSpace(profile.get()) != space)

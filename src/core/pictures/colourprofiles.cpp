@@ -164,6 +164,71 @@ QByteArray BuildProfile(const cmsCIExyY &white, const cmsCIExyYTRIPLE &rgb, cmsT
     return bytes;
 }
 
+quint32 BigEndian32(const uchar *at)
+{
+    return (quint32(at[0]) << 24) | (quint32(at[1]) << 16) | (quint32(at[2]) << 8) | at[3];
+}
+
+quint32 BigEndian16(const uchar *at)
+{
+    return (quint32(at[0]) << 8) | at[1];
+}
+
+// The cells of a colour lookup table of `inputs` dimensions with the grid points `grid` gives
+// for each (one byte each, or one for all when `oneGrid`), times `outputs`; capped just above
+// `limit` so that the product never overflows.
+quint64 TableCells(const uchar *grid, bool oneGrid, quint32 inputs, quint32 outputs, quint64 limit)
+{
+    quint64 cells = outputs;
+    for (quint32 i = 0; i < inputs && cells <= limit; ++i)
+        cells *= grid[oneGrid ? 0 : i];
+    return cells;
+}
+
+// Whether the counts inside one tag (`tag`, `size` bytes, already known to lie inside the
+// profile) fit its size, for the tag types whose counts Little CMS allocates by.
+bool TagCountsFit(const uchar *tag, quint64 size)
+{
+    if (size < 12)
+        return size >= 8;
+    const QByteArray type(reinterpret_cast<const char *>(tag), 4);
+    if (type == "mluc") { // records of 12 bytes after a 16-byte head
+        return size >= 16 && BigEndian32(tag + 12) == 12 && 16 + quint64(BigEndian32(tag + 8)) * 12 <= size;
+    }
+    if (type == "desc") // the ASCII text's length
+        return 12 + quint64(BigEndian32(tag + 8)) <= size;
+    if (type == "curv") // 16-bit entries
+        return 12 + quint64(BigEndian32(tag + 8)) * 2 <= size;
+    if (type == "mft1" || type == "mft2") {
+        const bool wide = type == "mft2";
+        if (size < (wide ? 52u : 48u))
+            return false;
+        const quint32 inputs = tag[8], outputs = tag[9];
+        const quint64 inEntries = wide ? BigEndian16(tag + 48) : 256, outEntries = wide ? BigEndian16(tag + 50) : 256;
+        const quint64 cells = TableCells(tag + 10, true, inputs, outputs, size);
+        const quint64 bytes = (inEntries * inputs + cells + outEntries * outputs) * (wide ? 2 : 1);
+        return (wide ? 52 : 48) + bytes <= size;
+    }
+    if (type == "mAB " || type == "mBA ") {
+        if (size < 32)
+            return false;
+        const quint32 inputs = tag[8], outputs = tag[9];
+        const quint64 table = BigEndian32(tag + 24);
+        if (table == 0)
+            return true;
+        if (inputs > 16 || table + 20 > size)
+            return false;
+        const quint64 cells = TableCells(tag + table, false, inputs, type == "mAB " ? outputs : inputs, size);
+        return table + 20 + cells * tag[table + 16] <= size;
+    }
+    if (type == "ncl2") { // named colours of 38 bytes and their device coordinates
+        if (size < 84)
+            return false;
+        return 84 + quint64(BigEndian32(tag + 12)) * (38 + 2 * quint64(BigEndian32(tag + 16))) <= size;
+    }
+    return true;
+}
+
 } // namespace
 
 const QByteArray &AdobeRgbProfile()
@@ -212,6 +277,24 @@ QByteArray ProfileFromNclx(int primaries, int transfer)
     if (curveName)
         name += std::wstring(L" (") + curveName + L")";
     return BuildProfile(p.white, p.rgb, curve, name);
+}
+
+bool ProfileCountsFitItsBytes(const QByteArray &icc)
+{
+    if (icc.size() < 132)
+        return false;
+    const auto *bytes = reinterpret_cast<const uchar *>(icc.constData());
+    const quint64 total = quint64(icc.size());
+    const quint64 tags = BigEndian32(bytes + 128);
+    if (132 + tags * 12 > total)
+        return false;
+    for (quint64 i = 0; i < tags; ++i) {
+        const uchar *entry = bytes + 132 + i * 12;
+        const quint64 offset = BigEndian32(entry + 4), size = BigEndian32(entry + 8);
+        if (offset + size > total || !TagCountsFit(bytes + offset, size))
+            return false;
+    }
+    return true;
 }
 
 bool ExifMarksAdobeRgb(const QByteArray &jpegExifHead)

@@ -27,4 +27,10 @@ QByteArray ProfileFromNclx(int primaries, int transfer);
 // Adobe RGB the way cameras do: ColorSpace 0xFFFF and the interoperability index "R03".
 bool ExifMarksAdobeRgb(const QByteArray &jpegExifHead);
 
+// Whether every tag of ICC profile `icc` lies inside its bytes and no tag's count of records,
+// curve entries or table cells claims more data than the tag holds. Little CMS sizes what it
+// allocates by those counts before it reads the data, so a profile that lies about them (a
+// description claiming millions of records in 18 kB) must be refused before it sees it.
+bool ProfileCountsFitItsBytes(const QByteArray &icc);
+
 } // namespace milfolio

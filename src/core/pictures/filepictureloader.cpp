@@ -18,7 +18,9 @@
 #include <QPainter>
 
 #include <tiffio.h>
+#include <zlib.h>
 
+#include <cstring>
 #include <mutex>
 
 namespace milfolio {
@@ -54,13 +56,75 @@ QByteArray QtFormatOf(QIODevice &device, const QString &path)
     return byContent.isEmpty() ? ExtensionOf(path).toLower().toLatin1() : byContent;
 }
 
+// How far the chunks of the PNG at the start of `data` are whole (inside the data, the CRCs
+// of the critical ones right). libpng reports a cut or damaged file by printing "libpng error: ..." on standard
+// error itself, past any message handler, before Qt's reader fails; a PNG checked first
+// fails with the picture's own one message instead.
+enum class PngCheck { Whole, Damaged, Cut };
+
+// Checks the chunks of `data` up to IEND, or with `headOnly` up to the first IDAT (all that
+// reading the header needs); Cut when `data` ends before that.
+PngCheck CheckPngChunks(const QByteArray &data, bool headOnly)
+{
+    static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
+    if (data.size() < 8)
+        return PngCheck::Cut;
+    if (std::memcmp(data.constData(), kSignature, 8) != 0)
+        return PngCheck::Damaged;
+    const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
+    const auto word = [bytes](qsizetype at) {
+        return (quint32(bytes[at]) << 24) | (quint32(bytes[at + 1]) << 16) | (quint32(bytes[at + 2]) << 8) | bytes[at + 3];
+    };
+    qsizetype at = 8;
+    while (at + 8 <= data.size()) {
+        const quint32 length = word(at);
+        if (length > 0x7fffffffu)
+            return PngCheck::Damaged;
+        const auto *typeAndData = bytes + at + 4;
+        if (headOnly && std::memcmp(typeAndData, "IDAT", 4) == 0)
+            return PngCheck::Whole;
+        if (qint64(length) > data.size() - at - 12)
+            return PngCheck::Cut;
+        // Critical chunks (an upper-case first letter: IHDR, PLTE, IDAT, IEND) must be as
+        // written; Qt's reader uses the others whatever their CRC, and so are they here.
+        const bool critical = (typeAndData[0] & 0x20) == 0;
+        if (critical && crc32(crc32(0L, Z_NULL, 0), typeAndData, 4 + length) != word(at + 8 + length))
+            return PngCheck::Damaged;
+        if (std::memcmp(typeAndData, "IEND", 4) == 0)
+            return PngCheck::Whole;
+        at += 12 + length;
+    }
+    return PngCheck::Cut;
+}
+
+// Whether the head of the PNG file open on `device` (up to its picture data) is whole, read
+// in growing steps (at most 64 MB: text and profiles before the picture are never more).
+bool PngHeadIntact(QIODevice &device)
+{
+    qint64 want = 64 * 1024;
+    for (;;) {
+        const QByteArray head = device.peek(want);
+        const PngCheck check = CheckPngChunks(head, true);
+        if (check != PngCheck::Cut)
+            return check == PngCheck::Whole;
+        if (head.size() < want || want >= 64 * 1024 * 1024)
+            return false;
+        want *= 4;
+    }
+}
+
 LoadedPicture DecodeWithQt(const QByteArray &data, const QString &path, bool upright)
 {
     LoadedPicture result;
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, QtFormatOf(buffer, path));
+    const QByteArray format = QtFormatOf(buffer, path);
+    if (format == "png" && CheckPngChunks(data, false) != PngCheck::Whole) {
+        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "PNG のデータが途中で切れているか、壊れています。"));
+        return result;
+    }
+    QImageReader reader(&buffer, format);
     // TIFF (and any reader that knows one) applies its own orientation tag.
     reader.setAutoTransform(upright);
     const QSize size = reader.size();
@@ -196,7 +260,10 @@ QSize PictureFileSize(const QString &path, bool upright)
         return HeifFileSize(path);
     }
     // JPEG and the rest: Qt's readers tell the size and the EXIF turn from the headers.
-    QImageReader reader(&file, format == PictureFormat::Jpeg ? QByteArray("jpeg") : QtFormatOf(file, path));
+    const QByteArray qtFormat = format == PictureFormat::Jpeg ? QByteArray("jpeg") : QtFormatOf(file, path);
+    if (qtFormat == "png" && !PngHeadIntact(file))
+        return QSize();
+    QImageReader reader(&file, qtFormat);
     reader.setAutoTransform(upright);
     QSize size = reader.size();
     if (!size.isValid())

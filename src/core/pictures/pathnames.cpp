@@ -1,5 +1,7 @@
 #include "pictures/pathnames.h"
 
+#include <QFile>
+
 #include <QByteArray>
 #include <algorithm>
 
@@ -26,6 +28,31 @@ bool PathBytesLess(const QString &a, const QString &b)
         reinterpret_cast<const unsigned char *>(x.constData()) + x.size(),
         reinterpret_cast<const unsigned char *>(y.constData()),
         reinterpret_cast<const unsigned char *>(y.constData()) + y.size());
+}
+
+bool NameDecodes(const QByteArray &raw)
+{
+    return QFile::encodeName(QFile::decodeName(raw)) == raw;
+}
+
+QString EscapedName(const QByteArray &raw)
+{
+    // A name that is not UTF-8 is most likely in another encoding through and through (CP932
+    // from Windows), so none of its bytes beyond ASCII is taken as a character.
+    QString text;
+    for (const char c : raw) {
+        const auto byte = static_cast<uchar>(c);
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\')
+            text += QLatin1Char(c);
+        else
+            text += QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
+    }
+    return text;
+}
+
+QString ArgumentText(const QByteArray &raw)
+{
+    return NameDecodes(raw) ? QFile::decodeName(raw) : EscapedName(raw);
 }
 
 } // namespace milfolio

@@ -6,12 +6,14 @@
 #include "pictures/decodesize.h"
 #include "pictures/paralleldecoder.h"
 #include "pictures/stampingloader.h"
+#include "print/reducedpictures.h"
 #include "print/sheettext.h"
 #include "printsizes/printpacking.h"
 #include "slots/picturecrop.h"
 #include "slots/slottitles.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -88,10 +90,32 @@ int PrintTargetSide(int frameWidth, int frameHeight, int pixelsPerMm, int resolu
     return qMin(side, qMax(fullSize.width(), fullSize.height()));
 }
 
+QSize PrintedPictureSize(QSize imageSize, QSize rect, int resolution, const index_property &slot, bool fill)
+{
+    if (imageSize.isEmpty() || rect.isEmpty())
+        return imageSize;
+    const bool turned = ((slot.Turns % 4) + 4) % 2 == 1;
+    const QSize needed = PrintPixelSize(turned ? rect.transposed() : rect, resolution);
+    const QRectF source = CropSource(imageSize, slot.Turns, QSizeF(rect), slot.CropX, slot.CropY, fill);
+    if (source.isEmpty())
+        return imageSize;
+    double fx = needed.width() / source.width(), fy = needed.height() / source.height();
+    // A covering picture keeps its shape: the direction that needs more pixels decides.
+    if (fill)
+        fx = fy = qMax(fx, fy);
+    if (fx >= 1.0 || fy >= 1.0)
+        return imageSize;
+    return QSize(qMax(1, static_cast<int>(std::ceil(imageSize.width() * fx))),
+                 qMax(1, static_cast<int>(std::ceil(imageSize.height() * fy))));
+}
+
 SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterMetrics &metrics,
-                       const PictureLoader &loader)
+                       const PictureLoader &loader, ReducedPictures *reductions)
 {
     SheetReport report;
+    ReducedPictures ownReductions;
+    if (!reductions)
+        reductions = &ownReductions;
     const PrintMapping map(metrics, model.pageWidth(), model.pageHeight());
 
     // The page font scaled so that text keeps its height relative to the sheet.
@@ -136,12 +160,20 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
         }
     }
 
-    std::vector<DecodeJob> jobs;
+    // One decode per distinct file and size, and one screen copy per file shown at one size:
+    // a picture in several frames (copies of a print) is read once and is the same image in
+    // each, so that a document holds it once.
+    std::vector<DecodeJob> distinct;
+    std::vector<int> decodeOf;             // per shown frame: its decode, -1 for none
     std::vector<bool> screenCovers;
+    std::vector<QImage> screenImage;       // per shown frame: the screen copy it prints from
+    QHash<QPair<QString, int>, int> decodes;
+    QHash<QPair<QString, QSize>, QImage> screenCopies;
     for (int i : shown) {
         const SlotFrame &f = model.Frames[i];
         const Picture &shownPicture = model.Pictures[i];
-        const bool unchanged = shownPicture.file.known() && ReadFileStamp(model.Slots[i].FileName) == shownPicture.file;
+        const QString &path = model.Slots[i].FileName;
+        const bool unchanged = shownPicture.file.known() && ReadFileStamp(path) == shownPicture.file;
         const int side = PrintTargetSide(f.Width, f.Height, model.pixelsPerMm(), metrics.resolution, shownPicture.fullSize);
         // The page's own decode prints when it already has the pixels the print needs (a
         // screen copy is made for twice the largest frame, which small frames at 300 dpi do
@@ -150,35 +182,59 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
             && (shownPicture.image.size() == shownPicture.fullSize
                 || qMax(shownPicture.image.width(), shownPicture.image.height()) >= side);
         screenCovers.push_back(covers);
-        // Only the file the page shows is read again (no path: the screen copy prints).
-        jobs.push_back(DecodeJob{unchanged && !covers ? model.Slots[i].FileName : QString(), side});
-    }
-    // The pictures decode several at once; each is painted in stacking order as it is ready.
-    const StampingLoader stamping(loader);
-    const ExistingFilesOnly existing(stamping);
-    DecodeInOrder(existing, jobs, model.Options.exif, {}, [&](int k, LoadedPicture &&loaded) {
-        const int i = shown[static_cast<size_t>(k)];
-        QImage image;
-        if (screenCovers[static_cast<size_t>(k)])
-            image = model.Pictures[i].image;
-        // Checked again after the decode, in case the file was replaced meanwhile.
-        else if (loaded.ok() && loaded.picture.file == model.Pictures[i].file
-            && loaded.picture.fullSize == model.Pictures[i].fullSize)
-            image = std::move(loaded.picture.image);
-        else {
-            // Gone or changed since it was placed: the copy the page shows still prints.
-            image = model.Pictures[i].image;
-            report.fromScreenCopy.append(model.Slots[i].FileName);
+        QImage &copy = screenCopies[{unchanged ? path : QString::number(i), shownPicture.image.size()}];
+        if (copy.isNull())
+            copy = shownPicture.image;
+        screenImage.push_back(copy);
+        // Only the file the page shows is read again (otherwise the screen copy prints).
+        int decode = -1;
+        if (unchanged && !covers) {
+            const auto known = decodes.constFind({path, side});
+            if (known != decodes.constEnd()) {
+                decode = known.value();
+            } else {
+                decode = static_cast<int>(distinct.size());
+                decodes.insert({path, side}, decode);
+                distinct.push_back(DecodeJob{path, side});
+            }
         }
+        decodeOf.push_back(decode);
+    }
+    std::vector<int> lastUse(distinct.size(), -1);
+    for (size_t k = 0; k < decodeOf.size(); ++k)
+        if (decodeOf[k] >= 0)
+            lastUse[static_cast<size_t>(decodeOf[k])] = static_cast<int>(k);
+    std::vector<LoadedPicture> decoded(distinct.size());
+
+    const auto paintFrame = [&](size_t k) {
+        const int i = shown[k];
+        QImage image;
+        const int decode = decodeOf[k];
+        if (screenCovers[k]) {
+            image = screenImage[k];
+        } else if (decode >= 0 && decoded[static_cast<size_t>(decode)].ok()
+                   && decoded[static_cast<size_t>(decode)].picture.file == model.Pictures[i].file
+                   && decoded[static_cast<size_t>(decode)].picture.fullSize == model.Pictures[i].fullSize) {
+            // Checked again after the decode, in case the file was replaced meanwhile.
+            image = decoded[static_cast<size_t>(decode)].picture.image;
+        } else {
+            // Gone or changed since it was placed: the copy the page shows still prints.
+            image = screenImage[k];
+            if (!report.fromScreenCopy.contains(model.Slots[i].FileName))
+                report.fromScreenCopy.append(model.Slots[i].FileName);
+        }
+        if (decode >= 0 && lastUse[static_cast<size_t>(decode)] == static_cast<int>(k))
+            decoded[static_cast<size_t>(decode)] = LoadedPicture{}; // no frame after this needs it
         const QRect rect = deviceRect(i);
         if (!image.isNull() && rect.isValid()) {
             // The document keeps the picture at its own pixel size; anything beyond what the
-            // sheet shows at print resolution would only make the output bigger.
+            // sheet shows at print resolution would only make the output bigger. Turned and
+            // covering pictures alike: what counts is the part the frame shows.
             const index_property &slot = model.Slots[i];
             const bool fill = model.Frames[i].Fill;
-            const QSize needed = PrintPixelSize(rect.size(), metrics.resolution);
-            if (slot.Turns == 0 && !fill && image.width() > needed.width() && image.height() > needed.height())
-                image = image.scaled(needed, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const QSize printed = PrintedPictureSize(image.size(), rect.size(), metrics.resolution, slot, fill);
+            if (printed != image.size())
+                image = reductions->reduced(image, printed);
             painter.save();
             painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
             DrawSlotPicture(painter, rect, image, slot, fill);
@@ -192,8 +248,23 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
             painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), Qt::black);
             painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), Qt::black);
         }
+    };
+    // The pictures decode several at once; the frames are painted in stacking order, each as
+    // soon as its decode (decodes finish in order) is ready.
+    size_t next = 0;
+    const auto paintReady = [&](int done) {
+        while (next < shown.size() && decodeOf[next] <= done)
+            paintFrame(next++);
+    };
+    paintReady(-1);
+    const StampingLoader stamping(loader);
+    const ExistingFilesOnly existing(stamping);
+    DecodeInOrder(existing, distinct, model.Options.exif, {}, [&](int u, LoadedPicture &&loaded) {
+        decoded[static_cast<size_t>(u)] = std::move(loaded);
+        paintReady(u);
         return true;
     });
+    paintReady(static_cast<int>(distinct.size()));
     return report;
 }
 

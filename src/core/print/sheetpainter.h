@@ -11,6 +11,8 @@ namespace milfolio {
 
 class PageModel;
 class PictureLoader;
+class ReducedPictures;
+struct index_property;
 
 // What painting a sheet came to beyond the paint itself.
 struct SheetReport {
@@ -30,14 +32,23 @@ int PrintTargetSide(int frameWidth, int frameHeight, int pixelsPerMm, int resolu
 // the rectangle itself, or at most 300 pixels per inch of it on finer devices.
 QSize PrintPixelSize(QSize rect, int resolution);
 
+// Pixel size to print a picture of `imageSize` pixels at in a frame of `rect` device pixels
+// on a device of `resolution` dpi, shown as slot `slot` with fill `fill` shows it (turned,
+// covering the frame at its crop): the picture scaled so that the part the frame shows has
+// the frame's PrintPixelSize (for a covering picture in its own proportions), or `imageSize`
+// itself when that has no more pixels.
+QSize PrintedPictureSize(QSize imageSize, QSize rect, int resolution, const index_property &slot, bool fill);
+
 // Paints the page as printed onto `painter` (device pixels, origin at the printable area),
 // stacked as the screen shows it: the titles of the shown slots with pictures (per the view
 // option) and the comments, then the pictures with their borders in the page's stacking order,
 // lowest first. Pictures are decoded again from their files at print resolution through
 // `loader` when its file is still the one loaded (same size and modification time); any other
 // prints from the copy the page shows. The grid and empty frames are never painted. The model
-// is only read.
+// is only read. Pictures larger than they print are reduced through `reductions` (one of its
+// own when none is given), which keeps a reduction for the next frame or sheet with the same
+// picture at the same size.
 SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterMetrics &metrics,
-                       const PictureLoader &loader);
+                       const PictureLoader &loader, ReducedPictures *reductions = nullptr);
 
 } // namespace milfolio

@@ -80,17 +80,24 @@ void DrawSlotPicture(QPainter &painter, const QRectF &target, const QImage &imag
         return;
     const int q = Quarter(slot.Turns);
     const QRectF source = CropSource(image.size(), q, target.size(), slot.CropX, slot.CropY, fill);
-    if (q == 0) {
-        painter.drawImage(target, image, source);
+    if (source.isEmpty())
         return;
-    }
+    // The whole picture is drawn, scaled so that the part the frame shows covers the frame
+    // exactly, and clipped to the frame. Handing a painter a part of a picture instead lets
+    // its engine round the part to whole pixels and scale by the unrounded one (a PDF showed
+    // a 1 x 1 picture as a bar across the page and a 40 x 30 one 0.4 mm narrow), and makes
+    // it copy the part, so that copies of one picture could no longer share it in a document.
+    painter.save();
+    painter.setClipRect(target, Qt::IntersectClip);
     // Turned about the frame's centre: the picture is drawn into the frame's shape before the
     // turn, which the turn brings onto the frame.
-    painter.save();
     painter.translate(target.center());
     painter.rotate(90.0 * q);
     const QSizeF own = q % 2 ? QSizeF(target.height(), target.width()) : target.size();
-    painter.drawImage(QRectF(QPointF(-own.width() / 2, -own.height() / 2), own), image, source);
+    const double sx = own.width() / source.width(), sy = own.height() / source.height();
+    painter.drawImage(QRectF(-own.width() / 2 - source.x() * sx, -own.height() / 2 - source.y() * sy,
+                             image.width() * sx, image.height() * sy),
+                      image);
     painter.restore();
 }
 

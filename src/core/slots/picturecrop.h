@@ -29,7 +29,9 @@ QRectF CropSource(QSize imageSize, int turns, QSizeF frameSize, int cropX, int c
 QPoint DraggedCrop(QSize imageSize, int turns, QSizeF frameSize, int cropX, int cropY, QPointF delta);
 
 // Draws `image` into `target` as slot `slot` in a frame with fill `fill` shows it: turned by
-// its quarter turns, and either stretched to the frame or covering it at its crop.
+// its quarter turns, and either stretched to the frame or covering it at its crop, scaled by
+// the frame (never by the picture's whole pixels) and clipped to it. The image is handed to
+// the painter whole, so that a document shares one picture drawn into several frames.
 void DrawSlotPicture(QPainter &painter, const QRectF &target, const QImage &image, const index_property &slot, bool fill);
 
 } // namespace milfolio

@@ -7,6 +7,7 @@
 #include "index/indexcommandline.h"
 #include "layoutfile/layoutcommands.h"
 #include "pictures/filepictureloader.h"
+#include "pictures/pathnames.h"
 #include "print/sheetexport.h"
 #include "recovery/recoveryfile.h"
 #include "settings/usersettings.h"
@@ -45,6 +46,10 @@ int RunHeadless(int &argc, char **argv, const std::function<int(const milfolio::
     qInstallMessageHandler(QuietMessages);
     QGuiApplication app(argc, argv);
     milfolio::InstallFontSubstitutions();
+    // One language for the whole run, chosen as the window chooses it: the sheets' default
+    // header and the system's reasons Qt words (a folder that is not there) alike, for an
+    // index and an export the same.
+    milfolio::InstallInterfaceLanguage(app, milfolio::InterfaceLanguageFromEnvironment());
     milfolio::FilePictureLoader loader;
     return job(loader);
 }
@@ -90,8 +95,6 @@ void StartupMessages(QtMsgType type, const QMessageLogContext &, const QString &
 int RunIndex(int &argc, char **argv, const milfolio::IndexCommandLine &command)
 {
     return RunHeadless(argc, argv, [&](const milfolio::PictureLoader &loader) {
-        // The sheets' default header follows the interface language, as the window's does.
-        milfolio::InstallInterfaceLanguage(*QCoreApplication::instance(), milfolio::InterfaceLanguageFromEnvironment());
         return milfolio::RunIndexCommand(command, loader, stderr, isatty(fileno(stderr)) != 0);
     });
 }
@@ -100,9 +103,10 @@ int RunIndex(int &argc, char **argv, const milfolio::IndexCommandLine &command)
 
 int main(int argc, char *argv[])
 {
+    // A file name Qt cannot name (not UTF-8) stays recognisable in what is said about it.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << milfolio::ArgumentText(QByteArray(argv[i]));
     const milfolio::IndexCommandLine index = milfolio::IndexCommandLine::parse(arguments);
     if (index.applies && index.error.isEmpty())
         return RunIndex(argc, argv, index);

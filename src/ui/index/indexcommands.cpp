@@ -91,6 +91,8 @@ bool IndexCommands::progress(int sheet, int sheets)
         m_progressDialog->setMinimumDuration(0);
     }
     m_progressDialog->setLabelText(tr("索引シートを作成中… %1 / %2").arg(sheet).arg(sheets));
+    // The count falls when pictures turn out unreadable as they are decoded.
+    m_progressDialog->setMaximum(sheets);
     m_progressDialog->setValue(sheet - 1);
     QCoreApplication::processEvents();
     return !m_progressDialog->wasCanceled();
