@@ -383,28 +383,22 @@ std::vector<cmsCIELab> Lab(const QImage &srgb)
     return out;
 }
 
-// Mean CIE76 colour difference of two pictures of the same size.
-double MeanDeltaE(const QImage &a, const QImage &b)
+// Mean colour difference of two pictures of the same size: CIE76, or CIEDE2000 with `de2000`.
+double MeanDeltaE(const QImage &a, const QImage &b, bool de2000 = false)
 {
     if (a.size() != b.size())
         return 1e9;
     const std::vector<cmsCIELab> la = Lab(a), lb = Lab(b);
     double sum = 0;
     for (size_t i = 0; i < la.size(); ++i)
-        sum += cmsDeltaE(&la[i], &lb[i]);
+        sum += de2000 ? cmsCIE2000DeltaE(&la[i], &lb[i], 1, 1, 1) : cmsDeltaE(&la[i], &lb[i]);
     return sum / static_cast<double>(la.size());
 }
 
 // Mean CIEDE2000 colour difference of two pictures of the same size.
 double MeanDeltaE00(const QImage &a, const QImage &b)
 {
-    if (a.size() != b.size())
-        return 1e9;
-    const std::vector<cmsCIELab> la = Lab(a), lb = Lab(b);
-    double sum = 0;
-    for (size_t i = 0; i < la.size(); ++i)
-        sum += cmsCIE2000DeltaE(&la[i], &lb[i], 1, 1, 1);
-    return sum / static_cast<double>(la.size());
+    return MeanDeltaE(a, b, true);
 }
 
 // --- CMYK and grey pictures ---
