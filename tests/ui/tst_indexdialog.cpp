@@ -423,7 +423,7 @@ void TestIndexDialog::fileDialogsStartWhereTheUserLeftThem()
     QCOMPARE(settings.folder(UserSettings::Folder::IndexSave), dir.path() + QStringLiteral("/done"));
 }
 
-// Letter with 8 mm margins cuts the top of the centred A4 sheet: the user is asked once,
+// A Letter printer with 8 mm margins cuts the top of the centred A4 sheet: the user is asked once,
 // told which sheets, and each answer does what it says; on Letter without margins all of it
 // fits and nothing is asked.
 void TestIndexDialog::printedSheetsCutOffAreAsked_data()
@@ -457,12 +457,16 @@ void TestIndexDialog::printedSheetsCutOffAreAsked()
         printer.setOutputFileName(pdf);
         printer.setResolution(300);
         printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
-                                          QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter));
+                                          QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter,
+                                          QMarginsF(marginMm, marginMm, marginMm, marginMm)));
         return true;
     };
     if (answer >= 0)
         dialogs.choices << static_cast<Dialogs::Choice>(answer);
-    IndexCommands commands(h.model(), dialogs, h.loader, settings);
+    // A stand-in for a system printer that cannot print within `marginMm` of the edges (a PDF
+    // file has no such edge).
+    IndexCommands commands(h.model(), dialogs, h.loader, settings, nullptr,
+                           [](const QPrinter &) { return QStringLiteral("Letter queue"); });
     commands.setProgress([](int, int) { return true; });
     commands.run();
     const QStringList asked = dialogs.log.filter(QStringLiteral("choice: "));

@@ -7,6 +7,8 @@
 #include "page/pageview.h"
 #include "scripteddialogs.h"
 #include "pictures/filepictureloader.h"
+#include "print/printcommand.h"
+#include "settings/usersettings.h"
 #include "settings/documentopener.h"
 #include "settings/helpcommands.h"
 #include "settings/pagefontdialog.h"
@@ -360,7 +362,7 @@ private slots:
         QVERIFY2(h.dialogs.log.at(1).startsWith(QStringLiteral("choice: ")), qPrintable(h.dialogs.log.at(1)));
         QVERIFY(h.dialogs.log.at(1).contains(QStringLiteral("コメント: 1\r\n")));
         QVERIFY(!h.dialogs.log.at(1).contains(QStringLiteral("画像の枠")));
-        QVERIFY(h.dialogs.log.at(1).contains(QStringLiteral("90 %"))); // 269.4 / 297
+        QVERIFY(h.dialogs.log.at(1).contains(QStringLiteral("94 %"))); // 279.4 / 297: a file has no unprintable edge
         QVERIFY(h.dialogs.log.at(1).endsWith(QStringLiteral(" / 印刷する / 用紙に合わせて縮小")));
         QCOMPARE(QFile::exists(pdf), written);
         if (!written)
@@ -379,6 +381,59 @@ private slots:
             for (int x = 0; x < sheet.width() && !ink; ++x)
                 ink = qGray(sheet.pixel(x, y)) < 128;
         QCOMPARE(ink, commentOnSheet);
+    }
+
+    // The printable area is the chosen printer's own, whatever margins an earlier printer,
+    // paper or page setup left on the printer: a comment 4 mm below the sheet's top edge is
+    // cut only where this printer cannot print there, and never in a PDF file.
+    void printableAreaIsThePrintersOwn_data()
+    {
+        QTest::addColumn<bool>("systemPrinter");
+        QTest::addColumn<double>("rememberedMm"); // margins left on the printer
+        QTest::addColumn<double>("minimumMm");    // the printer's own unprintable edge
+        QTest::addColumn<QString>("question");    // the percentage asked about, empty: none
+        QTest::newRow("whole sheet printable, 10 mm remembered") << true << 10.0 << 0.0 << QString();
+        QTest::newRow("6 mm unprintable, 10 mm remembered") << true << 10.0 << 6.0 << QStringLiteral("94 %");
+        QTest::newRow("5 mm unprintable, as remembered") << true << 5.0 << 5.0 << QStringLiteral("95 %");
+        QTest::newRow("PDF file, 10 mm remembered") << false << 10.0 << 0.0 << QString();
+        QTest::newRow("PDF file, 5 mm minimum left by a printer") << false << 5.0 << 5.0 << QString();
+    }
+    void printableAreaIsThePrintersOwn()
+    {
+        QFETCH(bool, systemPrinter);
+        QFETCH(double, rememberedMm);
+        QFETCH(double, minimumMm);
+        QFETCH(QString, question);
+        QTemporaryDir dir;
+        Harness h;
+        h.model().Comments[0] = struct_cmnt{AnchorTop | AnchorLeft, 90, 12, 0, 0, QStringLiteral("MMMMMMMM")};
+        h.window->RedrawPage();
+        UserSettings settings(dir.filePath(QStringLiteral("milfolio.conf")));
+        ScriptedDialogs dialogs;
+        const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+        dialogs.onPrint = [&](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setResolution(300);
+            printer.setOutputFileName(pdf);
+            printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                              QMarginsF(rememberedMm, rememberedMm, rememberedMm, rememberedMm),
+                                              QPageLayout::Millimeter,
+                                              QMarginsF(minimumMm, minimumMm, minimumMm, minimumMm)));
+            return true;
+        };
+        dialogs.choices << Dialogs::Choice::Yes;
+        const auto queue = [](const QPrinter &) { return QStringLiteral("Letter queue"); };
+        PrintCommand print(h.model(), dialogs, h.loader, settings,
+                           systemPrinter ? PrinterIdentity(queue) : PrinterIdentity(SystemPrinterName));
+        print.run();
+        QVERIFY(QFile::exists(pdf));
+        if (question.isEmpty()) {
+            QCOMPARE(dialogs.log, QStringList{QStringLiteral("print")});
+            return;
+        }
+        QCOMPARE(dialogs.log.size(), 2);
+        QVERIFY(dialogs.log.at(1).contains(QStringLiteral("コメント: 1\r\n")));
+        QVERIFY2(dialogs.log.at(1).contains(question), qPrintable(dialogs.log.at(1)));
     }
 
     // Print to file proposes the layout's own name beside it, or for a page never saved a

@@ -4,6 +4,7 @@
 #include "calibration/calibrationsheet.h"
 #include "interaction/dialogs.h"
 #include "interaction/screencursor.h"
+#include "print/printcommand.h"
 #include "settings/usersettings.h"
 
 #include <QPainter>
@@ -47,7 +48,9 @@ void CalibrationCommand::run()
 
 bool CalibrationCommand::printTestSheet(const QString &name)
 {
-    // The sheet shows the printer as it is: no correction, the page layout the dialog chose.
+    // The sheet shows the printer as it is: no correction, the paper the dialog chose, the
+    // printer's own printable area.
+    PrintCommand::UseOwnPrintableArea(m_printer, m_identity);
     const PrinterMetrics metrics = MetricsFromPageLayout(m_printer.pageLayout(), m_printer.resolution());
     ScreenCursor::set(Qt::WaitCursor);
     QPainter painter;

@@ -143,6 +143,7 @@ bool IndexCommands::print()
         first = printer.fromPage();
         last = printer.toPage() > 0 ? printer.toPage() : sheets;
     }
+    PrintCommand::UseOwnPrintableArea(printer, m_identity);
     PrinterMetrics metrics = PrintCommand::MetricsOf(printer, m_settings, m_identity);
     const QList<int> cut = SheetsOutsidePrintable(plan, StyleOf(m_model), m_model.pixelsPerMm(), metrics,
                                                   QDate::currentDate(), first, last);

@@ -74,6 +74,18 @@ PrinterMetrics PrintCommand::MetricsOf(const QPrinter &printer, const UserSettin
     return metrics;
 }
 
+void PrintCommand::UseOwnPrintableArea(QPrinter &printer, const PrinterIdentity &identity)
+{
+    const QPageLayout layout = printer.pageLayout();
+    const bool toFile = !identity || identity(printer).isEmpty();
+    // A PDF has no unprintable edge; a printer reports its own (a PPD's imageable area) as
+    // the layout's minimum margins, which a change of printer or paper does not lower the
+    // margins to.
+    const QMarginsF margins = toFile ? QMarginsF() : layout.minimumMargins();
+    printer.setPageLayout(QPageLayout(layout.pageSize(), layout.orientation(), margins, layout.units(),
+                                      toFile ? QMarginsF() : layout.minimumMargins()));
+}
+
 bool PrintCommand::AskAboutCut(Dialogs &dialogs, const QString &text, PrinterMetrics &metrics)
 {
     // Nothing is cut off unasked: the user prints as it is, shrinks the page, or stops.
@@ -115,6 +127,7 @@ void PrintCommand::run(const QString &layoutPath)
 
     // The device values are read once, before the document starts, from the paper and
     // printer the dialog ended on.
+    UseOwnPrintableArea(printer, m_identity);
     PrinterMetrics metrics = MetricsOf(printer, m_settings, m_identity);
     const OutsidePrintable outside = ContentOutsidePrintable(m_model, metrics);
     if (!outside.empty()) {

@@ -53,6 +53,12 @@ public:
     static PrinterMetrics MetricsOf(const QPrinter &printer, const UserSettings &settings,
                                     const PrinterIdentity &identity);
 
+    // Sets the margins of `printer` to the printable area of the printer and paper the dialog
+    // ended on: the printer's own minimum, the whole sheet for output to a file. Margins kept
+    // from an earlier printer, paper or page setup would otherwise report edges this printer
+    // can print on as cut.
+    static void UseOwnPrintableArea(QPrinter &printer, const PrinterIdentity &identity);
+
 private:
     const PageModel &m_model;
     Dialogs &m_dialogs;
