@@ -7,6 +7,7 @@
 #include "page/pageview.h"
 #include "scripteddialogs.h"
 #include "pictures/filepictureloader.h"
+#include "print/lastprinter.h"
 #include "print/printcommand.h"
 #include "settings/usersettings.h"
 #include "settings/documentopener.h"
@@ -434,6 +435,59 @@ private slots:
         QCOMPARE(dialogs.log.size(), 2);
         QVERIFY(dialogs.log.at(1).contains(QStringLiteral("コメント: 1\r\n")));
         QVERIFY2(dialogs.log.at(1).contains(question), qPrintable(dialogs.log.at(1)));
+    }
+
+    // The print dialog opens on the printer last printed on, in this run or an earlier one,
+    // while that printer still exists; else on the system's default.
+    void dialogOpensOnTheLastPrinter_data()
+    {
+        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<QStringList>("available");
+        QTest::addColumn<QString>("chosen"); // empty: the default
+        const QStringList queues{QStringLiteral("Office_Laser"), QStringLiteral("家のプリンタ")};
+        QTest::newRow("remembered, still there") << QStringLiteral("家のプリンタ") << queues << QStringLiteral("家のプリンタ");
+        QTest::newRow("remembered, removed since") << QStringLiteral("Old_Inkjet") << queues << QString();
+        QTest::newRow("never printed") << QString() << queues << QString();
+        QTest::newRow("no printers at all") << QStringLiteral("家のプリンタ") << QStringList() << QString();
+    }
+    void dialogOpensOnTheLastPrinter()
+    {
+        QFETCH(QString, remembered);
+        QFETCH(QStringList, available);
+        QFETCH(QString, chosen);
+        QTemporaryDir dir;
+        UserSettings settings(dir.filePath(QStringLiteral("milfolio.conf")));
+        settings.setLastPrinter(remembered);
+        QPrinter printer(QPrinter::HighResolution);
+        QCOMPARE(OpenOnLastPrinter(printer, UserSettings(settings.filePath()), available), chosen);
+    }
+
+    // A print on a system printer keeps its name in the settings file for the next run; a
+    // print to a file, or a cancelled dialog, keeps the printer known before.
+    void printerIsRememberedForTheNextRun()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("milfolio.conf"));
+        Harness h;
+        ScriptedDialogs dialogs;
+        dialogs.onPrint = PdfAt1200(dir.filePath(QStringLiteral("sheet.pdf")));
+        const auto office = [](const QPrinter &) { return QStringLiteral("Office_Laser"); };
+        {
+            UserSettings settings(file);
+            PrintCommand(h.model(), dialogs, h.loader, settings, office).run();
+        }
+        QCOMPARE(UserSettings(file).lastPrinter(), QStringLiteral("Office_Laser"));
+        {
+            UserSettings settings(file);
+            PrintCommand(h.model(), dialogs, h.loader, settings, SystemPrinterName).run(); // to a file
+        }
+        QCOMPARE(UserSettings(file).lastPrinter(), QStringLiteral("Office_Laser"));
+        {
+            UserSettings settings(file);
+            dialogs.onPrint = [](QPrinter &) { return false; }; // cancelled: nothing chosen
+            PrintCommand(h.model(), dialogs, h.loader, settings, [](const QPrinter &) { return QStringLiteral("Other"); }).run();
+        }
+        QCOMPARE(UserSettings(file).lastPrinter(), QStringLiteral("Office_Laser"));
     }
 
     // Print to file proposes the layout's own name beside it, or for a page never saved a

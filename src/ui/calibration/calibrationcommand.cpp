@@ -4,6 +4,7 @@
 #include "calibration/calibrationsheet.h"
 #include "interaction/dialogs.h"
 #include "interaction/screencursor.h"
+#include "print/lastprinter.h"
 #include "print/printcommand.h"
 #include "settings/usersettings.h"
 
@@ -26,6 +27,7 @@ void CalibrationCommand::run()
 {
     if (!m_dialogs.print(m_printer))
         return;
+    RememberPrinter(m_printer, m_identity, m_settings);
     const QString name = m_identity ? m_identity(m_printer) : QString();
     if (name.isEmpty()) {
         m_dialogs.error(tr("印刷の調整はプリンタごとに行います。プリンタを選んでください。\r\n"

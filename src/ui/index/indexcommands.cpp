@@ -127,12 +127,14 @@ bool IndexCommands::print()
     const IndexPlan plan = PlanIndex(m_state.pictures, false, m_state.options, m_model.Options.exif);
     const int sheets = plan.sheetCount();
     QPrinter printer(QPrinter::HighResolution);
+    OpenOnLastPrinter(printer, m_settings, m_printers ? m_printers() : QStringList());
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setDocName(tr("索引シート"));
     printer.setFromTo(1, qMax(1, sheets));
     if (!m_dialogs.printPages(printer, sheets))
         return false;
+    RememberPrinter(printer, m_identity, m_settings);
     if (sheets == 0) {
         m_dialogs.error(tr("読み込める画像がありません。"));
         return false;

@@ -22,7 +22,7 @@
 namespace milfolio {
 
 PrintCommand::PrintCommand(const PageModel &model, Dialogs &dialogs, const PictureLoader &loader,
-                           const UserSettings &settings, PrinterIdentity identity)
+                           UserSettings &settings, PrinterIdentity identity)
     : m_model(model)
     , m_dialogs(dialogs)
     , m_loader(loader)
@@ -37,6 +37,7 @@ QPrinter &PrintCommand::printer()
 {
     if (!m_printer) {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        OpenOnLastPrinter(*m_printer, m_settings, m_printers ? m_printers() : QStringList());
         m_printer->setPageSize(QPageSize(QPageSize::A4));
         m_printer->setPageOrientation(QPageLayout::Portrait);
         m_printer->setDocName(ProductName());
@@ -124,6 +125,7 @@ void PrintCommand::run(const QString &layoutPath)
     }
     if (!m_dialogs.print(printer))
         return;
+    RememberPrinter(printer, m_identity, m_settings);
 
     // The device values are read once, before the document starts, from the paper and
     // printer the dialog ended on.

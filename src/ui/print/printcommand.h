@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/lastprinter.h"
 #include "print/printeridentity.h"
 
 #include <QCoreApplication>
@@ -23,8 +24,12 @@ struct PrinterMetrics;
 class PrintCommand {
     Q_DECLARE_TR_FUNCTIONS(milfolio::PrintCommand)
 public:
-    PrintCommand(const PageModel &model, Dialogs &dialogs, const PictureLoader &loader, const UserSettings &settings,
+    PrintCommand(const PageModel &model, Dialogs &dialogs, const PictureLoader &loader, UserSettings &settings,
                  PrinterIdentity identity = SystemPrinterName);
+
+    // The printers that exist, where the print dialog may open on the one last printed on
+    // (the system's by default).
+    void setPrinterList(PrinterList printers) { m_printers = std::move(printers); }
     ~PrintCommand();
 
     // Asks for the printer and prints; a cancelled dialog changes nothing, a failing printer
@@ -37,7 +42,8 @@ public:
     static QString ProposedPdf(const QString &layoutPath);
 
     // The one printer of the run: the print dialog opens on the printer, copies and output
-    // file chosen the last time.
+    // file chosen the last time; at first on the printer last printed on in an earlier run,
+    // while it still exists.
     QPrinter &printer();
 
     // The question asked before a print that would cut `outside` off: what is cut, by slot
@@ -63,8 +69,9 @@ private:
     const PageModel &m_model;
     Dialogs &m_dialogs;
     const PictureLoader &m_loader;
-    const UserSettings &m_settings;
+    UserSettings &m_settings;
     PrinterIdentity m_identity;
+    PrinterList m_printers = SystemPrinters;
     std::unique_ptr<QPrinter> m_printer; // made on first use
     QString m_proposedPdf; // the output file last proposed, replaced while the user keeps it
 };
