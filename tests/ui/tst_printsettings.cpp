@@ -17,6 +17,7 @@
 #include "slots/framewidget.h"
 
 #include "fixtures.h"
+#include "pdfbox.h"
 #include "windowharness.h"
 #include <QAction>
 #include <QApplication>
@@ -276,6 +277,7 @@ private slots:
         QTest::newRow("Legal") << int(QPageSize::Legal) << QSizeF(215.9, 355.6);
         QTest::newRow("A3") << int(QPageSize::A3) << QSizeF(297, 420);
         QTest::newRow("A4") << int(QPageSize::A4) << QSizeF(210, 297);
+        QTest::newRow("B5 (JIS)") << int(QPageSize::JisB5) << QSizeF(182, 257);
     }
     void printsCentredOnThePaperChosen()
     {
@@ -310,9 +312,14 @@ private slots:
         QImageReader::setAllocationLimit(0);
         const QImage sheet(base + QStringLiteral(".png"));
         auto mm = [](int px) { return px * 25.4 / 300; };
-        // The PDF page is the paper in whole points.
+        // The PDF page is the paper's exact size, not whole points.
         QVERIFY(qAbs(mm(sheet.width()) - sheetMm.width()) <= 0.3);
         QVERIFY2(qAbs(mm(sheet.height()) - sheetMm.height()) <= 0.3, qPrintable(QString::number(mm(sheet.height()))));
+        const QRectF box = PdfMediaBox(pdf);
+        if (!box.isNull()) {
+            QVERIFY2(qAbs(box.width() * 25.4 / 72 - sheetMm.width()) < 0.005, qPrintable(QString::number(box.width())));
+            QVERIFY2(qAbs(box.height() * 25.4 / 72 - sheetMm.height()) < 0.005, qPrintable(QString::number(box.height())));
+        }
         QRect ink;
         for (int y = 0; y < sheet.height(); ++y)
             for (int x = 0; x < sheet.width(); ++x)

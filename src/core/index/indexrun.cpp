@@ -10,6 +10,7 @@
 #include "pictures/paralleldecoder.h"
 #include "pictures/pathnames.h"
 #include "pictures/stampingloader.h"
+#include "print/exactpageboxdevice.h"
 #include "print/printablearea.h"
 #include "print/sheetexport.h"
 #include "print/sheetpainter.h"
@@ -595,7 +596,10 @@ IndexOutcome WriteIndex(const QString &output, const IndexPlan &given, const She
 
     bool finished = false;
     if (format == ExportFormat::Pdf) {
-        QPdfWriter writer(pdfFile);
+        // The writer gives the page whole points; the paper's own size is written instead.
+        ExactPageBoxDevice exact(*pdfFile, ExactPageBoxDevice::PaperPoints(QPageLayout(QPageSize(paper), QPageLayout::Portrait, QMarginsF())));
+        exact.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&exact);
         writer.setPageLayout(QPageLayout(QPageSize(paper), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                                          QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0)));
         writer.setTitle(QFileInfo(output).completeBaseName());
@@ -621,7 +625,9 @@ IndexOutcome WriteIndex(const QString &output, const IndexPlan &given, const She
                                return writeLayout(s, page);
                            },
                            outcome);
-        if (!painter.end() && finished)
+        const bool ended = painter.end();
+        exact.close();
+        if (!ended && finished)
             error = CannotWrite(output, QStringLiteral("the PDF could not be finished"));
         else if (finished && pdfFile->error() != QFileDevice::NoError)
             error = CannotWrite(output, pdfFile->errorString());

@@ -183,6 +183,7 @@ bool IndexCommands::print()
         m_dialogs.error(tr("印刷を完了できませんでした。"));
         return false;
     }
+    PrintCommand::ExactPaperInFile(printer);
     if (!outcome.unreadable.isEmpty())
         m_dialogs.information(tr("次の画像ファイルは読み込めなかったため、索引シートに入れませんでした。\n\n")
                               + outcome.unreadable.join(QLatin1Char('\n')));

@@ -3,6 +3,7 @@
 #include "interaction/dialogs.h"
 #include "interaction/screencursor.h"
 #include "page/pagemodel.h"
+#include "print/exactpageboxdevice.h"
 #include "print/printablearea.h"
 #include "print/sheetpainter.h"
 #include "program/product.h"
@@ -87,6 +88,14 @@ void PrintCommand::UseOwnPrintableArea(QPrinter &printer, const PrinterIdentity 
                                       toFile ? QMarginsF() : layout.minimumMargins()));
 }
 
+void PrintCommand::ExactPaperInFile(const QPrinter &printer)
+{
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
+        return;
+    // The file is whole already; a box left rounded is the only harm a failure here does.
+    ExactPageBoxDevice::CorrectFile(printer.outputFileName(), ExactPageBoxDevice::PaperPoints(printer.pageLayout()));
+}
+
 bool PrintCommand::AskAboutCut(Dialogs &dialogs, const QString &text, PrinterMetrics &metrics)
 {
     // Nothing is cut off unasked: the user prints as it is, shrinks the page, or stops.
@@ -146,6 +155,8 @@ void PrintCommand::run(const QString &layoutPath)
     }
     const SheetReport report = PaintSheet(painter, m_model, metrics, m_loader);
     const bool finished = painter.end();
+    if (finished)
+        ExactPaperInFile(printer);
     ScreenCursor::clear();
     if (!finished) {
         printer.abort();

@@ -65,6 +65,10 @@ public:
     // can print on as cut.
     static void UseOwnPrintableArea(QPrinter &printer, const PrinterIdentity &identity);
 
+    // After a print into a PDF file: the page boxes of the file `printer` wrote made the
+    // paper's exact size (the writer rounds them to whole points).
+    static void ExactPaperInFile(const QPrinter &printer);
+
 private:
     const PageModel &m_model;
     Dialogs &m_dialogs;
