@@ -76,6 +76,7 @@ private slots:
     void printedSheetIsCentredOnLetter();
     void cancellingWritesNothing();
     void fileDialogsStartWhereTheUserLeftThem();
+    void printToFileProposesWhatSavingDoes();
     void printedSheetsCutOffAreAsked_data();
     void printedSheetsCutOffAreAsked();
     void savedPdfIsNamedInTheStatusLine();
@@ -421,6 +422,44 @@ void TestIndexDialog::fileDialogsStartWhereTheUserLeftThem()
     QVERIFY(dialogs.log.contains(QStringLiteral("savepdf: ") + out + QStringLiteral("/trip.pdf")));
     QVERIFY(QFile::exists(saved));
     QCOMPARE(settings.folder(UserSettings::Folder::IndexSave), dir.path() + QStringLiteral("/done"));
+}
+
+// Print to file proposes the file Save as PDF proposes (the pictures' folder's name in the
+// folder index sheets were last saved to), and leaves a printer a printer.
+void TestIndexDialog::printToFileProposesWhatSavingDoes()
+{
+    QTemporaryDir dir;
+    const QStringList photos = Photos(dir.path() + QStringLiteral("/trip"), 3);
+    const QString out = dir.path() + QStringLiteral("/sheets");
+    QVERIFY(QDir().mkpath(out));
+    WindowHarness h;
+    ScriptedDialogs &dialogs = h.dialogs;
+    UserSettings settings(dir.filePath(QStringLiteral("milfolio.conf")));
+    const QPrinter::OutputFormat fresh = QPrinter(QPrinter::HighResolution).outputFormat();
+    const auto choose = [&](IndexDialogState::Action action) {
+        return [&, action](IndexDialogState &s) {
+            s.pictures = photos;
+            return action;
+        };
+    };
+    QStringList offered;
+    dialogs.onPrintPages = [&](QPrinter &printer, int) {
+        offered << printer.outputFileName() << QString::number(printer.outputFormat() == fresh);
+        return false;
+    };
+    // Before anything was saved, and after sheets were saved elsewhere.
+    dialogs.indexAnswers << choose(IndexDialogState::SavePdf) << choose(IndexDialogState::Print);
+    IndexCommands commands(h.model(), dialogs, h.loader, settings);
+    commands.setProgress([](int, int) { return true; });
+    commands.run();
+    settings.setFolder(UserSettings::Folder::IndexSave, out);
+    dialogs.indexAnswers << choose(IndexDialogState::SavePdf) << choose(IndexDialogState::Print);
+    commands.run();
+    const QStringList proposed = dialogs.log.filter(QStringLiteral("savepdf: "));
+    QCOMPARE(proposed.size(), 2);
+    QCOMPARE(proposed.at(0), QStringLiteral("savepdf: ") + UserSettings::startFolder() + QStringLiteral("trip.pdf"));
+    QCOMPARE(proposed.at(1), QStringLiteral("savepdf: ") + out + QStringLiteral("/trip.pdf"));
+    QCOMPARE(offered, (QStringList{proposed.at(0).mid(9), QStringLiteral("1"), proposed.at(1).mid(9), QStringLiteral("1")}));
 }
 
 // A Letter printer with 8 mm margins cuts the top of the centred A4 sheet: the user is asked once,

@@ -65,13 +65,16 @@ void IndexCommands::run()
     }
 }
 
+QString IndexCommands::proposedPdf() const
+{
+    const QString name = QFileInfo(QFileInfo(m_state.pictures.first()).absolutePath()).fileName();
+    return m_settings.dialogFolder(UserSettings::Folder::IndexSave) + (name.isEmpty() ? tr("索引シート") : name)
+           + QStringLiteral(".pdf");
+}
+
 bool IndexCommands::savePdf()
 {
-    // Proposed: the pictures' folder's name, in the folder index sheets were last saved to.
-    const QString name = QFileInfo(QFileInfo(m_state.pictures.first()).absolutePath()).fileName();
-    const QString proposed = m_settings.dialogFolder(UserSettings::Folder::IndexSave)
-                             + (name.isEmpty() ? tr("索引シート") : name) + QStringLiteral(".pdf");
-    QString path = m_dialogs.savePdfFile(proposed, tr("PDF ファイル") + QStringLiteral(" (*.pdf)"));
+    QString path = m_dialogs.savePdfFile(proposedPdf(), tr("PDF ファイル") + QStringLiteral(" (*.pdf)"));
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().toLower() != QLatin1String("pdf"))
@@ -132,6 +135,8 @@ bool IndexCommands::print()
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setDocName(tr("索引シート"));
     printer.setFromTo(1, qMax(1, sheets));
+    // Print to file proposes what saving as PDF does, not the document's name in the home folder.
+    PrintCommand::ProposeFile(printer, proposedPdf());
     if (!m_dialogs.printPages(printer, sheets))
         return false;
     RememberPrinter(printer, m_identity, m_settings);

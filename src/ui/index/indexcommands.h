@@ -53,6 +53,9 @@ private:
     bool savePdf();
     bool savePdf(const QString &path);
     bool print();
+    // The PDF file saving or printing to a file proposes: the pictures' folder's name, in the
+    // folder index sheets were last saved to.
+    QString proposedPdf() const;
     bool progress(int sheet, int sheets);
     void finishProgress();
 

@@ -76,6 +76,13 @@ PrinterMetrics PrintCommand::MetricsOf(const QPrinter &printer, const UserSettin
     return metrics;
 }
 
+void PrintCommand::ProposeFile(QPrinter &printer, const QString &path)
+{
+    const QPrinter::OutputFormat format = printer.outputFormat();
+    printer.setOutputFileName(path);
+    printer.setOutputFormat(format);
+}
+
 void PrintCommand::UseOwnPrintableArea(QPrinter &printer, const PrinterIdentity &identity)
 {
     const QPageLayout layout = printer.pageLayout();
@@ -127,9 +134,7 @@ void PrintCommand::run(const QString &layoutPath)
     // run; our own proposal follows the layout. The choice between printer and file stays.
     const QString proposal = ProposedPdf(layoutPath);
     if (printer.outputFileName().isEmpty() || printer.outputFileName() == m_proposedPdf) {
-        const QPrinter::OutputFormat format = printer.outputFormat();
-        printer.setOutputFileName(proposal);
-        printer.setOutputFormat(format);
+        ProposeFile(printer, proposal);
         m_proposedPdf = proposal;
     }
     if (!m_dialogs.print(printer))

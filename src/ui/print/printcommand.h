@@ -41,6 +41,10 @@ public:
     // or "無題.pdf" in the Pictures folder (else the home folder) for an unsaved page.
     static QString ProposedPdf(const QString &layoutPath);
 
+    // Sets `path` as the file a print to file proposes, leaving the choice between a printer
+    // and a file as it was (a name ending in .pdf would turn the printer into a PDF writer).
+    static void ProposeFile(QPrinter &printer, const QString &path);
+
     // The one printer of the run: the print dialog opens on the printer, copies and output
     // file chosen the last time; at first on the printer last printed on in an earlier run,
     // while it still exists.
