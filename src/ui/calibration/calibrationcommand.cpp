@@ -25,7 +25,8 @@ CalibrationCommand::CalibrationCommand(QPrinter &printer, Dialogs &dialogs, User
 
 void CalibrationCommand::run()
 {
-    if (!m_dialogs.print(m_printer))
+    // The print dialog picks the printer to measure; its title says what it is for.
+    if (!m_dialogs.print(m_printer, tr("テスト用紙の印刷 - 調整するプリンタを選んでください")))
         return;
     RememberPrinter(m_printer, m_identity, m_settings);
     const QString name = m_identity ? m_identity(m_printer) : QString();
@@ -34,10 +35,13 @@ void CalibrationCommand::run()
                            "ファイルへの出力（PDF）はいつも実寸で、調整はいりません。"));
         return;
     }
-    switch (m_dialogs.confirmChoice(tr("プリンタ「%1」でテスト用紙を印刷し、定規と正方形を測ります。\r\n"
+    switch (m_dialogs.confirmChoice(tr("プリンタ「%1」でテスト用紙（横と縦の 150 mm の定規と 100 × 100 mm の正方形）を"
+                                       "印刷します。\r\n"
+                                       "印刷したら、定規の長さと用紙の端から正方形までを 0.1 mm まで測り、"
+                                       "次の画面に入力してください。\r\n"
                                        "前に印刷したテスト用紙を使うときは「測った値を入力」を選んでください。")
                                         .arg(name),
-                                    tr("テスト用紙を印刷"), tr("測った値を入力"))) {
+                                    tr("テスト用紙を印刷(&P)"), tr("測った値を入力(&M)"))) {
     case Dialogs::Choice::Yes:
         if (!printTestSheet(name))
             return;
