@@ -25,20 +25,6 @@
 Output to a file (PDF) is always true size and needs no calibration.</translation>
     </message>
     <message>
-        <source>プリンタ「%1」でテスト用紙を印刷し、定規と正方形を測ります。<byte value="xd"/>
-前に印刷したテスト用紙を使うときは「測った値を入力」を選んでください。</source>
-        <translation>A test sheet is printed on the printer &quot;%1&quot; so that you can measure its rulers and square.<byte value="xd"/>
-To measure a test sheet printed before, choose Enter Measurements.</translation>
-    </message>
-    <message>
-        <source>テスト用紙を印刷</source>
-        <translation>Print Test Sheet</translation>
-    </message>
-    <message>
-        <source>測った値を入力</source>
-        <translation>Enter Measurements</translation>
-    </message>
-    <message>
         <source>印刷を開始できませんでした。<byte value="xd"/>
 プリンタまたは出力先を確かめてください。</source>
         <translation>Printing could not start.<byte value="xd"/>
@@ -57,6 +43,26 @@ Check the printer or the output file.</translation>
 %2</source>
         <translation>The correction of the printer &quot;%1&quot; has been saved and is used for every print on it.<byte value="xd"/>
 %2</translation>
+    </message>
+    <message>
+        <source>テスト用紙の印刷 - 調整するプリンタを選んでください</source>
+        <translation>Print Test Sheet - Choose the Printer to Calibrate</translation>
+    </message>
+    <message>
+        <source>プリンタ「%1」でテスト用紙（横と縦の 150 mm の定規と 100 × 100 mm の正方形）を印刷します。<byte value="xd"/>
+印刷したら、定規の長さと用紙の端から正方形までを 0.1 mm まで測り、次の画面に入力してください。<byte value="xd"/>
+前に印刷したテスト用紙を使うときは「測った値を入力」を選んでください。</source>
+        <translation>A test sheet (two 150 mm rulers, across and down, and a 100 x 100 mm square) is printed on the printer &quot;%1&quot;.<byte value="xd"/>
+Once it is printed, measure the rulers and the distances from the paper&apos;s edges to the square to 0.1 mm and type them into the next window.<byte value="xd"/>
+To measure a test sheet printed before, choose Enter Measurements.</translation>
+    </message>
+    <message>
+        <source>テスト用紙を印刷(&amp;P)</source>
+        <translation>&amp;Print Test Sheet</translation>
+    </message>
+    <message>
+        <source>測った値を入力(&amp;M)</source>
+        <translation>Enter &amp;Measurements</translation>
     </message>
 </context>
 <context>
@@ -110,8 +116,36 @@ Check the printer or the output file.</translation>
         <translation>none</translation>
     </message>
     <message>
-        <source>横 %1 %、縦 %2 %、位置 横 %3 mm、縦 %4 mm</source>
-        <translation>across %1 %, down %2 %, shifted %3 mm across, %4 mm down</translation>
+        <source>左へ %1 mm</source>
+        <translation>%1 mm too far left</translation>
+    </message>
+    <message>
+        <source>右へ %1 mm</source>
+        <translation>%1 mm too far right</translation>
+    </message>
+    <message>
+        <source>上へ %1 mm</source>
+        <translation>%1 mm too high</translation>
+    </message>
+    <message>
+        <source>下へ %1 mm</source>
+        <translation>%1 mm too low</translation>
+    </message>
+    <message>
+        <source>位置のずれなし</source>
+        <translation>printed in place</translation>
+    </message>
+    <message>
+        <source>%1 ずれて印刷されるのを直します</source>
+        <translation>printed %1, put right</translation>
+    </message>
+    <message>
+        <source>%1、%2 ずれて印刷されるのを直します</source>
+        <translation>printed %1 and %2, put right</translation>
+    </message>
+    <message>
+        <source>横 %1 %、縦 %2 %、%3</source>
+        <translation>across %1 %, down %2 %, %3</translation>
     </message>
 </context>
 <context>

@@ -125,13 +125,13 @@ private slots:
     void exportOnPaper_data()
     {
         QTest::addColumn<QString>("paper");
-        QTest::addColumn<QString>("pageSize"); // pdfinfo: the paper in whole points
+        QTest::addColumn<QString>("pageSize"); // pdfinfo: the paper's exact size in points
         QTest::addColumn<QPointF>("frameMm");  // frame 1's corner from the sheet's corner
-        QTest::newRow("a4") << "a4" << "595 x 842 pts" << QPointF(18, 29);
+        QTest::newRow("a4") << "a4" << "595.276 x 841.89 pts" << QPointF(18, 29);
         QTest::newRow("letter") << "letter" << "612 x 792 pts" << QPointF(18 + 2.95, 29 - 8.8);
         QTest::newRow("legal") << "legal" << "612 x 1008 pts" << QPointF(18 + 2.95, 29 + 29.3);
-        QTest::newRow("a3") << "a3" << "842 x 1191 pts" << QPointF(18 + 43.5, 29 + 61.5);
-        QTest::newRow("b5, JIS 182 x 257 mm") << "b5" << "516 x 729 pts" << QPointF(18 - 14, 29 - 20);
+        QTest::newRow("a3") << "a3" << "841.89 x 1190.55 pts" << QPointF(18 + 43.5, 29 + 61.5);
+        QTest::newRow("b5, JIS 182 x 257 mm") << "b5" << "515.906 x 728.504 pts" << QPointF(18 - 14, 29 - 20);
         QTest::newRow("png") << "letter" << "" << QPointF();
     }
     void exportOnPaper()

@@ -681,16 +681,16 @@ void TestIndexCommandLine::pdfPagesOnThePaperAsked_data()
 {
     QTest::addColumn<QStringList>("paper");
     QTest::addColumn<QString>("pageSize"); // as pdfinfo gives it, in points
-    QTest::newRow("default A4") << QStringList{} << QStringLiteral("595 x 842 pts");
+    QTest::newRow("default A4") << QStringList{} << QStringLiteral("595.276 x 841.89 pts");
     QTest::newRow("letter") << QStringList{"--paper", "letter"} << QStringLiteral("612 x 792 pts");
-    QTest::newRow("A3, any case") << QStringList{"--paper=A3"} << QStringLiteral("842 x 1191 pts");
+    QTest::newRow("A3, any case") << QStringList{"--paper=A3"} << QStringLiteral("841.89 x 1190.55 pts");
 }
 
 // Every PDF page has the paper asked for.
 void TestIndexCommandLine::pdfPagesOnThePaperAsked()
 {
     QFETCH(QStringList, paper);
-    QFETCH(QString, pageSize); // the paper in whole points
+    QFETCH(QString, pageSize); // the paper's exact size in points
     const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
     if (pdfinfo.isEmpty())
         QSKIP("pdfinfo is not installed");

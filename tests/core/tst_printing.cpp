@@ -1,9 +1,11 @@
 // Printing: the page-to-device mapping, the device values of a page layout, and the sheet.
 #include "page/pagemodel.h"
+#include "print/exactpageboxdevice.h"
 #include "print/printablearea.h"
 #include "print/printmapping.h"
 #include "print/sheetpainter.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -113,6 +115,61 @@ bool IsRed(QRgb c)
 class TestPrinting : public QObject {
     Q_OBJECT
 private slots:
+    // A page box a PDF writer rounded to whole points becomes the paper's exact size in as
+    // many bytes, its top edge kept; however the writes are cut up, in a file in place too.
+    // Boxes of another paper, or too short to hold the exact one, stay as they are.
+    void exactPageBoxes_data()
+    {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<QByteArray>("box");
+        QTest::addColumn<QByteArray>("exact");
+        const QByteArray a4 = "[0 0 595.000000 842.000000]";
+        QTest::newRow("A4") << int(QPageSize::A4) << a4 << QByteArray("[0 0.110236 595.275591 842]");
+        QTest::newRow("A3") << int(QPageSize::A3) << QByteArray("[0 0 842.000000 1191.000000]")
+                            << QByteArray("[0 0.448819 841.889764 1191]");
+        QTest::newRow("B5 (JIS)") << int(QPageSize::JisB5) << QByteArray("[0 0 516.000000 729.000000]")
+                                  << QByteArray("[0 0.496063 515.905512 729]");
+        QTest::newRow("Letter, whole points already") << int(QPageSize::Letter) << QByteArray("[0 0 612.000000 792.000000]")
+                                                      << QByteArray("[0 0 612.000000 792.000000]");
+        QTest::newRow("another paper's box") << int(QPageSize::A3) << a4 << a4;
+        QTest::newRow("no room for the exact box") << int(QPageSize::A4) << QByteArray("[0 0 595 842]")
+                                                   << QByteArray("[0 0 595 842]");
+    }
+    void exactPageBoxes()
+    {
+        QFETCH(int, paper);
+        QFETCH(QByteArray, box);
+        QFETCH(QByteArray, exact);
+        const QSizeF pt = ExactPageBoxDevice::PaperPoints(
+            QPageLayout(QPageSize(static_cast<QPageSize::PageSizeId>(paper)), QPageLayout::Portrait, QMarginsF()));
+        const auto page = [](const QByteArray &b) {
+            return "%PDF-1.4\n6 0 obj\n<<\n/Type /Page\n/MediaBox " + b + "\n>>\nendobj\n(/MediaBox [0 0 1 2])\n" + "7 0 obj\n<<\n/MediaBox "
+                   + b + "\n>>\nendobj\n%%EOF\n";
+        };
+        const QByteArray written = page(box);
+        QCOMPARE(ExactPageBoxDevice::Corrected(written, pt), page(exact));
+
+        QByteArray out;
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::WriteOnly);
+        {
+            ExactPageBoxDevice device(buffer, pt);
+            device.open(QIODevice::WriteOnly);
+            for (char c : written)
+                QCOMPARE(device.write(&c, 1), qint64(1));
+        } // closing writes what was held back
+        QCOMPARE(out, page(exact));
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("sheet.pdf"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(written) == written.size());
+        f.close();
+        QVERIFY(ExactPageBoxDevice::CorrectFile(file, pt));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), page(exact));
+    }
+
     void mapping_data()
     {
         QTest::addColumn<int>("page");

@@ -809,7 +809,7 @@ private slots:
             QSKIP("pdftoppm is not installed");
         const double perMm = dpi / 25.4;
         const double tolerance = 0.1 * perMm;
-        // The PDF page is A4 in whole points (595 x 842), a hair under 210 x 297 mm.
+        // The PDF page is A4, 210 x 297 mm.
         QVERIFY2(qAbs(raster.width() - 210 * perMm) < 0.3 * perMm, qPrintable(QStringLiteral("%1 x %2").arg(raster.width()).arg(raster.height())));
         for (const QRectF &f : packing.frames) {
             const int cy = qRound(f.center().y() * perMm), cx = qRound(f.center().x() * perMm);

@@ -6,6 +6,7 @@
 #include "print/sheetexport.h"
 
 #include "fixtures.h"
+#include "pdfbox.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -145,8 +146,8 @@ private slots:
 
         // At 254 dpi one millimetre is 10 pixels, from the sheet's own corner.
         const QImage sheet = Rasterise(out, 254);
-        // A4 in whole PDF points (595 x 842) is a fraction of a pixel off 210 x 297 mm.
-        QCOMPARE(sheet.width(), 2100);
+        // The page is A4 exactly; the rasteriser rounds it to whole pixels.
+        QVERIFY(qAbs(sheet.width() - 2100) <= 1);
         QVERIFY(qAbs(sheet.height() - 2970) <= 1);
         // The picture of slot 0 lies 18 mm from the left edge and 29 mm from the top, 40 mm
         // wide; its border is the first black on a line through its middle.
@@ -174,6 +175,51 @@ private slots:
         const QString text = PdfText(out);
         QVERIFY2(text.contains(QStringLiteral("海")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("■■■■")), qPrintable(text));
+    }
+
+    // The PDF page is the paper's exact size, not whole points (A4 would be 209.90 × 297.04
+    // mm, A3 297.04 × 420.16, B5 182.03 × 257.18), and the sheet keeps its top edge where the
+    // content is placed from: the picture stays 29 mm below it.
+    void pdfPageIsThePapersExactSize_data()
+    {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<QSizeF>("sheetMm");
+        QTest::newRow("A4") << int(QPageSize::A4) << QSizeF(210, 297);
+        QTest::newRow("Letter") << int(QPageSize::Letter) << QSizeF(215.9, 279.4);
+        QTest::newRow("A3") << int(QPageSize::A3) << QSizeF(297, 420);
+        QTest::newRow("B5 (JIS)") << int(QPageSize::JisB5) << QSizeF(182, 257);
+        QTest::newRow("Legal") << int(QPageSize::Legal) << QSizeF(215.9, 355.6);
+    }
+    void pdfPageIsThePapersExactSize()
+    {
+        QFETCH(int, paper);
+        QFETCH(QSizeF, sheetMm);
+        QTemporaryDir dir;
+        const QString layout = dir.filePath(QStringLiteral("page.ini"));
+        QVERIFY(WriteLayout(layout, Page24(layout, Fixture("landscape600x400.jpg"))));
+        const QString out = dir.filePath(QStringLiteral("sheet.pdf"));
+        FilePictureLoader loader;
+        const ExportOutcome outcome = ExportSheet(layout, out, 3, loader, static_cast<QPageSize::PageSizeId>(paper));
+        QVERIFY2(outcome.written, qPrintable(outcome.error));
+        const QRectF box = PdfMediaBox(out);
+        if (box.isNull())
+            QSKIP("pdfinfo is not installed");
+        const auto mm = [](double pt) { return pt * 25.4 / 72; };
+        QVERIFY2(qAbs(mm(box.width()) - sheetMm.width()) < 0.005, qPrintable(QString::number(mm(box.width()), 'f', 3)));
+        QVERIFY2(qAbs(mm(box.height()) - sheetMm.height()) < 0.005, qPrintable(QString::number(mm(box.height()), 'f', 3)));
+        QVERIFY(PdfText(out).contains(QStringLiteral("海"))); // the file is still whole
+
+        // At 254 dpi one millimetre is 10 pixels: the picture's border 29 mm below the top of
+        // the page, which lies half of what the sheet is taller than A4 below the sheet's top.
+        const QImage sheet = Rasterise(out, 254);
+        QVERIFY(!sheet.isNull());
+        QVERIFY(qAbs(sheet.height() - sheetMm.height() * 10) <= 1);
+        const int x = qRound((18 + 20 + (sheetMm.width() - 210) / 2) * 10);
+        int top = -1;
+        for (int y = 0; y < sheet.height() && top < 0; ++y)
+            if (qGray(sheet.pixel(x, y)) < 30)
+                top = y;
+        QVERIFY2(qAbs(top - (29 + (sheetMm.height() - 297) / 2) * 10) <= 1.5, qPrintable(QString::number(top)));
     }
 
     void missingPicturesAreNamedAndTheExportGoesOn()

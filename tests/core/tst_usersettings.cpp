@@ -186,6 +186,29 @@ private slots:
         QCOMPARE(third.recentLayouts(), QStringList{QStringLiteral("/page.ini")});
     }
 
+    // The printer last printed on is kept across runs beside everything else; a print to a
+    // file (no name) keeps the one before, and a value of another kind reads as none.
+    void lastPrinterKeptAcrossRuns()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("milfolio.conf"));
+        {
+            UserSettings first(file);
+            QCOMPARE(first.lastPrinter(), QString());
+            first.setFolder(Folder::Pictures, dir.path());
+            first.setLastPrinter(QStringLiteral("Office/Canon [2F] = main"));
+            first.setLastPrinter(QString());
+        }
+        UserSettings second(file);
+        QCOMPARE(second.lastPrinter(), QStringLiteral("Office/Canon [2F] = main"));
+        QCOMPARE(second.folder(Folder::Pictures), dir.path());
+        second.setLastPrinter(QStringLiteral("家のプリンタ"));
+        QCOMPARE(UserSettings(file).lastPrinter(), QStringLiteral("家のプリンタ"));
+
+        QVERIFY(WriteFile(file, "[dialogs]\nlastPrinter=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n"));
+        QCOMPARE(UserSettings(file).lastPrinter(), QString());
+    }
+
     // However many printers were measured, writing the settings keeps every one of them: the
     // group is written again whole, so an entry not read would be lost. A count far beyond the
     // entries the file holds reads the entries there are.

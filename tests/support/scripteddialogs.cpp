@@ -88,9 +88,9 @@ void ScriptedDialogs::pictureProperties(const PictureProperties &p)
                .arg(p.pixelSize.height());
 }
 
-bool ScriptedDialogs::print(QPrinter &printer)
+bool ScriptedDialogs::print(QPrinter &printer, const QString &title)
 {
-    log << QStringLiteral("print");
+    log << (title.isEmpty() ? QStringLiteral("print") : QStringLiteral("print: ") + title);
     return onPrint ? onPrint(printer) : false;
 }
 

@@ -44,7 +44,7 @@ public:
     QString saveLayoutFile(const QString &proposed, const QString &filters) override;
     void pictureProperties(const PictureProperties &properties) override; // logs "properties: name / folder / size / WxH"
     QString shownColourSpace; // the colour space the last properties showed
-    bool print(QPrinter &printer) override;
+    bool print(QPrinter &printer, const QString &title = QString()) override; // logs "print", or "print: title"
     bool printCalibration(CalibrationDialogState &state) override; // logs "calibration: printer"
     bool chooseFont(PageFont &font) override;
     void about(const QString &productName, const QString &version, const QString &copyright,

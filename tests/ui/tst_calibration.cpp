@@ -19,6 +19,8 @@
 
 using namespace milfolio;
 
+Q_DECLARE_METATYPE(milfolio::CalibrationMeasurement)
+
 namespace {
 
 const QString kPrinter = QStringLiteral("Canon Laser 2F");
@@ -121,10 +123,13 @@ private slots:
         command.run();
 
         QCOMPARE(dialogs.log.size(), 4);
-        QCOMPARE(dialogs.log.at(0), QStringLiteral("print"));
+        // The print dialog says what it prints, the question what comes next, its buttons
+        // have accelerators.
+        QCOMPARE(dialogs.log.at(0), QStringLiteral("print: テスト用紙の印刷 - 調整するプリンタを選んでください"));
         QVERIFY(dialogs.log.at(1).startsWith(QStringLiteral("choice: ")));
         QVERIFY(dialogs.log.at(1).contains(kPrinter));
-        QVERIFY(dialogs.log.at(1).endsWith(QStringLiteral(" / テスト用紙を印刷 / 測った値を入力")));
+        QVERIFY(dialogs.log.at(1).contains(QStringLiteral("次の画面に入力してください")));
+        QVERIFY(dialogs.log.at(1).endsWith(QStringLiteral(" / テスト用紙を印刷(&P) / 測った値を入力(&M)")));
         QCOMPARE(dialogs.log.at(2), QStringLiteral("calibration: ") + kPrinter);
         QVERIFY(dialogs.log.at(3).startsWith(QStringLiteral("information: ")));
         // The dialog showed the correction so far and started from the sheet's true values.
@@ -304,8 +309,30 @@ private slots:
         for (QPushButton *b : measured.findChildren<QPushButton *>())
             if (b->text() == QStringLiteral("補正を解除(&R)"))
                 QVERIFY(b->isEnabled());
-        QCOMPARE(CalibrationDialog::CorrectionText(state.current),
-                 QStringLiteral("横 99.01 %、縦 100.00 %、位置 横 -0.5 mm、縦 +0.3 mm"));
+    }
+
+    // The correction in words says which way and how far the printer shifted the test
+    // sheet's square, as the user measured it.
+    void correctionTextSaysWhichWay_data()
+    {
+        QTest::addColumn<CalibrationMeasurement>("measured");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("printed 1.5 mm too far left")
+            << CalibrationMeasurement{150, 150, 48.5, 60} << QStringLiteral("横 100.00 %、縦 100.00 %、左へ 1.5 mm ずれて印刷されるのを直します");
+        QTest::newRow("too far right and too low")
+            << CalibrationMeasurement{150, 150, 51.2, 61} << QStringLiteral("横 100.00 %、縦 100.00 %、右へ 1.2 mm、下へ 1.0 mm ずれて印刷されるのを直します");
+        QTest::newRow("too high")
+            << CalibrationMeasurement{150, 150, 50, 58.7} << QStringLiteral("横 100.00 %、縦 100.00 %、上へ 1.3 mm ずれて印刷されるのを直します");
+        QTest::newRow("too large, the square in place")
+            << CalibrationMeasurement{151.5, 150, 50, 60} << QStringLiteral("横 99.01 %、縦 100.00 %、位置のずれなし");
+        QTest::newRow("too large, the square moved with it")
+            << CalibrationMeasurement{151.5, 150, 50.5, 60} << QStringLiteral("横 99.01 %、縦 100.00 %、右へ 0.5 mm ずれて印刷されるのを直します");
+    }
+    void correctionTextSaysWhichWay()
+    {
+        QFETCH(CalibrationMeasurement, measured);
+        QFETCH(QString, text);
+        QCOMPARE(CalibrationDialog::CorrectionText(CorrectionFromMeasurement(measured)), text);
         QCOMPARE(CalibrationDialog::CorrectionText(PrintCorrection()), QStringLiteral("補正なし"));
     }
 };

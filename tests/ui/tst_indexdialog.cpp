@@ -78,6 +78,7 @@ private slots:
     void theChosenPdfIsReplacedNotTheFilesBesideIt_data();
     void theChosenPdfIsReplacedNotTheFilesBesideIt();
     void fileDialogsStartWhereTheUserLeftThem();
+    void printToFileProposesWhatSavingDoes();
     void printedSheetsCutOffAreAsked_data();
     void printedSheetsCutOffAreAsked();
     void savedPdfIsNamedInTheStatusLine();
@@ -475,7 +476,45 @@ void TestIndexDialog::fileDialogsStartWhereTheUserLeftThem()
     QCOMPARE(settings.folder(UserSettings::Folder::IndexSave), dir.path() + QStringLiteral("/done"));
 }
 
-// Letter with 8 mm margins cuts the top of the centred A4 sheet: the user is asked once,
+// Print to file proposes the file Save as PDF proposes (the pictures' folder's name in the
+// folder index sheets were last saved to), and leaves a printer a printer.
+void TestIndexDialog::printToFileProposesWhatSavingDoes()
+{
+    QTemporaryDir dir;
+    const QStringList photos = Photos(dir.path() + QStringLiteral("/trip"), 3);
+    const QString out = dir.path() + QStringLiteral("/sheets");
+    QVERIFY(QDir().mkpath(out));
+    WindowHarness h;
+    ScriptedDialogs &dialogs = h.dialogs;
+    UserSettings settings(dir.filePath(QStringLiteral("milfolio.conf")));
+    const QPrinter::OutputFormat fresh = QPrinter(QPrinter::HighResolution).outputFormat();
+    const auto choose = [&](IndexDialogState::Action action) {
+        return [&, action](IndexDialogState &s) {
+            s.pictures = photos;
+            return action;
+        };
+    };
+    QStringList offered;
+    dialogs.onPrintPages = [&](QPrinter &printer, int) {
+        offered << printer.outputFileName() << QString::number(printer.outputFormat() == fresh);
+        return false;
+    };
+    // Before anything was saved, and after sheets were saved elsewhere.
+    dialogs.indexAnswers << choose(IndexDialogState::SavePdf) << choose(IndexDialogState::Print);
+    IndexCommands commands(h.model(), dialogs, h.loader, settings);
+    commands.setProgress([](int, int) { return true; });
+    commands.run();
+    settings.setFolder(UserSettings::Folder::IndexSave, out);
+    dialogs.indexAnswers << choose(IndexDialogState::SavePdf) << choose(IndexDialogState::Print);
+    commands.run();
+    const QStringList proposed = dialogs.log.filter(QStringLiteral("savepdf: "));
+    QCOMPARE(proposed.size(), 2);
+    QCOMPARE(proposed.at(0), QStringLiteral("savepdf: ") + UserSettings::startFolder() + QStringLiteral("trip.pdf"));
+    QCOMPARE(proposed.at(1), QStringLiteral("savepdf: ") + out + QStringLiteral("/trip.pdf"));
+    QCOMPARE(offered, (QStringList{proposed.at(0).mid(9), QStringLiteral("1"), proposed.at(1).mid(9), QStringLiteral("1")}));
+}
+
+// A Letter printer with 8 mm margins cuts the top of the centred A4 sheet: the user is asked once,
 // told which sheets, and each answer does what it says; on Letter without margins all of it
 // fits and nothing is asked.
 void TestIndexDialog::printedSheetsCutOffAreAsked_data()
@@ -509,12 +548,16 @@ void TestIndexDialog::printedSheetsCutOffAreAsked()
         printer.setOutputFileName(pdf);
         printer.setResolution(300);
         printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
-                                          QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter));
+                                          QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter,
+                                          QMarginsF(marginMm, marginMm, marginMm, marginMm)));
         return true;
     };
     if (answer >= 0)
         dialogs.choices << static_cast<Dialogs::Choice>(answer);
-    IndexCommands commands(h.model(), dialogs, h.loader, settings);
+    // A stand-in for a system printer that cannot print within `marginMm` of the edges (a PDF
+    // file has no such edge).
+    IndexCommands commands(h.model(), dialogs, h.loader, settings, nullptr,
+                           [](const QPrinter &) { return QStringLiteral("Letter queue"); });
     commands.setProgress([](int, int) { return true; });
     commands.run();
     const QStringList asked = dialogs.log.filter(QStringLiteral("choice: "));

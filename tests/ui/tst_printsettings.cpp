@@ -7,6 +7,9 @@
 #include "page/pageview.h"
 #include "scripteddialogs.h"
 #include "pictures/filepictureloader.h"
+#include "print/lastprinter.h"
+#include "print/printcommand.h"
+#include "settings/usersettings.h"
 #include "settings/documentopener.h"
 #include "settings/helpcommands.h"
 #include "settings/pagefontdialog.h"
@@ -14,6 +17,7 @@
 #include "slots/framewidget.h"
 
 #include "fixtures.h"
+#include "pdfbox.h"
 #include "windowharness.h"
 #include <QAction>
 #include <QApplication>
@@ -273,6 +277,7 @@ private slots:
         QTest::newRow("Legal") << int(QPageSize::Legal) << QSizeF(215.9, 355.6);
         QTest::newRow("A3") << int(QPageSize::A3) << QSizeF(297, 420);
         QTest::newRow("A4") << int(QPageSize::A4) << QSizeF(210, 297);
+        QTest::newRow("B5 (JIS)") << int(QPageSize::JisB5) << QSizeF(182, 257);
     }
     void printsCentredOnThePaperChosen()
     {
@@ -307,9 +312,14 @@ private slots:
         QImageReader::setAllocationLimit(0);
         const QImage sheet(base + QStringLiteral(".png"));
         auto mm = [](int px) { return px * 25.4 / 300; };
-        // The PDF page is the paper in whole points.
+        // The PDF page is the paper's exact size, not whole points.
         QVERIFY(qAbs(mm(sheet.width()) - sheetMm.width()) <= 0.3);
         QVERIFY2(qAbs(mm(sheet.height()) - sheetMm.height()) <= 0.3, qPrintable(QString::number(mm(sheet.height()))));
+        const QRectF box = PdfMediaBox(pdf);
+        if (!box.isNull()) {
+            QVERIFY2(qAbs(box.width() * 25.4 / 72 - sheetMm.width()) < 0.005, qPrintable(QString::number(box.width())));
+            QVERIFY2(qAbs(box.height() * 25.4 / 72 - sheetMm.height()) < 0.005, qPrintable(QString::number(box.height())));
+        }
         QRect ink;
         for (int y = 0; y < sheet.height(); ++y)
             for (int x = 0; x < sheet.width(); ++x)
@@ -360,7 +370,7 @@ private slots:
         QVERIFY2(h.dialogs.log.at(1).startsWith(QStringLiteral("choice: ")), qPrintable(h.dialogs.log.at(1)));
         QVERIFY(h.dialogs.log.at(1).contains(QStringLiteral("コメント: 1\r\n")));
         QVERIFY(!h.dialogs.log.at(1).contains(QStringLiteral("画像の枠")));
-        QVERIFY(h.dialogs.log.at(1).contains(QStringLiteral("90 %"))); // 269.4 / 297
+        QVERIFY(h.dialogs.log.at(1).contains(QStringLiteral("94 %"))); // 279.4 / 297: a file has no unprintable edge
         QVERIFY(h.dialogs.log.at(1).endsWith(QStringLiteral(" / 印刷する / 用紙に合わせて縮小")));
         QCOMPARE(QFile::exists(pdf), written);
         if (!written)
@@ -379,6 +389,112 @@ private slots:
             for (int x = 0; x < sheet.width() && !ink; ++x)
                 ink = qGray(sheet.pixel(x, y)) < 128;
         QCOMPARE(ink, commentOnSheet);
+    }
+
+    // The printable area is the chosen printer's own, whatever margins an earlier printer,
+    // paper or page setup left on the printer: a comment 4 mm below the sheet's top edge is
+    // cut only where this printer cannot print there, and never in a PDF file.
+    void printableAreaIsThePrintersOwn_data()
+    {
+        QTest::addColumn<bool>("systemPrinter");
+        QTest::addColumn<double>("rememberedMm"); // margins left on the printer
+        QTest::addColumn<double>("minimumMm");    // the printer's own unprintable edge
+        QTest::addColumn<QString>("question");    // the percentage asked about, empty: none
+        QTest::newRow("whole sheet printable, 10 mm remembered") << true << 10.0 << 0.0 << QString();
+        QTest::newRow("6 mm unprintable, 10 mm remembered") << true << 10.0 << 6.0 << QStringLiteral("94 %");
+        QTest::newRow("5 mm unprintable, as remembered") << true << 5.0 << 5.0 << QStringLiteral("95 %");
+        QTest::newRow("PDF file, 10 mm remembered") << false << 10.0 << 0.0 << QString();
+        QTest::newRow("PDF file, 5 mm minimum left by a printer") << false << 5.0 << 5.0 << QString();
+    }
+    void printableAreaIsThePrintersOwn()
+    {
+        QFETCH(bool, systemPrinter);
+        QFETCH(double, rememberedMm);
+        QFETCH(double, minimumMm);
+        QFETCH(QString, question);
+        QTemporaryDir dir;
+        Harness h;
+        h.model().Comments[0] = struct_cmnt{AnchorTop | AnchorLeft, 90, 12, 0, 0, QStringLiteral("MMMMMMMM")};
+        h.window->RedrawPage();
+        UserSettings settings(dir.filePath(QStringLiteral("milfolio.conf")));
+        ScriptedDialogs dialogs;
+        const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+        dialogs.onPrint = [&](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setResolution(300);
+            printer.setOutputFileName(pdf);
+            printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                              QMarginsF(rememberedMm, rememberedMm, rememberedMm, rememberedMm),
+                                              QPageLayout::Millimeter,
+                                              QMarginsF(minimumMm, minimumMm, minimumMm, minimumMm)));
+            return true;
+        };
+        dialogs.choices << Dialogs::Choice::Yes;
+        const auto queue = [](const QPrinter &) { return QStringLiteral("Letter queue"); };
+        PrintCommand print(h.model(), dialogs, h.loader, settings,
+                           systemPrinter ? PrinterIdentity(queue) : PrinterIdentity(SystemPrinterName));
+        print.run();
+        QVERIFY(QFile::exists(pdf));
+        if (question.isEmpty()) {
+            QCOMPARE(dialogs.log, QStringList{QStringLiteral("print")});
+            return;
+        }
+        QCOMPARE(dialogs.log.size(), 2);
+        QVERIFY(dialogs.log.at(1).contains(QStringLiteral("コメント: 1\r\n")));
+        QVERIFY2(dialogs.log.at(1).contains(question), qPrintable(dialogs.log.at(1)));
+    }
+
+    // The print dialog opens on the printer last printed on, in this run or an earlier one,
+    // while that printer still exists; else on the system's default.
+    void dialogOpensOnTheLastPrinter_data()
+    {
+        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<QStringList>("available");
+        QTest::addColumn<QString>("chosen"); // empty: the default
+        const QStringList queues{QStringLiteral("Office_Laser"), QStringLiteral("家のプリンタ")};
+        QTest::newRow("remembered, still there") << QStringLiteral("家のプリンタ") << queues << QStringLiteral("家のプリンタ");
+        QTest::newRow("remembered, removed since") << QStringLiteral("Old_Inkjet") << queues << QString();
+        QTest::newRow("never printed") << QString() << queues << QString();
+        QTest::newRow("no printers at all") << QStringLiteral("家のプリンタ") << QStringList() << QString();
+    }
+    void dialogOpensOnTheLastPrinter()
+    {
+        QFETCH(QString, remembered);
+        QFETCH(QStringList, available);
+        QFETCH(QString, chosen);
+        QTemporaryDir dir;
+        UserSettings settings(dir.filePath(QStringLiteral("milfolio.conf")));
+        settings.setLastPrinter(remembered);
+        QPrinter printer(QPrinter::HighResolution);
+        QCOMPARE(OpenOnLastPrinter(printer, UserSettings(settings.filePath()), available), chosen);
+    }
+
+    // A print on a system printer keeps its name in the settings file for the next run; a
+    // print to a file, or a cancelled dialog, keeps the printer known before.
+    void printerIsRememberedForTheNextRun()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("milfolio.conf"));
+        Harness h;
+        ScriptedDialogs dialogs;
+        dialogs.onPrint = PdfAt1200(dir.filePath(QStringLiteral("sheet.pdf")));
+        const auto office = [](const QPrinter &) { return QStringLiteral("Office_Laser"); };
+        {
+            UserSettings settings(file);
+            PrintCommand(h.model(), dialogs, h.loader, settings, office).run();
+        }
+        QCOMPARE(UserSettings(file).lastPrinter(), QStringLiteral("Office_Laser"));
+        {
+            UserSettings settings(file);
+            PrintCommand(h.model(), dialogs, h.loader, settings, SystemPrinterName).run(); // to a file
+        }
+        QCOMPARE(UserSettings(file).lastPrinter(), QStringLiteral("Office_Laser"));
+        {
+            UserSettings settings(file);
+            dialogs.onPrint = [](QPrinter &) { return false; }; // cancelled: nothing chosen
+            PrintCommand(h.model(), dialogs, h.loader, settings, [](const QPrinter &) { return QStringLiteral("Other"); }).run();
+        }
+        QCOMPARE(UserSettings(file).lastPrinter(), QStringLiteral("Office_Laser"));
     }
 
     // Print to file proposes the layout's own name beside it, or for a page never saved a

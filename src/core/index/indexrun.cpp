@@ -13,6 +13,7 @@
 #include "pictures/paralleldecoder.h"
 #include "pictures/pathnames.h"
 #include "pictures/stampingloader.h"
+#include "print/exactpageboxdevice.h"
 #include "print/printablearea.h"
 #include "print/reducedpictures.h"
 #include "print/sheetexport.h"
@@ -664,7 +665,10 @@ IndexOutcome WriteSheets(const QString &output, ExportFormat format, const Index
 
     bool finished = false;
     if (format == ExportFormat::Pdf) {
-        QPdfWriter writer(pdfFile);
+        // The writer gives the page whole points; the paper's own size is written instead.
+        ExactPageBoxDevice exact(*pdfFile, ExactPageBoxDevice::PaperPoints(QPageLayout(QPageSize(paper), QPageLayout::Portrait, QMarginsF())));
+        exact.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&exact);
         writer.setPageLayout(QPageLayout(QPageSize(paper), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                                          QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0)));
         writer.setTitle(QFileInfo(output).completeBaseName());
@@ -691,7 +695,9 @@ IndexOutcome WriteSheets(const QString &output, ExportFormat format, const Index
                                return writeLayout(s, page);
                            },
                            outcome);
-        if (!painter.end() && finished)
+        const bool ended = painter.end();
+        exact.close();
+        if (!ended && finished)
             error = CannotWrite(output, QStringLiteral("the PDF could not be finished"));
         else if (finished && pdfFile->error() != QFileDevice::NoError)
             error = CannotWrite(output, pdfFile->errorString());

@@ -5,6 +5,7 @@
 #include "layoutfile/layoutreader.h"
 #include "layoutfile/regularfile.h"
 #include "page/pagemodel.h"
+#include "print/exactpageboxdevice.h"
 #include "print/printmapping.h"
 #include "print/sheetpainter.h"
 #include "program/product.h"
@@ -39,7 +40,10 @@ QString CannotWrite(const QString &path, const QString &why)
 QString WritePdf(QIODevice &file, const PageModel &model, const QString &title, const PictureLoader &loader,
                  QPageSize::PageSizeId paper, QStringList &fromScreenCopy)
 {
-    QPdfWriter writer(&file);
+    // The writer gives the page whole points; the paper's own size is written instead.
+    ExactPageBoxDevice exact(file, ExactPageBoxDevice::PaperPoints(QPageLayout(QPageSize(paper), QPageLayout::Portrait, QMarginsF())));
+    exact.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&exact);
     writer.setPageLayout(QPageLayout(QPageSize(paper), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                                      QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0)));
     writer.setTitle(title);
@@ -51,6 +55,7 @@ QString WritePdf(QIODevice &file, const PageModel &model, const QString &title, 
     fromScreenCopy = PaintSheet(painter, model, metrics, loader).fromScreenCopy;
     if (!painter.end())
         return QStringLiteral("the PDF could not be finished");
+    exact.close();
     return QString();
 }
 

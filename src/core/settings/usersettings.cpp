@@ -18,6 +18,7 @@ namespace {
 const QString kDialogs = QStringLiteral("dialogs");
 const std::array<QString, 4> kFolderKeys = {QStringLiteral("pictureFolder"), QStringLiteral("layoutOpenFolder"),
                                             QStringLiteral("layoutSaveFolder"), QStringLiteral("indexSaveFolder")};
+const QString kLastPrinter = QStringLiteral("lastPrinter");
 const QString kRecentLayouts = QStringLiteral("recentLayouts");
 const QString kPath = QStringLiteral("path");
 const QString kPrinters = QStringLiteral("printCorrections");
@@ -145,6 +146,15 @@ void UserSettings::removeRecentLayout(const QString &path)
     store();
 }
 
+void UserSettings::setLastPrinter(const QString &printer)
+{
+    if (printer.isEmpty())
+        return;
+    reload();
+    m_lastPrinter = printer;
+    store();
+}
+
 PrintCorrection UserSettings::printCorrection(const QString &printer) const
 {
     for (const PrinterEntry &e : m_printers)
@@ -178,6 +188,10 @@ void UserSettings::reload()
     file.beginGroup(kDialogs);
     for (std::size_t i = 0; i < kFolderKeys.size(); ++i)
         m_folders[i] = StoredPath(file.value(kFolderKeys[i]));
+    // A printer's name as text; anything else reads as none, and a name no printer has any
+    // more is passed over where the dialogs open.
+    const QVariant printer = file.value(kLastPrinter);
+    m_lastPrinter = printer.typeId() == QMetaType::QString ? printer.toString() : QString();
     file.endGroup();
 
     m_recent.clear();
@@ -241,6 +255,10 @@ void UserSettings::store()
         else
             file.setValue(kFolderKeys[i], m_folders[i]);
     }
+    if (m_lastPrinter.isEmpty())
+        file.remove(kLastPrinter);
+    else
+        file.setValue(kLastPrinter, m_lastPrinter);
     file.endGroup();
 
     file.remove(kRecentLayouts);

@@ -11,8 +11,8 @@
 namespace milfolio {
 
 // What the program remembers between runs, and nothing else: the folder each of its file
-// dialogs last used, the layout files last opened or saved, and each measured printer's
-// correction. Kept in one INI file in
+// dialogs last used, the printer last printed on, the layout files last opened or saved, and
+// each measured printer's correction. Kept in one INI file in
 // the user's configuration folder. A file that cannot be read or is damaged reads as the
 // defaults, one that cannot be written keeps the values for this run only; neither is ever
 // reported.
@@ -47,6 +47,13 @@ public:
     // Remembers the folder of the file at `filePath` as the last folder of the dialog `which`.
     void setFolderOfFile(Folder which, const QString &filePath);
 
+    // The system printer the print dialogs last printed on, empty when none is known (never
+    // printed, or only to files).
+    QString lastPrinter() const { return m_lastPrinter; }
+    // Remembers the system printer named `printer` as the one the print dialogs open on; an
+    // empty name (output to a file) changes nothing.
+    void setLastPrinter(const QString &printer);
+
     // The layout files last opened or saved as absolute paths, the latest first, at most 8.
     QStringList recentLayouts() const { return m_recent; }
     // Puts `path` (made absolute) first; an older entry of the same file and entries beyond
@@ -75,6 +82,7 @@ private:
     QString m_filePath;
     bool m_detached = false; // the file could not be written
     std::array<QString, 4> m_folders;
+    QString m_lastPrinter;
     QStringList m_recent;
     QList<PrinterEntry> m_printers;
 };

@@ -183,9 +183,11 @@ void WidgetDialogs::pictureProperties(const PictureProperties &properties)
     dialog.exec();
 }
 
-bool WidgetDialogs::print(QPrinter &printer)
+bool WidgetDialogs::print(QPrinter &printer, const QString &title)
 {
     QPrintDialog dialog(&printer, m_parent);
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -32,7 +32,7 @@ public:
     QString openLayoutFile(const QString &proposed, const QString &filters) override;
     QString saveLayoutFile(const QString &proposed, const QString &filters) override;
     void pictureProperties(const PictureProperties &properties) override;
-    bool print(QPrinter &printer) override;
+    bool print(QPrinter &printer, const QString &title = QString()) override;
     bool printCalibration(CalibrationDialogState &state) override;
     bool chooseFont(PageFont &font) override;
     void about(const QString &productName, const QString &version, const QString &copyright,

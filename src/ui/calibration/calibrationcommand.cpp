@@ -4,6 +4,8 @@
 #include "calibration/calibrationsheet.h"
 #include "interaction/dialogs.h"
 #include "interaction/screencursor.h"
+#include "print/lastprinter.h"
+#include "print/printcommand.h"
 #include "settings/usersettings.h"
 
 #include <QPainter>
@@ -23,18 +25,23 @@ CalibrationCommand::CalibrationCommand(QPrinter &printer, Dialogs &dialogs, User
 
 void CalibrationCommand::run()
 {
-    if (!m_dialogs.print(m_printer))
+    // The print dialog picks the printer to measure; its title says what it is for.
+    if (!m_dialogs.print(m_printer, tr("テスト用紙の印刷 - 調整するプリンタを選んでください")))
         return;
+    RememberPrinter(m_printer, m_identity, m_settings);
     const QString name = m_identity ? m_identity(m_printer) : QString();
     if (name.isEmpty()) {
         m_dialogs.error(tr("印刷の調整はプリンタごとに行います。プリンタを選んでください。\r\n"
                            "ファイルへの出力（PDF）はいつも実寸で、調整はいりません。"));
         return;
     }
-    switch (m_dialogs.confirmChoice(tr("プリンタ「%1」でテスト用紙を印刷し、定規と正方形を測ります。\r\n"
+    switch (m_dialogs.confirmChoice(tr("プリンタ「%1」でテスト用紙（横と縦の 150 mm の定規と 100 × 100 mm の正方形）を"
+                                       "印刷します。\r\n"
+                                       "印刷したら、定規の長さと用紙の端から正方形までを 0.1 mm まで測り、"
+                                       "次の画面に入力してください。\r\n"
                                        "前に印刷したテスト用紙を使うときは「測った値を入力」を選んでください。")
                                         .arg(name),
-                                    tr("テスト用紙を印刷"), tr("測った値を入力"))) {
+                                    tr("テスト用紙を印刷(&P)"), tr("測った値を入力(&M)"))) {
     case Dialogs::Choice::Yes:
         if (!printTestSheet(name))
             return;
@@ -47,7 +54,9 @@ void CalibrationCommand::run()
 
 bool CalibrationCommand::printTestSheet(const QString &name)
 {
-    // The sheet shows the printer as it is: no correction, the page layout the dialog chose.
+    // The sheet shows the printer as it is: no correction, the paper the dialog chose, the
+    // printer's own printable area.
+    PrintCommand::UseOwnPrintableArea(m_printer, m_identity);
     const PrinterMetrics metrics = MetricsFromPageLayout(m_printer.pageLayout(), m_printer.resolution());
     ScreenCursor::set(Qt::WaitCursor);
     QPainter painter;

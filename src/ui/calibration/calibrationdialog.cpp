@@ -3,11 +3,14 @@
 #include "interaction/titlebarwidth.h"
 
 #include <QDialogButtonBox>
+#include <QStringList>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace milfolio {
 
@@ -88,9 +91,25 @@ QString CalibrationDialog::CorrectionText(const PrintCorrection &c)
     if (c.isIdentity())
         return tr("補正なし");
     const auto percent = [](double s) { return QString::number(s * 100, 'f', 2); };
-    const auto mm = [](double o) { return (o >= 0 ? QStringLiteral("+") : QString()) + QString::number(o, 'f', 1); };
-    return tr("横 %1 %、縦 %2 %、位置 横 %3 mm、縦 %4 mm")
-        .arg(percent(c.scaleX), percent(c.scaleY), mm(c.offsetXMm), mm(c.offsetYMm));
+    // Said as the printer's own shift, the way the user saw it on the test sheet: where its
+    // square landed (s * p + o for the p = 50, 60 mm it was sent to) against where it belongs.
+    const auto shift = [](double scale, double offset, double sentMm) { return (sentMm - offset) / scale - sentMm; };
+    const double across = shift(c.scaleX, c.offsetXMm, CalibrationTarget::kSquareLeftMm);
+    const double down = shift(c.scaleY, c.offsetYMm, CalibrationTarget::kSquareTopMm);
+    const auto mm = [](double d) { return QString::number(std::abs(d), 'f', 1); };
+    QStringList ways;
+    if (mm(across) != QStringLiteral("0.0"))
+        ways << (across < 0 ? tr("左へ %1 mm") : tr("右へ %1 mm")).arg(mm(across));
+    if (mm(down) != QStringLiteral("0.0"))
+        ways << (down < 0 ? tr("上へ %1 mm") : tr("下へ %1 mm")).arg(mm(down));
+    QString position;
+    if (ways.isEmpty())
+        position = tr("位置のずれなし");
+    else if (ways.size() == 1)
+        position = tr("%1 ずれて印刷されるのを直します").arg(ways.first());
+    else
+        position = tr("%1、%2 ずれて印刷されるのを直します").arg(ways.first(), ways.last());
+    return tr("横 %1 %、縦 %2 %、%3").arg(percent(c.scaleX), percent(c.scaleY), position);
 }
 
 } // namespace milfolio

@@ -18,7 +18,8 @@ public:
     // The values typed and what the dialog was closed with.
     CalibrationDialogState state() const;
 
-    // The correction as the dialog shows it: "補正なし" or each axis's scale and offset.
+    // The correction as the dialog shows it: "補正なし", or each axis's scale and which way
+    // and how far the printer shifts the test sheet's square ("左へ 1.5 mm ずれて印刷される…").
     static QString CorrectionText(const PrintCorrection &correction);
 
 private:

@@ -65,13 +65,16 @@ void IndexCommands::run()
     }
 }
 
+QString IndexCommands::proposedPdf() const
+{
+    const QString name = QFileInfo(QFileInfo(m_state.pictures.first()).absolutePath()).fileName();
+    return m_settings.dialogFolder(UserSettings::Folder::IndexSave) + (name.isEmpty() ? tr("索引シート") : name)
+           + QStringLiteral(".pdf");
+}
+
 bool IndexCommands::savePdf()
 {
-    // Proposed: the pictures' folder's name, in the folder index sheets were last saved to.
-    const QString name = QFileInfo(QFileInfo(m_state.pictures.first()).absolutePath()).fileName();
-    const QString proposed = m_settings.dialogFolder(UserSettings::Folder::IndexSave)
-                             + (name.isEmpty() ? tr("索引シート") : name) + QStringLiteral(".pdf");
-    QString path = m_dialogs.savePdfFile(proposed, tr("PDF ファイル") + QStringLiteral(" (*.pdf)"));
+    QString path = m_dialogs.savePdfFile(proposedPdf(), tr("PDF ファイル") + QStringLiteral(" (*.pdf)"));
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().toLower() != QLatin1String("pdf"))
@@ -131,12 +134,16 @@ bool IndexCommands::print()
     const IndexPlan plan = PlanIndex(m_state.pictures, false, m_state.options, m_model.Options.exif);
     const int sheets = plan.sheetCount();
     QPrinter printer(QPrinter::HighResolution);
+    OpenOnLastPrinter(printer, m_settings, m_printers ? m_printers() : QStringList());
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setDocName(tr("索引シート"));
     printer.setFromTo(1, qMax(1, sheets));
+    // Print to file proposes what saving as PDF does, not the document's name in the home folder.
+    PrintCommand::ProposeFile(printer, proposedPdf());
     if (!m_dialogs.printPages(printer, sheets))
         return false;
+    RememberPrinter(printer, m_identity, m_settings);
     if (sheets == 0) {
         m_dialogs.error(tr("読み込める画像がありません。"));
         return false;
@@ -147,6 +154,7 @@ bool IndexCommands::print()
         first = printer.fromPage();
         last = printer.toPage() > 0 ? printer.toPage() : sheets;
     }
+    PrintCommand::UseOwnPrintableArea(printer, m_identity);
     PrinterMetrics metrics = PrintCommand::MetricsOf(printer, m_settings, m_identity);
     const QList<int> cut = SheetsOutsidePrintable(plan, StyleOf(m_model), m_model.pixelsPerMm(), metrics,
                                                   QDate::currentDate(), first, last);
@@ -184,6 +192,7 @@ bool IndexCommands::print()
         m_dialogs.error(tr("印刷を完了できませんでした。"));
         return false;
     }
+    PrintCommand::ExactPaperInFile(printer);
     if (!outcome.unreadable.isEmpty())
         m_dialogs.information(tr("次の画像ファイルは読み込めなかったため、索引シートに入れませんでした。\n\n")
                               + outcome.unreadable.join(QLatin1Char('\n')));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "index/indexdialogstate.h"
+#include "print/lastprinter.h"
 #include "print/printeridentity.h"
 
 #include <QObject>
@@ -33,6 +34,10 @@ public:
     using Progress = std::function<bool(int sheet, int sheets)>;
     void setProgress(Progress progress) { m_progress = std::move(progress); }
 
+    // The printers that exist, where the print dialog may open on the one last printed on
+    // (the system's by default).
+    void setPrinterList(PrinterList printers) { m_printers = std::move(printers); }
+
     // The dialog's state, kept from one showing to the next.
     const IndexDialogState &state() const { return m_state; }
 
@@ -48,6 +53,9 @@ private:
     bool savePdf();
     bool savePdf(const QString &path);
     bool print();
+    // The PDF file saving or printing to a file proposes: the pictures' folder's name, in the
+    // folder index sheets were last saved to.
+    QString proposedPdf() const;
     bool progress(int sheet, int sheets);
     void finishProgress();
 
@@ -56,6 +64,7 @@ private:
     const PictureLoader &m_loader;
     UserSettings &m_settings;
     PrinterIdentity m_identity;
+    PrinterList m_printers = SystemPrinters;
     IndexDialogState m_state;
     Progress m_progress;
     QProgressDialog *m_progressDialog = nullptr;

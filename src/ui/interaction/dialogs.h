@@ -63,8 +63,9 @@ public:
 
     // --- printing, font, help ---
 
-    // The print dialog on `printer`; true when the user chose to print.
-    virtual bool print(QPrinter &printer) = 0;
+    // The print dialog on `printer`, titled `title` where what is printed needs saying (else
+    // the dialog's own title); true when the user chose to print.
+    virtual bool print(QPrinter &printer, const QString &title = QString()) = 0;
     // The print calibration dialog for state.printer, showing its correction so far; true for
     // OK, with the values typed and what OK means read back into `state`.
     virtual bool printCalibration(CalibrationDialogState &state) = 0;

@@ -3,6 +3,7 @@
 #include "interaction/dialogs.h"
 #include "interaction/screencursor.h"
 #include "page/pagemodel.h"
+#include "print/exactpageboxdevice.h"
 #include "print/printablearea.h"
 #include "print/sheetpainter.h"
 #include "program/product.h"
@@ -22,7 +23,7 @@
 namespace milfolio {
 
 PrintCommand::PrintCommand(const PageModel &model, Dialogs &dialogs, const PictureLoader &loader,
-                           const UserSettings &settings, PrinterIdentity identity)
+                           UserSettings &settings, PrinterIdentity identity)
     : m_model(model)
     , m_dialogs(dialogs)
     , m_loader(loader)
@@ -37,6 +38,7 @@ QPrinter &PrintCommand::printer()
 {
     if (!m_printer) {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        OpenOnLastPrinter(*m_printer, m_settings, m_printers ? m_printers() : QStringList());
         m_printer->setPageSize(QPageSize(QPageSize::A4));
         m_printer->setPageOrientation(QPageLayout::Portrait);
         m_printer->setDocName(ProductName());
@@ -74,6 +76,33 @@ PrinterMetrics PrintCommand::MetricsOf(const QPrinter &printer, const UserSettin
     return metrics;
 }
 
+void PrintCommand::ProposeFile(QPrinter &printer, const QString &path)
+{
+    const QPrinter::OutputFormat format = printer.outputFormat();
+    printer.setOutputFileName(path);
+    printer.setOutputFormat(format);
+}
+
+void PrintCommand::UseOwnPrintableArea(QPrinter &printer, const PrinterIdentity &identity)
+{
+    const QPageLayout layout = printer.pageLayout();
+    const bool toFile = !identity || identity(printer).isEmpty();
+    // A PDF has no unprintable edge; a printer reports its own (a PPD's imageable area) as
+    // the layout's minimum margins, which a change of printer or paper does not lower the
+    // margins to.
+    const QMarginsF margins = toFile ? QMarginsF() : layout.minimumMargins();
+    printer.setPageLayout(QPageLayout(layout.pageSize(), layout.orientation(), margins, layout.units(),
+                                      toFile ? QMarginsF() : layout.minimumMargins()));
+}
+
+void PrintCommand::ExactPaperInFile(const QPrinter &printer)
+{
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
+        return;
+    // The file is whole already; a box left rounded is the only harm a failure here does.
+    ExactPageBoxDevice::CorrectFile(printer.outputFileName(), ExactPageBoxDevice::PaperPoints(printer.pageLayout()));
+}
+
 bool PrintCommand::AskAboutCut(Dialogs &dialogs, const QString &text, PrinterMetrics &metrics)
 {
     // Nothing is cut off unasked: the user prints as it is, shrinks the page, or stops.
@@ -105,16 +134,16 @@ void PrintCommand::run(const QString &layoutPath)
     // run; our own proposal follows the layout. The choice between printer and file stays.
     const QString proposal = ProposedPdf(layoutPath);
     if (printer.outputFileName().isEmpty() || printer.outputFileName() == m_proposedPdf) {
-        const QPrinter::OutputFormat format = printer.outputFormat();
-        printer.setOutputFileName(proposal);
-        printer.setOutputFormat(format);
+        ProposeFile(printer, proposal);
         m_proposedPdf = proposal;
     }
     if (!m_dialogs.print(printer))
         return;
+    RememberPrinter(printer, m_identity, m_settings);
 
     // The device values are read once, before the document starts, from the paper and
     // printer the dialog ended on.
+    UseOwnPrintableArea(printer, m_identity);
     PrinterMetrics metrics = MetricsOf(printer, m_settings, m_identity);
     const OutsidePrintable outside = ContentOutsidePrintable(m_model, metrics);
     if (!outside.empty()) {
@@ -131,6 +160,8 @@ void PrintCommand::run(const QString &layoutPath)
     }
     const SheetReport report = PaintSheet(painter, m_model, metrics, m_loader);
     const bool finished = painter.end();
+    if (finished)
+        ExactPaperInFile(printer);
     ScreenCursor::clear();
     if (!finished) {
         printer.abort();

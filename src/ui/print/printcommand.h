@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/lastprinter.h"
 #include "print/printeridentity.h"
 
 #include <QCoreApplication>
@@ -23,8 +24,12 @@ struct PrinterMetrics;
 class PrintCommand {
     Q_DECLARE_TR_FUNCTIONS(milfolio::PrintCommand)
 public:
-    PrintCommand(const PageModel &model, Dialogs &dialogs, const PictureLoader &loader, const UserSettings &settings,
+    PrintCommand(const PageModel &model, Dialogs &dialogs, const PictureLoader &loader, UserSettings &settings,
                  PrinterIdentity identity = SystemPrinterName);
+
+    // The printers that exist, where the print dialog may open on the one last printed on
+    // (the system's by default).
+    void setPrinterList(PrinterList printers) { m_printers = std::move(printers); }
     ~PrintCommand();
 
     // Asks for the printer and prints; a cancelled dialog changes nothing, a failing printer
@@ -36,8 +41,13 @@ public:
     // or "無題.pdf" in the Pictures folder (else the home folder) for an unsaved page.
     static QString ProposedPdf(const QString &layoutPath);
 
+    // Sets `path` as the file a print to file proposes, leaving the choice between a printer
+    // and a file as it was (a name ending in .pdf would turn the printer into a PDF writer).
+    static void ProposeFile(QPrinter &printer, const QString &path);
+
     // The one printer of the run: the print dialog opens on the printer, copies and output
-    // file chosen the last time.
+    // file chosen the last time; at first on the printer last printed on in an earlier run,
+    // while it still exists.
     QPrinter &printer();
 
     // The question asked before a print that would cut `outside` off: what is cut, by slot
@@ -53,12 +63,23 @@ public:
     static PrinterMetrics MetricsOf(const QPrinter &printer, const UserSettings &settings,
                                     const PrinterIdentity &identity);
 
+    // Sets the margins of `printer` to the printable area of the printer and paper the dialog
+    // ended on: the printer's own minimum, the whole sheet for output to a file. Margins kept
+    // from an earlier printer, paper or page setup would otherwise report edges this printer
+    // can print on as cut.
+    static void UseOwnPrintableArea(QPrinter &printer, const PrinterIdentity &identity);
+
+    // After a print into a PDF file: the page boxes of the file `printer` wrote made the
+    // paper's exact size (the writer rounds them to whole points).
+    static void ExactPaperInFile(const QPrinter &printer);
+
 private:
     const PageModel &m_model;
     Dialogs &m_dialogs;
     const PictureLoader &m_loader;
-    const UserSettings &m_settings;
+    UserSettings &m_settings;
     PrinterIdentity m_identity;
+    PrinterList m_printers = SystemPrinters;
     std::unique_ptr<QPrinter> m_printer; // made on first use
     QString m_proposedPdf; // the output file last proposed, replaced while the user keeps it
 };
