@@ -255,6 +255,19 @@ void TestIndexCommandLine::phoneHeicWithSharedAuxiliaryImage()
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QCOMPARE(run.err, QString());
     QVERIFY(QFile(pdf).size() > 0);
+
+    // The same photo cut short inside its picture data is there, but cannot be shown: the
+    // line says why, in the reader's words, and never that it was not found.
+    const QByteArray whole = WriteHeif(l);
+    const qsizetype primaryData = whole.indexOf(coded.data);
+    QVERIFY(primaryData > 0);
+    const QString cut = dir.filePath(QStringLiteral("IMG_0002.heic"));
+    QVERIFY(WriteBytes(cut, whole.left(primaryData + coded.data.size() / 2)));
+    const Run damaged = Milfolio({QStringLiteral("--index"), dir.filePath(QStringLiteral("cut.pdf")), cut});
+    QCOMPARE(damaged.exitCode, 1);
+    QVERIFY2(damaged.err.startsWith(QStringLiteral("milfolio: cannot read picture %1: HEIF ").arg(cut)), qPrintable(damaged.err));
+    QVERIFY2(!damaged.err.contains(QStringLiteral("not found")), qPrintable(damaged.err));
+    QCOMPARE(damaged.err.count(QLatin1Char('\n')), 2); // the picture, then why nothing was written
 }
 
 void TestIndexCommandLine::fullDiskWritesNothing_data()
@@ -354,8 +367,7 @@ void TestIndexCommandLine::picturesFailingToDecode()
     const Run run = Milfolio({QStringLiteral("--index"), outFolder + QStringLiteral("/") + output, in});
     QCOMPARE(run.exitCode, exitCode);
     for (const QString &name : std::as_const(cutNames))
-        QVERIFY2(run.err.contains(QStringLiteral("milfolio: picture not found or not readable: %1\n").arg(name)),
-                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("milfolio: cannot read picture %1: ").arg(name)), qPrintable(run.err));
     QCOMPARE(run.err.count(QLatin1Char('\n')), cut + (exitCode == 0 ? 0 : 1));
     QCOMPARE(QDir(outFolder).entryList(QDir::Files), files);
 }
@@ -562,9 +574,13 @@ void TestIndexCommandLine::namesThatAreNotUtf8AreListedAfterTheRun()
 void TestIndexCommandLine::damagedPngsSayOneLine_data()
 {
     QTest::addColumn<QString>("damage");
-    QTest::newRow("cut in its picture data") << "cut late";
-    QTest::newRow("cut before its picture data") << "cut early";
-    QTest::newRow("a byte of its picture data changed") << "crc";
+    // The reason given when the decoder finds the damage; a file whose header is already
+    // damaged is found out while planning, as no picture.
+    QTest::addColumn<QString>("reason");
+    const QString broken = QStringLiteral("PNG のデータが途中で切れているか、壊れています。");
+    QTest::newRow("cut in its picture data") << "cut late" << broken;
+    QTest::newRow("cut before its picture data") << "cut early" << QString();
+    QTest::newRow("a byte of its picture data changed") << "crc" << broken;
 }
 
 // A cut or damaged PNG is one line after the run, as any unreadable picture, with nothing
@@ -572,6 +588,7 @@ void TestIndexCommandLine::damagedPngsSayOneLine_data()
 void TestIndexCommandLine::damagedPngsSayOneLine()
 {
     QFETCH(QString, damage);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     QImage image(64, 48, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
@@ -593,7 +610,8 @@ void TestIndexCommandLine::damagedPngsSayOneLine()
     QVERIFY(WriteBytes(bad, png));
     const Run run = Milfolio({QStringLiteral("--index"), dir.path() + QStringLiteral("/i.pdf"), bad, m_photos});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.err, QStringLiteral("milfolio: picture not found or not readable: %1\n").arg(bad));
+    QCOMPARE(run.err, reason.isEmpty() ? QStringLiteral("milfolio: picture not found or not readable: %1\n").arg(bad)
+                                       : QStringLiteral("milfolio: cannot read picture %1: %2\n").arg(bad, reason));
 }
 
 void TestIndexCommandLine::oneLanguageForIndexAndExport_data()

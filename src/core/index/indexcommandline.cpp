@@ -267,8 +267,14 @@ int RunIndexCommand(const IndexCommandLine &command, const PictureLoader &loader
                    command.paper);
     if (shown)
         Print(err, QStringLiteral("\n"));
-    for (const QString &name : outcome.unreadable)
-        Print(err, QStringLiteral("milfolio: picture not found or not readable: %1\n").arg(name));
+    for (const QString &name : outcome.unreadable) {
+        // A file that is there but cannot be decoded says why, in its decoder's words.
+        const QString reason = outcome.reasons.value(name);
+        if (reason.isEmpty())
+            Print(err, QStringLiteral("milfolio: picture not found or not readable: %1\n").arg(name));
+        else
+            Print(err, QStringLiteral("milfolio: cannot read picture %1: %2\n").arg(name, reason));
+    }
     if (!outcome.written) {
         Print(err, QStringLiteral("milfolio: %1\n").arg(outcome.error));
         return 1;

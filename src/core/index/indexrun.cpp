@@ -41,6 +41,17 @@ namespace milfolio {
 
 namespace {
 
+// The reason in a loader's message about `path` ("PATH :\nreason"), on one line: the name is
+// said by whoever lists the picture.
+QString DecoderReason(const QString &error, const QString &path)
+{
+    QString reason = error;
+    const QString named = path + QStringLiteral(" :\n");
+    if (reason.startsWith(named))
+        reason.remove(0, named.size());
+    return reason.simplified();
+}
+
 // Where the decoded pictures of a sheet go: the page as the window shows it (the decode the
 // page itself would ask for), or print resolution.
 struct DecodeTarget {
@@ -240,6 +251,7 @@ public:
                     if (!reported.contains(jobs[k].path)) {
                         reported.insert(jobs[k].path);
                         outcome.unreadable << jobs[k].path;
+                        outcome.reasons.insert(jobs[k].path, DecoderReason(decoded[k].error, jobs[k].path));
                     }
                 }
             }
@@ -804,6 +816,7 @@ IndexOutcome WriteIndex(const QString &output, const IndexPlan &given, const She
     readable.sizes.clear();
     readable.metadata.clear();
     readable.unreadable = outcome.unreadable;
+    const QHash<QString, QString> reasons = outcome.reasons;
     for (qsizetype i = 0; i < plan.pictures.size(); ++i) {
         if (failed.contains(plan.pictures.at(i)))
             continue;
@@ -812,7 +825,9 @@ IndexOutcome WriteIndex(const QString &output, const IndexPlan &given, const She
         if (static_cast<size_t>(i) < plan.metadata.size())
             readable.metadata.push_back(plan.metadata[static_cast<size_t>(i)]);
     }
-    return WriteSheets(output, format, readable, style, pixelsPerMm, layouts, loader, today, progress, paper, nullptr);
+    IndexOutcome again = WriteSheets(output, format, readable, style, pixelsPerMm, layouts, loader, today, progress, paper, nullptr);
+    again.reasons.insert(reasons);
+    return again;
 }
 
 } // namespace milfolio

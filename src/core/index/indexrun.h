@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPageSize>
 #include <QSize>
+#include <QHash>
 #include <QStringList>
 
 #include <functional>
@@ -46,6 +47,9 @@ struct IndexOutcome {
     bool cancelled = false; // the progress callback asked to stop; nothing was written
     QString error;          // one line saying why nothing was written
     QStringList unreadable; // pictures left out, as given
+    // Why each picture of `unreadable` that failed in its decoder failed, one line in the
+    // decoder's words; pictures left out before decoding (not there, not a picture) have none.
+    QHash<QString, QString> reasons;
     int sheets = 0;         // sheets painted
 };
 
