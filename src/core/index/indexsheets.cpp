@@ -138,6 +138,19 @@ void BuildSheetPage(PageModel &model, const QStringList &pictures, const std::ve
                                            / model.WidthAtFontset);
     };
     sizeFont();
+    // One step smaller, as far as a font can go; false when it cannot.
+    const auto smallerFont = [&] {
+        if (model.FontsizeAtFontset <= 1)
+            return false;
+        --model.FontsizeAtFontset;
+        sizeFont();
+        if (model.Font.size < 1) {
+            ++model.FontsizeAtFontset;
+            sizeFont();
+            return false;
+        }
+        return true;
+    };
     model.LineSpacingMm = style.lineSpacingMm;
 
     // The header's lines are the comment's lines, however the text breaks them.
@@ -155,14 +168,7 @@ void BuildSheetPage(PageModel &model, const QStringList &pictures, const std::ve
             w = qMax(w, TextExtent(model.pageQFont(), line).width());
         return w;
     };
-    while (model.FontsizeAtFontset > 1 && widest() > room) {
-        --model.FontsizeAtFontset;
-        sizeFont();
-        if (model.Font.size < 1) {
-            ++model.FontsizeAtFontset;
-            sizeFont();
-            break;
-        }
+    while (widest() > room && smallerFont()) {
     }
 
     const int n = static_cast<int>(qMin<qsizetype>(pictures.size(), qMin(options.perSheet, kSlotCount)));
@@ -215,19 +221,10 @@ void BuildSheetPage(PageModel &model, const QStringList &pictures, const std::ve
         };
         bool changed = false;
         while (bottom() > firstFrame) {
-            if (model.LineSpacingMm > 1 && (model.LineSpacingMm - 1) * perMm >= lineHeight()) {
+            if (model.LineSpacingMm > 1 && (model.LineSpacingMm - 1) * perMm >= lineHeight())
                 --model.LineSpacingMm;
-            } else if (model.FontsizeAtFontset > 1) {
-                --model.FontsizeAtFontset;
-                sizeFont();
-                if (model.Font.size < 1) {
-                    ++model.FontsizeAtFontset;
-                    sizeFont();
-                    break;
-                }
-            } else {
+            else if (!smallerFont())
                 break;
-            }
             changed = true;
         }
         if (changed)
