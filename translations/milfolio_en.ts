@@ -292,7 +292,7 @@ The file is too large (%2 bytes).</translation>
     </message>
     <message>
         <source>HEIF ファイルの主画像の参照が循環しているか、深すぎます。</source>
-        <translation>The references of the HEIF file's primary picture form a loop or go too deep.</translation>
+        <translation>The references of the HEIF file&apos;s primary picture form a loop or go too deep.</translation>
     </message>
     <message>
         <source>HEIF ファイルに画像 %1 の符号化データの場所（iloc）がありません。</source>
@@ -324,7 +324,7 @@ The file is too large (%2 bytes).</translation>
     </message>
     <message>
         <source>HEIF ファイルのグリッド画像のタイル %1 がありません。</source>
-        <translation>Tile %1 of the HEIF file's grid picture is missing.</translation>
+        <translation>Tile %1 of the HEIF file&apos;s grid picture is missing.</translation>
     </message>
     <message>
         <source>HEIF ファイルの画像 %1 の元になる画像がありません。</source>
@@ -550,10 +550,6 @@ Check the printer or the output file.</translation>
         <translation>Titles</translation>
     </message>
     <message>
-        <source>画像 %1 枚 → %2 ページ</source>
-        <translation>%1 pictures → %2 pages</translation>
-    </message>
-    <message>
         <source>画像ファイル</source>
         <translation>Picture files</translation>
     </message>
@@ -612,6 +608,20 @@ Check the printer or the output file.</translation>
     <message>
         <source>{folder} フォルダ名、{page} ページ番号、{pages} ページ数、{date} 今日の日付、{dates} そのページの写真の撮影日の範囲</source>
         <translation>{folder} folder name, {page} page number, {pages} number of pages, {date} today&apos;s date, {dates} the days the sheet&apos;s photos were taken</translation>
+    </message>
+    <message numerus="yes">
+        <source>画像 %n 枚</source>
+        <translation>
+            <numerusform>%n picture</numerusform>
+            <numerusform>%n pictures</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ページ</source>
+        <translation>
+            <numerusform>%n page</numerusform>
+            <numerusform>%n pages</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -108,6 +108,21 @@ private slots:
         QCOMPARE(dialog.choice().gapMm, 2.0);
     }
 
+    // The size list says each size once.
+    void sizeListSaysEachSizeOnce()
+    {
+        PrintSizeDialog dialog{PrintSizeChoice()};
+        QStringList items;
+        for (int i = 0; i < dialog.sizeBox->count(); ++i)
+            items << dialog.sizeBox->itemText(i);
+        QCOMPARE(items, QStringList({QStringLiteral("L判 (89 × 127 mm)"), QStringLiteral("2L判 (127 × 178 mm)"),
+                                     QStringLiteral("KG (102 × 152 mm)"), QStringLiteral("はがき (100 × 148 mm)"),
+                                     QStringLiteral("六切 (203 × 254 mm)"), QStringLiteral("証明写真 24 × 30 mm"),
+                                     QStringLiteral("証明写真 30 × 40 mm"), QStringLiteral("証明写真 35 × 45 mm"),
+                                     QStringLiteral("証明写真 40 × 50 mm"), QStringLiteral("証明写真 50 × 50 mm"),
+                                     QStringLiteral("その他(幅 × 高さ)")}));
+    }
+
     void dialogOffersCopiesOnlyForAPicture()
     {
         PrintSizeChoice choice;

@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -473,6 +474,36 @@ private slots:
         }
         qDeleteAll(installed);
         QVERIFY2(narrow.isEmpty(), qPrintable(narrow.join(QLatin1Char('\n'))));
+    }
+
+    // The index dialog's counts in each language, English with its singular and plural.
+    void indexCountsSayOneAndMany_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<int>("pictures");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("English, none") << true << 0 << "0 pictures → 0 pages";
+        QTest::newRow("English, one") << true << 1 << "1 picture → 1 page";
+        QTest::newRow("English, a sheet") << true << 7 << "7 pictures → 1 page";
+        QTest::newRow("English, two sheets") << true << 25 << "25 pictures → 2 pages";
+        QTest::newRow("Japanese, one") << false << 1 << "画像 1 枚 → 1 ページ";
+        QTest::newRow("Japanese, two sheets") << false << 25 << "画像 25 枚 → 2 ページ";
+    }
+    void indexCountsSayOneAndMany()
+    {
+        QFETCH(bool, english);
+        QFETCH(int, pictures);
+        QFETCH(QString, text);
+        const QList<QTranslator *> installed = InstallInterfaceLanguage(
+            *QCoreApplication::instance(), english ? InterfaceLanguage::English : InterfaceLanguage::Japanese);
+        {
+            ScriptedDialogs dialogs;
+            IndexDialog d(dialogs);
+            for (int i = 0; i < pictures; ++i)
+                d.list()->addItem(QStringLiteral("/p/%1.jpg").arg(i));
+            QCOMPARE(d.countText(), text);
+        }
+        qDeleteAll(installed);
     }
 
     void indexProgressDotsSitOnTheBaseline()

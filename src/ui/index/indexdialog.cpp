@@ -256,7 +256,9 @@ void IndexDialog::addPaths(const QStringList &paths)
 QString IndexDialog::countText() const
 {
     const int pictures = m_list->count();
-    return tr("画像 %1 枚 → %2 ページ").arg(pictures).arg(SheetCount(pictures, m_six->isChecked() ? 6 : 24));
+    const int sheets = SheetCount(pictures, m_six->isChecked() ? 6 : 24);
+    // Each count in a text of its own, so that a language with plural forms says "1 page".
+    return tr("画像 %n 枚", nullptr, pictures) + QStringLiteral(" → ") + tr("%n ページ", nullptr, sheets);
 }
 
 void IndexDialog::addFiles()

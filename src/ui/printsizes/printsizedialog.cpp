@@ -26,7 +26,10 @@ PrintSizeDialog::PrintSizeDialog(const PrintSizeChoice &choice, QWidget *parent)
     int current = -1;
     for (size_t k = 0; k < m_sizes.size(); ++k) {
         const PrintSize &s = m_sizes[k];
-        sizeBox->addItem(tr("%1 (%2 × %3 mm)").arg(s.name).arg(s.widthMm).arg(s.heightMm));
+        // Each size said once: a name that is its size (the ID photos') needs no size after it.
+        const QString measures = QStringLiteral("%1 × %2 mm").arg(s.widthMm).arg(s.heightMm);
+        sizeBox->addItem(s.name.contains(measures) ? s.name
+                                                   : tr("%1 (%2 × %3 mm)").arg(s.name).arg(s.widthMm).arg(s.heightMm));
         if (s.widthMm == choice.size.widthMm && s.heightMm == choice.size.heightMm)
             current = static_cast<int>(k);
     }
