@@ -1267,6 +1267,10 @@ Measure each ruler from the &quot;0&quot; mark to the &quot;150&quot; mark.</tra
         <source>(%1 枚入りますが、ページの枠は %2 までです)</source>
         <translation> (%1 would fit, but the page has %2 frames)</translation>
     </message>
+    <message>
+        <source>%1 × %2 mm（90° 回して配置）：%3 枚</source>
+        <translation>%1 × %2 mm (turned 90°): %3</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::Product</name>

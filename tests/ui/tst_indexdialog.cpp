@@ -206,6 +206,16 @@ void TestIndexDialog::titleTemplate()
     QVERIFY(d.titleTemplateButton()->isChecked());
     QCOMPARE(d.state().options.titleTemplate, QStringLiteral("{lens}") + pattern);
     QVERIFY(d.state().options.titles == IndexTitles::Template);
+    // At the end, after the text, it comes with a space before it; after a space, with none.
+    d.titleTemplateEdit()->end(false);
+    QListWidgetItem *time = d.placeholderList()->item(static_cast<int>(CaptionPlaceholders().indexOf(QStringLiteral("{time}"))));
+    emit d.placeholderList()->itemActivated(time);
+    const QString before = QStringLiteral("{lens}") + pattern;
+    const QString apart = before.endsWith(QLatin1Char(' ')) ? QString() : QStringLiteral(" ");
+    QCOMPARE(d.titleTemplateEdit()->text(), before + apart + QStringLiteral("{time}"));
+    d.titleTemplateEdit()->insert(QStringLiteral(" "));
+    emit d.placeholderList()->itemActivated(time);
+    QCOMPARE(d.titleTemplateEdit()->text(), before + apart + QStringLiteral("{time} {time}"));
 }
 
 void TestIndexDialog::savesPdfWithLayoutFiles()

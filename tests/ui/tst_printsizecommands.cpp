@@ -84,7 +84,8 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::newRow("passport") << 35 << 45 << true << "35 × 45 mm：20 枚" << true;
         QTest::newRow("L判") << 89 << 127 << true << "89 × 127 mm：4 枚" << true;
-        QTest::newRow("2L turns") << 127 << 178 << true << "178 × 127 mm：2 枚" << true;
+        QTest::newRow("2L turns") << 127 << 178 << true << "127 × 178 mm（90° 回して配置）：2 枚" << true;
+        QTest::newRow("typed wide, turned") << 250 << 127 << true << "250 × 127 mm（90° 回して配置）：1 枚" << true;
         QTest::newRow("more than the page's frames") << 35 << 45 << false << "35 × 45 mm：24 枚(30 枚入りますが、ページの枠は 24 までです)" << true;
         QTest::newRow("under 10 mm") << 8 << 40 << true << "印刷サイズの辺は 10 mm 以上にしてください: 8 × 40 mm" << false;
         QTest::newRow("zero") << 0 << 0 << true << "印刷サイズの辺は 10 mm 以上にしてください: 0 × 0 mm" << false;

@@ -309,7 +309,11 @@ void IndexDialog::updateControls()
 void IndexDialog::insertPlaceholder(const QString &placeholder)
 {
     m_titleTemplate->setChecked(true);
-    m_template->insert(placeholder);
+    // Placeholders run together ("{date}{time}") would print without a space between them.
+    const QString text = m_template->text();
+    const int at = m_template->hasSelectedText() ? m_template->selectionStart() : m_template->cursorPosition();
+    const bool apart = at > 0 && !text.at(at - 1).isSpace();
+    m_template->insert(apart ? QLatin1Char(' ') + placeholder : placeholder);
     m_template->setFocus();
 }
 

@@ -153,7 +153,9 @@ void PrintSizeDialog::update()
         countLabel->setText(problem);
     } else {
         const PrintPacking p = c.packing();
-        QString text = tr("%1 × %2 mm：%3 枚").arg(p.widthMm).arg(p.heightMm).arg(p.count);
+        // The size as the user chose it; prints laid sideways to fit more are said to be.
+        QString text = p.turned ? tr("%1 × %2 mm（90° 回して配置）：%3 枚").arg(c.size.widthMm).arg(c.size.heightMm).arg(p.count)
+                                : tr("%1 × %2 mm：%3 枚").arg(c.size.widthMm).arg(c.size.heightMm).arg(p.count);
         // The page has 24 frames: more that would fit are left off, and the user is told.
         if (p.fits > p.count)
             text += tr("(%1 枚入りますが、ページの枠は %2 までです)").arg(p.fits).arg(kMaxPrintsPerPage);
