@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -195,6 +196,10 @@ void TestIndexDialog::titleTemplate()
     QCOMPARE(d.titleTemplateEdit()->text(), pattern);
     QCOMPARE(int(d.state().options.titles), titles);
     QCOMPARE(d.state().options.titleTemplate, pattern);
+
+    // The borders are no title choice: outside the Titles box.
+    for (const QGroupBox *box : d.findChildren<QGroupBox *>())
+        QVERIFY2(!box->isAncestorOf(d.borderBox()), qPrintable(box->title()));
 
     // Choosing a placeholder from the list puts it at the cursor and chooses the template.
     s.options.titles = IndexTitles::Name;

@@ -147,7 +147,6 @@ IndexDialog::IndexDialog(Dialogs &dialogs, QWidget *parent)
         titleGroup->addButton(b);
     }
     titleGroup->addButton(m_titleTemplate);
-    fixedRow->addWidget(m_border);
     fixedRow->addStretch();
     titleGrid->addLayout(fixedRow, 0, 0, 1, 2);
     titleGrid->addWidget(m_titleTemplate, 1, 0, Qt::AlignTop);
@@ -155,6 +154,8 @@ IndexDialog::IndexDialog(Dialogs &dialogs, QWidget *parent)
     titleGrid->addWidget(m_placeholders, 0, 2, 2, 1);
     titleGrid->setColumnStretch(1, 1);
     layout->addWidget(titles);
+    // Borders go round the pictures, titled or not: a line of their own, not a fourth title.
+    layout->addWidget(m_border);
     layout->addLayout(headerRow);
     layout->addLayout(buttons);
 

@@ -48,6 +48,7 @@ public:
     QRadioButton *sixButton() const { return m_six; }
     QLineEdit *headerEdit() const { return m_header; }
     QRadioButton *titleTemplateButton() const { return m_titleTemplate; }
+    QCheckBox *borderBox() const { return m_border; }
     QLineEdit *titleTemplateEdit() const { return m_template; }
     // The placeholders beside the template field; activating one inserts it at the cursor.
     QListWidget *placeholderList() const { return m_placeholders; }
