@@ -1,5 +1,6 @@
 #include "index/indexcommandline.h"
 
+#include "files/systempath.h"
 #include "index/indexrun.h"
 #include "page/pagemodel.h"
 #include "program/commandline.h"
@@ -271,9 +272,9 @@ int RunIndexCommand(const IndexCommandLine &command, const PictureLoader &loader
         // A file that is there but cannot be decoded says why, in its decoder's words.
         const QString reason = outcome.reasons.value(name);
         if (reason.isEmpty())
-            Print(err, QStringLiteral("milfolio: picture not found or not readable: %1\n").arg(name));
+            Print(err, QStringLiteral("milfolio: picture not found or not readable: %1\n").arg(ShownPath(name)));
         else
-            Print(err, QStringLiteral("milfolio: cannot read picture %1: %2\n").arg(name, reason));
+            Print(err, QStringLiteral("milfolio: cannot read picture %1: %2\n").arg(ShownPath(name), reason));
     }
     if (!outcome.written) {
         Print(err, QStringLiteral("milfolio: %1\n").arg(outcome.error));
