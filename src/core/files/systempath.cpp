@@ -174,4 +174,13 @@ QString ShownPath(const QString &path)
     return parts.join(QLatin1Char('/'));
 }
 
+QStringList ShownPaths(const QStringList &paths)
+{
+    QStringList shown;
+    shown.reserve(paths.size());
+    for (const QString &path : paths)
+        shown << ShownPath(path);
+    return shown;
+}
+
 } // namespace milfolio

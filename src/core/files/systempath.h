@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace milfolio {
 
@@ -36,5 +37,8 @@ bool EncodeCp932(const QString &text, QByteArray &bytes);
 // \x8e\xca\x90^.jpg), else with each carried byte as \xNN ("a\xff.jpg"). Never holds a
 // lone surrogate.
 QString ShownPath(const QString &path);
+
+// Each of `paths` as ShownPath shows it.
+QStringList ShownPaths(const QStringList &paths);
 
 } // namespace milfolio
