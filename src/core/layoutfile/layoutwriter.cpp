@@ -151,9 +151,12 @@ void LayoutWriter::write(IniFile &ini, const PageModel &model, bool withContents
         ini.writeInteger(section, kHeight, frame.Height);
         const index_property &slot = model.Slots[i];
         const bool carry = withContents && !slot.FileName.isEmpty();
+        // A name without CP932 text (refused by a save, see StorablePictureName) keeps its
+        // carried bytes: a CP932 file writes them as they are, which is the most a recovery
+        // file can keep of it.
         QString stored;
-        if (carry)
-            PathAsText(FullPath(slot.FileName), stored);
+        if (carry && !PathAsText(FullPath(slot.FileName), stored))
+            stored = FullPath(slot.FileName);
         ini.writeText(section, kPictureName, stored);
         ini.writeText(section, kPictureTitle, carry ? slot.Title : QString());
         writeIfNeeded(section, kFill, frame.Fill ? 1 : 0, 0);
