@@ -1,5 +1,6 @@
 // The index sheets on the command line: exit statuses, what standard error says, and that a
 // sheet written as PNG is exactly the page its own layout file exports to.
+#include "files/systempath.h"
 #include "index/indexcommandline.h"
 #include "layoutfile/cp932codec.h"
 #include "layoutfile/inifile.h"
@@ -138,6 +139,12 @@ void TestIndexCommandLine::parse_data()
                             << false << "{date} {page}" << false << false << 3 << a;
     QTest::newRow("no header") << QStringList{"--index", "x.pdf", "--header=", "a.jpg"} << 24 << name << full << false
                                << "" << false << false << 3 << a;
+    // Arguments keep bytes that are not UTF-8 (for the names of pictures); a header in CP932
+    // or with a stray byte is printed readably.
+    QTest::newRow("header in CP932") << QStringList{"--index", "x.pdf", "--header", PathFromSystem("\x8e\xca\x90^ {page}"), "a.jpg"}
+                                     << 24 << name << full << false << "写真 {page}" << false << false << 3 << a;
+    QTest::newRow("header with a stray byte") << QStringList{"--index", "x.pdf", "--header", PathFromSystem("a\xff {page}"), "a.jpg"}
+                                              << 24 << name << full << false << "a\\xff {page}" << false << false << 3 << a;
     QTest::newRow("recursive") << QStringList{"--index", "x.pdf", "--recursive", "a.jpg"} << 24 << name << full << false
                                << dflt << true << false << 3 << a;
     QTest::newRow("layouts") << QStringList{"--index", "x.pdf", "--layouts", "a.jpg"} << 24 << name << full << false

@@ -115,14 +115,16 @@ IndexCommandLine IndexCommandLine::parse(const QStringList &arguments)
                 c.options.titles = IndexTitles::None;
             else if (value.contains(QLatin1Char('{'))) {
                 c.options.titles = IndexTitles::Template;
-                c.options.titleTemplate = value;
+                // Text, not a name: bytes that are not UTF-8 (which arguments keep, see
+                // PathFromSystem) are printed as CP932 or escaped, never as lone surrogates.
+                c.options.titleTemplate = ShownPath(value);
             } else
                 return Usage(QStringLiteral("titles must be name, stem, none or a template with {placeholders}, not '%1'")
                                  .arg(value));
         } else if ((found = take("--header")) != 0) {
             if (found < 0)
                 return missing("--header");
-            c.options.header = value;
+            c.options.header = ShownPath(value);
             c.headerGiven = true;
         } else if ((found = take("--scale")) != 0) {
             bool ok = false;
