@@ -5,7 +5,6 @@
 #include "pictures/pathnames.h"
 #include "pictures/pictureformats.h"
 
-
 #include <QThread>
 
 #include <algorithm>

@@ -796,7 +796,8 @@ IndexOutcome WriteIndex(const QString &output, const IndexPlan &given, const She
         return Failure(outcome, overwrites);
     if (layouts) {
         // A layout file cannot hold a name with a line break (it would end the name's line), nor
-        // one whose bytes are neither UTF-8 nor CP932 (no text gives them back); the run stops before anything is written rather than write layouts that lose it.
+        // one whose bytes are neither UTF-8 nor CP932 (no text gives them back); the run stops
+        // before anything is written rather than write layouts that lose it.
         for (const QString &picture : std::as_const(plan.pictures)) {
             if (!LayoutWriter::StorablePictureName(picture)) {
                 QString shown = ShownPath(picture);

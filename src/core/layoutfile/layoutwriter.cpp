@@ -84,10 +84,11 @@ bool PathAsText(const QString &path, QString &text)
     QStringList parts = path.split(QLatin1Char('/'));
     for (QString &part : parts) {
         QString decoded;
-        if (HasSystemBytes(part) && !DecodeCp932Exactly(SystemPath(part), decoded))
+        if (!HasSystemBytes(part))
+            continue;
+        if (!DecodeCp932Exactly(SystemPath(part), decoded))
             return false;
-        if (HasSystemBytes(part))
-            part = decoded;
+        part = decoded;
     }
     text = parts.join(QLatin1Char('/'));
     return true;

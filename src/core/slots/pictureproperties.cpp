@@ -6,7 +6,6 @@
 #include "metadata/picturemetadata.h"
 #include "pictures/pathnames.h"
 
-
 namespace milfolio {
 
 bool ReadPictureProperties(const QString &path, QSize pixelSize, PictureProperties &out)
