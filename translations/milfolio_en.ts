@@ -713,6 +713,12 @@ Check the printer or the output file.</translation>
         <translation>The layout file cannot be saved: a picture file name contains a line break.
 %1</translation>
     </message>
+    <message>
+        <source>画像ファイル名が UTF-8 でも CP932 でもないため、レイアウトファイルに保存できません。
+%1</source>
+        <translation>The layout file cannot be saved: a picture file name is neither UTF-8 nor CP932.
+%1</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::LineSpacing</name>

@@ -1,5 +1,6 @@
 // Index sheets of many pictures: how pictures fill sheets, their order, titles and header,
 // where the frames land on paper, pictures that cannot be read, cancelling and replacing.
+#include "files/systempath.h"
 #include "index/indexpictures.h"
 #include "index/indexrun.h"
 #include "index/indexsheets.h"
@@ -9,6 +10,7 @@
 #include "layoutfile/layoutwriter.h"
 #include "page/pagemodel.h"
 #include "pictures/filepictureloader.h"
+#include "pictures/pathnames.h"
 #include "print/sheetexport.h"
 
 #include "dngfixture.h"
@@ -22,6 +24,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -140,8 +143,8 @@ private slots:
     void noReadablePictureIsRefused();
     void orderByNameAndDate();
     void foldersGiveTheirPictures();
-    void namesThatAreNotUtf8AreListed_data();
-    void namesThatAreNotUtf8AreListed();
+    void namesThatAreNotUtf8AreCollected_data();
+    void namesThatAreNotUtf8AreCollected();
     void layoutsRefuseNamesWithLineBreaks();
     void titles_data();
     void titles();
@@ -304,27 +307,28 @@ void TestIndex::foldersGiveTheirPictures()
     QCOMPARE(PlanIndex({dir.path()}, true, {}, true).unreadable, QStringList());
 }
 
-void TestIndex::namesThatAreNotUtf8AreListed_data()
+void TestIndex::namesThatAreNotUtf8AreCollected_data()
 {
     QTest::addColumn<QByteArray>("name");  // as the system's bytes, inside `folder`
     QTest::addColumn<QByteArray>("folder"); // below the folder given ("": the folder itself)
     QTest::addColumn<bool>("recursive");
-    QTest::addColumn<QString>("listed");    // as the list shows it, after the folder given
-    QTest::newRow("\\xff bytes") << QByteArray("\xff\xfe.jpg") << QByteArray() << false << "/\\xff\\xfe.jpg";
+    QTest::addColumn<QString>("title");    // the picture's title on its sheet
+    QTest::newRow("\\xff bytes") << QByteArray("\xff\xfe.jpg") << QByteArray() << false << "\\xff\\xfe.jpg";
     // 写真.jpg from a Windows archive: CP932 bytes.
-    QTest::newRow("CP932 name") << QByteArray("\x8e\xca\x90\x5e.JPG") << QByteArray() << false << "/\\x8e\\xca\\x90^.JPG";
-    QTest::newRow("UTF-8 around a stray byte") << QByteArray("旅\xa0.png") << QByteArray() << false << "/\\xe6\\x97\\x85\\xa0.png";
-    QTest::newRow("in a folder below") << QByteArray("\xff.jpg") << QByteArray("sub") << true << "/sub/\\xff.jpg";
-    QTest::newRow("a folder of such a name") << QByteArray("a.jpg") << QByteArray("\x8e\xca") << true << "/\\x8e\\xca";
+    QTest::newRow("CP932 name") << QByteArray("\x8e\xca\x90\x5e.JPG") << QByteArray() << false << "写真.JPG";
+    QTest::newRow("UTF-8 around a stray byte") << QByteArray("旅\xa0.png") << QByteArray() << false << "旅\\xa0.png";
+    QTest::newRow("in a folder below") << QByteArray("\xff.jpg") << QByteArray("sub") << true << "\\xff.jpg";
+    QTest::newRow("in a folder of such a name") << QByteArray("a.jpg") << QByteArray("\x8e\xca") << true << "a.jpg";
 }
 
-// Files whose names Qt cannot name are no longer passed over in silence: each is listed.
-void TestIndex::namesThatAreNotUtf8AreListed()
+// Files whose names Qt cannot name are found in folders (and below them) by their bytes,
+// sorted among the others by those bytes, planned with their sizes and titled readably.
+void TestIndex::namesThatAreNotUtf8AreCollected()
 {
     QFETCH(QByteArray, name);
     QFETCH(QByteArray, folder);
     QFETCH(bool, recursive);
-    QFETCH(QString, listed);
+    QFETCH(QString, title);
     QTemporaryDir dir;
     const QString good = dir.path() + QStringLiteral("/good.jpg");
     QVERIFY(WritePhoto(good, 8, 8, Qt::red));
@@ -334,15 +338,32 @@ void TestIndex::namesThatAreNotUtf8AreListed()
         QCOMPARE(::mkdir(path.constData(), 0700), 0);
     }
     path += name;
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    QVERIFY(fd >= 0);
-    QCOMPARE(::write(fd, "x", 1), ssize_t(1));
-    ::close(fd);
+    const QString made = dir.path() + QStringLiteral("/made.") + ExtensionOf(QString::fromLatin1(name)).toLower();
+    QVERIFY(WritePhoto(made, 12, 6, Qt::blue));
+    QCOMPARE(::rename(QFile::encodeName(made).constData(), path.constData()), 0);
+    // Qt cannot name them to remove the temporary folder: they go by their bytes.
+    const auto removeByBytes = qScopeGuard([&] {
+        ::unlink(path.constData());
+        if (!folder.isEmpty())
+            ::rmdir((QFile::encodeName(dir.path()) + '/' + folder).constData());
+    });
 
     QStringList missing;
-    QCOMPARE(CollectPictures({dir.path()}, recursive, &missing), QStringList{good});
-    QCOMPARE(missing, QStringList{dir.path() + listed});
-    QCOMPARE(PlanIndex({dir.path()}, recursive, {}, true).unreadable, QStringList{dir.path() + listed});
+    const QStringList found = CollectPictures({dir.path()}, recursive, &missing);
+    QCOMPARE(missing, QStringList());
+    QCOMPARE(found.size(), 2);
+    // "good.jpg" sorts before every name starting with a byte past ASCII, and before "sub".
+    QCOMPARE(found.at(0), good);
+    QCOMPARE(SystemPath(found.at(1)), path);
+    const IndexPlan plan = PlanIndex({dir.path()}, recursive, {}, true);
+    QCOMPARE(plan.unreadable, QStringList());
+    QCOMPARE(plan.pictures, found);
+    QCOMPARE(plan.sizes.at(1), QSize(12, 6));
+    QCOMPARE(IndexTitle(found.at(1), IndexTitles::Name), title);
+    FilePictureLoader loader;
+    const LoadedPicture loaded = loader.load(found.at(1), 0);
+    QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+    QCOMPARE(loaded.picture.fullSize, QSize(12, 6));
 }
 
 // A layout file cannot hold a picture named with a line break: with --layouts such a run

@@ -1,6 +1,8 @@
 // The index sheets on the command line: exit statuses, what standard error says, and that a
 // sheet written as PNG is exactly the page its own layout file exports to.
+#include "files/systempath.h"
 #include "index/indexcommandline.h"
+#include "layoutfile/cp932codec.h"
 #include "layoutfile/inifile.h"
 
 #include "fixtures.h"
@@ -15,6 +17,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +25,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace milfolio;
@@ -64,7 +68,8 @@ private slots:
     void failuresExitOne();
     void phoneHeicWithSharedAuxiliaryImage();
     void unreadablePicturesAreListedAfterTheRun();
-    void namesThatAreNotUtf8AreListedAfterTheRun();
+    void namesThatAreNotUtf8AreRead_data();
+    void namesThatAreNotUtf8AreRead();
     void damagedPngsSayOneLine_data();
     void damagedPngsSayOneLine();
     void oneLanguageForIndexAndExport_data();
@@ -134,6 +139,12 @@ void TestIndexCommandLine::parse_data()
                             << false << "{date} {page}" << false << false << 3 << a;
     QTest::newRow("no header") << QStringList{"--index", "x.pdf", "--header=", "a.jpg"} << 24 << name << full << false
                                << "" << false << false << 3 << a;
+    // Arguments keep bytes that are not UTF-8 (for the names of pictures); a header in CP932
+    // or with a stray byte is printed readably.
+    QTest::newRow("header in CP932") << QStringList{"--index", "x.pdf", "--header", PathFromSystem("\x8e\xca\x90^ {page}"), "a.jpg"}
+                                     << 24 << name << full << false << "写真 {page}" << false << false << 3 << a;
+    QTest::newRow("header with a stray byte") << QStringList{"--index", "x.pdf", "--header", PathFromSystem("a\xff {page}"), "a.jpg"}
+                                              << 24 << name << full << false << "a\\xff {page}" << false << false << 3 << a;
     QTest::newRow("recursive") << QStringList{"--index", "x.pdf", "--recursive", "a.jpg"} << 24 << name << full << false
                                << dflt << true << false << 3 << a;
     QTest::newRow("layouts") << QStringList{"--index", "x.pdf", "--layouts", "a.jpg"} << 24 << name << full << false
@@ -537,38 +548,107 @@ void TestIndexCommandLine::unreadablePicturesAreListedAfterTheRun()
     QVERIFY(QFile::exists(dir.path() + QStringLiteral("/i-01.png")));
 }
 
-// A picture named in bytes that are not UTF-8, and one such inside a folder given, are listed
-// after the run with their bytes escaped, instead of "not found" under a garbled name or
-// nothing at all.
-void TestIndexCommandLine::namesThatAreNotUtf8AreListedAfterTheRun()
+void TestIndexCommandLine::namesThatAreNotUtf8AreRead_data()
 {
+    // The picture's name as the system's bytes, in a folder `in` of its own.
+    QTest::addColumn<QByteArray>("name");
+    // What the name is: "photo", "garbage" (a file that is no picture) or "fifo".
+    QTest::addColumn<QString>("content");
+    // How it is asked for: "folder" (--index of `in`), "file" (--index of the file itself),
+    // "layouts" (the folder, with --layouts) or "export" (--export of a CP932 layout naming
+    // it as text, as the Windows program wrote it).
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err"); // %1: the folder `in`
+    const QByteArray cp932("\x8e\xca\x90^.jpg"); // 写真.jpg in CP932, from a Windows archive
+    const QByteArray stray("a\xff.jpg");
+    const QString none = QStringLiteral("milfolio: no readable picture\n");
+    QTest::newRow("CP932 name in a folder") << cp932 << "photo" << "layouts" << 0 << "";
+    QTest::newRow("\\xff name in a folder") << stray << "photo" << "folder" << 0 << "";
+    QTest::newRow("\\xff name given") << stray << "photo" << "file" << 0 << "";
+    QTest::newRow("CP932 name given") << cp932 << "photo" << "file" << 0 << "";
+    QTest::newRow("layout naming a CP932 picture exported") << cp932 << "photo" << "export" << 0 << "";
+    // A layout has no text that gives a stray byte back: the run stops before writing.
+    QTest::newRow("\\xff name refused by --layouts")
+        << stray << "photo" << "layouts" << 1
+        << "milfolio: cannot store '%1/a\\xff.jpg' in a layout file: its name is neither UTF-8 nor CP932\n";
+    // What still cannot be read is listed, under its CP932 reading.
+    QTest::newRow("no picture of a CP932 name in a folder")
+        << cp932 << "garbage" << "folder" << 1 << "milfolio: picture not found or not readable: %1/写真.jpg\n" + none;
+    QTest::newRow("FIFO of a CP932 name given")
+        << cp932 << "fifo" << "file" << 1 << "milfolio: picture not found or not readable: %1/写真.jpg\n" + none;
+}
+
+// Pictures named in bytes that are not UTF-8 (CP932 names unpacked from Windows archives,
+// stray bytes) are read like any other, in a folder, named on the command line or named by a
+// layout; what still cannot be read is listed under a name a person can read.
+void TestIndexCommandLine::namesThatAreNotUtf8AreRead()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, content);
+    QFETCH(QString, command);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
     QTemporaryDir dir;
     const QString in = dir.path() + QStringLiteral("/in");
     QVERIFY(QDir().mkpath(in));
-    QVERIFY(WritePhoto(in + QStringLiteral("/good.jpg"), 8, 8, Qt::red));
-    // 写真.jpg in CP932, made with the system's bytes as an archive tool would.
-    const QByteArray cp932 = QFile::encodeName(in) + "/\x8e\xca\x90^.jpg";
-    const int fd = ::open(cp932.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    QVERIFY(fd >= 0);
-    QCOMPARE(::write(fd, "x", 1), ssize_t(1));
-    ::close(fd);
+    // Made by its bytes, as an archive tool makes it; removed the same way, as Qt cannot name
+    // it to remove the folder.
+    const QByteArray path = QFile::encodeName(in) + '/' + name;
+    const auto removeByBytes = qScopeGuard([&path] { ::unlink(path.constData()); });
+    if (content == QLatin1String("photo")) {
+        const QString made = dir.path() + QStringLiteral("/made.jpg");
+        QVERIFY(WritePhoto(made, 30, 20, Qt::blue));
+        QCOMPARE(::rename(QFile::encodeName(made).constData(), path.constData()), 0);
+    } else if (content == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+    } else {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "no picture", 10), ssize_t(10));
+        ::close(fd);
+    }
+    // Each argument by its bytes: QProcess would pass its arguments in UTF-8.
+    const auto word = [](const QByteArray &bytes) {
+        QString octal;
+        for (const char c : bytes)
+            octal += QStringLiteral("\\%1").arg(static_cast<uchar>(c), 3, 8, QLatin1Char('0'));
+        return QStringLiteral("\"$(printf '%1')\"").arg(octal);
+    };
+    const QString pdf = dir.path() + QStringLiteral("/i.pdf");
+    QString arguments;
+    if (command == QLatin1String("export")) {
+        const QString layout = dir.path() + QStringLiteral("/lay.ini");
+        QByteArray bytes;
+        QVERIFY(Cp932Codec::encode(QStringLiteral("[レイアウト]\r\nfile=%1\r\n[index0]\r\nleft=10\r\ntop=10\r\nwidth=60\r\n"
+                                                  "height=40\r\nname=%2/写真.jpg\r\n")
+                                       .arg(layout, in),
+                                   bytes));
+        QVERIFY(WriteBytes(layout, bytes));
+        arguments = QStringLiteral("--export %1 %2").arg(word(QFile::encodeName(pdf)), word(QFile::encodeName(layout)));
+    } else {
+        arguments = QStringLiteral("--index %1 %2 %3")
+                        .arg(word(QFile::encodeName(pdf)), command == QLatin1String("layouts") ? QStringLiteral("--layouts") : QString(),
+                             word(command == QLatin1String("file") ? path : QFile::encodeName(in)));
+    }
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     p.setProcessEnvironment(env);
-    const QString out = dir.path() + QStringLiteral("/i.pdf");
-    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"),
-                                        QStringLiteral("exec \"$0\" --index \"$1\" \"$2\" \"$(printf '%s/\\377\\376.jpg' \"$2\")\""),
-                                        QStringLiteral(MILFOLIO_PROGRAM), out, in});
+    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" ") + arguments, QStringLiteral(MILFOLIO_PROGRAM)});
     QVERIFY(p.waitForFinished(120000));
-    QCOMPARE(p.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
-             QStringLiteral("milfolio: picture not found or not readable: %1/\\x8e\\xca\\x90^.jpg\n"
-                            "milfolio: picture not found or not readable: %1/\\xff\\xfe.jpg\n")
-                 .arg(in));
-    QVERIFY(QFile::exists(out));
+    QCOMPARE(QString::fromUtf8(p.readAllStandardError()), QString(err).replace(QLatin1String("%1"), in));
+    QCOMPARE(p.exitCode(), exitCode);
+    QCOMPARE(QFile::exists(pdf), exitCode == 0);
+    if (command == QLatin1String("layouts") && exitCode == 0) {
+        // The layout beside the sheet holds the name's own bytes, as the Windows program
+        // would have written them, and the title shows it read as CP932.
+        const QByteArray layout = ReadBytes(dir.path() + QStringLiteral("/i-01.ini"));
+        QVERIFY2(layout.contains("\r\nname=" + QFile::encodeName(in) + '/' + name + "\r\n"), layout.constData());
+        QVERIFY2(layout.contains("\r\ntitl=" + name + "\r\n"), layout.constData());
+    }
 }
 
 void TestIndexCommandLine::damagedPngsSayOneLine_data()

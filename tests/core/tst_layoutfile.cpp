@@ -1,22 +1,27 @@
 // Layout files: the bytes written for a page, reading them back at the same and at another
 // page scale, defaults, files of other writers, and writes that the system refuses.
+#include "files/systempath.h"
 #include "layoutfile/inifile.h"
 #include "layoutfile/layoutreader.h"
 #include "layoutfile/layoutwriter.h"
 #include "page/pagemodel.h"
 #include "pictures/filepictureloader.h"
+#include "pictures/pathnames.h"
 
 #include "fixtures.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <numeric>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace milfolio;
 
@@ -507,6 +512,50 @@ private slots:
         QVERIFY(!QFileInfo::exists(path));
         QCOMPARE(LayoutWriter::save(path, m, false), QString());
         QVERIFY(QFileInfo::exists(path));
+    }
+
+    // A picture named in CP932 bytes (unpacked from a Windows archive) is stored as its CP932
+    // text: a CP932 layout holds the name's very bytes, as the Windows program wrote them, and
+    // both it and a UTF-8 layout find the file again. A name in bytes that are neither UTF-8
+    // nor CP932 has no text to store: the save is refused naming it, and nothing is written.
+    void picturesNamedInCp932KeepTheirBytes_data()
+    {
+        QTest::addColumn<QByteArray>("name");    // the picture's name as the system's bytes
+        QTest::addColumn<QString>("comment");    // a comment on the page
+        QTest::addColumn<QByteArray>("stored");  // the name's line in the file; empty: refused
+        QTest::newRow("CP932 name") << QByteArray("\x8e\xca\x90^.jpg") << "" << QByteArray("name=\x8e\xca\x90^.jpg");
+        QTest::newRow("CP932 name in a UTF-8 layout")
+            << QByteArray("\x8e\xca\x90^.jpg") << "서울" << QByteArray("name=写真.jpg");
+        QTest::newRow("stray byte") << QByteArray("a\xff.jpg") << "" << QByteArray();
+    }
+    void picturesNamedInCp932KeepTheirBytes()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, comment);
+        QFETCH(QByteArray, stored);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.ini"));
+        const QByteArray picture = QFile::encodeName(dir.path()) + '/' + name;
+        const int fd = ::open(picture.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        const auto removeByBytes = qScopeGuard([&picture] { ::unlink(picture.constData()); });
+        PageModel m(3, m_loader);
+        m.Slots[2].FileName = PathFromSystem(picture);
+        m.Slots[2].Title = FileNamePart(m.Slots[2].FileName);
+        if (!comment.isEmpty())
+            SetComment(m, 0, 0, 1, 2, 3, 4, comment);
+        const QString failure = LayoutWriter::save(path, m, true);
+        if (stored.isEmpty()) {
+            QVERIFY2(failure.contains(dir.path() + QStringLiteral("/a\\xff.jpg")), qPrintable(failure));
+            QVERIFY(!QFileInfo::exists(path));
+            return;
+        }
+        QCOMPARE(failure, QString());
+        const QByteArray bytes = ReadFile(path);
+        QVERIFY2(bytes.contains("\r\n" + stored.left(5) + QFile::encodeName(dir.path()) + '/' + stored.mid(5) + "\r\n"),
+                 bytes.constData());
+        QCOMPARE(LayoutReader::fromFile(path).picturePaths(path, FileSystemPathExists), QStringList{PathFromSystem(picture)});
     }
 
     void textOutsideCp932IsWrittenAsUtf8()

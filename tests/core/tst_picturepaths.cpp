@@ -1,6 +1,8 @@
 // Finding a layout's pictures again after the layout has moved with them.
 #include "layoutfile/picturepaths.h"
 
+#include "files/systempath.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -113,6 +115,19 @@ private slots:
                                                  << QStringList{"/old/a.jpg"} << "/old/a.jpg";
         QTest::newRow("rebased missing") << "/OLD/lay/l.ini" << "/OLD/a.jpg" << "/old/lay/l.ini"
                                          << QStringList{} << "";
+        // Pictures unpacked from a Windows archive keep their names' CP932 bytes, which the
+        // layout beside them spells as text (写真 is \x8e\xca\x90^ in CP932).
+        const QString cp932Name = PathFromSystem("\x8e\xca\x90^.jpg");
+        const QString cp932Folder = PathFromSystem("\x8e\xca\x90^");
+        QTest::newRow("CP932 name") << stored << "/old/写真.jpg" << stored
+                                    << QStringList{"/old", "/old/" + cp932Name} << "/old/" + cp932Name;
+        QTest::newRow("CP932 folder moved with the layout")
+            << stored << "/old/写真/a.jpg" << "/new/lay/l.ini"
+            << QStringList{"/new", "/new/" + cp932Folder, "/new/" + cp932Folder + "/a.jpg"}
+            << "/new/" + cp932Folder + "/a.jpg";
+        QTest::newRow("as written wins") << stored << "/old/写真.jpg" << stored
+                                         << QStringList{"/old", "/old/写真.jpg", "/old/" + cp932Name} << "/old/写真.jpg";
+        QTest::newRow("in neither spelling") << stored << "/old/写真.jpg" << stored << QStringList{"/old"} << "";
     }
     void resolve()
     {

@@ -1,4 +1,5 @@
 // Picture decoding: JPEG through libjpeg with DCT scaling, refusals before allocation.
+#include "files/systempath.h"
 #include "pictures/filepictureloader.h"
 #include "pictures/jpegdecoder.h"
 #include "pictures/pathnames.h"
@@ -122,6 +123,38 @@ private slots:
         QVERIFY(PathBytesLess(QStringLiteral("/p/a"), QStringLiteral("/p/a.jpg")));
         QVERIFY(!PathBytesLess(QStringLiteral("/p/b.jpg"), QStringLiteral("/p/b.jpg")));
         QVERIFY(PathBytesLess(QStringLiteral("/p/z.jpg"), QStringLiteral("/p/é.jpg")));
+    }
+
+    void systemPaths_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // a path as the system's bytes
+        QTest::addColumn<QString>("shown");    // as messages and titles show it
+        QTest::newRow("ASCII") << QByteArray("/p/a.jpg") << "/p/a.jpg";
+        QTest::newRow("UTF-8") << QByteArray("/写真/旅.jpg") << "/写真/旅.jpg";
+        QTest::newRow("CP932 name") << QByteArray("/p/\x8e\xca\x90^.jpg") << "/p/写真.jpg";
+        QTest::newRow("CP932 folder, UTF-8 name") << QByteArray("/\x8e\xca\x90^/旅.jpg") << "/写真/旅.jpg";
+        QTest::newRow("stray byte") << QByteArray("/p/a\xff.jpg") << "/p/a\\xff.jpg";
+        QTest::newRow("UTF-8 around a stray byte") << QByteArray("/p/旅\xa0.png") << "/p/旅\\xa0.png";
+        // Neither overlong forms nor encoded surrogates are UTF-8: each byte is carried, and
+        // shown as CP932 where it reads as such.
+        QTest::newRow("overlong slash") << QByteArray("/p/\xc0\xaf.jpg") << "/p/ﾀｯ.jpg";
+        QTest::newRow("encoded surrogate") << QByteArray("/p/\xed\xb2\x80.jpg") << "/p/\\xed\\xb2\\x80.jpg";
+        QTest::newRow("cut character at the end") << QByteArray("/p/a\xe5\x86") << "/p/a蜀";
+    }
+
+    // A path in any bytes comes back byte for byte from its text, a UTF-8 one as Qt names it,
+    // and what is shown of it never holds a lone surrogate.
+    void systemPaths()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        const QString path = PathFromSystem(bytes);
+        QCOMPARE(SystemPath(path), bytes);
+        QCOMPARE(HasSystemBytes(path), QFile::encodeName(QFile::decodeName(bytes)) != bytes);
+        if (!HasSystemBytes(path))
+            QCOMPARE(path, QFile::decodeName(bytes));
+        QCOMPARE(ShownPath(path), shown);
+        QCOMPARE(FileNamePart(path), shown.mid(shown.lastIndexOf(QLatin1Char('/')) + 1));
     }
 };
 

@@ -1,7 +1,9 @@
 // The index sheet dialog and command: the list of pictures, its counts and buttons, saving
 // the sheets as a PDF with their layout files, printing a range of sheets, cancelling.
+#include "files/systempath.h"
 #include "index/indexcommands.h"
 #include "index/indexdialog.h"
+#include "index/indexpictures.h"
 #include "index/indexsheets.h"
 #include "interaction/statusnote.h"
 #include "settings/usersettings.h"
@@ -22,9 +24,13 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
+#include <unistd.h>
 
 using namespace milfolio;
 
@@ -69,6 +75,7 @@ class TestIndexDialog : public QObject {
     Q_OBJECT
 private slots:
     void listCountsAndButtons();
+    void foldersListNamesThatAreNotUtf8();
     void stateRoundTrips();
     void titleTemplate_data();
     void titleTemplate();
@@ -141,6 +148,37 @@ void TestIndexDialog::listCountsAndButtons()
     notes.close();
     Drop(d, {files.at(2), notes.fileName(), dir.path() + QStringLiteral("/b/sub"), files.at(0)});
     QCOMPARE(Items(d.list()), (QStringList{files.at(0), files.at(2)} + below));
+}
+
+// A folder's pictures named in CP932 or with a stray byte are listed as a person reads them
+// and go to the run with their bytes, so that they are read.
+void TestIndexDialog::foldersListNamesThatAreNotUtf8()
+{
+    QTemporaryDir dir;
+    const QStringList good = Photos(dir.path(), 1);
+    const QByteArray folder = QFile::encodeName(dir.path()) + '/';
+    const QList<QByteArray> names{"a\xff.jpg", "\x8e\xca\x90^.jpg"}; // 写真.jpg in CP932
+    for (const QByteArray &name : names) {
+        const QString made = dir.path() + QStringLiteral("/made.jpg");
+        QVERIFY(WritePhoto(made, 24, 16, Qt::blue));
+        QCOMPARE(::rename(QFile::encodeName(made).constData(), (folder + name).constData()), 0);
+    }
+    const auto removeByBytes = qScopeGuard([&] {
+        for (const QByteArray &name : names)
+            ::unlink((folder + name).constData());
+    });
+    ScriptedDialogs dialogs;
+    IndexDialog d(dialogs);
+    dialogs.files << dir.path();
+    d.addFolderButton()->click();
+    // In byte order: "a\xff" < "p000" < "\x8e...".
+    QCOMPARE(Items(d.list()), (QStringList{dir.path() + QStringLiteral("/a\\xff.jpg"), good.at(0),
+                                           dir.path() + QStringLiteral("/写真.jpg")}));
+    const QStringList pictures = d.state().pictures;
+    QCOMPARE(pictures.size(), 3);
+    QCOMPARE(SystemPath(pictures.at(0)), folder + names.at(0));
+    QCOMPARE(SystemPath(pictures.at(2)), folder + names.at(1));
+    QCOMPARE(CollectPictures(pictures, false), pictures);
 }
 
 void TestIndexDialog::stateRoundTrips()

@@ -1,5 +1,6 @@
 #include "index/indexcommandline.h"
 
+#include "files/systempath.h"
 #include "index/indexrun.h"
 #include "page/pagemodel.h"
 #include "program/commandline.h"
@@ -114,14 +115,16 @@ IndexCommandLine IndexCommandLine::parse(const QStringList &arguments)
                 c.options.titles = IndexTitles::None;
             else if (value.contains(QLatin1Char('{'))) {
                 c.options.titles = IndexTitles::Template;
-                c.options.titleTemplate = value;
+                // Text, not a name: bytes that are not UTF-8 (which arguments keep, see
+                // PathFromSystem) are printed as CP932 or escaped, never as lone surrogates.
+                c.options.titleTemplate = ShownPath(value);
             } else
                 return Usage(QStringLiteral("titles must be name, stem, none or a template with {placeholders}, not '%1'")
                                  .arg(value));
         } else if ((found = take("--header")) != 0) {
             if (found < 0)
                 return missing("--header");
-            c.options.header = value;
+            c.options.header = ShownPath(value);
             c.headerGiven = true;
         } else if ((found = take("--scale")) != 0) {
             bool ok = false;
@@ -271,9 +274,9 @@ int RunIndexCommand(const IndexCommandLine &command, const PictureLoader &loader
         // A file that is there but cannot be decoded says why, in its decoder's words.
         const QString reason = outcome.reasons.value(name);
         if (reason.isEmpty())
-            Print(err, QStringLiteral("milfolio: picture not found or not readable: %1\n").arg(name));
+            Print(err, QStringLiteral("milfolio: picture not found or not readable: %1\n").arg(ShownPath(name)));
         else
-            Print(err, QStringLiteral("milfolio: cannot read picture %1: %2\n").arg(name, reason));
+            Print(err, QStringLiteral("milfolio: cannot read picture %1: %2\n").arg(ShownPath(name), reason));
     }
     if (!outcome.written) {
         Print(err, QStringLiteral("milfolio: %1\n").arg(outcome.error));

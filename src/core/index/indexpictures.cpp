@@ -1,20 +1,15 @@
 #include "index/indexpictures.h"
 
+#include "files/localfile.h"
 #include "pictures/filepictureloader.h"
 #include "pictures/pathnames.h"
 #include "pictures/pictureformats.h"
-
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
 
 #include <QThread>
 
 #include <algorithm>
 #include <atomic>
 #include <thread>
-
-#include <dirent.h>
 
 namespace milfolio {
 
@@ -25,49 +20,25 @@ bool Readable(const QString &path)
     return ReadablePictureExtensions().contains(ExtensionOf(path).toLower());
 }
 
-// The entries of `folder` whose names Qt passes over because it cannot name them (see
-// NameDecodes), as EscapedName shows them: not hidden, and pictures by their extension or,
-// with `recursive`, folders (whose pictures are out of reach too). Read from the system's own
-// listing, since Qt's never shows them.
-QStringList UnnamedEntries(const QString &folder, bool recursive)
+// The pictures in `folder` (and with `recursive` in the folders below it) by their extension,
+// named by their system bytes, so that names that are not UTF-8 (CP932 from Windows
+// archives) are found as well. Hidden files and folders are left out: memory cards carry
+// "._NAME.jpg" twins of every photo from other systems, and thumbnail caches hide in dot
+// folders. Folders reached through links are not gone into.
+QStringList PicturesInFolder(const QString &folder, bool recursive)
 {
-    QStringList unnamed;
-    const QByteArray raw = QFile::encodeName(folder);
-    DIR *dir = opendir(raw.constData());
-    if (!dir)
-        return unnamed;
-    while (const dirent *entry = readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name.isEmpty() || name.startsWith('.') || NameDecodes(name))
-            continue;
-        const QString shown = EscapedName(name);
-        const bool isFolder = entry->d_type == DT_DIR;
-        if ((isFolder && recursive) || (!isFolder && Readable(shown)))
-            unnamed << folder + QLatin1Char('/') + shown;
-    }
-    closedir(dir);
-    return unnamed;
-}
-
-QStringList PicturesInFolder(const QString &folder, bool recursive, QStringList *unnamed)
-{
-    if (unnamed) {
-        *unnamed << UnnamedEntries(folder, recursive);
-        if (recursive) {
-            QDirIterator folders(folder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-            while (folders.hasNext())
-                *unnamed << UnnamedEntries(folders.next(), true);
-        }
-    }
     QStringList found;
-    // Hidden files and folders are left out: memory cards carry "._NAME.jpg" twins of every
-    // photo from other systems, and thumbnail caches hide in dot folders.
-    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot,
-                    recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (Readable(path))
-            found << path;
+    QStringList pending{folder};
+    while (!pending.isEmpty()) {
+        QStringList files;
+        QStringList folders;
+        ListLocalFolder(pending.takeLast(), false, files, folders);
+        for (const QString &path : std::as_const(files)) {
+            if (Readable(path) && StatLocalFile(path).kind == LocalFileStatus::Kind::File)
+                found << path;
+        }
+        if (recursive)
+            pending << folders;
     }
     std::sort(found.begin(), found.end(), PathBytesLess);
     return found;
@@ -79,10 +50,10 @@ QStringList CollectPictures(const QStringList &inputs, bool recursive, QStringLi
 {
     QStringList pictures;
     for (const QString &input : inputs) {
-        const QFileInfo info(input);
-        if (info.isDir())
-            pictures << PicturesInFolder(input, recursive, missing);
-        else if (info.isFile())
+        const LocalFileStatus::Kind kind = StatLocalFile(input).kind;
+        if (kind == LocalFileStatus::Kind::Folder)
+            pictures << PicturesInFolder(input, recursive);
+        else if (kind == LocalFileStatus::Kind::File)
             pictures << input;
         else if (missing)
             missing->append(input);
@@ -112,7 +83,7 @@ std::vector<PictureMetadata> ReadAllMetadata(const QStringList &paths)
 
 QDateTime SortTime(const QString &path, const PictureMetadata &metadata)
 {
-    return metadata.taken.isValid() ? metadata.taken : QFileInfo(path).lastModified();
+    return metadata.taken.isValid() ? metadata.taken : StatLocalFile(path).modified;
 }
 
 void SortPictures(QStringList &paths, IndexOrder order)

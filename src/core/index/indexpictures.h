@@ -14,9 +14,8 @@ namespace milfolio {
 // The pictures of `inputs` in the order given: a file stands for itself (hidden or not), a
 // folder for the files directly inside it whose extension the program reads (any letter
 // case; with `recursive` also those in the folders below it), in path byte order, hidden
-// files and folders left out. Names that are neither are left out and appended to `missing`
-// when given, and so are the pictures (and with `recursive` the folders) inside the folders
-// whose names cannot be read as UTF-8, shown as EscapedName shows them.
+// files and folders left out, names that are not UTF-8 included (see PathFromSystem). Names
+// that are neither are left out and appended to `missing` when given.
 QStringList CollectPictures(const QStringList &inputs, bool recursive, QStringList *missing = nullptr);
 
 // The metadata of each of `paths` (see ReadPictureMetadata), read on all cores; in order.

@@ -1,5 +1,7 @@
 #include "index/indexrun.h"
 
+#include "files/localfile.h"
+#include "files/systempath.h"
 #include "index/indexpictures.h"
 #include "index/indexsheets.h"
 #include "index/sheetmark.h"
@@ -501,7 +503,7 @@ IndexPlan PlanIndex(const QStringList &inputs, bool recursive, const IndexOption
     }
     QStringList pictures = CollectPictures(inputs, recursive, &plan.unreadable);
     for (const QString &input : inputs) {
-        if (QFileInfo(input).isFile())
+        if (StatLocalFile(input).kind == LocalFileStatus::Kind::File)
             plan.named << input;
     }
     const bool needsMetadata = plan.options.order == IndexOrder::Date || plan.options.titles == IndexTitles::Template
@@ -784,17 +786,24 @@ IndexOutcome WriteIndex(const QString &output, const IndexPlan &given, const She
     outcome.unreadable = given.unreadable;
     const ExportFormat format = ExportFormatOf(output);
     if (format == ExportFormat::Unknown)
-        return Failure(outcome, QStringLiteral("cannot tell the kind of '%1': the name must end in .pdf or .png").arg(output));
+        return Failure(outcome, QStringLiteral("cannot tell the kind of '%1': the name must end in .pdf or .png").arg(ShownPath(output)));
+    // Pictures are read by names that are not UTF-8; sheets are written by UTF-8 names only.
+    if (HasSystemBytes(output))
+        return Failure(outcome, QStringLiteral("cannot write '%1': the name is not UTF-8; give the output a UTF-8 name").arg(ShownPath(output)));
     IndexPlan plan = given;
     const QString overwrites = LeaveOutOutputs(plan, output, format, layouts, outputConfirmed);
     if (!overwrites.isEmpty())
         return Failure(outcome, overwrites);
     if (layouts) {
-        // A layout file cannot hold a name with a line break (it would end the name's line);
-        // the run stops before anything is written rather than write layouts that lose it.
+        // A layout file cannot hold a name with a line break (it would end the name's line), nor
+        // one whose bytes are neither UTF-8 nor CP932 (no text gives them back); the run stops
+        // before anything is written rather than write layouts that lose it.
         for (const QString &picture : std::as_const(plan.pictures)) {
             if (!LayoutWriter::StorablePictureName(picture)) {
-                QString shown = picture;
+                QString shown = ShownPath(picture);
+                if (!picture.contains(QLatin1Char('\r')) && !picture.contains(QLatin1Char('\n')))
+                    return Failure(outcome, QStringLiteral("cannot store '%1' in a layout file: its name is neither UTF-8 nor CP932")
+                                                .arg(shown));
                 shown.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
                 return Failure(outcome,
                                QStringLiteral("cannot store '%1' in a layout file: its name holds a line break").arg(shown));

@@ -1,5 +1,6 @@
 #include "index/indexsheets.h"
 
+#include "files/systempath.h"
 #include "geometry/pagefont.h"
 #include "geometry/rounding.h"
 #include "metadata/metadatatext.h"
@@ -97,7 +98,7 @@ QString ExpandCaption(const QString &pattern, const QString &path, const Picture
 QString ExpandHeader(const QString &header, const QString &firstPicture, int page, int pages, const QDate &today,
                      const QString &dates)
 {
-    const QString folder = QFileInfo(firstPicture).absoluteDir().dirName();
+    const QString folder = ShownPath(QFileInfo(firstPicture).absoluteDir().dirName());
     return ExpandFields(header, {
                                     {QStringLiteral("{folder}"), folder},
                                     {QStringLiteral("{pages}"), QString::number(pages)},

@@ -1,6 +1,6 @@
 #include "layoutfile/fileidentity.h"
 
-#include <QFile>
+#include "files/systempath.h"
 
 #include <sys/stat.h>
 
@@ -11,7 +11,7 @@ std::optional<FileIdentity> FileIdentity::of(const QString &path)
     if (path.isEmpty())
         return std::nullopt;
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(SystemPath(path).constData(), &st) != 0)
         return std::nullopt;
     return FileIdentity(static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino));
 }

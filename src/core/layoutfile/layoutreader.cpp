@@ -1,5 +1,6 @@
 #include "layoutfile/layoutreader.h"
 
+#include "files/systempath.h"
 #include "layoutfile/colortext.h"
 #include "layoutfile/layoutkeys.h"
 #include "layoutfile/linebreaks.h"
@@ -157,9 +158,9 @@ PicturesNotLoaded LayoutReader::applyPage(PageModel &model, bool withContents, c
             const QString found = ResolvePicturePath(stored, name, currentLayoutPath, exists);
             if (!found.isEmpty()) {
                 requests.push_back(PictureRequest{found, i});
-                missing[i] = StoredFileName(name); // until it has loaded
+                missing[i] = ShownPath(StoredFileName(name)); // until it has loaded
             } else if (!name.isEmpty()) {
-                missing[i] = StoredFileName(name);
+                missing[i] = ShownPath(StoredFileName(name));
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "layoutfile/layoutwriter.h"
 
+#include "files/systempath.h"
 #include "layoutfile/checkedsavefile.h"
 #include "layoutfile/colortext.h"
 #include "layoutfile/inifile.h"
@@ -70,6 +71,29 @@ QString FullPath(const QString &path)
     return QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }
 
+// The text of the parts of `path` whose names are not UTF-8 but CP932 (pictures from a Windows
+// archive), each read as CP932: written in a CP932 layout they are the very bytes of the name,
+// and reading finds the file in that spelling again. False when some such part is not CP932
+// either (no layout text gives its bytes back).
+bool PathAsText(const QString &path, QString &text)
+{
+    if (!HasSystemBytes(path)) {
+        text = path;
+        return true;
+    }
+    QStringList parts = path.split(QLatin1Char('/'));
+    for (QString &part : parts) {
+        QString decoded;
+        if (!HasSystemBytes(part))
+            continue;
+        if (!DecodeCp932Exactly(SystemPath(part), decoded))
+            return false;
+        part = decoded;
+    }
+    text = parts.join(QLatin1Char('/'));
+    return true;
+}
+
 } // namespace
 
 bool LayoutWriter::HasContents(const PageModel &model)
@@ -128,7 +152,13 @@ void LayoutWriter::write(IniFile &ini, const PageModel &model, bool withContents
         ini.writeInteger(section, kHeight, frame.Height);
         const index_property &slot = model.Slots[i];
         const bool carry = withContents && !slot.FileName.isEmpty();
-        ini.writeText(section, kPictureName, carry ? FullPath(slot.FileName) : QString());
+        // A name without CP932 text (refused by a save, see StorablePictureName) keeps its
+        // carried bytes: a CP932 file writes them as they are, which is the most a recovery
+        // file can keep of it.
+        QString stored;
+        if (carry && !PathAsText(FullPath(slot.FileName), stored))
+            stored = FullPath(slot.FileName);
+        ini.writeText(section, kPictureName, stored);
         ini.writeText(section, kPictureTitle, carry ? slot.Title : QString());
         writeIfNeeded(section, kFill, frame.Fill ? 1 : 0, 0);
         writeIfNeeded(section, kCropX, carry ? slot.CropX : kCropCentre, kCropCentre);
@@ -153,7 +183,8 @@ void LayoutWriter::write(IniFile &ini, const PageModel &model, bool withContents
 
 bool LayoutWriter::StorablePictureName(const QString &path)
 {
-    return !path.contains(QLatin1Char('\r')) && !path.contains(QLatin1Char('\n'));
+    QString text;
+    return !path.contains(QLatin1Char('\r')) && !path.contains(QLatin1Char('\n')) && PathAsText(path, text);
 }
 
 QString LayoutWriter::UnstorablePictureName(const PageModel &model)
@@ -172,10 +203,15 @@ QString LayoutWriter::save(const QString &path, const PageModel &model, bool wit
     // A line break in a picture's name would end its line in the file: the layout would come
     // back with another name (or a broken section), so it is not written at all.
     const QString unstorable = withContents ? UnstorablePictureName(model) : QString();
+    if (!unstorable.isEmpty() && HasSystemBytes(unstorable) && !unstorable.contains(QLatin1Char('\r'))
+        && !unstorable.contains(QLatin1Char('\n')))
+        return QCoreApplication::translate("milfolio::LayoutWriter",
+                                           "画像ファイル名が UTF-8 でも CP932 でもないため、レイアウトファイルに保存できません。\n%1")
+            .arg(ShownPath(unstorable));
     if (!unstorable.isEmpty())
         return QCoreApplication::translate("milfolio::LayoutWriter",
                                            "画像ファイル名に改行が含まれているため、レイアウトファイルに保存できません。\n%1")
-            .arg(unstorable);
+            .arg(ShownPath(unstorable));
     IniFile ini;
     // The old file's other sections and keys must survive, so one we cannot read is not
     // overwritten either; nor is anything that is no regular file (a device, a FIFO, or a

@@ -22,7 +22,9 @@ public:
     static bool HasContents(const PageModel &model);
 
     // The first picture path of `model` that a layout file cannot hold: one with a line break
-    // (CR or LF), which would end its line; empty when there is none.
+    // (CR or LF), which would end its line, or one whose name is neither UTF-8 nor CP932 (its
+    // bytes have no text to store); empty when there is none. A name in CP932 bytes is stored
+    // as its CP932 text, so that a CP932 layout holds its very bytes.
     static QString UnstorablePictureName(const PageModel &model);
 
     // The same for one picture path.

@@ -1,6 +1,9 @@
 #include "layoutfile/picturepaths.h"
 
-#include <QFileInfo>
+#include "files/localfile.h"
+#include "files/systempath.h"
+
+#include <algorithm>
 
 namespace milfolio {
 
@@ -49,11 +52,47 @@ bool IsDrive(const QString &path)
         && path.at(0).unicode() < 0x80;
 }
 
+// `path` (absolute) with each part that is not there as written but is there in its CP932
+// bytes taken in that spelling: pictures from a Windows archive unpacked as they were keep
+// their names in CP932, which the layout beside them spells as text. Empty when some part is
+// found in neither spelling, or when nothing could be spelled otherwise.
+QString Cp932Spelling(const QString &path, const PathExists &exists)
+{
+    const bool onlyAscii = std::all_of(path.cbegin(), path.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (onlyAscii || !path.startsWith(QLatin1Char('/')))
+        return QString();
+    QString found;
+    bool respelled = false;
+    for (const QString &part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const QString asWritten = found + QLatin1Char('/') + part;
+        if (exists(asWritten)) {
+            found = asWritten;
+            continue;
+        }
+        QByteArray bytes;
+        if (!EncodeCp932(part, bytes) || bytes == part.toUtf8())
+            return QString();
+        const QString inCp932 = found + QLatin1Char('/') + PathFromSystem(bytes);
+        if (!exists(inCp932))
+            return QString();
+        found = inCp932;
+        respelled = true;
+    }
+    return respelled ? found : QString();
+}
+
+// `path` when it exists, else its CP932 spelling when that does; empty when neither.
+QString Existing(const QString &path, const PathExists &exists)
+{
+    return exists(path) ? path : Cp932Spelling(path, exists);
+}
+
 } // namespace
 
 bool FileSystemPathExists(const QString &path)
 {
-    return !path.isEmpty() && QFileInfo::exists(path);
+    // By the path's system bytes: a picture whose name is not UTF-8 is there as well.
+    return !path.isEmpty() && LocalPathExists(path);
 }
 
 QString StoredFileName(const QString &path)
@@ -126,13 +165,14 @@ QString ResolvePicturePath(const QString &storedLayoutPath, const QString &pictu
 {
     if (picturePath.isEmpty())
         return QString();
-    if (exists(picturePath))
-        return picturePath;
+    const QString asStored = Existing(picturePath, exists);
+    if (!asStored.isEmpty())
+        return asStored;
     // A layout that has not moved would only give the same path again.
     if (storedLayoutPath == currentLayoutPath)
         return QString();
     const QString rebased = RebasePicturePath(storedLayoutPath, picturePath, currentLayoutPath);
-    return !rebased.isEmpty() && exists(rebased) ? rebased : QString();
+    return rebased.isEmpty() ? QString() : Existing(rebased, exists);
 }
 
 } // namespace milfolio

@@ -32,7 +32,9 @@ QString RebasePicturePath(const QString &storedLayoutPath, const QString &pictur
                           const QString &currentLayoutPath);
 
 // The path to load the picture from: `picturePath` if it exists, else its rebased path if that
-// exists, else empty.
+// exists, else empty. A path whose folder or file names are not there as written but are there
+// in their CP932 bytes (a Windows archive unpacked without converting its names) is found in
+// that spelling.
 QString ResolvePicturePath(const QString &storedLayoutPath, const QString &picturePath,
                            const QString &currentLayoutPath, const PathExists &exists);
 

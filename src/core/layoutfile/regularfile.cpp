@@ -1,6 +1,6 @@
 #include "layoutfile/regularfile.h"
 
-#include <QFile>
+#include "files/systempath.h"
 
 #include <cerrno>
 #include <cstring>
@@ -31,7 +31,7 @@ FileReadStatus Refused(int error, QString *why)
 FileReadStatus Read(const QString &path, qint64 limit, bool whole, QByteArray &bytes, QString *why)
 {
     bytes.clear();
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = SystemPath(path);
     struct stat st {};
     // Looked at before it is opened: opening a device may already do something (a tape
     // rewinds), and opening a FIFO waits for a writer.
@@ -83,7 +83,7 @@ FileReadStatus Read(const QString &path, qint64 limit, bool whole, QByteArray &b
 FileReadStatus RegularFileStatus(const QString &path, qint64 limit)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(SystemPath(path).constData(), &st) != 0)
         return errno == ENOENT || errno == ENOTDIR ? FileReadStatus::Missing : FileReadStatus::Unreadable;
     return StatusOf(st, limit);
 }

@@ -1,5 +1,7 @@
 #include "metadata/picturemetadata.h"
 
+#include "files/localfile.h"
+#include "files/systempath.h"
 #include "heif/heifcontainer.h"
 
 #include <QBuffer>
@@ -13,6 +15,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -263,8 +266,8 @@ PictureMetadata FromHeif(QIODevice *device)
 
 PictureMetadata FromHeifFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    QFile file;
+    if (!OpenLocalFile(path, file, QIODevice::ReadOnly | QIODevice::Unbuffered, std::numeric_limits<qint64>::max()))
         return {};
     return FromHeif(&file);
 }
@@ -273,7 +276,7 @@ PictureMetadata FromRaw(const QString &path)
 {
     auto raw = std::make_unique<LibRaw>(LIBRAW_OPIONS_NO_DATAERR_CALLBACK | LIBRAW_OPIONS_NO_MEMERR_CALLBACK);
     // open_file parses the file's headers only; nothing is unpacked.
-    if (raw->open_file(QFile::encodeName(path).constData()) != LIBRAW_SUCCESS)
+    if (raw->open_file(SystemPath(path).constData()) != LIBRAW_SUCCESS)
         return {};
     PictureMetadata m;
     const libraw_imgother_t &other = raw->imgdata.other;
@@ -333,8 +336,10 @@ PictureMetadata HeifMetadata(const QByteArray &file)
 
 PictureMetadata ReadPictureMetadata(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened by the name's bytes (names that are not UTF-8 too), and only a regular file: a
+    // FIFO named like a picture would wait for a writer.
+    QFile file;
+    if (!OpenLocalFile(path, file, QIODevice::ReadOnly, std::numeric_limits<qint64>::max()))
         return {};
     const QByteArray head = file.read(32);
     if (head.size() < 12)

@@ -1,5 +1,7 @@
 #include "pictures/filepictureloader.h"
 
+#include "files/localfile.h"
+#include "files/systempath.h"
 #include "pictures/colourconverter.h"
 #include "pictures/colourprofiles.h"
 #include "pictures/heifdecoder.h"
@@ -13,7 +15,6 @@
 #include <QColorSpace>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 
@@ -21,6 +22,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <limits>
 #include <mutex>
 
 namespace milfolio {
@@ -186,23 +188,20 @@ LoadedPicture FilePictureLoader::load(const QString &path, int targetSide, bool 
         result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "拡張子 .%1 の画像形式は処理できません")).arg(ext);
         return result;
     }
-    if (QFileInfo(path).isDir()) {
-        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "%1 はフォルダです。画像ファイルではありません。")).arg(path);
-        return result;
-    }
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        // A pipe or a device named like a picture would be read without end.
-        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "%1 は画像ファイルではありません。")).arg(path);
-        return result;
-    }
-    if (info.size() > kMaxPictureFileBytes) {
-        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "%1 :\nファイルが大きすぎます（%2 バイト）。")).arg(path).arg(info.size());
-        return result;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "ファイル %1 を開けません。")).arg(path);
+    // Opened by the name's own bytes, so that a name that is not UTF-8 reads as any other.
+    const QString shown = ShownPath(path);
+    QFile file;
+    LocalFileStatus status;
+    if (!OpenLocalFile(path, file, QIODevice::ReadOnly, kMaxPictureFileBytes, &status)) {
+        if (status.kind == LocalFileStatus::Kind::Folder)
+            result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "%1 はフォルダです。画像ファイルではありません。")).arg(shown);
+        else if (status.kind == LocalFileStatus::Kind::Other)
+            // A pipe or a device named like a picture would be read without end.
+            result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "%1 は画像ファイルではありません。")).arg(shown);
+        else if (status.kind == LocalFileStatus::Kind::File && status.size > kMaxPictureFileBytes)
+            result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "%1 :\nファイルが大きすぎます（%2 バイト）。")).arg(shown).arg(status.size);
+        else
+            result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "ファイル %1 を開けません。")).arg(shown);
         return result;
     }
     QuietLibraries();
@@ -240,14 +239,14 @@ LoadedPicture FilePictureLoader::load(const QString &path, int targetSide, bool 
         result.picture.fullSize = OrientedSize(result.picture.fullSize, orientation);
     }
     if (!result.error.isEmpty())
-        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "%1 :\n%2")).arg(path, result.error);
+        result.error = Tr(QT_TRANSLATE_NOOP("milfolio::FilePictureLoader", "%1 :\n%2")).arg(shown, result.error);
     return result;
 }
 
 QSize PictureFileSize(const QString &path, bool upright)
 {
-    QFile file(path);
-    if (PictureFormatOf(path) == PictureFormat::Unknown || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (PictureFormatOf(path) == PictureFormat::Unknown || !OpenLocalFile(path, file, QIODevice::ReadOnly, std::numeric_limits<qint64>::max()))
         return QSize();
     QuietLibraries();
     const PictureFormat format = PictureFormatOfContent(path, file.peek(kPictureSignatureBytes));

@@ -1,5 +1,6 @@
 #include "pictures/heifdecoder.h"
 
+#include "files/localfile.h"
 #include "heif/heifcontainer.h"
 
 #include "pictures/colourconverter.h"
@@ -19,6 +20,7 @@
 #include <malloc.h>
 #endif
 #include <memory>
+#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -340,8 +342,8 @@ LoadedPicture DecodeHeif(QIODevice *device, int targetSide)
 QSize HeifFileSize(const QString &path)
 {
     // Unbuffered: the reader asks for box headers and the 'meta' box, and nothing more is read.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    QFile file;
+    if (!OpenLocalFile(path, file, QIODevice::ReadOnly | QIODevice::Unbuffered, std::numeric_limits<qint64>::max()))
         return QSize();
     const HeifContainer container(&file);
     return container.ok() ? container.primarySize() : QSize();

@@ -1,5 +1,6 @@
 #include "pictures/rawdecoder.h"
 
+#include "files/systempath.h"
 #include "pictures/decodedimage.h"
 #include "pictures/jpegdecoder.h"
 #include "pictures/orientation.h"
@@ -170,14 +171,14 @@ int OrientationOfRawFlip(int flip)
 LoadedPicture DecodeRawFile(const QString &path, int targetSide, bool upright)
 {
     std::unique_ptr<LibRaw> raw = NewLibRaw();
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = SystemPath(path);
     return DecodeOpened(*raw, raw->open_file(name.constData()), targetSide, upright);
 }
 
 QSize RawFileSize(const QString &path, bool upright)
 {
     std::unique_ptr<LibRaw> raw = NewLibRaw();
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = SystemPath(path);
     if (raw->open_file(name.constData()) != LIBRAW_SUCCESS)
         return QSize();
     const libraw_image_sizes_t &s = raw->imgdata.sizes;

@@ -1,16 +1,17 @@
 #include "pictures/stampingloader.h"
 
+#include "files/localfile.h"
+
 #include <QDateTime>
-#include <QFileInfo>
 
 namespace milfolio {
 
 FileStamp ReadFileStamp(const QString &path)
 {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists())
+    const LocalFileStatus info = StatLocalFile(path);
+    if (info.kind == LocalFileStatus::Kind::Missing || info.kind == LocalFileStatus::Kind::Refused)
         return FileStamp{};
-    return FileStamp{info.size(), info.lastModified().toMSecsSinceEpoch()};
+    return FileStamp{info.size, info.modified.toMSecsSinceEpoch()};
 }
 
 LoadedPicture StampingLoader::load(const QString &path, int targetSide, bool upright) const

@@ -1,10 +1,12 @@
 #include "print/sheetexport.h"
 
+#include "files/systempath.h"
 #include "layoutfile/checkedsavefile.h"
 #include "layoutfile/fileidentity.h"
 #include "layoutfile/layoutreader.h"
 #include "layoutfile/regularfile.h"
 #include "page/pagemodel.h"
+#include "pictures/pathnames.h"
 #include "print/exactpageboxdevice.h"
 #include "print/printmapping.h"
 #include "print/sheetpainter.h"
@@ -32,7 +34,7 @@ ExportOutcome Failure(const QString &error)
 
 QString CannotWrite(const QString &path, const QString &why)
 {
-    return QStringLiteral("cannot write '%1': %2").arg(path, why);
+    return QStringLiteral("cannot write '%1': %2").arg(ShownPath(path), why);
 }
 
 // The printed sheet into `file`, as the print command paints it on a printer whose
@@ -76,36 +78,40 @@ ExportOutcome ExportSheet(const QString &layoutPath, const QString &outputPath, 
 {
     const ExportFormat format = ExportFormatOf(outputPath);
     if (format == ExportFormat::Unknown)
-        return Failure(QStringLiteral("cannot tell the kind of '%1': the name must end in .pdf or .png").arg(outputPath));
+        return Failure(QStringLiteral("cannot tell the kind of '%1': the name must end in .pdf or .png").arg(ShownPath(outputPath)));
+    // A name that is not UTF-8 is read, but the program writes files by UTF-8 names only.
+    if (HasSystemBytes(outputPath))
+        return Failure(CannotWrite(outputPath, QStringLiteral("the name is not UTF-8; give the output a UTF-8 name")));
 
     // The window reads a missing layout as an empty one; an export of nothing is an error.
     // Only a regular file is read, and only up to the size of any real layout: a device
     // (/dev/zero) would be read until memory runs out, a FIFO would wait forever.
     const QFileInfo layoutInfo(layoutPath);
+    const QString shownLayout = ShownPath(layoutPath);
     QByteArray layoutBytes;
     QString why;
     switch (ReadRegularFile(layoutPath, kLayoutFileLimit, layoutBytes, &why)) {
     case FileReadStatus::Read:
         break;
     case FileReadStatus::Missing:
-        return Failure(QStringLiteral("cannot read '%1': no such file").arg(layoutPath));
+        return Failure(QStringLiteral("cannot read '%1': no such file").arg(shownLayout));
     case FileReadStatus::NotRegular:
         return Failure(QStringLiteral("cannot read '%1': %2")
-                           .arg(layoutPath, layoutInfo.isDir() ? QStringLiteral("it is a folder")
+                           .arg(shownLayout, layoutInfo.isDir() ? QStringLiteral("it is a folder")
                                                                : QStringLiteral("it is not a regular file")));
     case FileReadStatus::TooLarge:
         return Failure(QStringLiteral("cannot read '%1': over %2 MB, too large for a layout file")
-                           .arg(layoutPath)
+                           .arg(shownLayout)
                            .arg(kLayoutFileLimit / (1024 * 1024)));
     case FileReadStatus::Unreadable:
-        return Failure(QStringLiteral("cannot read '%1': %2").arg(layoutPath, why));
+        return Failure(QStringLiteral("cannot read '%1': %2").arg(shownLayout, why));
     }
     const LayoutReader reader(IniFile::fromBytes(layoutBytes));
     layoutBytes.clear();
     // The window opens any file as a layout, missing keys taking their defaults; an export of
     // a photo or a text would be a blank sheet that looks like success.
     if (!reader.isLayout())
-        return Failure(QStringLiteral("'%1' is not a layout file").arg(layoutPath));
+        return Failure(QStringLiteral("'%1' is not a layout file").arg(shownLayout));
 
     // The output must be none of the files the export reads: the layout itself or any of its
     // pictures, by what a write through the output's name would replace (a link's target).
@@ -121,7 +127,7 @@ ExportOutcome ExportSheet(const QString &layoutPath, const QString &outputPath, 
             withContents ? reader.picturePaths(layoutInfo.absoluteFilePath(), FileSystemPathExists) : QStringList();
         for (const QString &picture : pictures) {
             if (out == FileIdentity::of(picture))
-                return Failure(CannotWrite(outputPath, QStringLiteral("it is the picture '%1'").arg(picture)));
+                return Failure(CannotWrite(outputPath, QStringLiteral("it is the picture '%1'").arg(ShownPath(picture))));
         }
     }
 
@@ -149,8 +155,8 @@ ExportOutcome ExportSheet(const QString &layoutPath, const QString &outputPath, 
         if (!failure.isEmpty())
             return Failure(CannotWrite(outputPath, failure));
         for (const QString &name : fromScreenCopy) {
-            if (!outcome.notLoaded.contains(QFileInfo(name).fileName()))
-                outcome.notLoaded << QFileInfo(name).fileName();
+            if (!outcome.notLoaded.contains(FileNamePart(name)))
+                outcome.notLoaded << FileNamePart(name);
         }
     } else if (!model.composite().save(&buffer, "PNG")) {
         return Failure(CannotWrite(outputPath, QStringLiteral("the PNG could not be encoded")));

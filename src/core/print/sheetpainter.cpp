@@ -1,6 +1,7 @@
 #include "print/sheetpainter.h"
 
 #include "comments/commentplacement.h"
+#include "files/localfile.h"
 #include "geometry/pagefont.h"
 #include "page/pagemodel.h"
 #include "pictures/decodesize.h"
@@ -55,7 +56,7 @@ public:
     }
     LoadedPicture load(const QString &path, int targetSide, bool upright) const override
     {
-        if (!QFileInfo::exists(path))
+        if (!LocalPathExists(path))
             return LoadedPicture{{}, QStringLiteral("missing")};
         return m_inner.load(path, targetSide, upright);
     }

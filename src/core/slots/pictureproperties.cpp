@@ -1,23 +1,23 @@
 #include "slots/pictureproperties.h"
 
+#include "files/localfile.h"
+#include "files/systempath.h"
 #include "metadata/metadatatext.h"
 #include "metadata/picturemetadata.h"
 #include "pictures/pathnames.h"
-
-#include <QFileInfo>
 
 namespace milfolio {
 
 bool ReadPictureProperties(const QString &path, QSize pixelSize, PictureProperties &out)
 {
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
+    const LocalFileStatus info = StatLocalFile(path);
+    if (info.kind != LocalFileStatus::Kind::File)
         return false;
     out.name = FileNamePart(path);
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    out.folder = slash <= 0 ? path.left(slash + 1) : path.left(slash);
-    out.sizeBytes = info.size();
-    out.modified = info.lastModified();
+    out.folder = ShownPath(slash <= 0 ? path.left(slash + 1) : path.left(slash));
+    out.sizeBytes = info.size;
+    out.modified = info.modified;
     out.pixelSize = pixelSize;
     const PictureMetadata m = ReadPictureMetadata(path);
     out.taken = m.taken;

@@ -3,11 +3,11 @@
 #include "app/translations.h"
 #include "app/widgetdialogs.h"
 #include "app/workarea.h"
+#include "files/systempath.h"
 #include "geometry/pagefont.h"
 #include "index/indexcommandline.h"
 #include "layoutfile/layoutcommands.h"
 #include "pictures/filepictureloader.h"
-#include "pictures/pathnames.h"
 #include "print/sheetexport.h"
 #include "recovery/recoveryfile.h"
 #include "settings/usersettings.h"
@@ -103,10 +103,11 @@ int RunIndex(int &argc, char **argv, const milfolio::IndexCommandLine &command)
 
 int main(int argc, char *argv[])
 {
-    // A file name Qt cannot name (not UTF-8) stays recognisable in what is said about it.
+    // Every argument keeps its bytes: a picture or folder named in CP932 or with a stray byte
+    // (not UTF-8) is read like any other (see PathFromSystem).
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << milfolio::ArgumentText(QByteArray(argv[i]));
+        arguments << milfolio::PathFromSystem(QByteArray(argv[i]));
     const milfolio::IndexCommandLine index = milfolio::IndexCommandLine::parse(arguments);
     if (index.applies && index.error.isEmpty())
         return RunIndex(argc, argv, index);

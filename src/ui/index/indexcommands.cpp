@@ -1,5 +1,6 @@
 #include "index/indexcommands.h"
 
+#include "files/systempath.h"
 #include "index/indexrun.h"
 #include "index/indexsheets.h"
 #include "interaction/dialogs.h"
@@ -67,7 +68,7 @@ void IndexCommands::run()
 
 QString IndexCommands::proposedPdf() const
 {
-    const QString name = QFileInfo(QFileInfo(m_state.pictures.first()).absolutePath()).fileName();
+    const QString name = ShownPath(QFileInfo(QFileInfo(m_state.pictures.first()).absolutePath()).fileName());
     return m_settings.dialogFolder(UserSettings::Folder::IndexSave) + (name.isEmpty() ? tr("索引シート") : name)
            + QStringLiteral(".pdf");
 }
@@ -124,7 +125,7 @@ bool IndexCommands::savePdf(const QString &path)
     }
     if (!outcome.unreadable.isEmpty())
         m_dialogs.information(tr("次の画像ファイルは読み込めなかったため、索引シートに入れませんでした。\n\n")
-                              + outcome.unreadable.join(QLatin1Char('\n')));
+                              + ShownPaths(outcome.unreadable).join(QLatin1Char('\n')));
     emit pdfWritten(path);
     return true;
 }
@@ -195,7 +196,7 @@ bool IndexCommands::print()
     PrintCommand::ExactPaperInFile(printer);
     if (!outcome.unreadable.isEmpty())
         m_dialogs.information(tr("次の画像ファイルは読み込めなかったため、索引シートに入れませんでした。\n\n")
-                              + outcome.unreadable.join(QLatin1Char('\n')));
+                              + ShownPaths(outcome.unreadable).join(QLatin1Char('\n')));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "index/indexdialog.h"
 
+#include "files/systempath.h"
 #include "index/indexpictures.h"
 #include "index/indexsheets.h"
 #include "interaction/dialogs.h"
@@ -28,6 +29,19 @@
 namespace milfolio {
 
 namespace {
+
+// The list's row for the picture at `path`: the path as a person reads it (a name that is not
+// UTF-8 as CP932 or escaped, see ShownPath), the path itself kept for the run.
+void AddPicture(QListWidget &list, const QString &path)
+{
+    auto *item = new QListWidgetItem(ShownPath(path), &list);
+    item->setData(Qt::UserRole, path);
+}
+
+QString PictureOf(const QListWidgetItem &item)
+{
+    return item.data(Qt::UserRole).toString();
+}
 
 // A row of radio buttons in a titled box.
 QGroupBox *Choices(const QString &title, std::initializer_list<QRadioButton *> buttons, QWidget *parent)
@@ -178,7 +192,8 @@ IndexDialog::IndexDialog(Dialogs &dialogs, QWidget *parent)
 void IndexDialog::setState(const IndexDialogState &state)
 {
     m_list->clear();
-    m_list->addItems(state.pictures);
+    for (const QString &picture : state.pictures)
+        AddPicture(*m_list, picture);
     m_lastFolder = state.pictureFolder;
     m_recursive->setChecked(state.recursive);
     const IndexOptions &o = state.options;
@@ -201,7 +216,7 @@ IndexDialogState IndexDialog::state() const
 {
     IndexDialogState s;
     for (int i = 0; i < m_list->count(); ++i)
-        s.pictures << m_list->item(i)->text();
+        s.pictures << PictureOf(*m_list->item(i));
     s.recursive = m_recursive->isChecked();
     s.options.perSheet = m_six->isChecked() ? 6 : 24;
     s.options.order = m_byDate->isChecked() ? IndexOrder::Date : IndexOrder::Name;
@@ -240,7 +255,7 @@ void IndexDialog::addPaths(const QStringList &paths)
 {
     QStringList have;
     for (int i = 0; i < m_list->count(); ++i)
-        have << m_list->item(i)->text();
+        have << PictureOf(*m_list->item(i));
     const QStringList &readable = ReadablePictureExtensions();
     for (const QString &picture : CollectPictures(paths, m_recursive->isChecked())) {
         // Folders give only pictures; a file of another kind dropped on the list stays out.
@@ -248,7 +263,7 @@ void IndexDialog::addPaths(const QStringList &paths)
             continue;
         if (!have.contains(picture)) {
             have << picture;
-            m_list->addItem(picture);
+            AddPicture(*m_list, picture);
         }
     }
     updateControls();
