@@ -5,6 +5,7 @@
 #include "layoutfile/inifile.h"
 #include "layoutfile/layoutkeys.h"
 #include "layoutfile/linebreaks.h"
+#include "layoutfile/printsizetext.h"
 #include "layoutfile/regularfile.h"
 #include "layoutfile/stackingordertext.h"
 #include "page/pagemodel.h"
@@ -131,6 +132,10 @@ void LayoutWriter::write(IniFile &ini, const PageModel &model, bool withContents
         ini.writeText(section, kPictureName, carry ? FullPath(slot.FileName) : QString());
         ini.writeText(section, kPictureTitle, carry ? slot.Title : QString());
         writeIfNeeded(section, kFill, frame.Fill ? 1 : 0, 0);
+        const QString printSize = frame.hasPrintSize() ? PrintSizeToText(frame.PrintWidthMm, frame.PrintHeightMm)
+                                                       : QString();
+        if (!printSize.isEmpty() || !ini.readString(section, kPrintSize, QString()).isEmpty())
+            ini.writeString(section, kPrintSize, printSize);
         writeIfNeeded(section, kCropX, carry ? slot.CropX : kCropCentre, kCropCentre);
         writeIfNeeded(section, kCropY, carry ? slot.CropY : kCropCentre, kCropCentre);
         writeIfNeeded(section, kTurns, carry ? slot.Turns : 0, 0);
