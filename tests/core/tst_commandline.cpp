@@ -439,7 +439,8 @@ private slots:
 
     // Camera files carry tags libtiff does not know; an index of them is made without a word
     // from any library on standard error (a DNG is read by LibRaw, a TIFF by Qt's reader over
-    // libtiff, whose warnings are silenced).
+    // libtiff, whose warnings are silenced). The pictures are large enough for the index's
+    // 40 mm frames (over 150 ppi), so that the program has nothing to say either.
     void indexOfCameraFilesSaysNothing()
     {
         QTemporaryDir dir;
@@ -451,19 +452,19 @@ private slots:
             QByteArray pixels;
             if (raw) {
                 dngfixture::FileTags(ifd, 1);
-                dngfixture::RawTags(ifd, 96, 64);
-                pixels = dngfixture::BayerData(96, 64, QColor(200, 40, 60));
+                dngfixture::RawTags(ifd, 320, 224);
+                pixels = dngfixture::BayerData(320, 224, QColor(200, 40, 60));
             } else {
-                ifd.longs(256, {16});
-                ifd.longs(257, {12});
+                ifd.longs(256, {320});
+                ifd.longs(257, {240});
                 ifd.shorts(258, {8, 8, 8});
                 ifd.shorts(259, {1});
                 ifd.shorts(262, {2});
                 ifd.longs(273, {0});
                 ifd.shorts(277, {3});
-                ifd.longs(278, {12});
-                ifd.longs(279, {16 * 12 * 3});
-                pixels = QByteArray(16 * 12 * 3, char(150));
+                ifd.longs(278, {240});
+                ifd.longs(279, {320 * 240 * 3});
+                pixels = QByteArray(320 * 240 * 3, char(150));
             }
             ifd.longs(50970, {1});
             std::map<quint16, quint32> patch;

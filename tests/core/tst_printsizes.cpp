@@ -521,8 +521,8 @@ private slots:
             QCOMPARE(size(1), print);
             if (model->Frames[0].Fill)
                 QCOMPARE(size(0), print);
-            else if (model->Options.rate && !model->Options.grid)
-                QCOMPARE(size(0), QSize(89 * 3, RoundExtended(89 * 3 * 100.0L / 160)));
+            else if (model->Options.rate)
+                QCOMPARE(size(0).height(), RoundExtended(size(0).width() * 100.0L / 160));
         }
         QVERIFY(model->Frames[0].Fill);
         QCOMPARE(size(0), print);

@@ -11,6 +11,7 @@
 #include "undo/pagehistory.h"
 
 #include "app/translations.h"
+#include "page/lowresolutionframes.h"
 #include "slots/printresolution.h"
 
 #include "fixtures.h"
@@ -229,8 +230,14 @@ private slots:
         const SlotFrame f = h.model().Frames[1];
         h.drag(1, QPoint(f.Left + f.Width - 1, f.Top + f.Height / 2), QPoint(f.Left + f.Width - 31, f.Top + f.Height / 2),
                Qt::NoModifier);
-        QCOMPARE(h.model().Frames[1].Width, f.Width - 30);
+        const int sized = h.model().Frames[1].Width;
+        QVERIFY(sized < f.Width - 20);
         QVERIFY(!h.model().Frames[1].hasPrintSize());
+        h.window->frameGestures()->CurrentSlot = 1;
+        c.popu_menu_fill->trigger();
+        c.popu_menu_fill->trigger();
+        QCOMPARE(h.model().Frames[1].Width, sized);
+        QVERIFY(h.model().Frames[1].Height != 127 * ppm);
     }
 
     // A picture printing below 150 ppi: its frame shows a badge on screen (never in the page

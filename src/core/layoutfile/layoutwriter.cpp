@@ -132,13 +132,14 @@ void LayoutWriter::write(IniFile &ini, const PageModel &model, bool withContents
         ini.writeText(section, kPictureName, carry ? FullPath(slot.FileName) : QString());
         ini.writeText(section, kPictureTitle, carry ? slot.Title : QString());
         writeIfNeeded(section, kFill, frame.Fill ? 1 : 0, 0);
+        writeIfNeeded(section, kCropX, carry ? slot.CropX : kCropCentre, kCropCentre);
+        writeIfNeeded(section, kCropY, carry ? slot.CropY : kCropCentre, kCropCentre);
+        writeIfNeeded(section, kTurns, carry ? slot.Turns : 0, 0);
+        // Written like the keys above: where there is a print size, or over an earlier one.
         const QString printSize = frame.hasPrintSize() ? PrintSizeToText(frame.PrintWidthMm, frame.PrintHeightMm)
                                                        : QString();
         if (!printSize.isEmpty() || !ini.readString(section, kPrintSize, QString()).isEmpty())
             ini.writeString(section, kPrintSize, printSize);
-        writeIfNeeded(section, kCropX, carry ? slot.CropX : kCropCentre, kCropCentre);
-        writeIfNeeded(section, kCropY, carry ? slot.CropY : kCropCentre, kCropCentre);
-        writeIfNeeded(section, kTurns, carry ? slot.Turns : 0, 0);
     }
 
     for (int n = 0; n < kCommentCount; ++n) {
