@@ -439,8 +439,7 @@ private slots:
 
     // Camera files carry tags libtiff does not know; an index of them is made without a word
     // from any library on standard error (a DNG is read by LibRaw, a TIFF by Qt's reader over
-    // libtiff, whose warnings are silenced). The pictures are large enough for the index's
-    // 40 mm frames (over 150 ppi), so that the program has nothing to say either.
+    // libtiff, whose warnings are silenced).
     void indexOfCameraFilesSaysNothing()
     {
         QTemporaryDir dir;
@@ -452,19 +451,19 @@ private slots:
             QByteArray pixels;
             if (raw) {
                 dngfixture::FileTags(ifd, 1);
-                dngfixture::RawTags(ifd, 320, 224);
-                pixels = dngfixture::BayerData(320, 224, QColor(200, 40, 60));
+                dngfixture::RawTags(ifd, 96, 64);
+                pixels = dngfixture::BayerData(96, 64, QColor(200, 40, 60));
             } else {
-                ifd.longs(256, {320});
-                ifd.longs(257, {240});
+                ifd.longs(256, {16});
+                ifd.longs(257, {12});
                 ifd.shorts(258, {8, 8, 8});
                 ifd.shorts(259, {1});
                 ifd.shorts(262, {2});
                 ifd.longs(273, {0});
                 ifd.shorts(277, {3});
-                ifd.longs(278, {240});
-                ifd.longs(279, {320 * 240 * 3});
-                pixels = QByteArray(320 * 240 * 3, char(150));
+                ifd.longs(278, {12});
+                ifd.longs(279, {16 * 12 * 3});
+                pixels = QByteArray(16 * 12 * 3, char(150));
             }
             ifd.longs(50970, {1});
             std::map<quint16, quint32> patch;
@@ -504,7 +503,8 @@ private slots:
     }
 
     // A picture printing below 150 ppi is named on standard error by --export (PDF and PNG)
-    // and --index, which still write their output and succeed; at 151 ppi nothing is said.
+    // and by --index --size, which still write their output and succeed; at 151 ppi nothing
+    // is said, nor for the same picture on an index sheet (an overview, not a print to keep).
     void lowResolutionOnStandardError_data()
     {
         QTest::addColumn<QString>("command"); // export or index
@@ -518,6 +518,7 @@ private slots:
         QTest::newRow("index pdf, 149") << "index" << "out.pdf" << 524 << line.arg(QStringLiteral("%D/small.png"));
         QTest::newRow("index pdf, 151") << "index" << "out.pdf" << 530 << "";
         QTest::newRow("index png, 149") << "index" << "out.png" << 524 << line.arg(QStringLiteral("%D/small.png"));
+        QTest::newRow("index sheet, under 150") << "sheet" << "out.pdf" << 524 << "";
     }
     void lowResolutionOnStandardError()
     {
@@ -542,12 +543,14 @@ private slots:
                                                        "width=267\r\nheight=381\r\nfill=1\r\nprint=89x127\r\n")
                                             .arg(layout, photo)));
             run = Milfolio({QStringLiteral("--export"), out, layout});
-        } else {
+        } else if (command == QLatin1String("index")) {
             run = Milfolio({QStringLiteral("--index"), out, QStringLiteral("--size"), QStringLiteral("L"), photo});
+        } else {
+            run = Milfolio({QStringLiteral("--index"), out, photo});
         }
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, stderr);
-        const QString written = command == QLatin1String("index") && output.endsWith(QLatin1String(".png"))
+        const QString written = command != QLatin1String("export") && output.endsWith(QLatin1String(".png"))
                                     ? dir.filePath(QStringLiteral("out-01.png"))
                                     : out;
         QVERIFY2(QFile::exists(written), qPrintable(written));

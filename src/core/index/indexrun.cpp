@@ -303,10 +303,14 @@ public:
     }
 
 private:
-    // Notes in `outcome` each picture of sheet `page` that prints below kLowPrintPpi (by the
-    // files' own sizes `fullSizes`), once per picture at its lowest ppi.
+    // Notes in `outcome` each picture of a sheet of prints `page` that prints below
+    // kLowPrintPpi (by the files' own sizes `fullSizes`), once per picture at its lowest ppi.
+    // Index sheets are overviews to find photos by, not prints to keep; a folder of small
+    // pictures would give a line for each, burying the lines about pictures left out.
     void noteLowResolution(const PageModel &page, const QHash<QString, QSize> &fullSizes, IndexOutcome &outcome) const
     {
+        if (!m_plan.options.prints)
+            return;
         for (int i = 0; i < kSlotCount; ++i) {
             const QString &path = page.Slots[i].FileName;
             if (path.isEmpty() || !page.Frames[i].Visible)

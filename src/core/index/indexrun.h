@@ -57,7 +57,8 @@ struct IndexOutcome {
     // decoder's words; pictures left out before decoding (not there, not a picture) have none.
     QHash<QString, QString> reasons;
     int sheets = 0;         // sheets painted
-    // The pictures painted that print below kLowPrintPpi, each once, in the order first met.
+    // On sheets of exact-size prints, the pictures painted that print below kLowPrintPpi,
+    // each once, in the order first met; none on index sheets.
     std::vector<LowResolutionPicture> lowResolution;
 };
 
