@@ -114,12 +114,17 @@ void FrameWidget::paintLowResolutionBadge(QPainter &painter) const
     painter.setFont(font);
     const QString text = QStringLiteral("%1 ppi").arg(ShownPpi(ppi));
     const QFontMetrics metrics(font);
-    const int margin = 3;
+    const int margin = 4;
     QRect badge(0, 0, metrics.horizontalAdvance(text) + 2 * margin, metrics.height() + margin);
     badge.moveTopRight(QPoint(width() - 1 - margin, margin));
+    const QRectF outline = QRectF(badge).adjusted(0.5, 0.5, -0.5, -0.5);
+    // A white ring first, so that the badge stands out on orange and dark pictures alike.
+    painter.setPen(QPen(Qt::white, 3));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(outline, 4, 4);
     painter.setPen(QPen(QColor(120, 50, 0), 1));
     painter.setBrush(QColor(245, 150, 30));
-    painter.drawRoundedRect(QRectF(badge).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    painter.drawRoundedRect(outline, 4, 4);
     painter.setPen(Qt::black);
     painter.drawText(badge, Qt::AlignCenter, text);
     painter.restore();
