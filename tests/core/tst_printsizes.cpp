@@ -6,6 +6,7 @@
 #include "index/indexrun.h"
 #include "layoutfile/layoutreader.h"
 #include "layoutfile/layoutwriter.h"
+#include "layoutfile/printsizetext.h"
 #include "page/pagemodel.h"
 #include "page/printarrangement.h"
 #include "page/slotswap.h"
@@ -526,6 +527,37 @@ private slots:
         }
         QVERIFY(model->Frames[0].Fill);
         QCOMPARE(size(0), print);
+    }
+
+    // The layout file's print size: written as "WxH" mm and read back; anything else in the
+    // key (from another program or a damaged file) is no print size, never a huge or empty frame.
+    void printSizeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QSizeF>("size"); // invalid: none
+        QTest::newRow("L") << "89x127" << QSizeF(89, 127);
+        QTest::newRow("blanks and decimals") << " 35.5 x 45 " << QSizeF(35.5, 45);
+        QTest::newRow("empty") << "" << QSizeF();
+        QTest::newRow("one number") << "89" << QSizeF();
+        QTest::newRow("three numbers") << "89x127x3" << QSizeF();
+        QTest::newRow("not a number") << "Lx127" << QSizeF();
+        QTest::newRow("zero") << "0x127" << QSizeF();
+        QTest::newRow("negative") << "-89x127" << QSizeF();
+        QTest::newRow("over a metre") << "89x1001" << QSizeF();
+        QTest::newRow("not a number at all") << "nanxinf" << QSizeF();
+    }
+    void printSizeText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QSizeF, size);
+        const std::optional<QSizeF> read = PrintSizeFromText(text);
+        QCOMPARE(read.has_value(), size.isValid());
+        if (!read)
+            return;
+        QCOMPARE(*read, size);
+        QCOMPARE(PrintSizeFromText(PrintSizeToText(read->width(), read->height())), read);
+        // Whole millimetres are written without decimals.
+        QCOMPARE(PrintSizeToText(89, 127), QStringLiteral("89x127"));
     }
 
     // A preset arrangement's cells are no prints: a frame of it, moved by hand into free
