@@ -13,12 +13,12 @@
 #include "pictures/paralleldecoder.h"
 #include "pictures/pathnames.h"
 #include "pictures/stampingloader.h"
-#include "slots/printresolution.h"
 #include "print/exactpageboxdevice.h"
 #include "print/printablearea.h"
 #include "print/reducedpictures.h"
 #include "print/sheetexport.h"
 #include "print/sheetpainter.h"
+#include "slots/printresolution.h"
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -62,14 +62,12 @@ int RunExport(int &argc, char **argv, const milfolio::CommandLine &commandLine)
             milfolio::ExportSheet(commandLine.layout, commandLine.output, commandLine.scale, loader, commandLine.paper);
         for (const QString &name : outcome.notLoaded)
             Print(stderr, QStringLiteral("milfolio: picture not found or not readable: %1\n").arg(name));
-        if (outcome.written) {
-            for (const QString &line : outcome.lowResolution)
-                Print(stderr, QStringLiteral("milfolio: %1\n").arg(line));
-        }
         if (!outcome.written) {
             Print(stderr, QStringLiteral("milfolio: %1\n").arg(outcome.error));
             return 1;
         }
+        for (const QString &line : outcome.lowResolution)
+            Print(stderr, QStringLiteral("milfolio: %1\n").arg(line));
         return 0;
     });
 }
