@@ -257,6 +257,13 @@ The file is too large (%2 bytes).</translation>
     </message>
 </context>
 <context>
+    <name>milfolio::FrameWidget</name>
+    <message>
+        <source>解像度が低い写真です：印刷すると %1 ppi（%2 ppi 未満）で、粗く見えます。</source>
+        <translation>Low resolution: this picture prints at %1 ppi (under %2 ppi) and will look soft.</translation>
+    </message>
+</context>
+<context>
     <name>milfolio::HeifContainer</name>
     <message>
         <source>HEIF ファイルが壊れているか、途中で切れています（%1）。</source>
@@ -916,6 +923,13 @@ Check the printer or the output file.</translation>
         <source>実寸で並べる(&amp;P)...</source>
         <translation>Exact-&amp;Size Prints...</translation>
     </message>
+    <message numerus="yes">
+        <source>%n 枚の写真がページから外れました（元に戻すで戻せます）</source>
+        <translation>
+            <numerusform>%n picture left the page (Undo brings it back)</numerusform>
+            <numerusform>%n pictures left the page (Undo brings them back)</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>milfolio::ManualWindow</name>
@@ -1166,6 +1180,18 @@ Check the printer or the output file.</translation>
         <source>用紙に合わせて縮小</source>
         <translation>Shrink to Fit the Paper</translation>
     </message>
+    <message>
+        <source>次の枠の写真は印刷する大きさに対して画素数が少ないため、粗く印刷されます（%1 ppi 未満）。</source>
+        <translation>The pictures in the following frames have too few pixels for the size they print at and will print soft (under %1 ppi).</translation>
+    </message>
+    <message>
+        <source>枠 %1: %2 ppi</source>
+        <translation>Frame %1: %2 ppi</translation>
+    </message>
+    <message>
+        <source>このまま印刷しますか？</source>
+        <translation>Print anyway?</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::PrintCorrection</name>
@@ -1276,6 +1302,13 @@ Measure each ruler from the &quot;0&quot; mark to the &quot;150&quot; mark.</tra
     <message>
         <source>%1 × %2 mm（90° 回して配置）：%3 枚</source>
         <translation>%1 × %2 mm (turned 90°): %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>残りの %n 枚の写真はページから外れます</source>
+        <translation>
+            <numerusform>The remaining picture leaves the page</numerusform>
+            <numerusform>The remaining %n pictures leave the page</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -501,6 +501,71 @@ private slots:
         QCOMPARE(run.err,
                  QStringLiteral("milfolio: no display to show the window on; --export writes a page without one\n"));
     }
+
+    // A picture printing below 150 ppi is named on standard error by --export (PDF and PNG)
+    // and by --index --size, which still write their output and succeed; at 151 ppi nothing
+    // is said, nor for the same picture on an index sheet (an overview, not a print to keep).
+    void lowResolutionOnStandardError_data()
+    {
+        QTest::addColumn<QString>("command"); // export or index
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<int>("width");       // of a picture 800 high printed as L: 524 is 149 ppi, 530 151
+        QTest::addColumn<QString>("stderr");
+        const QString line = QStringLiteral("milfolio: low resolution: %1 prints at 149 ppi (under 150)\n");
+        QTest::newRow("export pdf, 149") << "export" << "out.pdf" << 524 << line.arg(QStringLiteral("small.png"));
+        QTest::newRow("export pdf, 151") << "export" << "out.pdf" << 530 << "";
+        QTest::newRow("export png, 149") << "export" << "out.png" << 524 << line.arg(QStringLiteral("small.png"));
+        QTest::newRow("index pdf, 149") << "index" << "out.pdf" << 524 << line.arg(QStringLiteral("%D/small.png"));
+        QTest::newRow("index pdf, 151") << "index" << "out.pdf" << 530 << "";
+        QTest::newRow("index png, 149") << "index" << "out.png" << 524 << line.arg(QStringLiteral("%D/small.png"));
+        QTest::newRow("index sheet, under 150") << "sheet" << "out.pdf" << 524 << "";
+    }
+    void lowResolutionOnStandardError()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, output);
+        QFETCH(int, width);
+        QFETCH(QString, stderr);
+        QTemporaryDir dir;
+        stderr.replace(QStringLiteral("%D"), dir.path());
+        const QString photo = dir.filePath(QStringLiteral("small.png"));
+        QImage picture(width, 800, QImage::Format_RGB32);
+        picture.fill(QColor(128, 128, 128));
+        QVERIFY(picture.save(photo));
+        const QString out = dir.filePath(output);
+        Run run;
+        if (command == QLatin1String("export")) {
+            // One L print, filled, in free placement, as View ▸ 実寸で並べる leaves the page.
+            const QString layout = dir.filePath(QStringLiteral("page.ini"));
+            QVERIFY(WriteLayout(layout, QStringLiteral("[レイアウト]\r\nfile=%1\r\n[画面]\r\nwidth=630\r\nheight=891\r\n"
+                                                       "[view]\r\ns__6=0\r\ns_24=0\r\nkara=0\r\ngrid=0\r\nrate=1\r\n"
+                                                       "titl=0\r\n[index0]\r\nname=%2\r\nleft=30\r\ntop=30\r\n"
+                                                       "width=267\r\nheight=381\r\nfill=1\r\nprint=89x127\r\n")
+                                            .arg(layout, photo)));
+            run = Milfolio({QStringLiteral("--export"), out, layout});
+        } else if (command == QLatin1String("index")) {
+            run = Milfolio({QStringLiteral("--index"), out, QStringLiteral("--size"), QStringLiteral("L"), photo});
+        } else {
+            run = Milfolio({QStringLiteral("--index"), out, photo});
+        }
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, stderr);
+        const QString written = command != QLatin1String("export") && output.endsWith(QLatin1String(".png"))
+                                    ? dir.filePath(QStringLiteral("out-01.png"))
+                                    : out;
+        QVERIFY2(QFile::exists(written), qPrintable(written));
+        if (written.endsWith(QLatin1String(".png"))) {
+            // The page image holds the picture's grey, no badge.
+            const QImage page(written);
+            bool orange = false;
+            for (int y = 0; y < page.height() && !orange; ++y)
+                for (int x = 0; x < page.width() && !orange; ++x) {
+                    const QColor c = page.pixelColor(x, y);
+                    orange = c.red() > 200 && c.green() > 110 && c.green() < 190 && c.blue() < 80;
+                }
+            QVERIFY(!orange);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -476,8 +476,9 @@ void TestIndexCommandLine::layoutsStoreFullPaths()
     const QString trip = dir.path() + QStringLiteral("/trip");
     QVERIFY(QDir().mkpath(trip));
     QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/out")));
-    QVERIFY(WritePhoto(trip + QStringLiteral("/IMG_1.jpg"), 30, 20, Qt::blue));
-    QVERIFY(WritePhoto(trip + QStringLiteral("/IMG_2.jpg"), 30, 20, Qt::red));
+    // Large enough for the 40 mm frames (over 150 ppi), so that the export has nothing to say.
+    QVERIFY(WritePhoto(trip + QStringLiteral("/IMG_1.jpg"), 300, 200, Qt::blue));
+    QVERIFY(WritePhoto(trip + QStringLiteral("/IMG_2.jpg"), 300, 200, Qt::red));
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(trip));
     const Run run = Milfolio(QStringList{QStringLiteral("--index"), output, QStringLiteral("--layouts")} + inputs);

@@ -1,10 +1,12 @@
 // Exact-size prints: the sizes by name, how many fit on A4 and where, pictures turned and
 // cropped to cover their frames, cut marks, the layout file keeping all of it, the command
 // line, and sheets that come out of a PDF at true size.
+#include "geometry/rounding.h"
 #include "index/indexcommandline.h"
 #include "index/indexrun.h"
 #include "layoutfile/layoutreader.h"
 #include "layoutfile/layoutwriter.h"
+#include "layoutfile/printsizetext.h"
 #include "page/pagemodel.h"
 #include "page/printarrangement.h"
 #include "page/slotswap.h"
@@ -13,6 +15,8 @@
 #include "printsizes/printpacking.h"
 #include "printsizes/printsize.h"
 #include "slots/picturecrop.h"
+#include "slots/printresolution.h"
+#include "page/lowresolutionframes.h"
 
 #include "fixtures.h"
 #include "pdfraster.h"
@@ -27,6 +31,7 @@
 #include <QTest>
 
 #include <climits>
+#include <memory>
 
 using namespace milfolio;
 
@@ -460,6 +465,176 @@ private slots:
         model.Slots[0].Turns = 1;
         model.redraw();
         QCOMPARE(model.Frames[0].Height, 200);
+    }
+
+    // A print of an exact-size arrangement has its print size whenever it fills, whatever the
+    // view options did to its frame meanwhile and in whichever order: turning the fill off lets
+    // the aspect option size the frame by its landscape picture (89 × 56 mm), on again gives
+    // back 89 × 127 mm. The steps: fill0/fill1 (frame 0's fill off/on, as its menu does),
+    // rate, grid, titl, kara (the View items), reopen (saved and opened again).
+    void fillGivesBackThePrintSize_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("fill off, on") << QStringList{"fill0", "fill1"};
+        QTest::newRow("fill off, aspect off, fill on") << QStringList{"fill0", "rate", "fill1"};
+        QTest::newRow("aspect off, fill off, aspect on, fill on") << QStringList{"rate", "fill0", "rate", "fill1"};
+        QTest::newRow("fill off, grid on, fill on") << QStringList{"fill0", "grid", "fill1"};
+        QTest::newRow("grid on, fill off, grid off, fill on") << QStringList{"grid", "fill0", "grid", "fill1"};
+        QTest::newRow("titles and empty frames around") << QStringList{"titl", "fill0", "kara", "titl", "fill1", "kara"};
+        QTest::newRow("fill off, saved and reopened, fill on") << QStringList{"fill0", "reopen", "fill1"};
+        QTest::newRow("saved and reopened, fill off, on") << QStringList{"reopen", "fill0", "fill1"};
+    }
+    void fillGivesBackThePrintSize()
+    {
+        QFETCH(QStringList, steps);
+        QTemporaryDir dir;
+        const QString photo = dir.filePath(QStringLiteral("wide.jpg"));
+        QVERIFY(WritePhoto(photo, 160, 100, Qt::red));
+        FilePictureLoader loader;
+        auto model = std::make_unique<PageModel>(3, loader);
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(model->LoadPictureIntoSlot(photo, i).status, LoadOutcome::Loaded);
+        model->redraw();
+        ArrangePrints(*model, PackPrints(*ParsePrintSize(QStringLiteral("L")), PrintOrientation::Upright, 2, true), true);
+        QVERIFY(model->Options.rate); // left on by the arrangement, as the user had it
+        const QSize print(89 * 3, 127 * 3);
+        const auto size = [&](int i) { return QSize(model->Frames[i].Width, model->Frames[i].Height); };
+        for (const QString &step : std::as_const(steps)) {
+            if (step == QLatin1String("fill0") || step == QLatin1String("fill1")) {
+                model->Frames[0].Fill = step == QLatin1String("fill1");
+                model->redraw();
+            } else if (step == QLatin1String("reopen")) {
+                const QString layout = dir.filePath(QStringLiteral("page.ini"));
+                QVERIFY(LayoutWriter::save(layout, *model, true).isEmpty());
+                model = std::make_unique<PageModel>(3, loader);
+                model->redraw();
+                const LayoutReader reader = LayoutReader::fromFile(layout);
+                reader.applyPage(*model, true, layout, [](const QString &p) { return QFile::exists(p); });
+                model->redraw();
+            } else {
+                const std::pair<const char *, ViewSender> senders[] = {{"rate", ViewSender::rate}, {"grid", ViewSender::grid},
+                                                                       {"titl", ViewSender::titl}, {"kara", ViewSender::kara}};
+                for (const auto &[name, sender] : senders)
+                    if (step == QLatin1String(name))
+                        model->redraw(sender);
+            }
+            // The frame left filled keeps its print size through every step.
+            QCOMPARE(size(1), print);
+            if (model->Frames[0].Fill)
+                QCOMPARE(size(0), print);
+            else if (model->Options.rate)
+                QCOMPARE(size(0).height(), RoundExtended(size(0).width() * 100.0L / 160));
+        }
+        QVERIFY(model->Frames[0].Fill);
+        QCOMPARE(size(0), print);
+    }
+
+    // The layout file's print size: written as "WxH" mm and read back; anything else in the
+    // key (from another program or a damaged file) is no print size, never a huge or empty frame.
+    void printSizeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QSizeF>("size"); // invalid: none
+        QTest::newRow("L") << "89x127" << QSizeF(89, 127);
+        QTest::newRow("blanks and decimals") << " 35.5 x 45 " << QSizeF(35.5, 45);
+        QTest::newRow("empty") << "" << QSizeF();
+        QTest::newRow("one number") << "89" << QSizeF();
+        QTest::newRow("three numbers") << "89x127x3" << QSizeF();
+        QTest::newRow("not a number") << "Lx127" << QSizeF();
+        QTest::newRow("zero") << "0x127" << QSizeF();
+        QTest::newRow("negative") << "-89x127" << QSizeF();
+        QTest::newRow("over a metre") << "89x1001" << QSizeF();
+        QTest::newRow("not a number at all") << "nanxinf" << QSizeF();
+    }
+    void printSizeText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QSizeF, size);
+        const std::optional<QSizeF> read = PrintSizeFromText(text);
+        QCOMPARE(read.has_value(), size.isValid());
+        if (!read)
+            return;
+        QCOMPARE(*read, size);
+        QCOMPARE(PrintSizeFromText(PrintSizeToText(read->width(), read->height())), read);
+        // Whole millimetres are written without decimals.
+        QCOMPARE(PrintSizeToText(89, 127), QStringLiteral("89x127"));
+    }
+
+    // A preset arrangement's cells are no prints: a frame of it, moved by hand into free
+    // placement and filled, keeps the cell's size rather than an earlier print's.
+    void presetForgetsPrintSizes()
+    {
+        QTemporaryDir dir;
+        const QString photo = dir.filePath(QStringLiteral("wide.jpg"));
+        QVERIFY(WritePhoto(photo, 160, 100, Qt::red));
+        FilePictureLoader loader;
+        PageModel model(3, loader);
+        QCOMPARE(model.LoadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
+        ArrangePrints(model, PackPrints(*ParsePrintSize(QStringLiteral("L")), PrintOrientation::Upright, 2, true), true);
+        QCOMPARE(model.Frames[0].PrintWidthMm, 89.0);
+        QCOMPARE(model.Frames[0].PrintHeightMm, 127.0);
+        QCOMPARE(model.Frames[5].PrintWidthMm, 0.0); // past the prints
+        model.redraw(ViewSender::s_24);
+        for (const SlotFrame &f : model.Frames)
+            QVERIFY(!f.hasPrintSize());
+        const QSize cell(model.Frames[0].Width, model.Frames[0].Height);
+        model.Options.s_24 = false;
+        model.Frames[0].Fill = true;
+        model.redraw();
+        QCOMPARE(QSize(model.Frames[0].Width, model.Frames[0].Height), cell);
+    }
+
+    // The resolution a picture prints at: the pixels across what the frame shows over the
+    // frame's printed width, at 149 and 151 ppi around the limit of 150. Frames are whole mm
+    // at 3 page pixels per mm.
+    void printedPpi_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("frameMm");
+        QTest::addColumn<bool>("fill");
+        QTest::addColumn<int>("turns");
+        QTest::addColumn<int>("ppi"); // as shown, rounded down
+        QTest::addColumn<bool>("low");
+        // An L print 89 mm wide: 524 pixels across are 149.5 ppi, 530 are 151.3.
+        QTest::newRow("L at 149 ppi") << QSize(524, 800) << QSize(89, 127) << true << 0 << 149 << true;
+        QTest::newRow("L at 151 ppi") << QSize(530, 800) << QSize(89, 127) << true << 0 << 151 << false;
+        // The picture: 120 × 75 cropped to an upright L print keeps 52.6 pixels across.
+        QTest::newRow("120 × 75 as L") << QSize(120, 75) << QSize(89, 127) << true << 0 << 15 << true;
+        QTest::newRow("turned a quarter, 149") << QSize(800, 524) << QSize(89, 127) << true << 1 << 149 << true;
+        QTest::newRow("turned a quarter, 151") << QSize(800, 530) << QSize(89, 127) << true << 3 << 151 << false;
+        QTest::newRow("turned half, 149") << QSize(524, 800) << QSize(89, 127) << true << 2 << 149 << true;
+        // Not filled: the whole picture across the frame.
+        QTest::newRow("whole picture, 149") << QSize(524, 400) << QSize(89, 68) << false << 0 << 149 << true;
+        QTest::newRow("whole picture, 151") << QSize(530, 400) << QSize(89, 68) << false << 0 << 151 << false;
+        // A wide picture in a narrow frame: only the middle of it is across the frame.
+        QTest::newRow("cropped from a wide picture") << QSize(3000, 748) << QSize(89, 127) << true << 0 << 149 << true;
+        QTest::newRow("no picture") << QSize() << QSize(89, 127) << true << 0 << 0 << false;
+    }
+    void printedPpi()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, frameMm);
+        QFETCH(bool, fill);
+        QFETCH(int, turns);
+        QFETCH(int, ppi);
+        QFETCH(bool, low);
+        SlotFrame frame;
+        frame.Width = frameMm.width() * 3;
+        frame.Height = frameMm.height() * 3;
+        frame.Fill = fill;
+        index_property slot;
+        slot.Turns = turns;
+        const double measured = PrintedPpi(frame, slot, picture, 3);
+        QCOMPARE(ShownPpi(measured), ppi);
+        QCOMPARE(IsLowPrintPpi(measured), low);
+        // Where the crop lies does not change how many pixels it has.
+        slot.CropX = 0;
+        slot.CropY = kCropEnd;
+        QCOMPARE(ShownPpi(PrintedPpi(frame, slot, picture, 3)), ppi);
+        // Nor does the page scale: the same frame in mm at 5 page pixels per mm.
+        frame.Width = frameMm.width() * 5;
+        frame.Height = frameMm.height() * 5;
+        QCOMPARE(ShownPpi(PrintedPpi(frame, slot, picture, 5)), ppi);
     }
 
     // The whole of an exact-size page survives a save and a reopen, byte for byte; a file

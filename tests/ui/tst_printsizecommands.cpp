@@ -1,5 +1,6 @@
 // Exact-size prints in the window: the dialog's count and refusals, the View menu command and
 // "この写真で埋める", the picture menu's fill and turns, Ctrl+drag inside a crop, and undo of each.
+#include "geometry/rounding.h"
 #include "page/pageview.h"
 #include "printsizes/printsizecommands.h"
 #include "printsizes/printsizedialog.h"
@@ -9,7 +10,13 @@
 #include "slots/slotcommands.h"
 #include "undo/pagehistory.h"
 
+#include "app/translations.h"
+#include "page/lowresolutionframes.h"
+#include "slots/printresolution.h"
+
 #include "fixtures.h"
+#include "pdfraster.h"
+#include "photofixtures.h"
 #include "windowharness.h"
 
 #include <QCheckBox>
@@ -20,7 +27,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include <algorithm>
 
@@ -50,11 +61,11 @@ struct Harness : WindowHarness {
         mouse(QEvent::MouseMove, i, to, modifiers);
         mouse(QEvent::MouseButtonRelease, i, to, modifiers);
     }
-    // Loads `count` copies of the 600 x 400 fixture into slots 0 ...
-    void load(int count)
+    // Loads `count` copies of the 600 x 400 fixture (or of `path`) into slots 0 ...
+    void load(int count, const QString &path = Fixture("landscape600x400.jpg"))
     {
         for (int i = 0; i < count; ++i)
-            QCOMPARE(model().LoadPictureIntoSlot(Fixture("landscape600x400.jpg"), i).status, LoadOutcome::Loaded);
+            QCOMPARE(model().LoadPictureIntoSlot(path, i).status, LoadOutcome::Loaded);
         w().RedrawPage();
         history().commit(StepKind::LoadPictures);
     }
@@ -69,6 +80,18 @@ struct Harness : WindowHarness {
         };
     }
 };
+
+// Whether `image` has a pixel of the low-resolution badge's orange inside `r`.
+bool HasBadgeOrange(const QImage &image, const QRect &r)
+{
+    for (int y = std::max(0, r.top()); y <= std::min(image.height() - 1, r.bottom()); ++y)
+        for (int x = std::max(0, r.left()); x <= std::min(image.width() - 1, r.right()); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 110 && c.green() < 190 && c.blue() < 80)
+                return true;
+        }
+    return false;
+}
 
 } // namespace
 
@@ -107,6 +130,179 @@ private slots:
         QCOMPARE(dialog.choice().size.widthMm, width);
         QCOMPARE(dialog.choice().cutMarks, marks);
         QCOMPARE(dialog.choice().gapMm, 2.0);
+    }
+
+    // The count line says how many pictures find no frame and leave the page, before they do:
+    // those of the slots past the prints, none for copies of one picture.
+    void dialogSaysWhoLeavesThePage_data()
+    {
+        QTest::addColumn<int>("pictures");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<bool>("copies");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("line"); // the count line's second line, empty for none
+        QTest::newRow("8 pictures, L") << 8 << "L" << false << false << "残りの 4 枚の写真はページから外れます";
+        QTest::newRow("5 pictures, L") << 5 << "L" << false << false << "残りの 1 枚の写真はページから外れます";
+        QTest::newRow("4 pictures, L: all fit") << 4 << "L" << false << false << "";
+        QTest::newRow("24 pictures, 35x45") << 24 << "35x45" << false << false << "残りの 4 枚の写真はページから外れます";
+        QTest::newRow("copies: the page is filled on purpose") << 8 << "L" << true << false << "";
+        QTest::newRow("english, 4 leave") << 8 << "L" << false << true << "The remaining 4 pictures leave the page";
+        QTest::newRow("english, 1 leaves") << 5 << "L" << false << true << "The remaining picture leaves the page";
+    }
+    void dialogSaysWhoLeavesThePage()
+    {
+        QFETCH(int, pictures);
+        QFETCH(QString, size);
+        QFETCH(bool, copies);
+        QFETCH(bool, english);
+        QFETCH(QString, line);
+        const QList<QTranslator *> installed =
+            english ? InstallInterfaceLanguage(*QCoreApplication::instance(), InterfaceLanguage::English) : QList<QTranslator *>();
+        PrintSizeChoice choice;
+        choice.pictures = pictures;
+        choice.pictureSlot = 0;
+        choice.copiesOf = copies ? 0 : -1;
+        PrintSizeDialog dialog(choice);
+        const PrintSize chosen = *ParsePrintSize(size);
+        dialog.widthBox->setValue(chosen.widthMm);
+        dialog.heightBox->setValue(chosen.heightMm);
+        qDeleteAll(installed);
+        const QStringList lines = dialog.countText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), line.isEmpty() ? 1 : 2);
+        if (!line.isEmpty())
+            QCOMPARE(lines.last(), line);
+        // Choosing the copies in the dialog takes the line away, the pictures of the slots bring it back.
+        if (!copies && !line.isEmpty()) {
+            dialog.copiesButton->setChecked(true);
+            QVERIFY(!dialog.countText().contains(QLatin1Char('\n')));
+            dialog.slotsButton->setChecked(true);
+            QCOMPARE(dialog.countText().split(QLatin1Char('\n')).size(), 2);
+        }
+    }
+
+    // After the arrangement the status line says how many pictures left the page, and the
+    // dialog was told how many the page held.
+    void statusLineSaysWhoLeftThePage_data()
+    {
+        QTest::addColumn<int>("pictures");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("8 pictures, 4 left") << 8 << "4 枚の写真がページから外れました（元に戻すで戻せます）";
+        QTest::newRow("4 pictures, none left") << 4 << "";
+    }
+    void statusLineSaysWhoLeftThePage()
+    {
+        QFETCH(int, pictures);
+        QFETCH(QString, status);
+        Harness h;
+        h.load(pictures);
+        const QString before = h.window->statusLine()->text();
+        int told = -1;
+        h.dialogs.printSizeAnswers << [&told](PrintSizeChoice &c) {
+            told = c.pictures;
+            c.size = *ParsePrintSize(QStringLiteral("L"));
+            c.copiesOf = -1;
+            return true;
+        };
+        h.w().menu_view_prnt->trigger();
+        QCOMPARE(told, pictures);
+        QCOMPARE(h.window->statusLine()->text(), status.isEmpty() ? before : status);
+    }
+
+    // Filling a print again from the picture menu gives back its print size, though the
+    // aspect option sized the frame by its picture while it did not fill.
+    void menuFillGivesBackThePrintSize()
+    {
+        Harness h;
+        h.load(2);
+        h.answer(QStringLiteral("L"));
+        h.w().menu_view_prnt->trigger();
+        const int ppm = h.model().pixelsPerMm();
+        QVERIFY(h.model().Options.rate);
+        SlotCommands &c = *h.window->slotCommands();
+        h.window->frameGestures()->CurrentSlot = 0;
+        c.popu_menu_fill->trigger();
+        QCOMPARE(h.frame(0)->size(), QSize(89 * ppm, RoundExtended(89.0L * ppm * 400 / 600)));
+        h.w().menu_view_rate->trigger(); // the aspect option off and on again between
+        h.w().menu_view_rate->trigger();
+        c.popu_menu_fill->trigger();
+        QCOMPARE(h.frame(0)->size(), QSize(89, 127) * ppm);
+        // Sized by hand, a frame is no print any more: fill off and on keeps the user's size.
+        const SlotFrame f = h.model().Frames[1];
+        h.drag(1, QPoint(f.Left + f.Width - 1, f.Top + f.Height / 2), QPoint(f.Left + f.Width - 31, f.Top + f.Height / 2),
+               Qt::NoModifier);
+        const int sized = h.model().Frames[1].Width;
+        QVERIFY(sized < f.Width - 20);
+        QVERIFY(!h.model().Frames[1].hasPrintSize());
+        h.window->frameGestures()->CurrentSlot = 1;
+        c.popu_menu_fill->trigger();
+        c.popu_menu_fill->trigger();
+        QCOMPARE(h.model().Frames[1].Width, sized);
+        QVERIFY(h.model().Frames[1].Height != 127 * ppm);
+    }
+
+    // A picture printing below 150 ppi: its frame shows a badge on screen (never in the page
+    // image, nor in the print) and the print question names it; at 151 ppi neither.
+    void lowResolutionBadgeAndQuestion_data()
+    {
+        QTest::addColumn<int>("width"); // of a picture 800 high, printed as L: 524 is 149 ppi, 530 151
+        QTest::addColumn<bool>("low");
+        QTest::addColumn<bool>("printAnyway");
+        QTest::newRow("149 ppi, printed anyway") << 524 << true << true;
+        QTest::newRow("149 ppi, not printed") << 524 << true << false;
+        QTest::newRow("151 ppi") << 530 << false << true;
+    }
+    void lowResolutionBadgeAndQuestion()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, low);
+        QFETCH(bool, printAnyway);
+        QTemporaryDir dir;
+        const QString photo = dir.filePath(QStringLiteral("small.jpg"));
+        QVERIFY(WritePhoto(photo, width, 800, QColor(128, 128, 128)));
+        Harness h;
+        h.window->show();
+        h.load(1, photo);
+        h.answer(QStringLiteral("L"));
+        h.w().menu_view_prnt->trigger();
+        QCOMPARE(h.frame(0)->showsLowResolution(), low);
+        QCOMPARE(ShownPpi(h.frame(0)->printedPpi()), low ? 149 : 151);
+        QVERIFY(!h.frame(1)->showsLowResolution()); // no picture
+        // The badge in the frame's top right corner, on screen only.
+        const QImage shown = h.frame(0)->grab().toImage();
+        const QRect corner(shown.width() - shown.width() / 3, 0, shown.width() / 3, shown.height() / 8);
+        QCOMPARE(HasBadgeOrange(shown, corner), low);
+        const SlotFrame &f = h.model().Frames[0];
+        QVERIFY(!HasBadgeOrange(h.model().composite(), QRect(f.Left, f.Top, f.Width, f.Height)));
+
+        const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+        h.dialogs.onPrint = [&](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setResolution(300);
+            printer.setOutputFileName(pdf);
+            return true;
+        };
+        h.dialogs.answers << printAnyway;
+        h.dialogs.log.clear();
+        h.w().menu_file_prnt->trigger();
+        if (low) {
+            QCOMPARE(h.dialogs.log.size(), 2);
+            QVERIFY2(h.dialogs.log.at(1).startsWith(QStringLiteral("okcancel: ")), qPrintable(h.dialogs.log.at(1)));
+            QVERIFY(h.dialogs.log.at(1).contains(QStringLiteral("150 ppi 未満")));
+            QVERIFY(h.dialogs.log.at(1).contains(QStringLiteral("\r\n枠 1: 149 ppi\r\n")));
+        } else {
+            QCOMPARE(h.dialogs.log, QStringList{QStringLiteral("print")});
+        }
+        QCOMPARE(QFile::exists(pdf), printAnyway);
+        if (!printAnyway)
+            return;
+        const QImage sheet = RasterisePdf(pdf, 100);
+        if (sheet.isNull())
+            QSKIP("pdftoppm is not installed");
+        // The A4 page lies centred on the A4 sheet: page millimetres are sheet millimetres.
+        const double dots = 100 / 25.4 / h.model().pixelsPerMm();
+        const QRect printed(qRound(f.Left * dots), qRound(f.Top * dots), qRound(f.Width * dots), qRound(f.Height * dots));
+        QVERIFY(qGray(sheet.pixel(printed.center())) > 100 && qGray(sheet.pixel(printed.center())) < 160);
+        QVERIFY(!HasBadgeOrange(sheet, printed));
     }
 
     // The size list says each size once.

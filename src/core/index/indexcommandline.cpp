@@ -2,6 +2,7 @@
 
 #include "files/systempath.h"
 #include "index/indexrun.h"
+#include "page/lowresolutionframes.h"
 #include "page/pagemodel.h"
 #include "program/commandline.h"
 #include "program/papername.h"
@@ -282,6 +283,8 @@ int RunIndexCommand(const IndexCommandLine &command, const PictureLoader &loader
         Print(err, QStringLiteral("milfolio: %1\n").arg(outcome.error));
         return 1;
     }
+    for (const LowResolutionPicture &low : outcome.lowResolution)
+        Print(err, QStringLiteral("milfolio: %1\n").arg(LowResolutionLine(low.path, low.ppi)));
     return 0;
 }
 

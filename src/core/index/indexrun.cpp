@@ -20,6 +20,7 @@
 #include "print/reducedpictures.h"
 #include "print/sheetexport.h"
 #include "print/sheetpainter.h"
+#include "slots/printresolution.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -271,9 +272,11 @@ public:
             std::vector<QDate> days;
             std::vector<float> aspects;
             SheetCache cache(m_loader, m_target.screen, m_style.exif);
+            QHash<QString, QSize> fullSizes;
             while (!ready.empty() && pictures.size() < per) {
                 const Ready &r = ready.front();
                 pictures << r.job.path;
+                fullSizes.insert(r.job.path, r.picture.picture.fullSize);
                 const PictureMetadata &m = metadataOf(r.job.path);
                 if (m_plan.options.titles == IndexTitles::Template)
                     titles << ExpandCaption(m_plan.options.titleTemplate, r.job.path, m, r.picture.picture.fullSize);
@@ -285,6 +288,7 @@ public:
             PageModel page(m_ppm, m_noLoader);
             BuildSheetPage(page, pictures, aspects, m_plan.options, m_style,
                            header(pictures.first(), s, sheets, DateRangeText(days)), titles);
+            noteLowResolution(page, fullSizes, outcome);
             if (!m_target.screen) {
                 // The sheet holds its decoded pictures with their files' stamps, as a page in
                 // the window does, so that printing takes each from the decode made for it.
@@ -301,6 +305,30 @@ public:
     }
 
 private:
+    // Notes in `outcome` each picture of a sheet of prints `page` that prints below
+    // kLowPrintPpi (by the files' own sizes `fullSizes`), once per picture at its lowest ppi.
+    // Index sheets are overviews to find photos by, not prints to keep; a folder of small
+    // pictures would give a line for each, burying the lines about pictures left out.
+    void noteLowResolution(const PageModel &page, const QHash<QString, QSize> &fullSizes, IndexOutcome &outcome) const
+    {
+        if (!m_plan.options.prints)
+            return;
+        for (int i = 0; i < kSlotCount; ++i) {
+            const QString &path = page.Slots[i].FileName;
+            if (path.isEmpty() || !page.Frames[i].Visible)
+                continue;
+            const double ppi = PrintedPpi(page.Frames[i], page.Slots[i], fullSizes.value(path), m_ppm);
+            if (!IsLowPrintPpi(ppi))
+                continue;
+            const auto known = std::find_if(outcome.lowResolution.begin(), outcome.lowResolution.end(),
+                                            [&path](const LowResolutionPicture &p) { return p.path == path; });
+            if (known == outcome.lowResolution.end())
+                outcome.lowResolution.push_back(LowResolutionPicture{path, ppi});
+            else
+                known->ppi = std::min(known->ppi, ppi);
+        }
+    }
+
     QString header(const QString &firstPicture, int s, int sheets, const QString &dates) const
     {
         return ExpandHeader(m_plan.options.header, firstPicture, s + 1, sheets, m_today, dates);

@@ -41,6 +41,12 @@ struct IndexPlan {
 // out and listed. `upright` is the page's photo orientation option.
 IndexPlan PlanIndex(const QStringList &inputs, bool recursive, const IndexOptions &options, bool upright);
 
+// A picture of an index that prints below kLowPrintPpi.
+struct LowResolutionPicture {
+    QString path;   // as given
+    double ppi = 0; // the lowest it prints at on any sheet (PrintedPpi)
+};
+
 // What making an index came to.
 struct IndexOutcome {
     bool written = false;   // every output file now holds its whole sheet(s)
@@ -51,6 +57,9 @@ struct IndexOutcome {
     // decoder's words; pictures left out before decoding (not there, not a picture) have none.
     QHash<QString, QString> reasons;
     int sheets = 0;         // sheets painted
+    // On sheets of exact-size prints, the pictures painted that print below kLowPrintPpi,
+    // each once, in the order first met; none on index sheets.
+    std::vector<LowResolutionPicture> lowResolution;
 };
 
 // Told before sheet `sheet` (from 1) of `sheets` is painted; returns whether to go on.

@@ -52,6 +52,9 @@ inline const QString kFill = QStringLiteral("fill");
 inline const QString kCropX = QStringLiteral("cropx");
 inline const QString kCropY = QStringLiteral("cropy");
 inline const QString kTurns = QStringLiteral("turn");
+// Ours: per slot the print size an exact-size arrangement gave the frame, "WxH" in mm (missing
+// or empty: none), which the frame takes back whenever it fills.
+inline const QString kPrintSize = QStringLiteral("print");
 
 inline const QString kLeft = QStringLiteral("left");
 inline const QString kTop = QStringLiteral("top");

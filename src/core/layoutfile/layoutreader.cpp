@@ -4,6 +4,7 @@
 #include "layoutfile/colortext.h"
 #include "layoutfile/layoutkeys.h"
 #include "layoutfile/linebreaks.h"
+#include "layoutfile/printsizetext.h"
 #include "layoutfile/regularfile.h"
 #include "layoutfile/stackingordertext.h"
 #include "page/pagemodel.h"
@@ -152,6 +153,9 @@ PicturesNotLoaded LayoutReader::applyPage(PageModel &model, bool withContents, c
         model.setFrameGeometry(i, geometry(section, kLeft), geometry(section, kTop), geometry(section, kWidth),
                                geometry(section, kHeight));
         model.Frames[i].Fill = m_ini.readInteger(section, kFill, 0) != 0;
+        const std::optional<QSizeF> print = PrintSizeFromText(m_ini.readString(section, kPrintSize, QString()));
+        model.Frames[i].PrintWidthMm = print ? print->width() : 0;
+        model.Frames[i].PrintHeightMm = print ? print->height() : 0;
         if (withContents) {
             const QString name = m_ini.readString(section, kPictureName, QString());
             titles[i] = m_ini.readString(section, kPictureTitle, QString());

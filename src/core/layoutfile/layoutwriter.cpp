@@ -6,6 +6,7 @@
 #include "layoutfile/inifile.h"
 #include "layoutfile/layoutkeys.h"
 #include "layoutfile/linebreaks.h"
+#include "layoutfile/printsizetext.h"
 #include "layoutfile/regularfile.h"
 #include "layoutfile/stackingordertext.h"
 #include "page/pagemodel.h"
@@ -164,6 +165,11 @@ void LayoutWriter::write(IniFile &ini, const PageModel &model, bool withContents
         writeIfNeeded(section, kCropX, carry ? slot.CropX : kCropCentre, kCropCentre);
         writeIfNeeded(section, kCropY, carry ? slot.CropY : kCropCentre, kCropCentre);
         writeIfNeeded(section, kTurns, carry ? slot.Turns : 0, 0);
+        // Written like the keys above: where there is a print size, or over an earlier one.
+        const QString printSize = frame.hasPrintSize() ? PrintSizeToText(frame.PrintWidthMm, frame.PrintHeightMm)
+                                                       : QString();
+        if (!printSize.isEmpty() || !ini.readString(section, kPrintSize, QString()).isEmpty())
+            ini.writeString(section, kPrintSize, printSize);
     }
 
     for (int n = 0; n < kCommentCount; ++n) {

@@ -244,6 +244,8 @@ void PageModel::arrange()
             f.Left = RoundExtended((180.0L / columns * k + 18) * (1.0L / 210) * w);
             f.Top = RoundExtended((240.0L / rows * j + 29) * (1.0L / 297) * h);
             f.Width = RoundExtended((180.0L / columns - 5) * (1.0L / 210) * w);
+            // The preset's cells are no exact-size prints any more.
+            f.PrintWidthMm = f.PrintHeightMm = 0;
             ++i;
         }
     }
@@ -356,6 +358,15 @@ void PageModel::redraw(ViewSender sender)
     // A filled frame in free placement is an exact size the user chose: the grid moves it, and
     // neither the grid nor the aspect option sizes it.
     const bool preset = Options.s__6 || Options.s_24;
+    // A filled print of an exact-size arrangement has its print size, whatever the view options
+    // did to the frame while it did not fill (the aspect option sized it by its picture).
+    for (int i = 0; i < kSlotCount && !preset; ++i) {
+        SlotFrame &f = Frames[i];
+        if (f.Fill && f.hasPrintSize()) {
+            f.Width = RoundExtended(static_cast<Extended>(f.PrintWidthMm) * m_ppm);
+            f.Height = RoundExtended(static_cast<Extended>(f.PrintHeightMm) * m_ppm);
+        }
+    }
     if (Options.grid) {
         for (int i = 0; i < kSlotCount; ++i) {
             if (Frames[i].Fill && !preset)

@@ -16,9 +16,12 @@ void PlacePrintFrames(PageModel &model, const PrintPacking &packing, bool cutMar
         SlotFrame &f = model.Frames[i];
         if (i >= packing.count) {
             f.Fill = false;
+            f.PrintWidthMm = f.PrintHeightMm = 0;
             continue;
         }
         const QRectF &r = packing.frames[static_cast<size_t>(i)];
+        f.PrintWidthMm = r.width();
+        f.PrintHeightMm = r.height();
         f.Left = RoundExtended(static_cast<Extended>(r.left()) * ppm);
         f.Top = RoundExtended(static_cast<Extended>(r.top()) * ppm);
         f.Width = RoundExtended(static_cast<Extended>(r.width()) * ppm);

@@ -8,8 +8,9 @@ class PageModel;
 
 // Gives frames 0 .. packing.count - 1 of `model` the packing's rectangles at exactly its size
 // (page pixels: mm times pixels per mm), each keeping that size with its picture cropped to
-// cover it, and sets the page for them: free placement, no grid, no titles, no empty frames
-// shown, cut marks per `cutMarks`. The other frames lose their fill. No redraw.
+// cover it (its print size, which it takes back whenever it fills), and sets the page for
+// them: free placement, no grid, no titles, no empty frames shown, cut marks per `cutMarks`.
+// The other frames lose their fill and print size. No redraw.
 void PlacePrintFrames(PageModel &model, const PrintPacking &packing, bool cutMarks);
 
 // Makes the page one of exact-size prints: the pictures on it, in slot order, moved into the

@@ -5,6 +5,7 @@
 #include "layoutfile/fileidentity.h"
 #include "layoutfile/layoutreader.h"
 #include "layoutfile/regularfile.h"
+#include "page/lowresolutionframes.h"
 #include "page/pagemodel.h"
 #include "pictures/pathnames.h"
 #include "print/exactpageboxdevice.h"
@@ -144,6 +145,8 @@ ExportOutcome ExportSheet(const QString &layoutPath, const QString &outputPath, 
     outcome.notLoaded = reader.applyPage(model, withContents, layoutInfo.absoluteFilePath(), FileSystemPathExists).names;
     reader.applyComments(model, withContents);
     model.redraw();
+    for (const LowResolutionFrame &low : LowResolutionFrames(model))
+        outcome.lowResolution << LowResolutionLine(QFileInfo(model.Slots[low.slot].FileName).fileName(), low.ppi);
 
     // The whole file is made in memory, then written in one go.
     QByteArray bytes;

@@ -13,6 +13,9 @@ struct ExportOutcome {
     bool written = false;   // the output file now holds the whole export
     QString error;          // one line saying why nothing was written
     QStringList notLoaded;  // file names of pictures that could not be found or decoded
+    // Per frame whose picture prints below kLowPrintPpi, in slot order: its LowResolutionLine
+    // (the picture by file name).
+    QStringList lowResolution;
 };
 
 // The kinds of file an export can write, told by the output's extension.

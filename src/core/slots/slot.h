@@ -33,7 +33,13 @@ struct SlotFrame {
     // The frame keeps its size and its picture covers it, cropped (exact-size prints): the
     // grid moves such a frame in free placement but never sizes it, nor does the aspect option.
     bool Fill = false;
+    // The print size an exact-size arrangement gave the frame (mm; 0 × 0 for none): whenever
+    // the frame fills in free placement it has this size, so a fill turned off (when the
+    // aspect option sizes the frame by its picture) and on again gives the print back its size.
+    double PrintWidthMm = 0;
+    double PrintHeightMm = 0;
 
+    bool hasPrintSize() const { return PrintWidthMm > 0 && PrintHeightMm > 0; }
     bool contains(int x, int y) const // edges included
     {
         return Left <= x && x <= Left + Width && Top <= y && y <= Top + Height;

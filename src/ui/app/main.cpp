@@ -66,6 +66,8 @@ int RunExport(int &argc, char **argv, const milfolio::CommandLine &commandLine)
             Print(stderr, QStringLiteral("milfolio: %1\n").arg(outcome.error));
             return 1;
         }
+        for (const QString &line : outcome.lowResolution)
+            Print(stderr, QStringLiteral("milfolio: %1\n").arg(line));
         return 0;
     });
 }

@@ -141,6 +141,9 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
     connect(m_index, &IndexCommands::pdfWritten, this, [this](const QString &path) {
         m_statusNote->show(tr("索引シートを保存しました：%1").arg(QDir::toNativeSeparators(path)));
     });
+    connect(m_printSizes, &PrintSizeCommands::picturesLeftPage, this, [this](int count) {
+        m_statusNote->show(tr("%n 枚の写真がページから外れました（元に戻すで戻せます）", nullptr, count));
+    });
     m_opener = std::make_unique<DesktopDocumentOpener>();
     m_opener->setWorkingFolder(UserSettings::startFolder());
     m_help = std::make_unique<HelpCommands>(m_dialogs, *m_opener, QCoreApplication::applicationFilePath());

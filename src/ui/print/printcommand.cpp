@@ -2,12 +2,14 @@
 
 #include "interaction/dialogs.h"
 #include "interaction/screencursor.h"
+#include "page/lowresolutionframes.h"
 #include "page/pagemodel.h"
 #include "print/exactpageboxdevice.h"
 #include "print/printablearea.h"
 #include "print/sheetpainter.h"
 #include "program/product.h"
 #include "settings/usersettings.h"
+#include "slots/printresolution.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,6 +65,16 @@ QString PrintCommand::CutMessage(const OutsidePrintable &outside, double fitScal
     text += QStringLiteral("\r\n\r\n")
             + tr("「用紙に合わせて縮小」では、ページ全体を %1 % に縮小して印刷できる範囲に収めます。")
                   .arg(static_cast<int>(std::floor(fitScale * 100)));
+    return text;
+}
+
+QString PrintCommand::LowResolutionMessage(const std::vector<LowResolutionFrame> &low)
+{
+    QString text = tr("次の枠の写真は印刷する大きさに対して画素数が少ないため、粗く印刷されます（%1 ppi 未満）。")
+                       .arg(static_cast<int>(kLowPrintPpi));
+    text += QStringLiteral("\r\n");
+    for (const LowResolutionFrame &frame : low)
+        text += QStringLiteral("\r\n") + tr("枠 %1: %2 ppi").arg(frame.slot + 1).arg(ShownPpi(frame.ppi));
     return text;
 }
 
@@ -146,8 +158,17 @@ void PrintCommand::run(const QString &layoutPath)
     UseOwnPrintableArea(printer, m_identity);
     PrinterMetrics metrics = MetricsOf(printer, m_settings, m_identity);
     const OutsidePrintable outside = ContentOutsidePrintable(m_model, metrics);
+    // Pictures too small for their prints are mentioned in the one question asked, or in a
+    // question of their own.
+    const std::vector<LowResolutionFrame> low = LowResolutionFrames(m_model);
     if (!outside.empty()) {
-        if (!AskAboutCut(m_dialogs, CutMessage(outside, FitScale(metrics)), metrics))
+        QString text = CutMessage(outside, FitScale(metrics));
+        if (!low.empty())
+            text += QStringLiteral("\r\n\r\n") + LowResolutionMessage(low);
+        if (!AskAboutCut(m_dialogs, text, metrics))
+            return;
+    } else if (!low.empty()) {
+        if (!m_dialogs.confirmOkCancel(LowResolutionMessage(low) + QStringLiteral("\r\n\r\n") + tr("このまま印刷しますか？")))
             return;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "page/lowresolutionframes.h"
 #include "print/lastprinter.h"
 #include "print/printeridentity.h"
 
@@ -7,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QPrinter;
 
@@ -53,6 +55,10 @@ public:
     // The question asked before a print that would cut `outside` off: what is cut, by slot
     // and comment number, and the whole page's scale (`fitScale`) when shrunk to fit.
     static QString CutMessage(const OutsidePrintable &outside, double fitScale);
+
+    // What the print question says about the frames in `low` (their pictures print below
+    // kLowPrintPpi): each frame by number with the ppi it prints at.
+    static QString LowResolutionMessage(const std::vector<LowResolutionFrame> &low);
 
     // Asks `text` (what would be cut, and the scale a shrunk page would print at) with 印刷する,
     // 用紙に合わせて縮小 and キャンセル: false to stop, else `metrics` as the user chose them.

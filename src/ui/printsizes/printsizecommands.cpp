@@ -5,6 +5,8 @@
 #include "page/printarrangement.h"
 #include "undo/pagehistory.h"
 
+#include <algorithm>
+
 namespace milfolio {
 
 PrintSizeCommands::PrintSizeCommands(PageModel &model, Dialogs &dialogs, std::function<void()> redrawPage,
@@ -22,6 +24,8 @@ void PrintSizeCommands::arrange(int pictureSlot)
     const bool hasPicture = pictureSlot >= 0 && pictureSlot < kSlotCount && !m_model.Slots[pictureSlot].FileName.isEmpty();
     choice.pictureSlot = hasPicture ? pictureSlot : -1;
     choice.copiesOf = choice.pictureSlot;
+    choice.pictures = static_cast<int>(std::count_if(m_model.Slots.begin(), m_model.Slots.end(),
+                                                     [](const index_property &s) { return !s.FileName.isEmpty(); }));
     if (!m_dialogs.printSizes(choice))
         return;
     // The dialog lets no such choice through; anything else answering it is held to the same.
@@ -32,13 +36,16 @@ void PrintSizeCommands::arrange(int pictureSlot)
     }
     m_last = choice;
     const PrintPacking packing = choice.packing();
+    int left = 0;
     if (choice.copiesOf >= 0 && choice.copiesOf == choice.pictureSlot)
         FillWithCopies(m_model, packing, choice.cutMarks, choice.copiesOf);
     else
-        ArrangePrints(m_model, packing, choice.cutMarks);
+        left = ArrangePrints(m_model, packing, choice.cutMarks);
     m_redrawPage();
     if (m_history)
         m_history->commit(StepKind::PrintSizes);
+    if (left > 0)
+        emit picturesLeftPage(left);
 }
 
 } // namespace milfolio

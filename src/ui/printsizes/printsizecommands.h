@@ -13,8 +13,8 @@ class PageHistory;
 class PageModel;
 
 // The exact-size commands: View ▸ 実寸で並べる and a picture's "この写真で埋める". Each asks
-// through the exact-size dialog, changes the page only for a choice that can be laid out, and
-// records one undo step.
+// through the exact-size dialog (telling it how many pictures the page holds), changes the page
+// only for a choice that can be laid out, and records one undo step.
 class PrintSizeCommands : public QObject {
     Q_OBJECT
 public:
@@ -27,6 +27,11 @@ public:
     void setHistory(PageHistory *history) { m_history = history; }
     // The last choice made, which the next dialog starts from.
     const PrintSizeChoice &lastChoice() const { return m_last; }
+
+signals:
+    // An arrangement took `count` pictures off the page (slots past its frames), after the
+    // page was redrawn and the step recorded.
+    void picturesLeftPage(int count);
 
 private:
     PageModel &m_model;

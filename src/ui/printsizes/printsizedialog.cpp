@@ -18,6 +18,7 @@ PrintSizeDialog::PrintSizeDialog(const PrintSizeChoice &choice, QWidget *parent)
     : QDialog(parent)
     , m_sizes(KnownPrintSizes())
     , m_pictureSlot(choice.pictureSlot)
+    , m_pictures(choice.pictures)
 {
     setWindowTitle(tr("実寸で並べる"));
     auto *form = new QFormLayout;
@@ -118,6 +119,7 @@ PrintSizeDialog::PrintSizeDialog(const PrintSizeChoice &choice, QWidget *parent)
     connect(orientationBox, &QComboBox::currentIndexChanged, this, &PrintSizeDialog::update);
     connect(gapBox, &QDoubleSpinBox::valueChanged, this, &PrintSizeDialog::update);
     connect(cutMarksBox, &QCheckBox::toggled, this, &PrintSizeDialog::update);
+    connect(copiesButton, &QRadioButton::toggled, this, &PrintSizeDialog::update);
     update();
 }
 
@@ -132,6 +134,7 @@ PrintSizeChoice PrintSizeDialog::choice() const
     c.cutMarks = cutMarksBox->isChecked();
     c.pictureSlot = m_pictureSlot;
     c.copiesOf = copiesButton->isChecked() ? m_pictureSlot : -1;
+    c.pictures = m_pictures;
     return c;
 }
 
@@ -159,6 +162,9 @@ void PrintSizeDialog::update()
         // The page has 24 frames: more that would fit are left off, and the user is told.
         if (p.fits > p.count)
             text += tr("(%1 枚入りますが、ページの枠は %2 までです)").arg(p.fits).arg(kMaxPrintsPerPage);
+        // Said before it happens: the pictures that find no frame are taken off the page.
+        if (const int leaving = c.picturesLeaving(); leaving > 0)
+            text += QLatin1Char('\n') + tr("残りの %n 枚の写真はページから外れます", nullptr, leaving);
         countLabel->setText(text);
     }
     buttons->button(QDialogButtonBox::Ok)->setEnabled(problem.isEmpty());

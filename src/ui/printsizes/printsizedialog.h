@@ -46,6 +46,7 @@ private:
 
     std::vector<PrintSize> m_sizes;
     int m_pictureSlot = -1;
+    int m_pictures = 0; // slots holding a picture
 };
 
 } // namespace milfolio

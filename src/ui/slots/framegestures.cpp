@@ -150,6 +150,10 @@ void FrameGestures::Image1MouseUp(int slot, QMouseEvent *event)
             m_model.Options.s__6 = false;
             m_model.Options.s_24 = false;
         }
+        if (moved && mode == Resize) {
+            // A frame sized by hand is no longer the print an exact-size arrangement made.
+            m_model.Frames[slot].PrintWidthMm = m_model.Frames[slot].PrintHeightMm = 0;
+        }
         // A click without movement changes nothing on the page, unless it exchanged pictures.
         if (moved || swap == SwapResult::Swapped)
             m_redrawPage();

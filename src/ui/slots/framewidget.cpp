@@ -2,11 +2,16 @@
 
 #include "page/pagemodel.h"
 #include "geometry/rounding.h"
+#include "page/lowresolutionframes.h"
 #include "page/pagerenderer.h"
+#include "slots/printresolution.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
 
 namespace milfolio {
 
@@ -55,6 +60,7 @@ void FrameWidget::paintEvent(QPaintEvent *event)
         QPainter painter(this);
         painter.setClipRect(event->rect());
         PaintFrame(painter, m_model, m_index, size());
+        paintLowResolutionBadge(painter);
         return;
     }
     // Painting a big picture scaled on every paint is slow; keep one copy at the frame's size
@@ -77,6 +83,71 @@ void FrameWidget::paintEvent(QPaintEvent *event)
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_cache);
+    // Over the cached copy, never in it: the page's own pictures stay as printed.
+    paintLowResolutionBadge(painter);
+}
+
+double FrameWidget::printedPpi() const
+{
+    if (!m_model.showsPicture(m_index))
+        return 0;
+    return PrintedPpi(m_model.Frames[m_index], m_model.Slots[m_index], m_model.Pictures[m_index].fullSize,
+                      m_model.pixelsPerMm());
+}
+
+bool FrameWidget::showsLowResolution() const
+{
+    return IsLowPrintPpi(printedPpi());
+}
+
+void FrameWidget::paintLowResolutionBadge(QPainter &painter) const
+{
+    const double ppi = printedPpi();
+    if (!IsLowPrintPpi(ppi))
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font = this->font();
+    font.setBold(true);
+    // Small beside the picture, still readable in a 24-up frame.
+    font.setPixelSize(std::clamp(height() / 8, 9, 12));
+    painter.setFont(font);
+    const QString text = QStringLiteral("%1 ppi").arg(ShownPpi(ppi));
+    const QFontMetrics metrics(font);
+    const int margin = 4;
+    QRect badge(0, 0, metrics.horizontalAdvance(text) + 2 * margin, metrics.height() + margin);
+    badge.moveTopRight(QPoint(width() - 1 - margin, margin));
+    const QRectF outline = QRectF(badge).adjusted(0.5, 0.5, -0.5, -0.5);
+    // A white ring first, so that the badge stands out on orange and dark pictures alike.
+    painter.setPen(QPen(Qt::white, 3));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(outline, 4, 4);
+    painter.setPen(QPen(QColor(120, 50, 0), 1));
+    painter.setBrush(QColor(245, 150, 30));
+    painter.drawRoundedRect(outline, 4, 4);
+    painter.setPen(Qt::black);
+    painter.drawText(badge, Qt::AlignCenter, text);
+    painter.restore();
+}
+
+bool FrameWidget::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        // The badge explains itself; a frame without one has nothing to say.
+        const double ppi = printedPpi();
+        if (IsLowPrintPpi(ppi)) {
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
+                               tr("解像度が低い写真です：印刷すると %1 ppi（%2 ppi 未満）で、粗く見えます。")
+                                   .arg(ShownPpi(ppi))
+                                   .arg(static_cast<int>(kLowPrintPpi)),
+                               this);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void FrameWidget::mousePressEvent(QMouseEvent *event)

@@ -8,7 +8,8 @@ namespace milfolio {
 class PageModel;
 
 // One picture frame on the page: shows its slot's picture stretched to the frame's size (or
-// the numbered empty frame) and passes the mouse on to whoever handles the gestures.
+// the numbered empty frame), marked with a badge when it prints at too low a resolution, and
+// passes the mouse on to whoever handles the gestures.
 class FrameWidget : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +24,11 @@ public:
     int renders() const { return m_renders; }
     // The size of the cached copy of the frame in device pixels (empty when none is kept).
     QSize cachedSize() const { return m_cache.size(); }
+    // The pixels per inch the frame's picture prints at (PrintedPpi), 0 when it shows none.
+    double printedPpi() const;
+    // Whether the frame shows the low-resolution badge: its picture prints below kLowPrintPpi.
+    // The badge is the screen's alone; the page image, exports and prints never have it.
+    bool showsLowResolution() const;
 
 signals:
     void mousePressed(int index, QMouseEvent *event);
@@ -31,6 +37,7 @@ signals:
     void contextMenuRequested(int index, QPoint globalPos);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -52,6 +59,8 @@ private:
     Key currentKey() const;
     // Whether a copy at the frame's full size is small enough to keep.
     bool cacheable() const;
+    // The badge in the top right corner saying the ppi, over whatever the frame shows.
+    void paintLowResolutionBadge(QPainter &painter) const;
 
     const PageModel &m_model;
     const int m_index;

@@ -1,0 +1,19 @@
+#include "slots/printresolution.h"
+
+#include "slots/picturecrop.h"
+
+namespace milfolio {
+
+double PrintedPpi(const SlotFrame &frame, const index_property &slot, QSize pictureSize, int pixelsPerMm)
+{
+    if (frame.Width <= 0 || frame.Height <= 0 || pictureSize.isEmpty() || pixelsPerMm <= 0)
+        return 0;
+    const QRectF shown = CropSource(pictureSize, slot.Turns, QSizeF(frame.Width, frame.Height), slot.CropX,
+                                    slot.CropY, frame.Fill);
+    // A picture turned a quarter lies across the frame's width with its own height.
+    const double across = ((slot.Turns % 4) + 4) % 4 % 2 ? shown.height() : shown.width();
+    const double inches = frame.Width / static_cast<double>(pixelsPerMm) / 25.4;
+    return across / inches;
+}
+
+} // namespace milfolio
