@@ -58,11 +58,13 @@ struct Harness : WindowHarness {
         w().RedrawPage();
         history().commit(StepKind::LoadPictures);
     }
-    // The dialog answered with `size` (by its command-line name) and the other choices kept.
-    void answer(const QString &size, bool copies = false)
+    // The dialog answered with `size` (by its command-line name) lying as `orientation`, the
+    // other choices kept.
+    void answer(const QString &size, bool copies = false, PrintOrientation orientation = PrintOrientation::Auto)
     {
-        dialogs.printSizeAnswers << [size, copies](PrintSizeChoice &c) {
+        dialogs.printSizeAnswers << [size, copies, orientation](PrintSizeChoice &c) {
             c.size = *ParsePrintSize(size);
+            c.orientation = orientation;
             if (!copies)
                 c.copiesOf = -1;
             return true;
@@ -107,6 +109,94 @@ private slots:
         QCOMPARE(dialog.choice().size.widthMm, width);
         QCOMPARE(dialog.choice().cutMarks, marks);
         QCOMPARE(dialog.choice().gapMm, 2.0);
+    }
+
+    // Prints turned like their photos: the count line says how many as the photos stand and,
+    // when prints all one way hold more of them, how many that would be, with a button that
+    // chooses it.
+    void dialogOffersPrintsAllOneWay_data()
+    {
+        QTest::addColumn<QString>("photos"); // L landscape, P portrait, in slot order
+        QTest::addColumn<bool>("copies");    // copies of the first photo instead
+        QTest::addColumn<bool>("marks");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("oneWay"); // the line after the button chose; empty: no button
+        QTest::newRow("4 landscape, marks") << "LLLL" << false << true
+                                            << "89 × 127 mm：写真の向きのまま 2 枚、回してそろえると 4 枚" << "89 × 127 mm：4 枚";
+        QTest::newRow("2 + 2, portrait first") << "PPLL" << false << false
+                                               << "89 × 127 mm：写真の向きのまま 3 枚、回してそろえると 4 枚" << "89 × 127 mm：4 枚";
+        // All three photos fit as they stand: nothing to offer.
+        QTest::newRow("3 landscape, no marks") << "LLL" << false << false << "89 × 127 mm：写真の向きのまま 3 枚" << "";
+        QTest::newRow("portrait photos") << "PP" << false << true << "89 × 127 mm：写真の向きのまま 4 枚" << "";
+        QTest::newRow("copies of a landscape photo") << "LP" << true << true
+                                                     << "89 × 127 mm：写真の向きのまま 2 枚、回してそろえると 4 枚" << "89 × 127 mm：4 枚";
+        QTest::newRow("copies of a portrait photo") << "PL" << true << true << "89 × 127 mm：写真の向きのまま 4 枚" << "";
+    }
+    void dialogOffersPrintsAllOneWay()
+    {
+        QFETCH(QString, photos);
+        QFETCH(bool, copies);
+        QFETCH(bool, marks);
+        QFETCH(QString, text);
+        QFETCH(QString, oneWay);
+        PrintSizeChoice choice;
+        for (const QChar c : photos)
+            choice.photos.push_back(c == QLatin1Char('L') ? FrameOrientation::Landscape : FrameOrientation::Portrait);
+        if (copies) {
+            choice.pictureSlot = 0;
+            choice.copiesOf = 0;
+            choice.copiesPhoto = choice.photos.front();
+        }
+        choice.cutMarks = marks;
+        PrintSizeDialog dialog(choice);
+        QCOMPARE(dialog.countText(), text);
+        QCOMPARE(dialog.oneWayButton->isHidden(), oneWay.isEmpty());
+        QCOMPARE(dialog.choice().orientation, PrintOrientation::Auto);
+        QCOMPARE(dialog.choice().packing().count, text.section(QStringLiteral("まま "), 1).section(QLatin1Char(' '), 0, 0).toInt());
+        if (oneWay.isEmpty())
+            return;
+        dialog.oneWayButton->click();
+        QCOMPARE(dialog.choice().orientation, PrintOrientation::Upright);
+        QCOMPARE(dialog.countText(), oneWay);
+        QVERIFY(dialog.oneWayButton->isHidden());
+        // Back to the photos' own orientation: the offer again.
+        dialog.orientationBox->setCurrentIndex(static_cast<int>(PrintOrientation::Auto));
+        QCOMPARE(dialog.countText(), text);
+    }
+
+    // View ▸ 実寸で並べる under Auto: the dialog is told how the page's pictures are seen, and
+    // each print lies as its picture does; those the sheet cannot hold leave the page.
+    void arrangeTurnsPrintsLikeTheirPhotos()
+    {
+        Harness h;
+        for (const char *name : {"portrait400x600.jpg", "portrait400x600.jpg", "landscape600x400.jpg", "landscape600x400.jpg"}) {
+            const int slot = static_cast<int>(std::count_if(h.model().Slots.begin(), h.model().Slots.end(),
+                                                            [](const index_property &s) { return !s.FileName.isEmpty(); }));
+            QCOMPARE(h.model().LoadPictureIntoSlot(Fixture(name), 2 * slot + 1).status, LoadOutcome::Loaded);
+        }
+        h.w().RedrawPage();
+        h.history().commit(StepKind::LoadPictures);
+        std::vector<FrameOrientation> told;
+        h.dialogs.printSizeAnswers << [&told](PrintSizeChoice &c) {
+            told = c.photos;
+            c.size = *ParsePrintSize(QStringLiteral("L"));
+            c.copiesOf = -1;
+            return true;
+        };
+        h.w().menu_view_prnt->trigger();
+        const auto P = FrameOrientation::Portrait, L = FrameOrientation::Landscape;
+        QCOMPARE(told, (std::vector<FrameOrientation>{P, P, L, L}));
+        // Cut marks: a row of two upright prints and a row of one turned print.
+        const int ppm = h.model().pixelsPerMm();
+        const QSize upright(89 * ppm, 127 * ppm), turned(127 * ppm, 89 * ppm);
+        const QSize sizes[] = {upright, upright, turned};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(QSize(h.model().Frames[i].Width, h.model().Frames[i].Height), sizes[i]);
+            QCOMPARE(h.frame(i)->size(), sizes[i]);
+        }
+        QCOMPARE(h.model().Slots[2].FileName, Fixture("landscape600x400.jpg"));
+        QVERIFY(h.model().Slots[3].FileName.isEmpty());
+        QVERIFY(h.model().Frames[2].Top > h.model().Frames[0].Top + h.model().Frames[0].Height);
     }
 
     // The size list says each size once.
@@ -164,7 +254,8 @@ private slots:
         Harness h;
         h.load(5);
         const PageContent before = h.content();
-        h.answer(QStringLiteral("L"));
+        // Upright, as chosen: the landscape pictures are cropped to the upright frames.
+        h.answer(QStringLiteral("L"), false, PrintOrientation::Upright);
         h.w().menu_view_prnt->trigger();
         QCOMPARE(h.dialogs.log.last(), QStringLiteral("print sizes: -1"));
         for (int i = 0; i < 4; ++i) {
@@ -267,7 +358,8 @@ private slots:
     {
         Harness h;
         h.load(1);
-        h.answer(QStringLiteral("35x45"));
+        // Upright frames, so that the landscape picture has room to move across.
+        h.answer(QStringLiteral("35x45"), false, PrintOrientation::Upright);
         h.w().menu_view_prnt->trigger();
         const SlotFrame frame = h.model().Frames[0];
         QCOMPARE(h.model().Slots[0].CropX, kCropCentre);

@@ -185,8 +185,7 @@ QStringList BuildPlannedSheet(PageModel &page, const IndexPlan &plan, int from, 
     std::vector<float> aspects;
     for (int k = 0; k < pictures.size(); ++k)
         aspects.push_back(AspectOf(plan.sizes.at(static_cast<size_t>(from + k))));
-    BuildSheetPage(page, pictures, aspects, plan.options, style, header);
-    return pictures;
+    return pictures.mid(0, BuildSheetPage(page, pictures, aspects, plan.options, style, header));
 }
 
 // Drives the sheets from `first` to `last` (from 0): decodes each sheet's pictures (the next
@@ -203,6 +202,7 @@ public:
         , m_loader(loader)
         , m_today(today)
         , m_target(target)
+        , m_plannedSheets(plan.sheetCount())
     {
         for (qsizetype i = 0; i < plan.pictures.size(); ++i)
             m_indexOf.insert(plan.pictures.at(i), static_cast<int>(i));
@@ -260,7 +260,7 @@ public:
             // The sheets the run comes to as far as it knows: the planned pictures less those
             // found unreadable so far. Exact once every picture is decoded (WriteIndex runs
             // again with what it learnt when the header shows the count).
-            const int sheets = SheetCount(count - failed, per);
+            const int sheets = failed == 0 ? m_plannedSheets : qMax(s + 1, SheetCount(count - failed, per));
             if (progress && !progress(s + 1, sheets))
                 return false;
 
@@ -269,7 +269,12 @@ public:
             std::vector<QDate> days;
             std::vector<float> aspects;
             SheetCache cache(m_loader, m_target.screen, m_style.exif);
-            while (!ready.empty() && pictures.size() < per) {
+            // Prints turned like their pictures take as many as their packing holds.
+            std::vector<float> readyAspects;
+            for (size_t k = 0; k < std::min(ready.size(), static_cast<size_t>(per)); ++k)
+                readyAspects.push_back(AspectOf(ready[k].picture.picture.fullSize));
+            const int takes = qMax(1, SheetTakes(m_plan.options, readyAspects));
+            while (!ready.empty() && pictures.size() < takes) {
                 const Ready &r = ready.front();
                 pictures << r.job.path;
                 const PictureMetadata &m = metadataOf(r.job.path);
@@ -341,6 +346,7 @@ private:
     QHash<QString, int> m_indexOf; // a picture's place in the plan
     PictureMetadata m_none;
     DecodedPictures m_recent; // the decodes of the sheet last taken
+    int m_plannedSheets;
 };
 
 // The page of sheet `sheet` as the window shows it, built exactly as opening its layout
@@ -485,7 +491,23 @@ QString LeaveOutOutputs(IndexPlan &plan, const QString &output, ExportFormat for
 
 int IndexPlan::sheetCount() const
 {
-    return SheetCount(static_cast<int>(pictures.size()), options.perSheet);
+    if (!options.prints)
+        return SheetCount(static_cast<int>(pictures.size()), options.perSheet);
+    return static_cast<int>(sheetStarts().size());
+}
+
+std::vector<int> IndexPlan::sheetStarts() const
+{
+    std::vector<int> starts;
+    const int count = static_cast<int>(pictures.size());
+    for (int from = 0; from < count;) {
+        starts.push_back(from);
+        std::vector<float> aspects;
+        for (int k = from; k < std::min(count, from + options.perSheet); ++k)
+            aspects.push_back(AspectOf(sizes.at(static_cast<size_t>(k))));
+        from += std::max(1, SheetTakes(options, aspects));
+    }
+    return starts;
 }
 
 IndexPlan PlanIndex(const QStringList &inputs, bool recursive, const IndexOptions &options, bool upright)
@@ -523,7 +545,8 @@ IndexPlan PlanIndex(const QStringList &inputs, bool recursive, const IndexOption
             continue;
         }
         // Copies of a print follow one another; filling makes a whole sheet of each.
-        const int copies = plan.options.prints && plan.options.copiesFill ? plan.options.perSheet
+        const int copies = plan.options.prints && plan.options.copiesFill
+                               ? qMax(1, SheetTakes(plan.options, std::vector<float>(static_cast<size_t>(plan.options.perSheet), AspectOf(size))))
                            : plan.options.prints                        ? qMax(1, plan.options.copies)
                                                                         : 1;
         for (int k = 0; k < copies; ++k) {
@@ -581,13 +604,14 @@ QList<int> SheetsOutsidePrintable(const IndexPlan &plan, const SheetStyle &style
                                   const PrinterMetrics &metrics, const QDate &today, int first, int last)
 {
     QList<int> cut;
-    const int sheets = plan.sheetCount();
+    const std::vector<int> starts = plan.sheetStarts();
+    const int sheets = static_cast<int>(starts.size());
     const int per = plan.options.perSheet;
     const NoLoader noLoader;
     for (int s = qMax(1, first); s <= qMin(sheets, last); ++s) {
         // As planned: a picture found unreadable only when decoded moves the later ones up,
         // which changes what a sheet holds but not where its frames and header lie.
-        const int from = (s - 1) * per;
+        const int from = starts[static_cast<size_t>(s - 1)];
         std::vector<QDate> days; // for a header that names them, as the sheet will
         for (int k = from; k < qMin<qsizetype>(from + per, plan.pictures.size()); ++k)
             if (static_cast<size_t>(k) < plan.metadata.size())

@@ -2,6 +2,9 @@
 
 #include "printsizes/printpacking.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace milfolio {
 
 // What the exact-size dialog asks for: the size, how it lies, the gap, the cut marks, and which
@@ -17,8 +20,24 @@ struct PrintSizeChoice {
     // The slot the dialog was opened for from a picture's menu (-1: from the View menu); the
     // copies choice is offered only for a slot with a picture.
     int pictureSlot = -1;
+    // How the page's pictures are seen, in slot order (the slots without a picture left out),
+    // and the orientation of slot pictureSlot's picture, which its copies all take.
+    std::vector<FrameOrientation> photos;
+    FrameOrientation copiesPhoto = FrameOrientation::Portrait;
 
-    PrintPacking packing() const { return PackPrints(size, orientation, gapMm, cutMarks); }
+    // The photos the frames are for: the page's pictures, or copies of one.
+    std::vector<FrameOrientation> framePhotos() const
+    {
+        return copiesOf >= 0 ? std::vector<FrameOrientation>{copiesPhoto} : photos;
+    }
+    PrintPacking packing() const { return PackPrintsFor(size, orientation, framePhotos(), gapMm, cutMarks); }
+    // All prints one way, whichever way holds more (what Auto is compared with).
+    PrintPacking oneWay() const { return PackPrints(size, PrintOrientation::Auto, gapMm, cutMarks); }
+    // How many of the photos a packing places: all it holds for copies, which fill it.
+    int photosPlaced(const PrintPacking &p) const
+    {
+        return copiesOf >= 0 ? p.count : std::min(p.count, static_cast<int>(photos.size()));
+    }
     // Why the choice cannot be laid out, in one line; empty when it can.
     QString problem() const { return PrintPackingProblem(size, orientation, gapMm, cutMarks); }
 };

@@ -22,6 +22,10 @@ void PrintSizeCommands::arrange(int pictureSlot)
     const bool hasPicture = pictureSlot >= 0 && pictureSlot < kSlotCount && !m_model.Slots[pictureSlot].FileName.isEmpty();
     choice.pictureSlot = hasPicture ? pictureSlot : -1;
     choice.copiesOf = choice.pictureSlot;
+    // Under Auto each print lies as its photo is seen.
+    choice.photos = PageOrientations(m_model);
+    if (hasPicture)
+        choice.copiesPhoto = SlotOrientation(m_model, pictureSlot);
     if (!m_dialogs.printSizes(choice))
         return;
     // The dialog lets no such choice through; anything else answering it is held to the same.
