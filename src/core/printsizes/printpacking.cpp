@@ -227,8 +227,12 @@ PrintPacking PackPrintsFor(const PrintSize &size, PrintOrientation orientation,
 {
     if (orientation != PrintOrientation::Auto || photos.empty())
         return PackPrints(size, orientation, gapMm, cutMarks, area);
-    // Frames after the photos lie as the last one does, as many as could possibly fit (each
-    // print covers at least its own area of the paper), so that `fits` says what the paper holds.
+    // Photos of both orientations: their frames alone, centred together.
+    if (std::find_if(photos.begin(), photos.end(), [&](FrameOrientation o) { return o != photos.front(); }) != photos.end())
+        return PackPrintMix(size, photos, gapMm, cutMarks, area);
+    // Photos all one way: frames after them lie the same way, as many as could possibly fit
+    // (each print covers at least its own area of the paper), so that `fits` says what the
+    // paper holds and a sheet short of photos keeps the frames of a full one.
     std::vector<FrameOrientation> frames = photos;
     const double each = static_cast<double>(std::max(1, size.widthMm)) * std::max(1, size.heightMm);
     const size_t most = static_cast<size_t>(std::max(0.0, area.paperWidthMm * area.paperHeightMm / each)) + 1;

@@ -80,9 +80,9 @@ PrintPacking PackPrintMix(const PrintSize &size, const std::vector<FrameOrientat
                           bool cutMarks, const PrintArea &area = PrintArea());
 
 // The packing a page of prints takes: all upright or all turned as `orientation` says; for
-// Auto, frames that follow `photos` (PackPrintMix, the frames after the last photo lying as it
-// does, so that the count is how many such prints the paper holds), or PackPrints' choice
-// when there are no photos.
+// Auto, frames that follow `photos` (PackPrintMix): for photos of both orientations theirs
+// alone, for photos all one way as many frames that way as the paper holds (the count is then
+// how many such prints fit); PackPrints' choice when there are no photos.
 PrintPacking PackPrintsFor(const PrintSize &size, PrintOrientation orientation,
                            const std::vector<FrameOrientation> &photos, double gapMm, bool cutMarks,
                            const PrintArea &area = PrintArea());
