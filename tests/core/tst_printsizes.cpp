@@ -329,6 +329,8 @@ private slots:
         // 127 × 250 fits A4 only upright (127 wide): the landscape photos get upright frames.
         QTest::newRow("wide size fits one way only") << "127x250" << "LL" << 2.0 << false << "P";
         QTest::newRow("2L, one each way, marks") << "2L" << "PL" << 2.0 << true << "P";
+        // A square print lies the same either way: one grid of 3 × 4 for all.
+        QTest::newRow("50 × 50, 5 + 7, marks") << "50x50" << "LLLLLPPPPPPP" << 2.0 << true << "LLLLLPPPPPPP";
     }
     void mixedPacking()
     {

@@ -215,7 +215,9 @@ public:
     {
         const int per = m_plan.options.perSheet;
         const int count = static_cast<int>(m_plan.pictures.size());
-        int next = first * per; // the first picture not yet handed to a decode
+        const std::vector<int> starts = m_plan.sheetStarts();
+        // The first picture not yet handed to a decode.
+        int next = first < static_cast<int>(starts.size()) ? starts[static_cast<size_t>(first)] : count;
         const auto startAt = [&]() -> std::unique_ptr<Prefetch> {
             if (next >= count)
                 return nullptr;
@@ -232,8 +234,17 @@ public:
         int failed = 0;          // planned places of pictures that turned out unreadable
         QSet<QString> reported;
         for (int s = first; s <= last; ++s) {
-            // Enough readable pictures for the sheet, the following ones decoding meanwhile.
-            while (ready.size() < static_cast<size_t>(per) && ahead) {
+            // Enough readable pictures for the sheet, the following ones decoding meanwhile:
+            // a sheet's worth, or for prints more than their packing takes.
+            const auto short_ = [&] {
+                if (ready.size() >= static_cast<size_t>(per))
+                    return false;
+                std::vector<float> aspects;
+                for (const Ready &r : ready)
+                    aspects.push_back(AspectOf(r.picture.picture.fullSize));
+                return SheetTakes(m_plan.options, aspects) >= static_cast<int>(ready.size());
+            };
+            while (short_() && ahead) {
                 const std::vector<DecodeJob> jobs = ahead->jobs();
                 std::vector<LoadedPicture> decoded = ahead->take();
                 // The next sheet's decodes take over what this one's have (copies of one
@@ -500,6 +511,11 @@ std::vector<int> IndexPlan::sheetStarts() const
 {
     std::vector<int> starts;
     const int count = static_cast<int>(pictures.size());
+    if (!options.prints) {
+        for (int from = 0; from < count; from += qMax(1, options.perSheet))
+            starts.push_back(from);
+        return starts;
+    }
     for (int from = 0; from < count;) {
         starts.push_back(from);
         std::vector<float> aspects;
@@ -515,7 +531,9 @@ IndexPlan PlanIndex(const QStringList &inputs, bool recursive, const IndexOption
     IndexPlan plan;
     plan.options = options;
     if (plan.options.prints) {
-        plan.options.perSheet = qMax(1, plan.options.packing().count);
+        // Prints turned like their pictures may mix on a sheet and hold more than all one way.
+        plan.options.perSheet = plan.options.orientation == PrintOrientation::Auto ? kMaxPrintsPerPage
+                                                                                   : qMax(1, plan.options.packing().count);
         plan.options.titles = IndexTitles::None;
         plan.options.header.clear();
     } else if (plan.options.perSheet != 6) {

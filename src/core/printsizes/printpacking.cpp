@@ -155,8 +155,9 @@ PrintPacking PackPrintMix(const PrintSize &size, const std::vector<FrameOrientat
         return p;
     std::vector<int> kinds;
     kinds.reserve(photos.size());
+    const bool square = shorter == longer; // lies the same either way: one kind of band
     for (const FrameOrientation f : photos) {
-        const int o = f == FrameOrientation::Landscape ? 1 : 0;
+        const int o = f == FrameOrientation::Landscape && !square ? 1 : 0;
         kinds.push_back(fitsAtAll[o] ? o : 1 - o); // the other way rather than not at all
     }
     // Rows stacked down the paper, or columns side by side; rows win a tie.
