@@ -926,6 +926,11 @@ private slots:
                                              "(4 landscape, 0 portrait); all upright they would take 1 "
                                              "(--orientation upright)\n";
         QTest::newRow("L判 all portrait") << "L" << "PPPP" << true << "PPPP" << "";
+        // Columns of each hold 21 of these; all one way would hold 20.
+        QTest::newRow("35 × 45 12 + 12 alternating") << "35x45" << QString("LP").repeated(12) << true
+                                                     << QString("LP").repeated(10) + "L|PLP"
+                                                     << "milfolio: 24 prints on 2 sheets, each lying as its picture is seen "
+                                                        "(12 landscape, 12 portrait)\n";
         QTest::newRow("35 × 45 5 + 3") << "35x45" << "LLPLLPLP" << true << "LLPLLPLP"
                                        << "milfolio: 8 prints on 1 sheet, each lying as its picture is seen "
                                           "(5 landscape, 3 portrait)\n";
@@ -940,7 +945,7 @@ private slots:
         QTemporaryDir dir;
         QStringList paths;
         for (int k = 0; k < photos.size(); ++k) {
-            paths << dir.filePath(QStringLiteral("p%1.jpg").arg(k));
+            paths << dir.filePath(QStringLiteral("p%1.jpg").arg(k, 2, 10, QLatin1Char('0'))); // in name order
             const bool wide = photos.at(k) == QLatin1Char('L');
             QVERIFY(WritePhoto(paths.last(), wide ? 60 : 40, wide ? 40 : 60, QColor(200, 0, 0)));
         }

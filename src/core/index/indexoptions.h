@@ -51,17 +51,18 @@ struct IndexOptions {
     bool cutMarks = false;
     int copies = 1;          // each picture this many times in a row
     bool copiesFill = false; // each picture on a sheet of its own, as many times as fit
+    PrintArea printArea;     // the paper and margins prints are packed on (A4 inside 5 mm)
 
     // The packing of `prints` all one way (under Auto the way that holds more; nothing fits
     // without a size).
     PrintPacking packing() const
     {
-        return prints ? PackPrints(*prints, orientation, gapMm, cutMarks) : PrintPacking{};
+        return prints ? PackPrints(*prints, orientation, gapMm, cutMarks, printArea) : PrintPacking{};
     }
     // The packing of `prints` for pictures seen as `photos`, in order (see PackPrintsFor).
     PrintPacking packingFor(const std::vector<FrameOrientation> &photos) const
     {
-        return prints ? PackPrintsFor(*prints, orientation, photos, gapMm, cutMarks) : PrintPacking{};
+        return prints ? PackPrintsFor(*prints, orientation, photos, gapMm, cutMarks, printArea) : PrintPacking{};
     }
 };
 

@@ -30,16 +30,19 @@ struct PrintSizeChoice {
     {
         return copiesOf >= 0 ? std::vector<FrameOrientation>{copiesPhoto} : photos;
     }
-    PrintPacking packing() const { return PackPrintsFor(size, orientation, framePhotos(), gapMm, cutMarks); }
+    // The paper and margins the prints are packed on (A4 inside 5 mm).
+    PrintArea area;
+
+    PrintPacking packing() const { return PackPrintsFor(size, orientation, framePhotos(), gapMm, cutMarks, area); }
     // All prints one way, whichever way holds more (what Auto is compared with).
-    PrintPacking oneWay() const { return PackPrints(size, PrintOrientation::Auto, gapMm, cutMarks); }
+    PrintPacking oneWay() const { return PackPrints(size, PrintOrientation::Auto, gapMm, cutMarks, area); }
     // How many of the photos a packing places: all it holds for copies, which fill it.
     int photosPlaced(const PrintPacking &p) const
     {
         return copiesOf >= 0 ? p.count : std::min(p.count, static_cast<int>(photos.size()));
     }
     // Why the choice cannot be laid out, in one line; empty when it can.
-    QString problem() const { return PrintPackingProblem(size, orientation, gapMm, cutMarks); }
+    QString problem() const { return PrintPackingProblem(size, orientation, gapMm, cutMarks, area); }
 };
 
 } // namespace milfolio

@@ -20,6 +20,7 @@ PrintSizeDialog::PrintSizeDialog(const PrintSizeChoice &choice, QWidget *parent)
     , m_pictureSlot(choice.pictureSlot)
     , m_photos(choice.photos)
     , m_copiesPhoto(choice.copiesPhoto)
+    , m_area(choice.area)
 {
     setWindowTitle(tr("実寸で並べる"));
     auto *form = new QFormLayout;
@@ -147,6 +148,7 @@ PrintSizeChoice PrintSizeDialog::choice() const
     c.copiesOf = copiesButton->isChecked() ? m_pictureSlot : -1;
     c.photos = m_photos;
     c.copiesPhoto = m_copiesPhoto;
+    c.area = m_area;
     return c;
 }
 

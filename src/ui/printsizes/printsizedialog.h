@@ -51,6 +51,7 @@ private:
     int m_pictureSlot = -1;
     std::vector<FrameOrientation> m_photos;
     FrameOrientation m_copiesPhoto = FrameOrientation::Portrait;
+    PrintArea m_area;
 };
 
 } // namespace milfolio
