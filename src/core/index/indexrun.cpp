@@ -230,6 +230,14 @@ public:
             DecodeJob job;
             LoadedPicture picture;
         };
+        // The shape a picture's frame is made for: its decode's, but for prints the one its
+        // header told the plan, so that the sheets take what the plan counted on.
+        const auto aspectOf = [this](const Ready &r) {
+            if (!m_plan.options.prints)
+                return AspectOf(r.picture.picture.fullSize);
+            const int i = m_indexOf.value(r.job.path, -1);
+            return i >= 0 ? AspectOf(m_plan.sizes.at(static_cast<size_t>(i))) : AspectOf(r.picture.picture.fullSize);
+        };
         std::deque<Ready> ready; // decoded and readable, on no sheet yet
         int failed = 0;          // planned places of pictures that turned out unreadable
         QSet<QString> reported;
@@ -241,7 +249,7 @@ public:
                     return false;
                 std::vector<float> aspects;
                 for (const Ready &r : ready)
-                    aspects.push_back(AspectOf(r.picture.picture.fullSize));
+                    aspects.push_back(aspectOf(r));
                 return SheetTakes(m_plan.options, aspects) >= static_cast<int>(ready.size());
             };
             while (short_() && ahead) {
@@ -283,7 +291,7 @@ public:
             // Prints turned like their pictures take as many as their packing holds.
             std::vector<float> readyAspects;
             for (size_t k = 0; k < std::min(ready.size(), static_cast<size_t>(per)); ++k)
-                readyAspects.push_back(AspectOf(ready[k].picture.picture.fullSize));
+                readyAspects.push_back(aspectOf(ready[k]));
             const int takes = qMax(1, SheetTakes(m_plan.options, readyAspects));
             while (!ready.empty() && pictures.size() < takes) {
                 const Ready &r = ready.front();
@@ -292,7 +300,7 @@ public:
                 if (m_plan.options.titles == IndexTitles::Template)
                     titles << ExpandCaption(m_plan.options.titleTemplate, r.job.path, m, r.picture.picture.fullSize);
                 days.push_back(m.taken.date());
-                aspects.push_back(AspectOf(r.picture.picture.fullSize));
+                aspects.push_back(aspectOf(r));
                 cache.put(r.job.path, r.job.targetSide, r.picture);
                 ready.pop_front();
             }
