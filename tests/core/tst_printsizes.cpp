@@ -913,10 +913,10 @@ private slots:
     void indexTurnsPrintsLikeTheirPhotos_data()
     {
         QTest::addColumn<QString>("size");
-        QTest::addColumn<QString>("photos"); // L landscape, P portrait, in name order
+        QTest::addColumn<QString>("photos"); // L landscape, P portrait, X unreadable, in name order
         QTest::addColumn<bool>("marks");
         QTest::addColumn<QString>("sheets"); // the frames of each sheet, sheets apart by '|'
-        QTest::addColumn<QString>("note");   // on standard error; empty: nothing
+        QTest::addColumn<QString>("note");   // on standard error after the unreadable ones; empty: nothing
         QTest::newRow("L判 2 + 2, portrait first") << "L" << "PPLL" << true << "PPL|L"
                                                   << "milfolio: 4 prints on 2 sheets, each lying as its picture is seen "
                                                      "(2 landscape, 2 portrait); all upright they would take 1 "
@@ -926,6 +926,11 @@ private slots:
                                              "(4 landscape, 0 portrait); all upright they would take 1 "
                                              "(--orientation upright)\n";
         QTest::newRow("L判 all portrait") << "L" << "PPPP" << true << "PPPP" << "";
+        // The later pictures move up past one that cannot be read.
+        QTest::newRow("L判 with an unreadable picture") << "L" << "PXPLL" << true << "PPL|L"
+                                                        << "milfolio: 4 prints on 2 sheets, each lying as its picture is seen "
+                                                           "(2 landscape, 2 portrait); all upright they would take 1 "
+                                                           "(--orientation upright)\n";
         // Columns of each hold 21 of these; all one way would hold 20.
         QTest::newRow("35 × 45 12 + 12 alternating") << "35x45" << QString("LP").repeated(12) << true
                                                      << QString("LP").repeated(10) + "L|PLP"
@@ -944,8 +949,15 @@ private slots:
         QFETCH(QString, note);
         QTemporaryDir dir;
         QStringList paths;
+        QString unreadable;
         for (int k = 0; k < photos.size(); ++k) {
-            paths << dir.filePath(QStringLiteral("p%1.jpg").arg(k, 2, 10, QLatin1Char('0'))); // in name order
+            const QString path = dir.filePath(QStringLiteral("p%1.jpg").arg(k, 2, 10, QLatin1Char('0'))); // in name order
+            if (photos.at(k) == QLatin1Char('X')) {
+                QVERIFY(QFile::copy(Fixture(QStringLiteral("truncated.jpg")), path));
+                unreadable = path;
+                continue;
+            }
+            paths << path;
             const bool wide = photos.at(k) == QLatin1Char('L');
             QVERIFY(WritePhoto(paths.last(), wide ? 60 : 40, wide ? 40 : 60, QColor(200, 0, 0)));
         }
@@ -953,7 +965,7 @@ private slots:
         QStringList arguments{QStringLiteral("--index"), out, QStringLiteral("--size"), size, QStringLiteral("--layouts")};
         if (marks)
             arguments << QStringLiteral("--cut-marks");
-        const IndexCommandLine c = IndexCommandLine::parse(arguments + paths);
+        const IndexCommandLine c = IndexCommandLine::parse(arguments + paths + (unreadable.isEmpty() ? QStringList() : QStringList{unreadable}));
         QVERIFY2(c.error.isEmpty(), qPrintable(c.error));
         std::FILE *err = std::tmpfile();
         QVERIFY(err);
@@ -965,7 +977,14 @@ private slots:
         while (std::fgets(buffer, sizeof buffer, err))
             said += buffer;
         std::fclose(err);
-        QCOMPARE(QString::fromLocal8Bit(said), note);
+        QString lines = QString::fromLocal8Bit(said);
+        if (!unreadable.isEmpty()) {
+            QVERIFY2(lines.startsWith(QStringLiteral("milfolio: cannot read picture %1").arg(unreadable))
+                         || lines.startsWith(QStringLiteral("milfolio: picture not found or not readable: %1").arg(unreadable)),
+                     qPrintable(lines));
+            lines = lines.section(QLatin1Char('\n'), 1);
+        }
+        QCOMPARE(lines, note);
 
         const PrintSize s = *ParsePrintSize(size);
         const QStringList expected = sheets.split(QLatin1Char('|'));
@@ -987,7 +1006,7 @@ private slots:
                          wide ? QSize(s.heightMm * 3, s.widthMm * 3) : QSize(s.widthMm * 3, s.heightMm * 3));
             }
         }
-        QCOMPARE(next, static_cast<int>(photos.size()));
+        QCOMPARE(next, static_cast<int>(paths.size()));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("prints-%1.ini").arg(expected.size() + 1, 2, 10, QLatin1Char('0')))));
     }
 

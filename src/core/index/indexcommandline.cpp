@@ -26,15 +26,24 @@ void Print(std::FILE *stream, const QString &text)
     std::fflush(stream);
 }
 
-// The line saying how prints turned like their pictures came out, and how many sheets they
-// would take all one way when that is fewer; empty when they all lie one way and that is best.
-QString PrintsNote(const IndexPlan &plan, int sheets)
+// The line saying how the prints of `plan` turned like their pictures came out on `sheets`
+// sheets (the pictures found `unreadable` left out), and how many sheets they would take all
+// one way when that is fewer; empty when they all lie one way and that is best.
+QString PrintsNote(const IndexPlan &plan, const QStringList &unreadable, int sheets)
 {
-    int landscape = 0;
-    for (const QSize &size : plan.sizes)
-        landscape += !size.isEmpty() && size.width() > size.height();
-    const int count = static_cast<int>(plan.pictures.size());
     IndexPlan oneWay = plan;
+    oneWay.pictures.clear();
+    oneWay.sizes.clear();
+    int landscape = 0;
+    for (qsizetype i = 0; i < plan.pictures.size(); ++i) {
+        if (unreadable.contains(plan.pictures.at(i)))
+            continue;
+        const QSize size = plan.sizes.at(static_cast<size_t>(i));
+        oneWay.pictures << plan.pictures.at(i);
+        oneWay.sizes.push_back(size);
+        landscape += !size.isEmpty() && size.width() > size.height();
+    }
+    const int count = static_cast<int>(oneWay.pictures.size());
     const PrintPacking best = plan.options.packing();
     oneWay.options.orientation = best.turned ? PrintOrientation::Turned : PrintOrientation::Upright;
     oneWay.options.perSheet = qMax(1, best.count);
@@ -314,8 +323,6 @@ int RunIndexCommand(const IndexCommandLine &command, const PictureLoader &loader
                    command.paper);
     if (shown)
         Print(err, QStringLiteral("\n"));
-    if (outcome.written && plan.options.prints && plan.options.orientation == PrintOrientation::Auto)
-        Print(err, PrintsNote(plan, outcome.sheets));
     for (const QString &name : outcome.unreadable) {
         // A file that is there but cannot be decoded says why, in its decoder's words.
         const QString reason = outcome.reasons.value(name);
@@ -324,6 +331,8 @@ int RunIndexCommand(const IndexCommandLine &command, const PictureLoader &loader
         else
             Print(err, QStringLiteral("milfolio: cannot read picture %1: %2\n").arg(name, reason));
     }
+    if (outcome.written && plan.options.prints && plan.options.orientation == PrintOrientation::Auto)
+        Print(err, PrintsNote(plan, outcome.unreadable, outcome.sheets));
     if (!outcome.written) {
         Print(err, QStringLiteral("milfolio: %1\n").arg(outcome.error));
         return 1;
