@@ -369,6 +369,12 @@ private slots:
         }
         QCOMPARE(p.turnedCount, turned);
         QCOMPARE(p.mixed, turned > 0 && turned < p.count);
+        // The rows stand centred down the paper, or the columns across it.
+        QRectF block;
+        for (const QRectF &f : p.frames)
+            block = block.isNull() ? f : block.united(f);
+        QVERIFY2(qAbs(block.center().y() - inside.center().y()) < 1e-9 || qAbs(block.center().x() - inside.center().x()) < 1e-9,
+                 qPrintable(QStringLiteral("block centred at %1,%2").arg(block.center().x()).arg(block.center().y())));
         // Photos all one way: as many as PackPrints puts that way.
         if (!photos.contains(QLatin1Char('P')) || !photos.contains(QLatin1Char('L'))) {
             const bool landscapeSize = s.widthMm > s.heightMm;
