@@ -1264,10 +1264,6 @@ Measure each ruler from the &quot;0&quot; mark to the &quot;150&quot; mark.</tra
         <translation>Landscape</translation>
     </message>
     <message>
-        <source>自動(多く入る向き)</source>
-        <translation>Automatic (the one that fits more)</translation>
-    </message>
-    <message>
         <source>向き(&amp;O):</source>
         <translation>&amp;Orientation:</translation>
     </message>
@@ -1308,6 +1304,28 @@ Measure each ruler from the &quot;0&quot; mark to the &quot;150&quot; mark.</tra
         <translation>
             <numerusform>The remaining picture leaves the page</numerusform>
             <numerusform>The remaining %n pictures leave the page</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>自動(写真の向き)</source>
+        <translation>Automatic (as the photos stand)</translation>
+    </message>
+    <message>
+        <source>向きをそろえる(&amp;T)</source>
+        <translation>&amp;Turn All One Way</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 × %2 mm：写真の向きのまま %n 枚</source>
+        <translation>
+            <numerusform>%1 × %2 mm: %n print as the photos stand</numerusform>
+            <numerusform>%1 × %2 mm: %n prints as the photos stand</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>、回してそろえると %n 枚</source>
+        <translation>
+            <numerusform>, %n if turned</numerusform>
+            <numerusform>, %n if turned</numerusform>
         </translation>
     </message>
 </context>

@@ -568,7 +568,9 @@ void TestIndexCommandLine::namesThatAreNotUtf8AreRead_data()
     QTest::newRow("\\xff name in a folder") << stray << "photo" << "folder" << 0 << "";
     QTest::newRow("\\xff name given") << stray << "photo" << "file" << 0 << "";
     QTest::newRow("CP932 name given") << cp932 << "photo" << "file" << 0 << "";
-    QTest::newRow("layout naming a CP932 picture exported") << cp932 << "photo" << "export" << 0 << "";
+    // The small picture prints soft, and the line about it names it readably too.
+    QTest::newRow("layout naming a CP932 picture exported")
+        << cp932 << "photo" << "export" << 0 << "milfolio: low resolution: 写真.jpg prints at 38 ppi (under 150)\n";
     // A layout has no text that gives a stray byte back: the run stops before writing.
     QTest::newRow("\\xff name refused by --layouts")
         << stray << "photo" << "layouts" << 1

@@ -32,10 +32,12 @@
 
 #include <climits>
 #include <memory>
+#include <cstdio>
 
 using namespace milfolio;
 
 Q_DECLARE_METATYPE(milfolio::PrintOrientation)
+Q_DECLARE_METATYPE(QMarginsF)
 
 namespace {
 
@@ -297,6 +299,191 @@ private slots:
             QVERIFY((p.columns + 1) * w + p.columns * gap > kPrintPaperWidthMm - 2 * kPrintMarginMm);
             QVERIFY((p.rows + 1) * h + p.rows * gap > kPrintPaperHeightMm - 2 * kPrintMarginMm);
         }
+    }
+
+    // Prints turned like their photos: frame k lies as photo k does (unless that way cannot
+    // fit at all), as many from the first as rows or columns of each orientation hold, never
+    // overlapping or closer than the gap plus both marks, inside the margin with their marks.
+    void mixedPacking_data()
+    {
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("photos"); // L landscape, P portrait, in order
+        QTest::addColumn<double>("gap");
+        QTest::addColumn<bool>("marks");
+        QTest::addColumn<QString>("frames"); // the orientation of each frame placed
+        QTest::newRow("L判 all landscape, marks") << "L" << "LLLL" << 2.0 << true << "LL";
+        QTest::newRow("L判 all landscape, marks, gap 0") << "L" << "LLLL" << 0.0 << true << "LLL";
+        QTest::newRow("L判 all landscape, no marks") << "L" << "LLLL" << 2.0 << false << "LLL";
+        QTest::newRow("L判 all landscape, no marks, gap 0") << "L" << "LLLL" << 0.0 << false << "LLL";
+        QTest::newRow("L判 all portrait, marks") << "L" << "PPPP" << 2.0 << true << "PPPP";
+        QTest::newRow("L判 all portrait, no marks, gap 0") << "L" << "PPPP" << 0.0 << false << "PPPP";
+        // A row of two portrait prints and a row of one landscape print: 127 + 8 + 89 mm.
+        QTest::newRow("L判 2 + 2, portrait first, marks") << "L" << "PPLL" << 2.0 << true << "PPL";
+        QTest::newRow("L判 2 + 2, portrait first, no marks, gap 0") << "L" << "PPLL" << 0.0 << false << "PPL";
+        // Two landscape rows leave no room for the portrait row the third print needs.
+        QTest::newRow("L判 2 + 2, landscape first, marks") << "L" << "LLPP" << 2.0 << true << "LL";
+        QTest::newRow("L判 2 + 2, alternating, no marks") << "L" << "LPLP" << 2.0 << false << "LP";
+        QTest::newRow("L判 5 + 3, marks") << "L" << "LLLLLPPP" << 2.0 << true << "LL";
+        QTest::newRow("L判 5 + 3, no marks") << "L" << "LLLLLPPP" << 2.0 << false << "LLL";
+        QTest::newRow("35 × 45 5 + 3, marks") << "35x45" << "LLLLLPPP" << 2.0 << true << "LLLLLPPP";
+        QTest::newRow("35 × 45 5 + 3, no marks, gap 0") << "35x45" << "LLLLLPPP" << 0.0 << false << "LLLLLPPP";
+        QTest::newRow("35 × 45 3 + 5, interleaved, marks") << "35x45" << "PLPLPLPP" << 2.0 << true << "PLPLPLPP";
+        // Two columns of each hold 21 of 24 alternating photos; rows of each hold at most 18.
+        QTest::newRow("35 × 45 12 + 12 alternating, marks, in columns") << "35x45" << QString("LP").repeated(12) << 2.0 << true
+                                                                    << QString("LP").repeated(10) + "L";
+        // 127 × 250 fits A4 only upright (127 wide): the landscape photos get upright frames.
+        QTest::newRow("wide size fits one way only") << "127x250" << "LL" << 2.0 << false << "P";
+        QTest::newRow("2L, one each way, marks") << "2L" << "PL" << 2.0 << true << "P";
+        // A square print lies the same either way: one grid of 3 × 4 for all.
+        QTest::newRow("50 × 50, 5 + 7, marks") << "50x50" << "LLLLLPPPPPPP" << 2.0 << true << "LLLLLPPPPPPP";
+    }
+    void mixedPacking()
+    {
+        QFETCH(QString, size);
+        QFETCH(QString, photos);
+        QFETCH(double, gap);
+        QFETCH(bool, marks);
+        QFETCH(QString, frames);
+        const PrintSize s = *ParsePrintSize(size);
+        std::vector<FrameOrientation> shown;
+        for (const QChar c : photos)
+            shown.push_back(c == QLatin1Char('L') ? FrameOrientation::Landscape : FrameOrientation::Portrait);
+        const PrintPacking p = PackPrintMix(s, shown, gap, marks);
+        QCOMPARE(p.count, static_cast<int>(frames.size()));
+        QCOMPARE(static_cast<int>(p.frames.size()), p.count);
+        const double mark = marks ? kCutMarkLengthMm : 0;
+        const double shorter = qMin(s.widthMm, s.heightMm), longer = qMax(s.widthMm, s.heightMm);
+        const QRectF inside = PrintArea().inside();
+        int turned = 0;
+        for (int k = 0; k < p.count; ++k) {
+            const QRectF &f = p.frames[static_cast<size_t>(k)];
+            const bool landscape = frames.at(k) == QLatin1Char('L');
+            QCOMPARE(f.size(), landscape ? QSizeF(longer, shorter) : QSizeF(shorter, longer));
+            turned += f.width() != s.widthMm;
+            // The frame and its marks inside the margin.
+            QVERIFY2(inside.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(f.adjusted(-mark, -mark, mark, mark)),
+                     qPrintable(QStringLiteral("frame %1 at %2,%3").arg(k).arg(f.left()).arg(f.top())));
+            // Apart from every other frame by the gap and both marks, across or down.
+            for (int j = 0; j < k; ++j) {
+                const QRectF &g = p.frames[static_cast<size_t>(j)];
+                const double apart = gap + 2 * mark - 1e-9;
+                QVERIFY2(g.left() - f.right() >= apart || f.left() - g.right() >= apart || g.top() - f.bottom() >= apart
+                             || f.top() - g.bottom() >= apart,
+                         qPrintable(QStringLiteral("frames %1 and %2 too close").arg(j).arg(k)));
+            }
+        }
+        QCOMPARE(p.turnedCount, turned);
+        QCOMPARE(p.mixed, turned > 0 && turned < p.count);
+        // The rows stand centred down the paper, or the columns across it.
+        QRectF block;
+        for (const QRectF &f : p.frames)
+            block = block.isNull() ? f : block.united(f);
+        QVERIFY2(qAbs(block.center().y() - inside.center().y()) < 1e-9 || qAbs(block.center().x() - inside.center().x()) < 1e-9,
+                 qPrintable(QStringLiteral("block centred at %1,%2").arg(block.center().x()).arg(block.center().y())));
+        // Photos all one way: as many as PackPrints puts that way.
+        if (!photos.contains(QLatin1Char('P')) || !photos.contains(QLatin1Char('L'))) {
+            const bool landscapeSize = s.widthMm > s.heightMm;
+            const bool wantLandscape = photos.contains(QLatin1Char('L'));
+            const PrintPacking oneWay = PackPrints(s, landscapeSize == wantLandscape ? PrintOrientation::Upright : PrintOrientation::Turned, gap, marks);
+            if (oneWay.fits > 0)
+                QCOMPARE(p.count, qMin(oneWay.count, static_cast<int>(photos.size())));
+        }
+    }
+
+    // The paper and its margins: 5 mm, the printer's own where wider, none when borderless.
+    void packingOnPapers_data()
+    {
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QSizeF>("paper");
+        QTest::addColumn<QMarginsF>("printer"); // the printer's unprintable margins
+        QTest::addColumn<bool>("borderless");
+        QTest::addColumn<PrintOrientation>("orientation");
+        QTest::addColumn<double>("gap");
+        QTest::addColumn<bool>("marks");
+        QTest::addColumn<int>("count");
+        const auto A = PrintOrientation::Auto, T = PrintOrientation::Turned;
+        const QSizeF L(89, 127), twoL(127, 178), a4(210, 297), rokugiri(203, 254);
+        const QMarginsF none, narrow(3, 3, 3, 3);
+        QTest::newRow("35 × 45 on L判") << "35x45" << L << narrow << false << A << 2.0 << false << 4;
+        // Two across need 2 × 35 + 2 + 4 × 3 mm of marks: 84 of the 79 inside 5 mm.
+        QTest::newRow("35 × 45 on L判, marks") << "35x45" << L << narrow << false << A << 2.0 << true << 2;
+        QTest::newRow("35 × 45 on L判, marks, borderless") << "35x45" << L << none << true << A << 2.0 << true << 4;
+        QTest::newRow("L判 on 2L") << "L" << twoL << narrow << false << A << 2.0 << false << 1;
+        QTest::newRow("L判 on 2L, turned, no margin") << "L" << twoL << none << true << T << 0.0 << false << 2;
+        QTest::newRow("L判 on 2L, turned, 5 mm") << "L" << twoL << none << false << T << 0.0 << false << 0;
+        QTest::newRow("2L on A4") << "2L" << a4 << narrow << false << A << 2.0 << true << 2;
+        QTest::newRow("六切 on 六切 paper, borderless") << "rokugiri" << rokugiri << none << true << A << 2.0 << false << 1;
+        QTest::newRow("六切 on 六切 paper, 5 mm") << "rokugiri" << rokugiri << none << false << A << 2.0 << false << 0;
+        // Three turned L prints need 3 × 89 + 2 × 2 = 271 mm down: a printer that leaves 20 mm
+        // at the bottom has 272 inside, one that leaves 25 mm only 267.
+        QTest::newRow("A4, printer's bottom 20 mm") << "L" << a4 << QMarginsF(3, 3, 3, 20) << false << T << 2.0 << false << 3;
+        QTest::newRow("A4, printer's bottom 25 mm") << "L" << a4 << QMarginsF(3, 3, 3, 25) << false << T << 2.0 << false << 2;
+    }
+    void packingOnPapers()
+    {
+        QFETCH(QString, size);
+        QFETCH(QSizeF, paper);
+        QFETCH(QMarginsF, printer);
+        QFETCH(bool, borderless);
+        QFETCH(PrintOrientation, orientation);
+        QFETCH(double, gap);
+        QFETCH(bool, marks);
+        QFETCH(int, count);
+        const PrintArea area = PrintAreaOnPaper(paper, printer, borderless);
+        const QMarginsF &m = area.marginsMm;
+        for (const auto &[got, printers] : {std::pair{m.left(), printer.left()}, {m.top(), printer.top()},
+                                            {m.right(), printer.right()}, {m.bottom(), printer.bottom()}})
+            QCOMPARE(got, borderless ? 0.0 : qMax(kPrintMarginMm, printers));
+        const PrintSize s = *ParsePrintSize(size);
+        const PrintPacking p = PackPrints(s, orientation, gap, marks, area);
+        QCOMPARE(p.count, count);
+        QCOMPARE(PrintPackingProblem(s, orientation, gap, marks, area).isEmpty(), count > 0);
+        const double mark = marks ? kCutMarkLengthMm : 0;
+        for (const QRectF &f : p.frames)
+            QVERIFY(area.inside().adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(f.adjusted(-mark, -mark, mark, mark)));
+        // Photos of either kind on the same area: never outside it either.
+        const PrintPacking mix = PackPrintMix(s, {FrameOrientation::Landscape, FrameOrientation::Portrait}, gap, marks, area);
+        for (const QRectF &f : mix.frames)
+            QVERIFY(area.inside().adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(f.adjusted(-mark, -mark, mark, mark)));
+    }
+
+    // A picture's orientation is the one it shows: after the photo orientation option (EXIF)
+    // and its quarter turns.
+    void orientationIsTheShownOne_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("exif");
+        QTest::addColumn<int>("turns");
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("stored wide") << "orient1.jpg" << true << 0 << true;
+        QTest::newRow("stored wide, turned a quarter") << "orient1.jpg" << true << 1 << false;
+        QTest::newRow("stored tall, EXIF turns it wide") << "orient6.jpg" << true << 0 << true;
+        QTest::newRow("stored tall, orientation option off") << "orient6.jpg" << false << 0 << false;
+        QTest::newRow("stored tall, EXIF and three turns") << "orient6.jpg" << true << 3 << false;
+    }
+    void orientationIsTheShownOne()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, exif);
+        QFETCH(int, turns);
+        QFETCH(bool, landscape);
+        FilePictureLoader loader;
+        PageModel model(3, loader);
+        model.Options.exif = exif;
+        QCOMPARE(model.LoadPictureIntoSlot(Fixture(file), 5).status, LoadOutcome::Loaded);
+        QCOMPARE(model.LoadPictureIntoSlot(Fixture(QStringLiteral("portrait400x600.jpg")), 2).status, LoadOutcome::Loaded);
+        model.Slots[5].Turns = turns;
+        const FrameOrientation expected = landscape ? FrameOrientation::Landscape : FrameOrientation::Portrait;
+        QCOMPARE(SlotOrientation(model, 5), expected);
+        // In slot order, the empty slots left out.
+        QCOMPARE(PageOrientations(model), (std::vector<FrameOrientation>{FrameOrientation::Portrait, expected}));
+        // Arranged as L判 prints, each frame lies as its picture shows.
+        ArrangePrints(model, PackPrintsFor(*ParsePrintSize(QStringLiteral("L")), PrintOrientation::Auto,
+                                           PageOrientations(model), 2, false),
+                      false);
+        QCOMPARE(model.Slots[1].FileName, Fixture(file));
+        QCOMPARE(model.Frames[0].Width, 89 * 3);
+        QCOMPARE(model.Frames[1].Width, (landscape ? 127 : 89) * 3);
     }
 
     void cutMarksLeaveTheCorners()
@@ -790,6 +977,11 @@ private slots:
         QTest::newRow("does not fit") << QStringList{"--index", "o.pdf", "--size", "rokugiri", "a.jpg"} << true << 0;
         QTest::newRow("too wide") << QStringList{"--index", "o.pdf", "--size", "250x300", "a.jpg"} << true << 0;
         QTest::newRow("copies without size") << QStringList{"--index", "o.pdf", "--copies", "2", "a.jpg"} << true << 0;
+        QTest::newRow("orientation upright") << QStringList{"--index", "o.pdf", "--size", "L", "--orientation", "upright", "a.jpg"} << false << 1;
+        QTest::newRow("orientation turned") << QStringList{"--index", "o.pdf", "--size=L", "--orientation=turned", "a.jpg"} << false << 1;
+        QTest::newRow("orientation without size") << QStringList{"--index", "o.pdf", "--orientation", "auto", "a.jpg"} << true << 0;
+        QTest::newRow("unknown orientation") << QStringList{"--index", "o.pdf", "--size", "L", "--orientation", "sideways", "a.jpg"} << true << 0;
+        QTest::newRow("orientation without value") << QStringList{"--index", "o.pdf", "--size", "L", "a.jpg", "--orientation"} << true << 0;
         QTest::newRow("bad copies") << QStringList{"--index", "o.pdf", "--size", "L", "--copies", "0", "a.jpg"} << true << 0;
         // Prints have no titles, header, borders or preset count: asking for them is refused.
         QTest::newRow("size with titles") << QStringList{"--index", "o.pdf", "--size", "L", "--titles", "stem", "a.jpg"} << true << 0;
@@ -819,16 +1011,18 @@ private slots:
     {
         QTest::addColumn<QString>("size");
         QTest::addColumn<QString>("copies");
-        QTest::newRow("ID photos, a sheet filled") << "35x45" << "fill";
-        QTest::newRow("ID photos, 45 copies over sheets") << "35x45" << "45";
-        QTest::newRow("L, turned, 9 copies over sheets") << "L" << "9";
+        QTest::addColumn<QString>("orientation");
+        QTest::newRow("ID photos, a sheet filled") << "35x45" << "fill" << "auto";
+        QTest::newRow("ID photos, 45 copies over sheets") << "35x45" << "45" << "auto";
+        QTest::newRow("L, turned, 9 copies over sheets") << "L" << "9" << "upright";
     }
     void copiesAreDecodedAndEmbeddedOnce()
     {
         QFETCH(QString, size);
         QFETCH(QString, copies);
+        QFETCH(QString, orientation);
         QTemporaryDir dir;
-        // Landscape, so that portrait prints turn it; large enough that its decode for the
+        // Landscape, so that upright prints turn it; large enough that its decode for the
         // frame is finer than 300 ppi.
         const QString photo = dir.filePath(QStringLiteral("a-photo.jpg"));
         QVERIFY(WritePhoto(photo, 3000, 2000, QColor(200, 0, 0)));
@@ -836,13 +1030,14 @@ private slots:
         QVERIFY(QFile::copy(Fixture(QStringLiteral("truncated.jpg")), broken));
         const QString out = dir.filePath(QStringLiteral("sheet.pdf"));
         const IndexCommandLine c = IndexCommandLine::parse({QStringLiteral("--index"), out, QStringLiteral("--size"), size,
-                                                            QStringLiteral("--copies"), copies, photo, broken});
+                                                            QStringLiteral("--copies"), copies, QStringLiteral("--orientation"),
+                                                            orientation, photo, broken});
         QVERIFY2(c.error.isEmpty(), qPrintable(c.error));
         const IndexPlan plan = PlanIndex(c.inputs, false, c.options, true);
         CountingLoader loader;
         const IndexOutcome outcome = WriteIndex(out, plan, SheetStyle{}, c.scale, false, loader, QDate(2026, 12, 15));
         QVERIFY2(outcome.written, qPrintable(outcome.error));
-        const int perSheet = c.options.packing().count;
+        const int perSheet = c.options.packingFor({FrameOrientation::Landscape}).count;
         const int count = copies == QLatin1String("fill") ? perSheet : copies.toInt();
         QCOMPARE(outcome.sheets, (count + perSheet - 1) / perSheet);
         QVERIFY(copies == QLatin1String("fill") || outcome.sheets > 1);
@@ -893,6 +1088,113 @@ private slots:
         }
     }
 
+    // --index --size turns each print like its picture: the layout of each sheet has frames
+    // lying as their pictures do, in order, as many to a sheet as the packing holds; standard
+    // error says so, and how many sheets prints all one way would take when that is fewer.
+    void indexTurnsPrintsLikeTheirPhotos_data()
+    {
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("photos"); // L landscape, P portrait, X unreadable, in name order
+        QTest::addColumn<bool>("marks");
+        QTest::addColumn<QString>("sheets"); // the frames of each sheet, sheets apart by '|'
+        QTest::addColumn<QString>("note");   // on standard error after the unreadable ones; empty: nothing
+        QTest::newRow("L判 2 + 2, portrait first") << "L" << "PPLL" << true << "PPL|L"
+                                                  << "milfolio: 4 prints on 2 sheets, each lying as its picture is seen "
+                                                     "(2 landscape, 2 portrait); all upright they would take 1 "
+                                                     "(--orientation upright)\n";
+        QTest::newRow("L判 all landscape") << "L" << "LLLL" << false << "LLL|L"
+                                          << "milfolio: 4 prints on 2 sheets, each lying as its picture is seen "
+                                             "(4 landscape, 0 portrait); all upright they would take 1 "
+                                             "(--orientation upright)\n";
+        QTest::newRow("L判 all portrait") << "L" << "PPPP" << true << "PPPP" << "";
+        // The later pictures move up past one that cannot be read.
+        QTest::newRow("L判 with an unreadable picture") << "L" << "PXPLL" << true << "PPL|L"
+                                                        << "milfolio: 4 prints on 2 sheets, each lying as its picture is seen "
+                                                           "(2 landscape, 2 portrait); all upright they would take 1 "
+                                                           "(--orientation upright)\n";
+        // Columns of each hold 21 of these; all one way would hold 20.
+        QTest::newRow("35 × 45 12 + 12 alternating") << "35x45" << QString("LP").repeated(12) << true
+                                                     << QString("LP").repeated(10) + "L|PLP"
+                                                     << "milfolio: 24 prints on 2 sheets, each lying as its picture is seen "
+                                                        "(12 landscape, 12 portrait)\n";
+        QTest::newRow("35 × 45 5 + 3") << "35x45" << "LLPLLPLP" << true << "LLPLLPLP"
+                                       << "milfolio: 8 prints on 1 sheet, each lying as its picture is seen "
+                                          "(5 landscape, 3 portrait)\n";
+    }
+    void indexTurnsPrintsLikeTheirPhotos()
+    {
+        QFETCH(QString, size);
+        QFETCH(QString, photos);
+        QFETCH(bool, marks);
+        QFETCH(QString, sheets);
+        QFETCH(QString, note);
+        QTemporaryDir dir;
+        QStringList paths;
+        QString unreadable;
+        for (int k = 0; k < photos.size(); ++k) {
+            const QString path = dir.filePath(QStringLiteral("p%1.jpg").arg(k, 2, 10, QLatin1Char('0'))); // in name order
+            if (photos.at(k) == QLatin1Char('X')) {
+                QVERIFY(QFile::copy(Fixture(QStringLiteral("truncated.jpg")), path));
+                unreadable = path;
+                continue;
+            }
+            paths << path;
+            const bool wide = photos.at(k) == QLatin1Char('L');
+            QVERIFY(WritePhoto(paths.last(), wide ? 60 : 40, wide ? 40 : 60, QColor(200, 0, 0)));
+        }
+        const QString out = dir.filePath(QStringLiteral("prints.png"));
+        QStringList arguments{QStringLiteral("--index"), out, QStringLiteral("--size"), size, QStringLiteral("--layouts")};
+        if (marks)
+            arguments << QStringLiteral("--cut-marks");
+        const IndexCommandLine c = IndexCommandLine::parse(arguments + paths + (unreadable.isEmpty() ? QStringList() : QStringList{unreadable}));
+        QVERIFY2(c.error.isEmpty(), qPrintable(c.error));
+        std::FILE *err = std::tmpfile();
+        QVERIFY(err);
+        FilePictureLoader loader;
+        QCOMPARE(RunIndexCommand(c, loader, err, false), 0);
+        std::rewind(err);
+        QByteArray said;
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, err))
+            said += buffer;
+        std::fclose(err);
+        QString lines = QString::fromLocal8Bit(said);
+        if (!unreadable.isEmpty()) {
+            QVERIFY2(lines.startsWith(QStringLiteral("milfolio: cannot read picture %1").arg(unreadable))
+                         || lines.startsWith(QStringLiteral("milfolio: picture not found or not readable: %1").arg(unreadable)),
+                     qPrintable(lines));
+            lines = lines.section(QLatin1Char('\n'), 1);
+        }
+        // The small pictures print soft; what is said about that is tested on its own.
+        QStringList kept = lines.split(QLatin1Char('\n'));
+        kept.removeIf([](const QString &line) { return line.startsWith(QLatin1String("milfolio: low resolution: ")); });
+        lines = kept.join(QLatin1Char('\n'));
+        QCOMPARE(lines, note);
+
+        const PrintSize s = *ParsePrintSize(size);
+        const QStringList expected = sheets.split(QLatin1Char('|'));
+        int next = 0; // the next picture, in name order
+        for (int sheet = 1; sheet <= expected.size(); ++sheet) {
+            const QString layout = dir.filePath(QStringLiteral("prints-%1.ini").arg(sheet, 2, 10, QLatin1Char('0')));
+            QVERIFY2(QFile::exists(layout), qPrintable(layout));
+            PageModel page(3, loader);
+            LayoutReader::fromFile(layout).applyPage(page, true, layout, [](const QString &p) { return QFile::exists(p); });
+            const QString &frames = expected.at(sheet - 1);
+            for (int i = 0; i < kSlotCount; ++i) {
+                if (i >= frames.size()) {
+                    QVERIFY(page.Slots[i].FileName.isEmpty());
+                    continue;
+                }
+                QCOMPARE(page.Slots[i].FileName, paths.at(next++));
+                const bool wide = frames.at(i) == QLatin1Char('L');
+                QCOMPARE(QSize(page.Frames[i].Width, page.Frames[i].Height),
+                         wide ? QSize(s.heightMm * 3, s.widthMm * 3) : QSize(s.widthMm * 3, s.heightMm * 3));
+            }
+        }
+        QCOMPARE(next, static_cast<int>(paths.size()));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("prints-%1.ini").arg(expected.size() + 1, 2, 10, QLatin1Char('0')))));
+    }
+
     // A refused size writes nothing: the command ends with status 2 before any file is made.
     void refusedSizeWritesNothing()
     {
@@ -910,8 +1212,8 @@ private slots:
     void pngSheetsAtTrueSize_data()
     {
         QTest::addColumn<QString>("size");
-        QTest::newRow("ID photos 35 x 45") << "35x45";
-        QTest::newRow("2L, turned") << "2L";
+        QTest::newRow("ID photos 35 x 45, turned like the photo") << "35x45";
+        QTest::newRow("2L, turned like the photo") << "2L";
     }
     void pngSheetsAtTrueSize()
     {
@@ -929,7 +1231,9 @@ private slots:
         QCOMPARE(RunIndexCommand(c, loader, stderr, false), 0);
         const QImage sheet = QImage(dir.filePath(QStringLiteral("sheet-01.png"))).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(sheet.size(), QSize(210 * 4, 297 * 4));
-        const PrintPacking packing = c.options.packing();
+        // The landscape photo's prints lie landscape.
+        const PrintPacking packing = c.options.packingFor({FrameOrientation::Landscape});
+        QVERIFY(packing.turned);
         QVERIFY(packing.count > 0);
         for (const QRectF &f : packing.frames) {
             const int cy = qRound(f.center().y() * 4), cx = qRound(f.center().x() * 4);
@@ -946,20 +1250,23 @@ private slots:
         }
     }
 
-    // Sheets of twenty 35 x 45 mm ID photos and of four L prints, out of a PDF rasterised at
-    // 1200 dpi: every frame its size within 0.1 mm, marks at its corners, nothing in the margin.
+    // Sheets of 35 x 45 mm ID photos and of L prints, out of a PDF rasterised at
+    // 1200 dpi (600 for some): every frame its size within 0.1 mm, marks at its corners, nothing in the margin.
     void sheetsAtTrueSize_data()
     {
         QTest::addColumn<QString>("size");
         QTest::addColumn<int>("count");
         QTest::addColumn<QSize>("photo");
         QTest::addColumn<int>("dpi");
-        // A 3:2 photo, wider than either print: cropped to fill.
-        QTest::newRow("ID photos 35 x 45") << "35x45" << 20 << QSize(600, 400) << 1200;
-        QTest::newRow("L判") << "L" << 4 << QSize(600, 400) << 1200;
+        // A 3:2 photo, wider than either print: cropped to fill, the prints lying landscape
+        // like it (18 of 45 × 35 mm, 2 of 127 × 89 mm), the portrait one's upright.
+        QTest::newRow("ID photos 35 x 45") << "35x45" << 18 << QSize(600, 400) << 1200;
+        QTest::newRow("ID photos 35 x 45 of a portrait photo") << "35x45" << 20 << QSize(400, 600) << 600;
+        QTest::newRow("L判") << "L" << 2 << QSize(600, 400) << 1200;
+        QTest::newRow("L判 of a portrait photo") << "L" << 4 << QSize(400, 600) << 600;
         // Pictures of fewer pixels than the print has millimetres: scaled by the frame.
         QTest::newRow("ID photos of a 1 x 1 picture") << "35x45" << 20 << QSize(1, 1) << 600;
-        QTest::newRow("ID photos of a 40 x 30 picture") << "35x45" << 20 << QSize(40, 30) << 600;
+        QTest::newRow("ID photos of a 40 x 30 picture") << "35x45" << 18 << QSize(40, 30) << 600;
     }
     void sheetsAtTrueSize()
     {
@@ -975,7 +1282,7 @@ private slots:
                                                             QStringLiteral("--copies"), QStringLiteral("fill"),
                                                             QStringLiteral("--cut-marks"), photoPath});
         QVERIFY2(c.error.isEmpty(), qPrintable(c.error));
-        const PrintPacking packing = c.options.packing();
+        const PrintPacking packing = c.options.packingFor({OrientationOfAspect(double(photo.height()) / photo.width())});
         QCOMPARE(packing.count, count);
         FilePictureLoader loader;
         QCOMPARE(RunIndexCommand(c, loader, stderr, false), 0);

@@ -69,11 +69,13 @@ struct Harness : WindowHarness {
         w().RedrawPage();
         history().commit(StepKind::LoadPictures);
     }
-    // The dialog answered with `size` (by its command-line name) and the other choices kept.
-    void answer(const QString &size, bool copies = false)
+    // The dialog answered with `size` (by its command-line name) lying as `orientation`, the
+    // other choices kept.
+    void answer(const QString &size, bool copies = false, PrintOrientation orientation = PrintOrientation::Auto)
     {
-        dialogs.printSizeAnswers << [size, copies](PrintSizeChoice &c) {
+        dialogs.printSizeAnswers << [size, copies, orientation](PrintSizeChoice &c) {
             c.size = *ParsePrintSize(size);
+            c.orientation = orientation;
             if (!copies)
                 c.copiesOf = -1;
             return true;
@@ -132,6 +134,94 @@ private slots:
         QCOMPARE(dialog.choice().gapMm, 2.0);
     }
 
+    // Prints turned like their photos: the count line says how many as the photos stand and,
+    // when prints all one way hold more of them, how many that would be, with a button that
+    // chooses it.
+    void dialogOffersPrintsAllOneWay_data()
+    {
+        QTest::addColumn<QString>("photos"); // L landscape, P portrait, in slot order
+        QTest::addColumn<bool>("copies");    // copies of the first photo instead
+        QTest::addColumn<bool>("marks");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("oneWay"); // the line after the button chose; empty: no button
+        QTest::newRow("4 landscape, marks") << "LLLL" << false << true
+                                            << "89 × 127 mm：写真の向きのまま 2 枚、回してそろえると 4 枚" << "89 × 127 mm：4 枚";
+        QTest::newRow("2 + 2, portrait first") << "PPLL" << false << false
+                                               << "89 × 127 mm：写真の向きのまま 3 枚、回してそろえると 4 枚" << "89 × 127 mm：4 枚";
+        // All three photos fit as they stand: nothing to offer.
+        QTest::newRow("3 landscape, no marks") << "LLL" << false << false << "89 × 127 mm：写真の向きのまま 3 枚" << "";
+        QTest::newRow("portrait photos") << "PP" << false << true << "89 × 127 mm：写真の向きのまま 4 枚" << "";
+        QTest::newRow("copies of a landscape photo") << "LP" << true << true
+                                                     << "89 × 127 mm：写真の向きのまま 2 枚、回してそろえると 4 枚" << "89 × 127 mm：4 枚";
+        QTest::newRow("copies of a portrait photo") << "PL" << true << true << "89 × 127 mm：写真の向きのまま 4 枚" << "";
+    }
+    void dialogOffersPrintsAllOneWay()
+    {
+        QFETCH(QString, photos);
+        QFETCH(bool, copies);
+        QFETCH(bool, marks);
+        QFETCH(QString, text);
+        QFETCH(QString, oneWay);
+        PrintSizeChoice choice;
+        for (const QChar c : photos)
+            choice.photos.push_back(c == QLatin1Char('L') ? FrameOrientation::Landscape : FrameOrientation::Portrait);
+        if (copies) {
+            choice.pictureSlot = 0;
+            choice.copiesOf = 0;
+            choice.copiesPhoto = choice.photos.front();
+        }
+        choice.cutMarks = marks;
+        PrintSizeDialog dialog(choice);
+        QCOMPARE(dialog.countText(), text);
+        QCOMPARE(dialog.oneWayButton->isHidden(), oneWay.isEmpty());
+        QCOMPARE(dialog.choice().orientation, PrintOrientation::Auto);
+        QCOMPARE(dialog.choice().packing().count, text.section(QStringLiteral("まま "), 1).section(QLatin1Char(' '), 0, 0).toInt());
+        if (oneWay.isEmpty())
+            return;
+        dialog.oneWayButton->click();
+        QCOMPARE(dialog.choice().orientation, PrintOrientation::Upright);
+        QCOMPARE(dialog.countText(), oneWay);
+        QVERIFY(dialog.oneWayButton->isHidden());
+        // Back to the photos' own orientation: the offer again.
+        dialog.orientationBox->setCurrentIndex(static_cast<int>(PrintOrientation::Auto));
+        QCOMPARE(dialog.countText(), text);
+    }
+
+    // View ▸ 実寸で並べる under Auto: the dialog is told how the page's pictures are seen, and
+    // each print lies as its picture does; those the sheet cannot hold leave the page.
+    void arrangeTurnsPrintsLikeTheirPhotos()
+    {
+        Harness h;
+        for (const char *name : {"portrait400x600.jpg", "portrait400x600.jpg", "landscape600x400.jpg", "landscape600x400.jpg"}) {
+            const int slot = static_cast<int>(std::count_if(h.model().Slots.begin(), h.model().Slots.end(),
+                                                            [](const index_property &s) { return !s.FileName.isEmpty(); }));
+            QCOMPARE(h.model().LoadPictureIntoSlot(Fixture(name), 2 * slot + 1).status, LoadOutcome::Loaded);
+        }
+        h.w().RedrawPage();
+        h.history().commit(StepKind::LoadPictures);
+        std::vector<FrameOrientation> told;
+        h.dialogs.printSizeAnswers << [&told](PrintSizeChoice &c) {
+            told = c.photos;
+            c.size = *ParsePrintSize(QStringLiteral("L"));
+            c.copiesOf = -1;
+            return true;
+        };
+        h.w().menu_view_prnt->trigger();
+        const auto P = FrameOrientation::Portrait, L = FrameOrientation::Landscape;
+        QCOMPARE(told, (std::vector<FrameOrientation>{P, P, L, L}));
+        // Cut marks: a row of two upright prints and a row of one turned print.
+        const int ppm = h.model().pixelsPerMm();
+        const QSize upright(89 * ppm, 127 * ppm), turned(127 * ppm, 89 * ppm);
+        const QSize sizes[] = {upright, upright, turned};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(QSize(h.model().Frames[i].Width, h.model().Frames[i].Height), sizes[i]);
+            QCOMPARE(h.frame(i)->size(), sizes[i]);
+        }
+        QCOMPARE(h.model().Slots[2].FileName, Fixture("landscape600x400.jpg"));
+        QVERIFY(h.model().Slots[3].FileName.isEmpty());
+        QVERIFY(h.model().Frames[2].Top > h.model().Frames[0].Top + h.model().Frames[0].Height);
+    }
+
     // The count line says how many pictures find no frame and leave the page, before they do:
     // those of the slots past the prints, none for copies of one picture.
     void dialogSaysWhoLeavesThePage_data()
@@ -186,8 +276,10 @@ private slots:
     {
         QTest::addColumn<int>("pictures");
         QTest::addColumn<QString>("status");
-        QTest::newRow("8 pictures, 4 left") << 8 << "4 枚の写真がページから外れました（元に戻すで戻せます）";
-        QTest::newRow("4 pictures, none left") << 4 << "";
+        // Landscape photos lie as landscape L prints: two fit on A4 with their cut marks.
+        QTest::newRow("8 pictures, 6 left") << 8 << "6 枚の写真がページから外れました（元に戻すで戻せます）";
+        QTest::newRow("4 pictures, 2 left") << 4 << "2 枚の写真がページから外れました（元に戻すで戻せます）";
+        QTest::newRow("2 pictures, none left") << 2 << "";
     }
     void statusLineSaysWhoLeftThePage()
     {
@@ -221,11 +313,12 @@ private slots:
         SlotCommands &c = *h.window->slotCommands();
         h.window->frameGestures()->CurrentSlot = 0;
         c.popu_menu_fill->trigger();
-        QCOMPARE(h.frame(0)->size(), QSize(89 * ppm, RoundExtended(89.0L * ppm * 400 / 600)));
+        // The landscape photo lies as a landscape print, 127 × 89 mm.
+        QCOMPARE(h.frame(0)->size(), QSize(127 * ppm, RoundExtended(127.0L * ppm * 400 / 600)));
         h.w().menu_view_rate->trigger(); // the aspect option off and on again between
         h.w().menu_view_rate->trigger();
         c.popu_menu_fill->trigger();
-        QCOMPARE(h.frame(0)->size(), QSize(89, 127) * ppm);
+        QCOMPARE(h.frame(0)->size(), QSize(127, 89) * ppm);
         // Sized by hand, a frame is no print any more: fill off and on keeps the user's size.
         const SlotFrame f = h.model().Frames[1];
         h.drag(1, QPoint(f.Left + f.Width - 1, f.Top + f.Height / 2), QPoint(f.Left + f.Width - 31, f.Top + f.Height / 2),
@@ -237,7 +330,7 @@ private slots:
         c.popu_menu_fill->trigger();
         c.popu_menu_fill->trigger();
         QCOMPARE(h.model().Frames[1].Width, sized);
-        QVERIFY(h.model().Frames[1].Height != 127 * ppm);
+        QVERIFY(h.model().Frames[1].Height != 89 * ppm);
     }
 
     // A picture printing below 150 ppi: its frame shows a badge on screen (never in the page
@@ -360,7 +453,8 @@ private slots:
         Harness h;
         h.load(5);
         const PageContent before = h.content();
-        h.answer(QStringLiteral("L"));
+        // Upright, as chosen: the landscape pictures are cropped to the upright frames.
+        h.answer(QStringLiteral("L"), false, PrintOrientation::Upright);
         h.w().menu_view_prnt->trigger();
         QCOMPARE(h.dialogs.log.last(), QStringLiteral("print sizes: -1"));
         for (int i = 0; i < 4; ++i) {
@@ -463,7 +557,8 @@ private slots:
     {
         Harness h;
         h.load(1);
-        h.answer(QStringLiteral("35x45"));
+        // Upright frames, so that the landscape picture has room to move across.
+        h.answer(QStringLiteral("35x45"), false, PrintOrientation::Upright);
         h.w().menu_view_prnt->trigger();
         const SlotFrame frame = h.model().Frames[0];
         QCOMPARE(h.model().Slots[0].CropX, kCropCentre);

@@ -28,6 +28,45 @@ void Print(std::FILE *stream, const QString &text)
     std::fflush(stream);
 }
 
+// The line saying how the prints of `plan` turned like their pictures came out on `sheets`
+// sheets (the pictures found `unreadable` left out), and how many sheets they would take all
+// one way when that is fewer; empty when they all lie one way and that is best.
+QString PrintsNote(const IndexPlan &plan, const QStringList &unreadable, int sheets)
+{
+    IndexPlan oneWay = plan;
+    oneWay.pictures.clear();
+    oneWay.sizes.clear();
+    int landscape = 0;
+    for (qsizetype i = 0; i < plan.pictures.size(); ++i) {
+        if (unreadable.contains(plan.pictures.at(i)))
+            continue;
+        const QSize size = plan.sizes.at(static_cast<size_t>(i));
+        oneWay.pictures << plan.pictures.at(i);
+        oneWay.sizes.push_back(size);
+        landscape += !size.isEmpty() && size.width() > size.height();
+    }
+    const int count = static_cast<int>(oneWay.pictures.size());
+    const PrintPacking best = plan.options.packing();
+    oneWay.options.orientation = best.turned ? PrintOrientation::Turned : PrintOrientation::Upright;
+    oneWay.options.perSheet = qMax(1, best.count);
+    const int oneWaySheets = oneWay.sheetCount();
+    const bool mixed = landscape > 0 && landscape < count;
+    if (!mixed && oneWaySheets >= sheets)
+        return QString();
+    QString note = QStringLiteral("milfolio: %1 print%2 on %3 sheet%4, each lying as its picture is seen (%5 landscape, %6 portrait)")
+                       .arg(count)
+                       .arg(count == 1 ? QString() : QStringLiteral("s"))
+                       .arg(sheets)
+                       .arg(sheets == 1 ? QString() : QStringLiteral("s"))
+                       .arg(landscape)
+                       .arg(count - landscape);
+    if (oneWaySheets < sheets)
+        note += QStringLiteral("; all %1 they would take %2 (--orientation %1)")
+                    .arg(best.turned ? QStringLiteral("turned") : QStringLiteral("upright"))
+                    .arg(oneWaySheets);
+    return note + QLatin1Char('\n');
+}
+
 } // namespace
 
 IndexCommandLine IndexCommandLine::parse(const QStringList &arguments)
@@ -45,6 +84,7 @@ IndexCommandLine IndexCommandLine::parse(const QStringList &arguments)
         return c;
 
     bool indexGiven = false;
+    bool orientationGiven = false;
     QStringList arrangementOnly; // options of the preset arrangement given
     bool optionsEnded = false;
     for (int i = 0; i < arguments.size(); ++i) {
@@ -163,6 +203,18 @@ IndexCommandLine IndexCommandLine::parse(const QStringList &arguments)
                 c.options.copies = n;
                 c.options.copiesFill = false;
             }
+        } else if ((found = take("--orientation")) != 0) {
+            if (found < 0)
+                return missing("--orientation");
+            if (value == QLatin1String("auto"))
+                c.options.orientation = PrintOrientation::Auto;
+            else if (value == QLatin1String("upright"))
+                c.options.orientation = PrintOrientation::Upright;
+            else if (value == QLatin1String("turned"))
+                c.options.orientation = PrintOrientation::Turned;
+            else
+                return Usage(QStringLiteral("orientation must be auto, upright or turned, not '%1'").arg(value));
+            orientationGiven = true;
         } else if (a == QLatin1String("--cut-marks")) {
             c.options.cutMarks = true;
         } else if (a == QLatin1String("--border")) {
@@ -180,8 +232,8 @@ IndexCommandLine IndexCommandLine::parse(const QStringList &arguments)
         return Usage(QStringLiteral("the index output must end in .pdf or .png, not '%1'").arg(c.output));
     if (c.inputs.isEmpty())
         return Usage(QStringLiteral("option '--index' needs pictures or folders"));
-    if ((c.options.copies != 1 || c.options.copiesFill || c.options.cutMarks) && !c.options.prints)
-        return Usage(QStringLiteral("options '--copies' and '--cut-marks' need '--size'"));
+    if ((c.options.copies != 1 || c.options.copiesFill || c.options.cutMarks || orientationGiven) && !c.options.prints)
+        return Usage(QStringLiteral("options '--copies', '--cut-marks' and '--orientation' need '--size'"));
     if (c.options.prints && !arrangementOnly.isEmpty()) {
         // Prints have no titles, no header and no borders, and as many to a sheet as fit:
         // rather than drop what was asked for in silence, the command is refused.
@@ -235,7 +287,11 @@ QString IndexCommandLine::helpText(const QString &program)
                "  --size NAME|WxH  exact-size prints instead: L, 2L, KG, hagaki, rokugiri,\n"
                "                   or W x H millimetres (ID photos: 24x30, 30x40, 35x45,\n"
                "                   40x50, 50x50); as many as fit on A4 inside 5 mm (at most\n"
-               "                   24), upright or turned, each picture cropped to fill\n"
+               "                   24), each picture cropped to fill\n"
+               "  --orientation auto|upright|turned  with --size: each print lying as its\n"
+               "                   picture is seen (default; a line on standard error says\n"
+               "                   when prints all one way would take fewer sheets), or all\n"
+               "                   upright, or all turned a quarter\n"
                "  --copies N|fill  with --size: each picture N times, or a sheet full of each\n"
                "  --cut-marks      with --size: cut marks at the corners of every print\n"
                "Unreadable pictures are left out and listed on standard error; exit status 0\n"
@@ -279,6 +335,8 @@ int RunIndexCommand(const IndexCommandLine &command, const PictureLoader &loader
         else
             Print(err, QStringLiteral("milfolio: cannot read picture %1: %2\n").arg(ShownPath(name), reason));
     }
+    if (outcome.written && plan.options.prints && plan.options.orientation == PrintOrientation::Auto)
+        Print(err, PrintsNote(plan, outcome.unreadable, outcome.sheets));
     if (!outcome.written) {
         Print(err, QStringLiteral("milfolio: %1\n").arg(outcome.error));
         return 1;

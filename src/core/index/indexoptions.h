@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace milfolio {
 
@@ -42,18 +43,26 @@ struct IndexOptions {
     bool border = false;
     QString header = DefaultIndexHeader(); // empty: no header
     // Exact-size prints instead of the preset arrangement: as many frames of `prints` as fit
-    // (perSheet follows), each picture cropped to cover its frame, no titles and no header.
+    // (perSheet follows: the most a sheet takes), each picture cropped to cover its frame, no
+    // titles and no header. Under Auto each print lies as its picture is seen.
     std::optional<PrintSize> prints;
     PrintOrientation orientation = PrintOrientation::Auto;
     double gapMm = kDefaultPrintGapMm;
     bool cutMarks = false;
     int copies = 1;          // each picture this many times in a row
     bool copiesFill = false; // each picture on a sheet of its own, as many times as fit
+    PrintArea printArea;     // the paper and margins prints are packed on (A4 inside 5 mm)
 
-    // The packing of `prints` (nothing fits without a size).
+    // The packing of `prints` all one way (under Auto the way that holds more; nothing fits
+    // without a size).
     PrintPacking packing() const
     {
-        return prints ? PackPrints(*prints, orientation, gapMm, cutMarks) : PrintPacking{};
+        return prints ? PackPrints(*prints, orientation, gapMm, cutMarks, printArea) : PrintPacking{};
+    }
+    // The packing of `prints` for pictures seen as `photos`, in order (see PackPrintsFor).
+    PrintPacking packingFor(const std::vector<FrameOrientation> &photos) const
+    {
+        return prints ? PackPrintsFor(*prints, orientation, photos, gapMm, cutMarks, printArea) : PrintPacking{};
     }
 };
 

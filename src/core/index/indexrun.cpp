@@ -188,8 +188,7 @@ QStringList BuildPlannedSheet(PageModel &page, const IndexPlan &plan, int from, 
     std::vector<float> aspects;
     for (int k = 0; k < pictures.size(); ++k)
         aspects.push_back(AspectOf(plan.sizes.at(static_cast<size_t>(from + k))));
-    BuildSheetPage(page, pictures, aspects, plan.options, style, header);
-    return pictures;
+    return pictures.mid(0, BuildSheetPage(page, pictures, aspects, plan.options, style, header));
 }
 
 // Drives the sheets from `first` to `last` (from 0): decodes each sheet's pictures (the next
@@ -206,6 +205,7 @@ public:
         , m_loader(loader)
         , m_today(today)
         , m_target(target)
+        , m_plannedSheets(plan.sheetCount())
     {
         for (qsizetype i = 0; i < plan.pictures.size(); ++i)
             m_indexOf.insert(plan.pictures.at(i), static_cast<int>(i));
@@ -218,7 +218,9 @@ public:
     {
         const int per = m_plan.options.perSheet;
         const int count = static_cast<int>(m_plan.pictures.size());
-        int next = first * per; // the first picture not yet handed to a decode
+        const std::vector<int> starts = m_plan.sheetStarts();
+        // The first picture not yet handed to a decode.
+        int next = first < static_cast<int>(starts.size()) ? starts[static_cast<size_t>(first)] : count;
         const auto startAt = [&]() -> std::unique_ptr<Prefetch> {
             if (next >= count)
                 return nullptr;
@@ -231,12 +233,29 @@ public:
             DecodeJob job;
             LoadedPicture picture;
         };
+        // The shape a picture's frame is made for: its decode's, but for prints the one its
+        // header told the plan, so that the sheets take what the plan counted on.
+        const auto aspectOf = [this](const Ready &r) {
+            if (!m_plan.options.prints)
+                return AspectOf(r.picture.picture.fullSize);
+            const int i = m_indexOf.value(r.job.path, -1);
+            return i >= 0 ? AspectOf(m_plan.sizes.at(static_cast<size_t>(i))) : AspectOf(r.picture.picture.fullSize);
+        };
         std::deque<Ready> ready; // decoded and readable, on no sheet yet
         int failed = 0;          // planned places of pictures that turned out unreadable
         QSet<QString> reported;
         for (int s = first; s <= last; ++s) {
-            // Enough readable pictures for the sheet, the following ones decoding meanwhile.
-            while (ready.size() < static_cast<size_t>(per) && ahead) {
+            // Enough readable pictures for the sheet, the following ones decoding meanwhile:
+            // a sheet's worth, or for prints more than their packing takes.
+            const auto short_ = [&] {
+                if (ready.size() >= static_cast<size_t>(per))
+                    return false;
+                std::vector<float> aspects;
+                for (const Ready &r : ready)
+                    aspects.push_back(aspectOf(r));
+                return SheetTakes(m_plan.options, aspects) >= static_cast<int>(ready.size());
+            };
+            while (short_() && ahead) {
                 const std::vector<DecodeJob> jobs = ahead->jobs();
                 std::vector<LoadedPicture> decoded = ahead->take();
                 // The next sheet's decodes take over what this one's have (copies of one
@@ -263,7 +282,7 @@ public:
             // The sheets the run comes to as far as it knows: the planned pictures less those
             // found unreadable so far. Exact once every picture is decoded (WriteIndex runs
             // again with what it learnt when the header shows the count).
-            const int sheets = SheetCount(count - failed, per);
+            const int sheets = failed == 0 ? m_plannedSheets : qMax(s + 1, SheetCount(count - failed, per));
             if (progress && !progress(s + 1, sheets))
                 return false;
 
@@ -273,7 +292,12 @@ public:
             std::vector<float> aspects;
             SheetCache cache(m_loader, m_target.screen, m_style.exif);
             QHash<QString, QSize> fullSizes;
-            while (!ready.empty() && pictures.size() < per) {
+            // Prints turned like their pictures take as many as their packing holds.
+            std::vector<float> readyAspects;
+            for (size_t k = 0; k < std::min(ready.size(), static_cast<size_t>(per)); ++k)
+                readyAspects.push_back(aspectOf(ready[k]));
+            const int takes = qMax(1, SheetTakes(m_plan.options, readyAspects));
+            while (!ready.empty() && pictures.size() < takes) {
                 const Ready &r = ready.front();
                 pictures << r.job.path;
                 fullSizes.insert(r.job.path, r.picture.picture.fullSize);
@@ -281,7 +305,7 @@ public:
                 if (m_plan.options.titles == IndexTitles::Template)
                     titles << ExpandCaption(m_plan.options.titleTemplate, r.job.path, m, r.picture.picture.fullSize);
                 days.push_back(m.taken.date());
-                aspects.push_back(AspectOf(r.picture.picture.fullSize));
+                aspects.push_back(aspectOf(r));
                 cache.put(r.job.path, r.job.targetSide, r.picture);
                 ready.pop_front();
             }
@@ -371,6 +395,7 @@ private:
     QHash<QString, int> m_indexOf; // a picture's place in the plan
     PictureMetadata m_none;
     DecodedPictures m_recent; // the decodes of the sheet last taken
+    int m_plannedSheets;
 };
 
 // The page of sheet `sheet` as the window shows it, built exactly as opening its layout
@@ -515,7 +540,28 @@ QString LeaveOutOutputs(IndexPlan &plan, const QString &output, ExportFormat for
 
 int IndexPlan::sheetCount() const
 {
-    return SheetCount(static_cast<int>(pictures.size()), options.perSheet);
+    if (!options.prints)
+        return SheetCount(static_cast<int>(pictures.size()), options.perSheet);
+    return static_cast<int>(sheetStarts().size());
+}
+
+std::vector<int> IndexPlan::sheetStarts() const
+{
+    std::vector<int> starts;
+    const int count = static_cast<int>(pictures.size());
+    if (!options.prints) {
+        for (int from = 0; from < count; from += qMax(1, options.perSheet))
+            starts.push_back(from);
+        return starts;
+    }
+    for (int from = 0; from < count;) {
+        starts.push_back(from);
+        std::vector<float> aspects;
+        for (int k = from; k < std::min(count, from + options.perSheet); ++k)
+            aspects.push_back(AspectOf(sizes.at(static_cast<size_t>(k))));
+        from += std::max(1, SheetTakes(options, aspects));
+    }
+    return starts;
 }
 
 IndexPlan PlanIndex(const QStringList &inputs, bool recursive, const IndexOptions &options, bool upright)
@@ -523,7 +569,9 @@ IndexPlan PlanIndex(const QStringList &inputs, bool recursive, const IndexOption
     IndexPlan plan;
     plan.options = options;
     if (plan.options.prints) {
-        plan.options.perSheet = qMax(1, plan.options.packing().count);
+        // Prints turned like their pictures may mix on a sheet and hold more than all one way.
+        plan.options.perSheet = plan.options.orientation == PrintOrientation::Auto ? kMaxPrintsPerPage
+                                                                                   : qMax(1, plan.options.packing().count);
         plan.options.titles = IndexTitles::None;
         plan.options.header.clear();
     } else if (plan.options.perSheet != 6) {
@@ -553,7 +601,8 @@ IndexPlan PlanIndex(const QStringList &inputs, bool recursive, const IndexOption
             continue;
         }
         // Copies of a print follow one another; filling makes a whole sheet of each.
-        const int copies = plan.options.prints && plan.options.copiesFill ? plan.options.perSheet
+        const int copies = plan.options.prints && plan.options.copiesFill
+                               ? qMax(1, SheetTakes(plan.options, std::vector<float>(static_cast<size_t>(plan.options.perSheet), AspectOf(size))))
                            : plan.options.prints                        ? qMax(1, plan.options.copies)
                                                                         : 1;
         for (int k = 0; k < copies; ++k) {
@@ -611,13 +660,14 @@ QList<int> SheetsOutsidePrintable(const IndexPlan &plan, const SheetStyle &style
                                   const PrinterMetrics &metrics, const QDate &today, int first, int last)
 {
     QList<int> cut;
-    const int sheets = plan.sheetCount();
+    const std::vector<int> starts = plan.sheetStarts();
+    const int sheets = static_cast<int>(starts.size());
     const int per = plan.options.perSheet;
     const NoLoader noLoader;
     for (int s = qMax(1, first); s <= qMin(sheets, last); ++s) {
         // As planned: a picture found unreadable only when decoded moves the later ones up,
         // which changes what a sheet holds but not where its frames and header lie.
-        const int from = (s - 1) * per;
+        const int from = starts[static_cast<size_t>(s - 1)];
         std::vector<QDate> days; // for a header that names them, as the sheet will
         for (int k = from; k < qMin<qsizetype>(from + per, plan.pictures.size()); ++k)
             if (static_cast<size_t>(k) < plan.metadata.size())

@@ -24,7 +24,9 @@ class PictureLoader;
 // The pictures of an index in sheet order, before any of them is decoded.
 struct IndexPlan {
     IndexOptions options;
-    QStringList pictures;     // in order; sheet k holds pictures [k * perSheet, (k + 1) * perSheet)
+    // In order; each sheet takes the next options.perSheet, exact-size prints as many of the
+    // next ones as their packing holds (see SheetTakes and sheetStarts).
+    QStringList pictures;
     std::vector<QSize> sizes; // upright size per picture as its header tells (invalid: unknown)
     // Per picture what its file tells about its taking; empty when nothing asks for it (the
     // name order, titles without a template, a header without {dates}).
@@ -33,6 +35,8 @@ struct IndexPlan {
     QStringList named;        // the pictures named one by one, as given (not found in a folder)
 
     int sheetCount() const;
+    // The index in `pictures` of each sheet's first picture, as their headers' sizes plan it.
+    std::vector<int> sheetStarts() const;
 };
 
 // Collects the pictures of `inputs` (files and folders, see CollectPictures), sorts them in

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace milfolio {
 
 int SheetCount(int count, int perSheet)
@@ -108,7 +110,29 @@ QString ExpandHeader(const QString &header, const QString &firstPicture, int pag
                                 });
 }
 
-void BuildSheetPage(PageModel &model, const QStringList &pictures, const std::vector<float> &aspects,
+namespace {
+
+// The packing of the prints for the first pictures of `aspects`, at most a sheet's worth.
+PrintPacking SheetPacking(const IndexOptions &options, const std::vector<float> &aspects)
+{
+    std::vector<FrameOrientation> photos;
+    const size_t most = static_cast<size_t>(std::min(options.perSheet, kSlotCount));
+    for (size_t k = 0; k < std::min(aspects.size(), most); ++k)
+        photos.push_back(OrientationOfAspect(aspects[k] > 0 ? aspects[k] : DefaultAspect));
+    return options.packingFor(photos);
+}
+
+} // namespace
+
+int SheetTakes(const IndexOptions &options, const std::vector<float> &aspects)
+{
+    const int most = std::min({options.perSheet, kSlotCount, static_cast<int>(aspects.size())});
+    if (!options.prints)
+        return most;
+    return std::min(most, SheetPacking(options, aspects).count);
+}
+
+int BuildSheetPage(PageModel &model, const QStringList &pictures, const std::vector<float> &aspects,
                     const IndexOptions &options, const SheetStyle &style, const QString &header,
                     const QStringList &titles)
 {
@@ -172,7 +196,15 @@ void BuildSheetPage(PageModel &model, const QStringList &pictures, const std::ve
     while (widest() > room && smallerFont()) {
     }
 
-    const int n = static_cast<int>(qMin<qsizetype>(pictures.size(), qMin(options.perSheet, kSlotCount)));
+    int n = static_cast<int>(qMin<qsizetype>(pictures.size(), qMin(options.perSheet, kSlotCount)));
+    PrintPacking packing;
+    if (options.prints) {
+        std::vector<float> shown;
+        for (int i = 0; i < n; ++i)
+            shown.push_back(i < static_cast<int>(aspects.size()) ? aspects[static_cast<size_t>(i)] : DefaultAspect);
+        packing = SheetPacking(options, shown);
+        n = qMin(n, packing.count);
+    }
     for (int i = 0; i < n; ++i) {
         index_property &slot = model.Slots[i];
         slot.FileName = pictures.at(i);
@@ -188,11 +220,10 @@ void BuildSheetPage(PageModel &model, const QStringList &pictures, const std::ve
     }
     if (options.prints) {
         // Exact sizes: the frames keep their size and the pictures are cropped to cover them.
-        const PrintPacking packing = options.packing();
         PlacePrintFrames(model, packing, options.cutMarks);
         model.Options.exif = style.exif;
         model.redraw();
-        return;
+        return n;
     }
     for (SlotFrame &f : model.Frames)
         f.Fill = false;
@@ -231,6 +262,7 @@ void BuildSheetPage(PageModel &model, const QStringList &pictures, const std::ve
         if (changed)
             model.redraw();
     }
+    return n;
 }
 
 void MakeFreePlacement(PageModel &model)

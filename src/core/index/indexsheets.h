@@ -42,6 +42,12 @@ QString ExpandCaption(const QString &pattern, const QString &path, const Picture
 QString ExpandHeader(const QString &header, const QString &firstPicture, int page, int pages, const QDate &today,
                      const QString &dates = QString());
 
+// How many of the pictures shown `aspects` high for their width (in order, from the next one
+// on) the next sheet takes: options.perSheet, or for exact-size prints as many from the first
+// as the packing for them holds; never more than options.perSheet or kSlotCount, nor than
+// `aspects` has.
+int SheetTakes(const IndexOptions &options, const std::vector<float> &aspects);
+
 // Top of the header line on a sheet, mm from the paper's top edge.
 constexpr int kIndexHeaderTopMm = 15;
 // Paper left free of the header on either side, mm.
@@ -54,9 +60,10 @@ constexpr int kIndexHeaderMarginMm = 10;
 // already expanded `header` centred on the paper at the top, its lines broken where it
 // breaks (CR LF, CR or LF), the font made smaller until no line is wider than the paper
 // less kIndexHeaderMarginMm on either side, and the line spacing, then the font, made
-// smaller until its last line ends above the highest frame. The pictures are not decoded
-// (the slots have no screen copies); the page is redrawn.
-void BuildSheetPage(PageModel &model, const QStringList &pictures, const std::vector<float> &aspects,
+// smaller until its last line ends above the highest frame. Exact-size prints take the frames
+// of the packing for the pictures (see SheetTakes). The pictures are not decoded (the slots
+// have no screen copies); the page is redrawn. Returns how many of `pictures` the sheet took.
+int BuildSheetPage(PageModel &model, const QStringList &pictures, const std::vector<float> &aspects,
                     const IndexOptions &options, const SheetStyle &style, const QString &header,
                     const QStringList &titles = {});
 

@@ -1,5 +1,6 @@
 #include "page/lowresolutionframes.h"
 
+#include "files/systempath.h"
 #include "page/pagemodel.h"
 #include "slots/printresolution.h"
 
@@ -28,7 +29,7 @@ int ShownPpi(double ppi)
 QString LowResolutionLine(const QString &name, double ppi)
 {
     return QStringLiteral("low resolution: %1 prints at %2 ppi (under %3)")
-        .arg(name)
+        .arg(ShownPath(name))
         .arg(ShownPpi(ppi))
         .arg(static_cast<int>(kLowPrintPpi));
 }

@@ -23,7 +23,8 @@ std::vector<LowResolutionFrame> LowResolutionFrames(const PageModel &page);
 int ShownPpi(double ppi);
 
 // The line said on standard error about picture `name` printing at `ppi` (no program name,
-// no line end), in English like the command line's other lines.
+// no line end), in English like the command line's other lines; a name that is not UTF-8
+// shown readably.
 QString LowResolutionLine(const QString &name, double ppi);
 
 } // namespace milfolio

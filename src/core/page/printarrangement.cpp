@@ -2,10 +2,26 @@
 
 #include "geometry/rounding.h"
 #include "page/pagemodel.h"
+#include "slots/picturecrop.h"
 
 #include <vector>
 
 namespace milfolio {
+
+FrameOrientation SlotOrientation(const PageModel &model, int slot)
+{
+    return OrientationOfAspect(ShownAspect(model.Slots[slot]));
+}
+
+std::vector<FrameOrientation> PageOrientations(const PageModel &model)
+{
+    std::vector<FrameOrientation> photos;
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (!model.Slots[i].FileName.isEmpty())
+            photos.push_back(SlotOrientation(model, i));
+    }
+    return photos;
+}
 
 void PlacePrintFrames(PageModel &model, const PrintPacking &packing, bool cutMarks)
 {

@@ -2,9 +2,19 @@
 
 #include "printsizes/printpacking.h"
 
+#include <vector>
+
 namespace milfolio {
 
 class PageModel;
+
+// How slot `slot`'s picture is seen on the page: its shape after the photo orientation option
+// and its quarter turns.
+FrameOrientation SlotOrientation(const PageModel &model, int slot);
+
+// The orientation of each picture on the page, in slot order, the empty slots left out (the
+// order ArrangePrints moves them into the frames in).
+std::vector<FrameOrientation> PageOrientations(const PageModel &model);
 
 // Gives frames 0 .. packing.count - 1 of `model` the packing's rectangles at exactly its size
 // (page pixels: mm times pixels per mm), each keeping that size with its picture cropped to

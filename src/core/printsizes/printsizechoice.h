@@ -3,6 +3,7 @@
 #include "printsizes/printpacking.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace milfolio {
 
@@ -25,10 +26,29 @@ struct PrintSizeChoice {
     // How many pictures the choice takes off the page: those of the slots past the frames'
     // count; none for the copies, which the user asked to fill the page with.
     int picturesLeaving() const { return copiesOf >= 0 ? 0 : std::max(0, pictures - packing().count); }
+    // How the page's pictures are seen, in slot order (the slots without a picture left out),
+    // and the orientation of slot pictureSlot's picture, which its copies all take.
+    std::vector<FrameOrientation> photos;
+    FrameOrientation copiesPhoto = FrameOrientation::Portrait;
 
-    PrintPacking packing() const { return PackPrints(size, orientation, gapMm, cutMarks); }
+    // The photos the frames are for: the page's pictures, or copies of one.
+    std::vector<FrameOrientation> framePhotos() const
+    {
+        return copiesOf >= 0 ? std::vector<FrameOrientation>{copiesPhoto} : photos;
+    }
+    // The paper and margins the prints are packed on (A4 inside 5 mm).
+    PrintArea area;
+
+    PrintPacking packing() const { return PackPrintsFor(size, orientation, framePhotos(), gapMm, cutMarks, area); }
+    // All prints one way, whichever way holds more (what Auto is compared with).
+    PrintPacking oneWay() const { return PackPrints(size, PrintOrientation::Auto, gapMm, cutMarks, area); }
+    // How many of the photos a packing places: all it holds for copies, which fill it.
+    int photosPlaced(const PrintPacking &p) const
+    {
+        return copiesOf >= 0 ? p.count : std::min(p.count, static_cast<int>(photos.size()));
+    }
     // Why the choice cannot be laid out, in one line; empty when it can.
-    QString problem() const { return PrintPackingProblem(size, orientation, gapMm, cutMarks); }
+    QString problem() const { return PrintPackingProblem(size, orientation, gapMm, cutMarks, area); }
 };
 
 } // namespace milfolio

@@ -26,6 +26,10 @@ void PrintSizeCommands::arrange(int pictureSlot)
     choice.copiesOf = choice.pictureSlot;
     choice.pictures = static_cast<int>(std::count_if(m_model.Slots.begin(), m_model.Slots.end(),
                                                      [](const index_property &s) { return !s.FileName.isEmpty(); }));
+    // Under Auto each print lies as its photo is seen.
+    choice.photos = PageOrientations(m_model);
+    if (hasPicture)
+        choice.copiesPhoto = SlotOrientation(m_model, pictureSlot);
     if (!m_dialogs.printSizes(choice))
         return;
     // The dialog lets no such choice through; anything else answering it is held to the same.

@@ -19,6 +19,9 @@ PrintSizeDialog::PrintSizeDialog(const PrintSizeChoice &choice, QWidget *parent)
     , m_sizes(KnownPrintSizes())
     , m_pictureSlot(choice.pictureSlot)
     , m_pictures(choice.pictures)
+    , m_photos(choice.photos)
+    , m_copiesPhoto(choice.copiesPhoto)
+    , m_area(choice.area)
 {
     setWindowTitle(tr("実寸で並べる"));
     auto *form = new QFormLayout;
@@ -60,7 +63,7 @@ PrintSizeDialog::PrintSizeDialog(const PrintSizeChoice &choice, QWidget *parent)
     orientationBox = new QComboBox(this);
     orientationBox->addItem(tr("縦"));
     orientationBox->addItem(tr("横"));
-    orientationBox->addItem(tr("自動(多く入る向き)"));
+    orientationBox->addItem(tr("自動(写真の向き)"));
     orientationBox->setCurrentIndex(static_cast<int>(choice.orientation));
     form->addRow(tr("向き(&O):"), orientationBox);
 
@@ -87,13 +90,23 @@ PrintSizeDialog::PrintSizeDialog(const PrintSizeChoice &choice, QWidget *parent)
 
     countLabel = new QLabel(this);
     countLabel->setWordWrap(true);
+    // Offered when prints all one way hold more of the photos than prints turned like them.
+    oneWayButton = new QPushButton(tr("向きをそろえる(&T)"), this);
+    oneWayButton->setVisible(false);
+    connect(oneWayButton, &QPushButton::clicked, this, [this] {
+        orientationBox->setCurrentIndex(
+            static_cast<int>(this->choice().oneWay().turned ? PrintOrientation::Turned : PrintOrientation::Upright));
+    });
+    auto *count = new QHBoxLayout;
+    count->addWidget(countLabel, 1);
+    count->addWidget(oneWayButton);
     buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(countLabel);
+    layout->addLayout(count);
     layout->addWidget(buttons);
 
     connect(sizeBox, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -135,6 +148,9 @@ PrintSizeChoice PrintSizeDialog::choice() const
     c.pictureSlot = m_pictureSlot;
     c.copiesOf = copiesButton->isChecked() ? m_pictureSlot : -1;
     c.pictures = m_pictures;
+    c.photos = m_photos;
+    c.copiesPhoto = m_copiesPhoto;
+    c.area = m_area;
     return c;
 }
 
@@ -152,13 +168,26 @@ void PrintSizeDialog::update()
 {
     const PrintSizeChoice c = choice();
     const QString problem = c.problem();
+    bool offerOneWay = false;
     if (!problem.isEmpty()) {
         countLabel->setText(problem);
     } else {
         const PrintPacking p = c.packing();
-        // The size as the user chose it; prints laid sideways to fit more are said to be.
-        QString text = p.turned ? tr("%1 × %2 mm（90° 回して配置）：%3 枚").arg(c.size.widthMm).arg(c.size.heightMm).arg(p.count)
-                                : tr("%1 × %2 mm：%3 枚").arg(c.size.widthMm).arg(c.size.heightMm).arg(p.count);
+        QString text;
+        if (c.orientation == PrintOrientation::Auto && !c.framePhotos().empty()) {
+            // Each print lies as its photo does; when prints all one way would take more of
+            // the photos, the user is told and offered that.
+            text = tr("%1 × %2 mm：写真の向きのまま %n 枚", nullptr, p.count).arg(c.size.widthMm).arg(c.size.heightMm);
+            const int oneWay = c.photosPlaced(c.oneWay());
+            if (oneWay > c.photosPlaced(p)) {
+                text += tr("、回してそろえると %n 枚", nullptr, oneWay);
+                offerOneWay = true;
+            }
+        } else {
+            // The size as the user chose it; prints laid sideways to fit more are said to be.
+            text = p.turned ? tr("%1 × %2 mm（90° 回して配置）：%3 枚").arg(c.size.widthMm).arg(c.size.heightMm).arg(p.count)
+                            : tr("%1 × %2 mm：%3 枚").arg(c.size.widthMm).arg(c.size.heightMm).arg(p.count);
+        }
         // The page has 24 frames: more that would fit are left off, and the user is told.
         if (p.fits > p.count)
             text += tr("(%1 枚入りますが、ページの枠は %2 までです)").arg(p.fits).arg(kMaxPrintsPerPage);
@@ -167,6 +196,7 @@ void PrintSizeDialog::update()
             text += QLatin1Char('\n') + tr("残りの %n 枚の写真はページから外れます", nullptr, leaving);
         countLabel->setText(text);
     }
+    oneWayButton->setVisible(offerOneWay);
     buttons->button(QDialogButtonBox::Ok)->setEnabled(problem.isEmpty());
 }
 

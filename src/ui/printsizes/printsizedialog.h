@@ -11,6 +11,7 @@ class QComboBox;
 class QDialogButtonBox;
 class QDoubleSpinBox;
 class QLabel;
+class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
@@ -18,7 +19,8 @@ namespace milfolio {
 
 // The exact-size dialog: size (a known one or W × H mm), orientation, gap, cut marks, and the
 // pictures of the slots or copies of one. It shows how many fit, or in one line why none can be
-// laid out, in which case OK stays disabled.
+// laid out, in which case OK stays disabled; when prints turned like their photos hold fewer of
+// them than prints all one way, it says both counts and offers to turn them.
 class PrintSizeDialog : public QDialog {
     Q_OBJECT
 public:
@@ -39,6 +41,7 @@ public:
     QRadioButton *slotsButton = nullptr;
     QRadioButton *copiesButton = nullptr;
     QLabel *countLabel = nullptr;
+    QPushButton *oneWayButton = nullptr; // shown when prints all one way hold more photos
     QDialogButtonBox *buttons = nullptr;
 
 private:
@@ -47,6 +50,9 @@ private:
     std::vector<PrintSize> m_sizes;
     int m_pictureSlot = -1;
     int m_pictures = 0; // slots holding a picture
+    std::vector<FrameOrientation> m_photos;
+    FrameOrientation m_copiesPhoto = FrameOrientation::Portrait;
+    PrintArea m_area;
 };
 
 } // namespace milfolio
