@@ -33,6 +33,11 @@ struct SlotFrame {
     // The frame keeps its size and its picture covers it, cropped (exact-size prints): the
     // grid moves such a frame in free placement but never sizes it, nor does the aspect option.
     bool Fill = false;
+    // Room for the title under the frame, page pixels, centred on the frame: TitleWidth across
+    // and TitleHeight down from its bottom edge. Index sheets give a title its column and the
+    // room above the next row; 0 (a page laid out by hand): one line, the frame's width.
+    int TitleWidth = 0;
+    int TitleHeight = 0;
 
     bool contains(int x, int y) const // edges included
     {
