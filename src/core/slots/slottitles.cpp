@@ -22,22 +22,35 @@ bool IsNameSeparator(QChar c)
     return c == QLatin1Char('_') || c == QLatin1Char('-') || c == QLatin1Char('.') || c.isSpace();
 }
 
-// The positions (1 to size - 1) where a line of `text` may end, ascending: where Unicode's
-// line breaking allows it (after spaces, between ideographs), and inside file names, which
-// it reads as one word, after "_" and "-" and before ".".
-std::vector<qsizetype> BreakPositions(const QString &text)
+// The places (1 to size - 1) where a line of `text` may end, ascending, in two kinds.
+struct BreakPlaces {
+    std::vector<qsizetype> spaces; // after spaces: between words, between a template's parts
+    // Also inside words: file names after "_" and "-" and before "."; text of other scripts
+    // than Latin where Unicode's line breaking allows it (between ideographs). Latin text does
+    // not break inside a word there ("1/250", "2026/11/28" stay whole).
+    std::vector<qsizetype> inside;
+};
+
+BreakPlaces BreakPositions(const QString &text)
 {
-    std::vector<qsizetype> out;
+    BreakPlaces out;
+    for (qsizetype p = 1; p < text.size(); ++p) {
+        if (text.at(p - 1).isSpace() && !text.at(p).isSpace())
+            out.spaces.push_back(p);
+    }
+    out.inside = out.spaces;
     QTextBoundaryFinder line(QTextBoundaryFinder::Line, text);
-    for (qsizetype p = line.toNextBoundary(); p > 0 && p < text.size(); p = line.toNextBoundary())
-        out.push_back(p);
+    for (qsizetype p = line.toNextBoundary(); p > 0 && p < text.size(); p = line.toNextBoundary()) {
+        if (text.at(p - 1).unicode() >= 0x80 || text.at(p).unicode() >= 0x80)
+            out.inside.push_back(p);
+    }
     for (qsizetype p = 1; p < text.size(); ++p) {
         const QChar before = text.at(p - 1);
         if (before == QLatin1Char('_') || before == QLatin1Char('-') || text.at(p) == QLatin1Char('.'))
-            out.push_back(p);
+            out.inside.push_back(p);
     }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+    std::sort(out.inside.begin(), out.inside.end());
+    out.inside.erase(std::unique(out.inside.begin(), out.inside.end()), out.inside.end());
     return out;
 }
 
@@ -84,7 +97,7 @@ qsizetype LongestLine(const QFontMetrics &fm, const QString &text, qsizetype sta
 // Nothing when the lines do not hold the text (without `cutLast`).
 std::optional<QStringList> Lines(const QFontMetrics &fm, const QString &text, int width, int maxLines, bool cutLast)
 {
-    const std::vector<qsizetype> breaks = BreakPositions(text);
+    const BreakPlaces breaks = BreakPositions(text);
     std::vector<qsizetype> characters;
     QStringList lines;
     qsizetype start = 0;
@@ -104,7 +117,10 @@ std::optional<QStringList> Lines(const QFontMetrics &fm, const QString &text, in
             lines << fm.elidedText(rest, Qt::ElideRight, qMax(0, width));
             return lines;
         }
-        qsizetype end = LongestLine(fm, text, start, breaks, width);
+        // Between words where that fills half the line at least, else inside a word too.
+        qsizetype end = LongestLine(fm, text, start, breaks.spaces, width);
+        if (end < 0 || fm.horizontalAdvance(LineText(text, start, end)) < width / 2)
+            end = qMax(end, LongestLine(fm, text, start, breaks.inside, width));
         if (end < 0) {
             // A word wider than the line: it breaks wherever it reaches the edge.
             if (characters.empty())

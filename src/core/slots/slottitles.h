@@ -22,8 +22,9 @@ QString TitleWithoutExtension(const QString &title, const QString &fileName);
 QString FittedTitle(const QFont &font, const QString &title, int width);
 
 // `title` in at most `maxLines` lines, each no wider than `width` pixels in `font` (pixels of
-// the device it is drawn on): one line when it fits; else broken where a line may break
-// (between words, after "_" or "-", before "."; inside a word only when no such place fits);
+// the device it is drawn on): one line when it fits; else broken between words where that
+// fills half a line, else also inside a word (a file name after "_" or "-" or before ".",
+// other scripts than Latin where Unicode allows), at any character only when nothing else fits;
 // when that needs more lines, the name of `fileName` (or its stem) within the title is cut
 // in its middle with "…", keeping its start and its end (the last part of the name, such as
 // its number, and the extension), as little as the lines allow; and only when even the
