@@ -579,6 +579,9 @@ void TestIndex::titlesTakeTwoLinesAndTheColumn_data()
         << 24 << 2.0f / 3 << p + longName << "2026/11/28 " + longName << 2 << "2026/11/28 IMG_" << "…_0423.jpg";
     QTest::newRow("6-up, a name too long for two lines") << 6 << 2.0f / 3 << p + longer << longer << 2 << "IMG_2026"
                                                          << "…_0423.jpg";
+    QTest::newRow("{date} {camera} {exposure} {name}: the text before the name gives way")
+        << 24 << 2.0f / 3 << p + "8_IMG_1043.JPG" << camera + " 8_IMG_1043.JPG" << 2 << "2026/11/28 Canon"
+        << "_1043.JPG";
     QTest::newRow("no name in it: cut at its end")
         << 24 << 2.0f / 3 << p + "IMG_1042.JPG"
         << "2026/11/28 Canon EOS R5 RF24-105mm F4 L IS USM 1/250 s f/2.8 ISO 400 50 mm 6000×4000" << 2
@@ -616,7 +619,7 @@ void TestIndex::titlesTakeTwoLinesAndTheColumn()
             QVERIFY2(joined.simplified() == title.simplified(), qPrintable(said));
         } else {
             QVERIFY2(joined.startsWith(start) && joined.endsWith(end), qPrintable(said));
-            QVERIFY2(joined.count(QChar(0x2026)) == 1, qPrintable(said));
+            QVERIFY2(joined.contains(QChar(0x2026)), qPrintable(said));
         }
         for (const QString &line : shown)
             QVERIFY2(QFontMetrics(font).horizontalAdvance(line) <= roomWidth, qPrintable(said));

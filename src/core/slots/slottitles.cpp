@@ -216,33 +216,60 @@ QStringList TitleLines(const QFont &font, const QString &title, const QString &f
     if (std::optional<QStringList> whole = Lines(fm, title, width, maxLines, false))
         return *whole;
     // The part that tells photos apart is a file name's end (its number) and the extension:
-    // the name gives up its middle, as little as the lines allow.
-    QString shortest = title;
+    // the name gives up its middle, as little as the lines allow, never that end nor its
+    // first character.
     const auto [at, length] = NameInTitle(title, fileName);
-    if (length >= 3) {
-        const QString name = title.mid(at, length);
-        const qsizetype keptEnd = KeptEnd(name);
-        const auto cut = [&](qsizetype kept) {
-            return title.left(at) + MiddleCut(name, kept, keptEnd) + title.mid(at + length);
-        };
-        // Keeping fewer characters never takes more lines: the most that fit, by halving.
-        std::optional<QStringList> best;
-        qsizetype low = 2, high = length - 1;
-        while (low <= high) {
-            const qsizetype kept = (low + high) / 2;
-            if (std::optional<QStringList> lines = Lines(fm, cut(kept), width, maxLines, false)) {
-                best = std::move(lines);
-                low = kept + 1;
-            } else {
-                high = kept - 1;
-            }
+    if (length < 3)
+        return Lines(fm, title, width, maxLines, true).value_or(QStringList());
+    const QString name = title.mid(at, length);
+    const qsizetype keptEnd = KeptEnd(name);
+    const auto cut = [&](qsizetype kept) { return kept >= length ? name : MiddleCut(name, kept, keptEnd); };
+    // Keeping fewer characters never takes more lines: the most that fit, by halving.
+    std::optional<QStringList> best;
+    qsizetype low = keptEnd + 1, high = length - 1;
+    while (low <= high) {
+        const qsizetype kept = (low + high) / 2;
+        if (std::optional<QStringList> lines = Lines(fm, title.left(at) + cut(kept) + title.mid(at + length), width,
+                                                     maxLines, false)) {
+            best = std::move(lines);
+            low = kept + 1;
+        } else {
+            high = kept - 1;
         }
-        if (best)
-            return *best;
-        shortest = cut(qMin(length - 1, keptEnd + 1));
     }
-    // Not even that holds it: the text (the name at its shortest) is cut at its end.
-    return Lines(fm, shortest, width, maxLines, true).value_or(QStringList());
+    if (best)
+        return *best;
+    // Not even that holds it: the rest of the text is cut at its end, the text after the name
+    // first (the last line's end), then the text before it, as little as the lines allow.
+    const QString shortName = cut(qMin(length, keptEnd + 1));
+    const auto keepsName = [&](const std::optional<QStringList> &lines) {
+        return lines && lines->join(QString()).contains(shortName);
+    };
+    const QString after = title.mid(at + length);
+    std::optional<QStringList> lines = Lines(fm, title.left(at) + shortName + after, width, maxLines, true);
+    if (keepsName(lines))
+        return *lines;
+    QString before = title.left(at);
+    qsizetype gap = before.size();
+    while (gap > 0 && before.at(gap - 1).isSpace())
+        --gap;
+    const QString separator = before.mid(gap);
+    before.truncate(gap);
+    std::optional<QStringList> shortened;
+    low = 0;
+    high = before.size() - 1;
+    while (low <= high) {
+        const qsizetype kept = (low + high) / 2;
+        const QString text = (kept > 0 ? before.left(kept) + kEllipsis + separator : QString()) + shortName + after;
+        std::optional<QStringList> tried = Lines(fm, text, width, maxLines, true);
+        if (keepsName(tried)) {
+            shortened = std::move(tried);
+            low = kept + 1;
+        } else {
+            high = kept - 1;
+        }
+    }
+    return shortened ? *shortened : lines.value_or(QStringList());
 }
 
 QStringList SlotTitleLines(const QFont &font, const QString &title, const QString &fileName, int frameWidth,

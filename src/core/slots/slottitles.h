@@ -26,9 +26,10 @@ QString FittedTitle(const QFont &font, const QString &title, int width);
 // fills half a line, else also inside a word (a file name after "_" or "-" or before ".",
 // other scripts than Latin where Unicode allows), at any character only when nothing else fits;
 // when that needs more lines, the name of `fileName` (or its stem) within the title is cut
-// in its middle with "…", keeping its start and its end (the last part of the name, such as
-// its number, and the extension), as little as the lines allow; and only when even the
-// shortest such cut does not fit is the rest cut at the end of the last line with "…".
+// in its middle with "…", keeping its first characters and its end (the last part of the
+// name, such as its number, and the extension), as little as the lines allow; only when
+// even the shortest such cut does not fit is the rest of the text cut at its end with "…",
+// the text after the name first, then the text before it, the name kept as far as it can be.
 // Empty for an empty title.
 QStringList TitleLines(const QFont &font, const QString &title, const QString &fileName, int width, int maxLines);
 
