@@ -630,6 +630,14 @@ Check the printer or the output file.</translation>
             <numerusform>%n pages</numerusform>
         </translation>
     </message>
+    <message>
+        <source>1 枚目の画像のタイトルを、印刷されるとおりに改行・省略して表示します</source>
+        <translation>The first picture&apos;s title as it will print, broken into lines and cut as on the sheet</translation>
+    </message>
+    <message>
+        <source>見本:</source>
+        <translation>Preview:</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::IndexOptions</name>

@@ -9,9 +9,12 @@
 #include "layoutfile/inifile.h"
 #include "layoutfile/layoutwriter.h"
 #include "page/pagemodel.h"
+#include "page/pagerenderer.h"
 #include "pictures/filepictureloader.h"
 #include "pictures/pathnames.h"
 #include "print/sheetexport.h"
+#include "print/sheetpainter.h"
+#include "slots/slottitles.h"
 
 #include "dngfixture.h"
 #include "fixtures.h"
@@ -19,8 +22,11 @@
 #include "photofixtures.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QFile>
 #include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -133,6 +139,12 @@ QByteArray EarlierIndexPdf()
     return ReadAll(out);
 }
 
+// The metrics of an A4 PDF page as the index writes it (1200 dpi).
+PrinterMetrics PdfA4()
+{
+    return MetricsFromPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), 1200);
+}
+
 } // namespace
 
 class TestIndex : public QObject {
@@ -157,6 +169,10 @@ private slots:
     void headerIsCentredAtTheTop();
     void portraitPicturesStayInTheirCell_data();
     void portraitPicturesStayInTheirCell();
+    void titlesTakeTwoLinesAndTheColumn_data();
+    void titlesTakeTwoLinesAndTheColumn();
+    void titlesStayAboveTheNextRow_data();
+    void titlesStayAboveTheNextRow();
     void pdfFramesLandAtThePresetPositions();
     void unreadablePicturesAreLeftOutAndListed();
     void picturesMoveUpOverThoseFailingToDecode_data();
@@ -550,6 +566,173 @@ void TestIndex::portraitPicturesStayInTheirCell()
     QVERIFY(qAbs((2 * portrait.Left + portrait.Width) - (2 * landscape.Left + landscape.Width)) <= 2);
     // Nothing of it reaches the next row.
     QVERIFY(portrait.Top + portrait.Height < landscape.Top);
+}
+
+void TestIndex::titlesTakeTwoLinesAndTheColumn_data()
+{
+    QTest::addColumn<int>("perSheet");
+    QTest::addColumn<float>("aspect"); // of the picture, height / width
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("lines");    // 0: one or two
+    QTest::addColumn<QString>("start"); // what the lines begin with
+    QTest::addColumn<QString>("end");   // and end with; both empty: the whole title
+    const QString camera = QStringLiteral("2026/11/28 Canon EOS R5 1/250 s");
+    const QString readme = QStringLiteral("2026/11/28 08:05  1/250 s");
+    const QString longName = QStringLiteral("IMG_20261128_083015_HDR_portrait_mode_at_the_lake_shore_0423.jpg");
+    const QString longer = QStringLiteral("IMG_20261128_083015_") + QStringLiteral("HDR_portrait_mode_").repeated(5)
+                           + QStringLiteral("0423.jpg");
+    const QString p = QStringLiteral("/p/");
+    QTest::newRow("{date} {camera} {exposure} at 24-up, two lines")
+        << 24 << 2.0f / 3 << p + "IMG_1042.JPG" << camera << 2 << QString() << QString();
+    QTest::newRow("the same under a portrait picture") << 24 << 1.5f << p + "IMG_1042.JPG" << camera << 2 << QString()
+                                                       << QString();
+    QTest::newRow("the README's {date} {time}  {exposure}") << 24 << 0.75f << p + "IMG_1042.JPG" << readme << 0
+                                                            << QString() << QString();
+    QTest::newRow("one line at 6-up") << 6 << 2.0f / 3 << p + "IMG_1042.JPG" << camera << 1 << QString() << QString();
+    QTest::newRow("a name under a portrait picture takes the column")
+        << 24 << 1.5f << p + "IMG_1042_HDR.JPG" << "IMG_1042_HDR.JPG" << 1 << QString() << QString();
+    QTest::newRow("a name too long for two lines is cut in its middle")
+        << 24 << 2.0f / 3 << p + longName << longName << 2 << "IMG_2026" << "…_0423.jpg";
+    QTest::newRow("its stem keeps its number") << 24 << 2.0f / 3 << p + longName << QString(longName).remove(".jpg") << 2
+                                               << "IMG_2026" << "…_0423";
+    QTest::newRow("in a template the date stays whole")
+        << 24 << 2.0f / 3 << p + longName << "2026/11/28 " + longName << 2 << "2026/11/28 IMG_" << "…_0423.jpg";
+    QTest::newRow("6-up, a name too long for two lines") << 6 << 2.0f / 3 << p + longer << longer << 2 << "IMG_2026"
+                                                         << "…_0423.jpg";
+    QTest::newRow("{date} {camera} {exposure} {name}: the text before the name gives way")
+        << 24 << 2.0f / 3 << p + "8_IMG_1043.JPG" << camera + " 8_IMG_1043.JPG" << 2 << "2026/11/28 Canon"
+        << "_1043.JPG";
+    QTest::newRow("no name in it: cut at its end")
+        << 24 << 2.0f / 3 << p + "IMG_1042.JPG"
+        << "2026/11/28 Canon EOS R5 RF24-105mm F4 L IS USM 1/250 s f/2.8 ISO 400 50 mm 6000×4000" << 2
+        << "2026/11/28 Canon" << "…";
+}
+
+// Index sheets print a title across its column, on a second line where one does not hold it,
+// and cut a file name in its middle, keeping the end that tells photos apart: on the page (the
+// PNG sheets) and in print alike.
+void TestIndex::titlesTakeTwoLinesAndTheColumn()
+{
+    QFETCH(int, perSheet);
+    QFETCH(float, aspect);
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QFETCH(int, lines);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    FilePictureLoader loader;
+    PageModel page(3, loader);
+    IndexOptions options;
+    options.perSheet = perSheet;
+    options.titles = IndexTitles::Template;
+    BuildSheetPage(page, {path, QStringLiteral("/p/b.jpg")}, {aspect, 0.75f}, options, Style(), QString(),
+                   {title, QStringLiteral("b")});
+    const SlotFrame &f = page.Frames[0];
+
+    const auto check = [&](const QStringList &shown, const QFont &font, int roomWidth, const char *where) {
+        const QString joined = shown.join(QLatin1Char(' '));
+        const QString said = QStringLiteral("%1: %2").arg(QLatin1String(where), shown.join(QLatin1String(" | ")));
+        QVERIFY2(!shown.isEmpty() && shown.size() <= kMaxTitleLines, qPrintable(said));
+        if (lines > 0)
+            QVERIFY2(shown.size() == lines, qPrintable(said));
+        if (start.isEmpty() && end.isEmpty()) {
+            QVERIFY2(joined.simplified() == title.simplified(), qPrintable(said));
+        } else {
+            QVERIFY2(joined.startsWith(start) && joined.endsWith(end), qPrintable(said));
+            QVERIFY2(joined.contains(QChar(0x2026)), qPrintable(said));
+        }
+        for (const QString &line : shown)
+            QVERIFY2(QFontMetrics(font).horizontalAdvance(line) <= roomWidth, qPrintable(said));
+    };
+    // The page (the window's drawing, PNG sheets), in page pixels.
+    check(ShownTitleLines(page, 0), page.pageQFont(), f.TitleWidth, "page");
+    // Print: a PDF page at 1200 dpi, the sheet's font measured there.
+    const PrinterMetrics pdf = PdfA4();
+    const PrintMapping map(pdf, page.pageWidth(), page.pageHeight());
+    const QFont printFont = ToQFont(page.Font, qAbs(map.FontHeight(-PointsToPixels(page.Font.size))));
+    check(PrintedTitleLines(page, pdf, 0), printFont, map.X(f.Left + f.TitleWidth) - map.X(f.Left), "print");
+    // The room is the column less 1 mm on either side.
+    QCOMPARE(f.TitleWidth, ((perSheet == 24 ? 45 : 90) - 2) * 3);
+    if (title == QLatin1String("IMG_1042_HDR.JPG"))
+        QVERIFY2(TitleRect(page, 0).width() > f.Width, "the name is wider than the portrait picture");
+}
+
+void TestIndex::titlesStayAboveTheNextRow_data()
+{
+    QTest::addColumn<int>("perSheet");
+    QTest::addColumn<int>("ppm");
+    QTest::addColumn<int>("points"); // the font's size as chosen on the page
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("whole"); // two lines hold it
+    const QString camera = QStringLiteral("2026/11/28 Canon EOS R5 1/250 s");
+    const QString lens = QStringLiteral("2026/11/28 Canon EOS R5 RF24-105mm F4 L IS USM 1/250 s f/4.0 ISO 400");
+    QTest::newRow("24-up at 2") << 24 << 2 << 9 << camera << true;
+    QTest::newRow("24-up at 3") << 24 << 3 << 9 << camera << true;
+    QTest::newRow("24-up at 4") << 24 << 4 << 9 << camera << true;
+    QTest::newRow("24-up at 3, 7 pt") << 24 << 3 << 7 << camera << true;
+    QTest::newRow("24-up at 3, 11 pt: cut, still above") << 24 << 3 << 11 << camera << false;
+    QTest::newRow("6-up at 2") << 6 << 2 << 9 << lens << true;
+    QTest::newRow("6-up at 3") << 6 << 3 << 9 << lens << true;
+    QTest::newRow("6-up at 4") << 6 << 4 << 9 << lens << true;
+    QTest::newRow("6-up at 3, 20 pt: cut, still above") << 6 << 3 << 20 << lens << false;
+}
+
+// Whatever the pictures' shapes, the font and the number a page: a title that two lines hold
+// is whole on two, and every title ends above the next row's pictures (the last row's above the arrangement's end, 28 mm
+// from the paper's bottom edge), on the page and in print; titles of neighbouring columns
+// never meet.
+void TestIndex::titlesStayAboveTheNextRow()
+{
+    QFETCH(int, perSheet);
+    QFETCH(int, ppm);
+    QFETCH(int, points);
+    QFETCH(QString, title);
+    QFETCH(bool, whole);
+    FilePictureLoader loader;
+    PageModel page(ppm, loader);
+    IndexOptions options;
+    options.perSheet = perSheet;
+    options.titles = IndexTitles::Template;
+    SheetStyle style = Style();
+    style.fontsizeAtFontset = points;
+    const float shapes[] = {2.0f / 3, 0.75f, 1.5f, 1.0f, 0.3f, 16.0f / 9};
+    QStringList pictures, titles;
+    std::vector<float> aspects;
+    for (int i = 0; i < perSheet; ++i) {
+        pictures << QStringLiteral("/p/IMG_%1.JPG").arg(1000 + i);
+        titles << title;
+        aspects.push_back(shapes[i % 6]);
+    }
+    BuildSheetPage(page, pictures, aspects, options, style, QString(), titles);
+    const int columns = perSheet == 24 ? 4 : 2;
+    const int mm = page.pixelsPerMm();
+    const PrinterMetrics pdf = PdfA4();
+    const PrintMapping map(pdf, page.pageWidth(), page.pageHeight());
+    const QFontMetrics printed(ToQFont(page.Font, qAbs(map.FontHeight(-PointsToPixels(page.Font.size)))));
+    for (int i = 0; i < perSheet; ++i) {
+        const SlotFrame &f = page.Frames[i];
+        const QString where = QStringLiteral("frame %1").arg(i + 1);
+        // The row below: its highest picture; below the last row, the arrangement's end.
+        int limit = 269 * mm;
+        if (i + columns < perSheet) {
+            limit = page.Frames[i + columns].Top;
+            for (int k = (i / columns + 1) * columns; k < (i / columns + 2) * columns; ++k)
+                limit = qMin(limit, page.Frames[k].Top);
+        }
+        const QStringList shown = ShownTitleLines(page, i);
+        QVERIFY2(shown.size() == 2 && (shown.join(QLatin1Char(' ')) == title) == whole,
+                 qPrintable(where + ": " + shown.join(QLatin1Char('|'))));
+        const QRect box = TitleRect(page, i);
+        QVERIFY2(box.top() + box.height() <= limit, qPrintable(where));
+        if (i % columns + 1 < columns)
+            QVERIFY2(!box.intersects(TitleRect(page, i + 1)), qPrintable(where));
+        const QStringList print = PrintedTitleLines(page, pdf, i);
+        QVERIFY2(print.size() == 2 && (print.join(QLatin1Char(' ')) == title) == whole,
+                 qPrintable(where + ": " + print.join(QLatin1Char('|'))));
+        const int bottom = map.Y(f.Top + f.Height) + static_cast<int>(print.size()) * printed.height();
+        QVERIFY2(bottom <= map.Y(limit), qPrintable(where + QStringLiteral(": %1 > %2").arg(bottom).arg(map.Y(limit))));
+    }
 }
 
 void TestIndex::pdfFramesLandAtThePresetPositions()

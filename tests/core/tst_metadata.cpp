@@ -465,7 +465,8 @@ void TestMetadata::longCaptionsAreCut()
         paths << dir.filePath(QStringLiteral("%1%2.jpg").arg(i).arg(name));
         QVERIFY(WriteFile(paths.last(), metadatafixture::Encoded(Blue(), "JPEG"), QDateTime::currentDateTime()));
     }
-    // On the page (the window and PNG sheets): never wider than the frame, cut with "…".
+    // On the page (PNG sheets): never wider than the column, on two lines at most, cut in the
+    // middle with "…", keeping the name's start and its last part.
     const FilePictureLoader loader;
     PageModel page(3, loader);
     IndexOptions options;
@@ -477,10 +478,13 @@ void TestMetadata::longCaptionsAreCut()
     for (int i = 0; i < 2; ++i) {
         const QRect title = TitleRect(page, i);
         QVERIFY(!title.isEmpty());
-        QVERIFY2(title.width() <= page.Frames[i].Width, qPrintable(QString::number(title.width())));
-        const QString shown = FittedTitle(page.pageQFont(), page.Slots[i].Title, page.Frames[i].Width);
-        QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
+        QVERIFY2(title.width() <= page.Frames[i].TitleWidth, qPrintable(QString::number(title.width())));
+        const QStringList lines = ShownTitleLines(page, i);
+        QVERIFY(lines.size() <= kMaxTitleLines);
+        const QString shown = lines.join(QString());
+        QCOMPARE(shown.contains(QChar(0x2026)), cut);
         QCOMPARE(shown == page.Slots[i].Title, !cut);
+        QVERIFY2(shown.endsWith(QStringLiteral("_lake")) == cut, qPrintable(shown));
     }
     // In the PDF (as printed): the same cut, each caption on its own.
     const QString pdf = dir.filePath(QStringLiteral("sheets.pdf"));
@@ -492,6 +496,8 @@ void TestMetadata::longCaptionsAreCut()
     QCOMPARE(text.contains(QChar(0x2026)), cut);
     QCOMPARE(text.contains(QStringLiteral("0") + name), !cut);
     QVERIFY2(text.contains(QStringLiteral("0") + name.left(8)), qPrintable(text));
+    if (cut)
+        QVERIFY2(text.contains(QChar(0x2026) + QStringLiteral("_lake")), qPrintable(text));
 }
 
 void TestMetadata::damagedMetadata_data()

@@ -8,11 +8,13 @@
 #include "interaction/statusnote.h"
 #include "settings/usersettings.h"
 
+#include "metadatafixtures.h"
 #include "pdfraster.h"
 #include "photofixtures.h"
 #include "windowharness.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -79,6 +81,8 @@ private slots:
     void stateRoundTrips();
     void titleTemplate_data();
     void titleTemplate();
+    void titlePreview_data();
+    void titlePreview();
     void savesPdfWithLayoutFiles();
     void printsTheChosenRangeOfSheets();
     void printedSheetIsCentredOnLetter();
@@ -259,6 +263,88 @@ void TestIndexDialog::titleTemplate()
     d.titleTemplateEdit()->insert(QStringLiteral(" "));
     emit d.placeholderList()->itemActivated(time);
     QCOMPARE(d.titleTemplateEdit()->text(), before + apart + QStringLiteral("{time} {time}"));
+}
+
+void TestIndexDialog::titlePreview_data()
+{
+    QTest::addColumn<QString>("name");     // of the first picture
+    QTest::addColumn<QString>("pattern");  // the template; empty: the file name
+    QTest::addColumn<int>("perSheet");
+    QTest::addColumn<QStringList>("lines"); // as the preview shows them; "…" alone: cut, its end next
+    const QString longName = QStringLiteral("IMG_20261128_083015_HDR_portrait_mode_at_the_lake_shore_0423.jpg");
+    const QString camera = QStringLiteral("{date} {camera} {exposure}");
+    QTest::newRow("{date} {camera} {exposure} at 24-up, two lines")
+        << "IMG_1042.JPG" << camera << 24 << QStringList{"2026/11/28 Canon", "EOS R5 1/250 s"};
+    QTest::newRow("at 6-up, one line") << "IMG_1042.JPG" << camera << 6 << QStringList{"2026/11/28 Canon EOS R5 1/250 s"};
+    QTest::newRow("the README's example") << "IMG_1042.JPG" << "{date} {time}  {exposure}" << 24
+                                          << QStringList{"2026/11/28 08:05", "1/250 s"};
+    QTest::newRow("a long name, cut in its middle") << longName << QString() << 24
+                                                    << QStringList{"…", "_0423.jpg"};
+    QTest::newRow("the same at 6-up, whole on two lines")
+        << longName << QString() << 6
+        << QStringList{"IMG_20261128_083015_HDR_portrait_", "mode_at_the_lake_shore_0423.jpg"};
+}
+
+// The dialog shows the first picture's title as the sheets will print it: its lines at the
+// chosen number a page, from the picture's own metadata, and it follows the choices.
+void TestIndexDialog::titlePreview()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, pattern);
+    QFETCH(int, perSheet);
+    QFETCH(QStringList, lines);
+    QTemporaryDir dir;
+    metadatafixture::Tags tags;
+    tags.original = "2026:11:28 08:05:15";
+    tags.make = "Canon";
+    tags.model = "Canon EOS R5";
+    tags.exposureNum = 1;
+    tags.exposureDen = 250;
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    const QString first = dir.filePath(name);
+    QFile file(first);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(metadatafixture::Jpeg(image, metadatafixture::ExifBlock(tags)));
+    file.close();
+    const QStringList others = Photos(dir.filePath(QStringLiteral("more")), 2);
+
+    ScriptedDialogs dialogs;
+    IndexDialog d(dialogs);
+    QVERIFY(d.titlePreview()->text().isEmpty()); // no pictures yet
+    IndexDialogState s;
+    s.pictures = QStringList{first} + others;
+    s.options.perSheet = perSheet;
+    s.options.titles = pattern.isEmpty() ? IndexTitles::Name : IndexTitles::Template;
+    s.options.titleTemplate = pattern;
+    d.setState(s);
+    const QStringList shown = d.titlePreview()->text().split(QLatin1Char('\n'));
+    if (lines.first() == QStringLiteral("…")) {
+        QVERIFY2(shown.size() == 2, qPrintable(shown.join(QLatin1Char('|'))));
+        const QString joined = shown.join(QString());
+        QVERIFY2(joined.startsWith(name.left(8)) && joined.endsWith(QChar(0x2026) + lines.last()),
+                 qPrintable(joined));
+    } else {
+        QCOMPARE(shown, lines);
+    }
+
+    // It follows the choices: 6 a page (the column twice as wide holds each of these whole,
+    // in fewer lines or as many), no titles, a template typed.
+    if (perSheet == 24) {
+        d.sixButton()->setChecked(true);
+        const QStringList six = d.titlePreview()->text().split(QLatin1Char('\n'));
+        QVERIFY2(!six.join(QString()).contains(QChar(0x2026)) && six.size() <= shown.size(), qPrintable(six.join(QLatin1Char('|'))));
+    }
+    QRadioButton *none = nullptr;
+    for (QRadioButton *b : d.findChildren<QRadioButton *>())
+        if (b != d.titleTemplateButton() && b->text() == QCoreApplication::translate("milfolio::IndexDialog", "なし"))
+            none = b;
+    QVERIFY(none);
+    none->setChecked(true);
+    QVERIFY(d.titlePreview()->text().isEmpty());
+    d.titleTemplateEdit()->setText(QStringLiteral("{exposure}"));
+    d.titleTemplateButton()->setChecked(true);
+    QCOMPARE(d.titlePreview()->text(), QStringLiteral("1/250 s"));
 }
 
 void TestIndexDialog::savesPdfWithLayoutFiles()

@@ -16,6 +16,7 @@ struct IndexDialogState {
     IndexOptions options;
     bool layouts = false;   // also write a layout file per sheet beside the PDF
     QString pictureFolder;  // where the add-file and add-folder dialogs start; the last one used
+    SheetStyle style;       // what the sheets take from the page (its font), for the title preview
 };
 
 } // namespace milfolio

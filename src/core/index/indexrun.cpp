@@ -416,6 +416,10 @@ QImage ScreenSheet(const PageModel &sheet, const PictureLoader &pictures)
         const SlotFrame &f = sheet.Frames[i];
         page.setFrameGeometry(i, f.Left, f.Top, f.Width, f.Height);
         page.Frames[i].Fill = f.Fill;
+        // The sheet's title rooms, which a layout file does not keep: the PNG shows the
+        // titles as the PDF prints them.
+        page.Frames[i].TitleWidth = f.TitleWidth;
+        page.Frames[i].TitleHeight = f.TitleHeight;
         if (!sheet.Slots[i].FileName.isEmpty())
             requests.push_back(PictureRequest{sheet.Slots[i].FileName, i});
     }
@@ -613,6 +617,22 @@ IndexPlan PlanIndex(const QStringList &inputs, bool recursive, const IndexOption
         }
     }
     return plan;
+}
+
+QStringList PrintedIndexTitle(const QString &path, QSize size, const PictureMetadata &metadata,
+                              const IndexOptions &options, const SheetStyle &style, const QString &header)
+{
+    if (options.prints || options.titles == IndexTitles::None)
+        return {};
+    const QString title = options.titles == IndexTitles::Template
+                              ? ExpandCaption(options.titleTemplate, path, metadata, size)
+                              : IndexTitle(path, options.titles);
+    const NoLoader noLoader;
+    PageModel page(3, noLoader);
+    BuildSheetPage(page, {path}, {AspectOf(size)}, options, style, header, {title});
+    // As the PDF writer prints it: A4 at its 1200 dpi.
+    const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+    return PrintedTitleLines(page, MetricsFromPageLayout(a4, 1200), 0);
 }
 
 QString SheetFileName(const QString &output, int sheet, int sheets, const QString &extension)

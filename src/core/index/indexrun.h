@@ -69,6 +69,13 @@ struct IndexOutcome {
 // Told before sheet `sheet` (from 1) of `sheets` is painted; returns whether to go on.
 using IndexProgress = std::function<bool(int sheet, int sheets)>;
 
+// The title of the picture `path` (of upright size `size`, its file telling `metadata`) as the
+// first picture of a sheet of `options` in `style` under the expanded `header` prints it in a
+// PDF: its lines, cut as they will be (see SlotTitleLines); none when the sheets have no titles.
+// No picture is decoded.
+QStringList PrintedIndexTitle(const QString &path, QSize size, const PictureMetadata &metadata,
+                              const IndexOptions &options, const SheetStyle &style, const QString &header);
+
 // The file beside `output` for sheet `sheet` (from 1): NAME-01.EXT, NAME-02.EXT, ...
 // (NAME is `output` without its extension).
 QString SheetFileName(const QString &output, int sheet, int sheets, const QString &extension);

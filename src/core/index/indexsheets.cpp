@@ -150,6 +150,7 @@ int BuildSheetPage(PageModel &model, const QStringList &pictures, const std::vec
     o.titl = options.titles != IndexTitles::None;
     o.waku = options.border;
     o.fit = true;    // portrait pictures stay inside their cell instead of running into the next row
+    o.sheetTitles = true; // a title takes its column, and a second line where one does not hold it
     o.exif = style.exif;
     model.Options = o;
     // ---- end of the sheets' view options ----

@@ -9,6 +9,7 @@
 #include "pictures/pathnames.h"
 #include "slots/framegeometry.h"
 #include "slots/picturecrop.h"
+#include "slots/slottitles.h"
 
 #include <QPainter>
 
@@ -16,6 +17,22 @@
 #include <numeric>
 
 namespace milfolio {
+
+namespace {
+
+// What an index sheet's title keeps free: 1 mm on either side in its column, so that the
+// titles of neighbouring columns never run together, and 1 mm above the next row under a
+// second line (one line fits the 5 mm between the rows as it always has).
+constexpr int kSheetTitleGapMm = 1;
+
+// The width of an index sheet's title room in a preset arrangement of `columns` columns on a
+// page `pageWidth` pixels wide at `ppm` pixels per mm: the column pitch less the gaps.
+int SheetTitleWidth(int columns, int pageWidth, int ppm)
+{
+    return RoundExtended(180.0L / columns * (1.0L / 210) * pageWidth) - 2 * kSheetTitleGapMm * ppm;
+}
+
+} // namespace
 
 PageModel::PageModel(int pixelsPerMm, const PictureLoader &loader, QObject *parent)
     : QObject(parent)
@@ -257,15 +274,52 @@ void PageModel::fitPortraits()
     const int rows = Options.s_24 ? 6 : 3;
     const int placed = Options.s_24 ? 24 : 6;
     // A title goes under its frame; the frame leaves it room above the next row.
-    const int titleHeight = Options.titl ? TextExtent(pageQFont(), QStringLiteral("A")).height() : 0;
-    const int cell = FitCellHeight(rows, pageHeight(), titleHeight);
+    const int lineHeight = Options.titl ? TextExtent(pageQFont(), QStringLiteral("A")).height() : 0;
     const FitGrid grid{Options.grid, Options.grid1mm, pageWidth()};
     for (int i = 0; i < placed; ++i) {
+        // An index sheet's title may take a second line, which the frame then leaves room for
+        // too, and 1 mm above the next row, so that the title is not read as the next
+        // picture's. Each line gets a page pixel more than the page's font measures: a print's
+        // font, the same size on a finer grid, may round its line up where the page's rounds
+        // it down.
+        const int lines = Options.sheetTitles && lineHeight > 0 ? sheetTitleLines(i) : 1;
+        const int titleHeight = lines > 1 ? lines * (lineHeight + 1) + kSheetTitleGapMm * m_ppm : lineHeight;
+        const int cell = FitCellHeight(rows, pageHeight(), titleHeight);
         const bool visible = Frames[i].Visible;
         const bool fill = Frames[i].Fill;
         Frames[i] = FitFrameToCell(Frames[i], ShownAspect(Slots[i]), cell, grid);
         Frames[i].Visible = visible;
         Frames[i].Fill = fill;
+    }
+}
+
+int PageModel::sheetTitleLines(int i) const
+{
+    if (!Options.sheetTitles || !Options.titl || Slots[i].FileName.isEmpty())
+        return 1;
+    const int width = SheetTitleWidth(Options.s_24 ? 4 : 2, pageWidth(), m_ppm);
+    QFont font = pageQFont();
+    const int lines = static_cast<int>(TitleLines(font, Slots[i].Title, Slots[i].FileName, width, kMaxTitleLines).size());
+    // A printer's font breaks lines by its own measure, sixteen times finer or so.
+    constexpr int kFiner = 16;
+    font.setPixelSize(font.pixelSize() * kFiner);
+    const int printed =
+        static_cast<int>(TitleLines(font, Slots[i].Title, Slots[i].FileName, width * kFiner, kMaxTitleLines).size());
+    return qBound(1, qMax(lines, printed), kMaxTitleLines);
+}
+
+void PageModel::placeTitleRooms()
+{
+    const int columns = Options.s_24 ? 4 : 2;
+    const int rows = Options.s_24 ? 6 : 3;
+    const int placed = Options.s_24 ? 24 : 6;
+    const bool room = Options.sheetTitles && Options.titl;
+    const int width = SheetTitleWidth(columns, pageWidth(), m_ppm);
+    const int pitch = RoundExtended(240.0L / rows * (1.0L / 297) * pageHeight());
+    for (int i = 0; i < kSlotCount; ++i) {
+        SlotFrame &f = Frames[i];
+        f.TitleWidth = room && i < placed ? width : 0;
+        f.TitleHeight = room && i < placed ? qMax(0, pitch - f.Height) : 0;
     }
 }
 
@@ -384,6 +438,8 @@ void PageModel::redraw(ViewSender sender)
     // Upright pictures would run into the next row (or off the paper) at the preset width.
     if ((Options.s__6 || Options.s_24) && Options.fit)
         fitPortraits();
+    if (Options.s__6 || Options.s_24)
+        placeTitleRooms();
     // Pictures are decoded small for the frames they were loaded into; a frame that grew
     // gets a larger copy before it is shown.
     RefinePictures();

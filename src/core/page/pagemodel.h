@@ -139,6 +139,15 @@ private:
     int firstEmptySlot() const;
     void arrange();
     void fitPortraits();
+    // Index sheets (sheetTitles): the lines slot i's title needs across its column, as the
+    // page measures it and as a print's finer measure does, whichever is more (at most
+    // kMaxTitleLines); 1 otherwise.
+    int sheetTitleLines(int i) const;
+    // Gives each frame of the preset arrangement its title room: with sheetTitles the column
+    // less 1 mm on either side across, and the row pitch less the frame down (so that no title
+    // reaches the next row's pictures, nor the last row's the page's bottom margin), otherwise
+    // none.
+    void placeTitleRooms();
 
     int m_ppm;
     qreal m_ratio = 1;

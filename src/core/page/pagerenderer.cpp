@@ -6,6 +6,7 @@
 #include "slots/picturecrop.h"
 #include "slots/slottitles.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QVarLengthArray>
 
@@ -102,10 +103,15 @@ void PaintPage(QPainter &painter, PageModel &model)
     const QFont font = model.pageQFont();
     painter.setFont(font);
     painter.setPen(ToQColor(model.Font.color));
+    const QFontMetrics fm(font);
     for (int i = 0; i < kSlotCount; ++i) {
-        const QRect title = TitleRect(model, i);
-        if (!title.isEmpty())
-            DrawTextOpaque(painter, title.left(), title.top(), FittedTitle(font, model.Slots[i].Title, model.Frames[i].Width));
+        const SlotFrame &f = model.Frames[i];
+        const QStringList lines = ShownTitleLines(model, i);
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            const int w = fm.horizontalAdvance(lines[k]);
+            DrawTextOpaque(painter, f.Left + (f.Width - w) / 2,
+                           f.Top + f.Height + static_cast<int>(k) * (fm.ascent() + fm.descent()), lines[k]);
+        }
     }
     if (model.Options.waku) {
         for (int i = 0; i < kSlotCount; ++i) {
@@ -116,15 +122,27 @@ void PaintPage(QPainter &painter, PageModel &model)
     DrawComments(model.Comments, model.placementContext(), painter);
 }
 
-QRect TitleRect(const PageModel &model, int i)
+QStringList ShownTitleLines(const PageModel &model, int i)
 {
     const index_property &slot = model.Slots[i];
     const SlotFrame &f = model.Frames[i];
-    if (!model.Options.titl || slot.FileName.isEmpty() || slot.Title.isEmpty() || !f.Visible)
-        return QRect();
+    if (!model.Options.titl || slot.FileName.isEmpty() || !f.Visible)
+        return {};
+    return SlotTitleLines(model.pageQFont(), slot.Title, slot.FileName, f.Width, QSize(f.TitleWidth, f.TitleHeight));
+}
+
+QRect TitleRect(const PageModel &model, int i)
+{
     const QFont font = model.pageQFont();
-    const QSize extent = TextExtent(font, FittedTitle(font, slot.Title, f.Width));
-    return QRect(f.Left + (f.Width - extent.width()) / 2, f.Top + f.Height, extent.width(), extent.height());
+    const QStringList lines = ShownTitleLines(model, i);
+    if (lines.isEmpty())
+        return QRect();
+    int width = 0;
+    for (const QString &line : lines)
+        width = qMax(width, TextExtent(font, line).width());
+    const SlotFrame &f = model.Frames[i];
+    const int height = TextExtent(font, lines.first()).height() * static_cast<int>(lines.size());
+    return QRect(f.Left + (f.Width - width) / 2, f.Top + f.Height, width, height);
 }
 
 void PaintEmptyFrame(QPainter &painter, int i, QSize size)

@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <QStringList>
 
 class QPainter;
 
@@ -13,8 +14,12 @@ class PageModel;
 // titles, borders and, last, the comments, whose placed boxes are written back to the model.
 void PaintPage(QPainter &painter, PageModel &model);
 
-// The box in page pixels that slot i's title takes under its frame, or an empty rectangle when
-// no title is drawn (titles off, the slot empty or its frame hidden).
+// The lines of slot i's title as the page draws them under its frame in the page font (see
+// SlotTitleLines); none when no title is drawn (titles off, the slot empty or its frame hidden).
+QStringList ShownTitleLines(const PageModel &model, int i);
+
+// The box in page pixels that slot i's title takes under its frame, all its lines, or an empty
+// rectangle when no title is drawn (titles off, the slot empty or its frame hidden).
 QRect TitleRect(const PageModel &model, int i);
 
 // Paints frame i in frame-local pixels at `size`: its picture stretched to the size, or the

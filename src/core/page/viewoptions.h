@@ -16,6 +16,10 @@ struct ViewOptions {
     bool exif = true;    // pictures turned upright by their orientation tags
     bool fit = true;     // portrait pictures fitted into a preset arrangement's cells
     bool cutMarks = false; // cut marks at the corners of every frame that shows a picture
+    // Titles as index sheets print them: each across its column, on two lines where one does
+    // not hold it (the frames' title rooms). Set by index sheets only: no menu item, not kept
+    // in layout files.
+    bool sheetTitles = false;
 
     bool operator==(const ViewOptions &) const = default;
 };

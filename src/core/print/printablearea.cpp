@@ -3,7 +3,7 @@
 #include "comments/commentplacement.h"
 #include "geometry/pagefont.h"
 #include "page/pagemodel.h"
-#include "slots/slottitles.h"
+#include "page/pagerenderer.h"
 
 #include <QFontMetrics>
 
@@ -49,18 +49,12 @@ OutsidePrintable ContentOutsidePrintable(const PageModel &model, const PrinterMe
     if (model.pageWidth() <= 0 || model.pageHeight() <= 0)
         return out;
     const SheetCheck check(model, metrics);
-    const QFontMetrics font(model.pageQFont());
     for (int i = 0; i < kSlotCount; ++i) {
         const SlotFrame &f = model.Frames[i];
         if (model.Slots[i].FileName.isEmpty() || !f.Visible)
             continue;
-        bool cut = !check.inside(QRect(f.Left, f.Top, f.Width, f.Height));
-        const QString title = FittedTitle(model.pageQFont(), model.Slots[i].Title, f.Width);
-        if (model.Options.titl && !title.isEmpty()) {
-            // Centred under the picture, its top on the picture's bottom edge, as printed.
-            const int w = font.horizontalAdvance(title);
-            cut = cut || !check.inside(QRect(f.Left + (f.Width - w) / 2, f.Top + f.Height, w, font.height()));
-        }
+        // The title's lines centred under the picture, the first on its bottom edge, as printed.
+        const bool cut = !check.inside(QRect(f.Left, f.Top, f.Width, f.Height)) || !check.inside(TitleRect(model, i));
         if (cut)
             out.frames << i + 1;
     }

@@ -66,7 +66,38 @@ private:
     const PictureLoader &m_inner;
 };
 
+// The page font scaled so that text keeps its height relative to the sheet.
+QFont SheetFont(const PageModel &model, const PrintMapping &map)
+{
+    const int pagePx = PointsToPixels(model.Font.size);
+    const int printerPx = qAbs(map.FontHeight(-pagePx));
+    return ToQFont(model.Font, qMax(1, printerPx));
+}
+
+// The lines of slot i's title in `font` on the device `map` leads to, its frame and title
+// room measured there; none when the slot has no title to print.
+QStringList DeviceTitleLines(const PageModel &model, const PrintMapping &map, const QFont &font, int i)
+{
+    const SlotFrame &f = model.Frames[i];
+    if (model.Slots[i].FileName.isEmpty() || !f.Visible)
+        return {};
+    const int bottom = f.Top + f.Height;
+    const QSize room = f.TitleWidth > 0 ? QSize(map.X(f.Left + f.TitleWidth) - map.X(f.Left),
+                                                map.Y(bottom + f.TitleHeight) - map.Y(bottom))
+                                        : QSize();
+    return SlotTitleLines(font, model.Slots[i].Title, model.Slots[i].FileName,
+                          map.X(f.Left + f.Width) - map.X(f.Left), room);
+}
+
 } // namespace
+
+QStringList PrintedTitleLines(const PageModel &model, const PrinterMetrics &metrics, int i)
+{
+    if (!model.Options.titl || i < 0 || i >= kSlotCount)
+        return {};
+    const PrintMapping map(metrics, model.pageWidth(), model.pageHeight());
+    return DeviceTitleLines(model, map, SheetFont(model, map), i);
+}
 
 QSize PrintPixelSize(QSize rect, int resolution)
 {
@@ -119,10 +150,7 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
         reductions = &ownReductions;
     const PrintMapping map(metrics, model.pageWidth(), model.pageHeight());
 
-    // The page font scaled so that text keeps its height relative to the sheet.
-    const int pagePx = PointsToPixels(model.Font.size);
-    const int printerPx = qAbs(map.FontHeight(-pagePx));
-    painter.setFont(ToQFont(model.Font, qMax(1, printerPx)));
+    painter.setFont(SheetFont(model, map));
     painter.setPen(ToQColor(model.Font.color));
     painter.setBackground(Qt::white);
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -141,14 +169,16 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
         return QRect(QPoint(map.X(f.Left), map.Y(f.Top)), QPoint(map.X(f.Left + f.Width) - 1, map.Y(f.Top + f.Height) - 1));
     };
     if (model.Options.titl) {
+        const QFontMetrics fm(painter.font());
         for (int i = 0; i < kSlotCount; ++i) {
             const SlotFrame &f = model.Frames[i];
-            if (model.Slots[i].FileName.isEmpty() || !f.Visible)
-                continue;
+            const QStringList lines = DeviceTitleLines(model, map, painter.font(), i);
             const int o = map.X(f.Left), u = map.X(f.Left + f.Width);
-            const QString title = FittedTitle(painter.font(), model.Slots[i].Title, u - o);
-            const int w = QFontMetrics(painter.font()).horizontalAdvance(title);
-            DrawSheetText(painter, o + (u - o - w) / 2, map.Y(f.Top + f.Height), title);
+            for (qsizetype k = 0; k < lines.size(); ++k) {
+                const int w = fm.horizontalAdvance(lines[k]);
+                DrawSheetText(painter, o + (u - o - w) / 2,
+                              map.Y(f.Top + f.Height) + static_cast<int>(k) * (fm.ascent() + fm.descent()), lines[k]);
+            }
         }
     }
     PaintComments(painter, model, map);

@@ -39,6 +39,10 @@ QSize PrintPixelSize(QSize rect, int resolution);
 // itself when that has no more pixels.
 QSize PrintedPictureSize(QSize imageSize, QSize rect, int resolution, const index_property &slot, bool fill);
 
+// The lines of slot i's title as PaintSheet prints `model` with `metrics` (in the sheet's
+// font at the device's pixels, the title room measured there); none when no title is printed.
+QStringList PrintedTitleLines(const PageModel &model, const PrinterMetrics &metrics, int i);
+
 // Paints the page as printed onto `painter` (device pixels, origin at the printable area),
 // stacked as the screen shows it: the titles of the shown slots with pictures (per the view
 // option) and the comments, then the pictures with their borders in the page's stacking order,

@@ -38,6 +38,11 @@ struct SlotFrame {
     // aspect option sizes the frame by its picture) and on again gives the print back its size.
     double PrintWidthMm = 0;
     double PrintHeightMm = 0;
+    // Room for the title under the frame, page pixels, centred on the frame: TitleWidth across
+    // and TitleHeight down from its bottom edge. Index sheets give a title its column and the
+    // room above the next row; 0 (a page laid out by hand): one line, the frame's width.
+    int TitleWidth = 0;
+    int TitleHeight = 0;
 
     bool hasPrintSize() const { return PrintWidthMm > 0 && PrintHeightMm > 0; }
     bool contains(int x, int y) const // edges included

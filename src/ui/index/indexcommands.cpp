@@ -54,6 +54,7 @@ void IndexCommands::run()
     for (;;) {
         const QString startFolder = m_settings.dialogFolder(UserSettings::Folder::Pictures);
         m_state.pictureFolder = startFolder;
+        m_state.style = StyleOf(m_model);
         const IndexDialogState::Action action = m_dialogs.indexSheets(m_state);
         if (m_state.pictureFolder != startFolder && !m_state.pictureFolder.isEmpty())
             m_settings.setFolder(UserSettings::Folder::Pictures, m_state.pictureFolder);

@@ -2,6 +2,7 @@
 
 #include "files/systempath.h"
 #include "index/indexpictures.h"
+#include "index/indexrun.h"
 #include "index/indexsheets.h"
 #include "interaction/dialogs.h"
 #include "pictures/filepictureloader.h"
@@ -10,6 +11,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDate>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -116,6 +118,10 @@ IndexDialog::IndexDialog(Dialogs &dialogs, QWidget *parent)
     }
     m_placeholders->setToolTip(tr("ダブルクリックで書式に挿入"));
     m_placeholders->setMaximumHeight(m_placeholders->sizeHintForRow(0) * 5 + 2 * m_placeholders->frameWidth());
+    m_titlePreview = new QLabel(this);
+    m_titlePreview->setTextFormat(Qt::PlainText);
+    m_titlePreview->setFrameShape(QFrame::StyledPanel);
+    m_titlePreview->setToolTip(tr("1 枚目の画像のタイトルを、印刷されるとおりに改行・省略して表示します"));
     m_border = new QCheckBox(tr("縁取り"), this);
     m_header = new QLineEdit(this);
     m_header->setToolTip(tr("{folder} フォルダ名、{page} ページ番号、{pages} ページ数、{date} 今日の日付、"
@@ -165,7 +171,12 @@ IndexDialog::IndexDialog(Dialogs &dialogs, QWidget *parent)
     titleGrid->addLayout(fixedRow, 0, 0, 1, 2);
     titleGrid->addWidget(m_titleTemplate, 1, 0, Qt::AlignTop);
     titleGrid->addWidget(m_template, 1, 1, Qt::AlignTop);
-    titleGrid->addWidget(m_placeholders, 0, 2, 2, 1);
+    // The first picture's title as it will print, where the choices that shape it are made.
+    auto *previewCaption = new QLabel(tr("見本:"), this);
+    previewCaption->setToolTip(m_titlePreview->toolTip());
+    titleGrid->addWidget(previewCaption, 2, 0, Qt::AlignTop);
+    titleGrid->addWidget(m_titlePreview, 2, 1);
+    titleGrid->addWidget(m_placeholders, 0, 2, 3, 1);
     titleGrid->setColumnStretch(1, 1);
     layout->addWidget(titles);
     // Borders go round the pictures, titled or not: a line of their own, not a fourth title.
@@ -180,6 +191,10 @@ IndexDialog::IndexDialog(Dialogs &dialogs, QWidget *parent)
     connect(m_list, &QListWidget::itemSelectionChanged, this, &IndexDialog::updateControls);
     connect(m_six, &QRadioButton::toggled, this, &IndexDialog::updateControls);
     connect(m_template, &QLineEdit::textEdited, this, [this] { m_titleTemplate->setChecked(true); });
+    connect(m_template, &QLineEdit::textChanged, this, &IndexDialog::updateTitlePreview);
+    connect(m_header, &QLineEdit::textChanged, this, &IndexDialog::updateTitlePreview);
+    for (QRadioButton *b : {m_titleName, m_titleStem, m_titleNone, m_titleTemplate})
+        connect(b, &QRadioButton::toggled, this, &IndexDialog::updateTitlePreview);
     connect(m_placeholders, &QListWidget::itemActivated, this,
             [this](QListWidgetItem *item) { insertPlaceholder(item->data(Qt::UserRole).toString()); });
     connect(m_print, &QPushButton::clicked, this, [this] { finish(IndexDialogState::Print); });
@@ -195,6 +210,7 @@ void IndexDialog::setState(const IndexDialogState &state)
     for (const QString &picture : state.pictures)
         AddPicture(*m_list, picture);
     m_lastFolder = state.pictureFolder;
+    m_style = state.style;
     m_recursive->setChecked(state.recursive);
     const IndexOptions &o = state.options;
     (o.perSheet == 6 ? m_six : m_twentyFour)->setChecked(true);
@@ -232,6 +248,7 @@ IndexDialogState IndexDialog::state() const
     s.options.header = m_header->text();
     s.layouts = m_layouts->isChecked();
     s.pictureFolder = m_lastFolder;
+    s.style = m_style;
     return s;
 }
 
@@ -320,6 +337,27 @@ void IndexDialog::updateControls()
     m_removeAll->setEnabled(any);
     m_print->setEnabled(any);
     m_savePdf->setEnabled(any);
+    updateTitlePreview();
+}
+
+void IndexDialog::updateTitlePreview()
+{
+    const IndexDialogState s = state();
+    if (s.pictures.isEmpty()) {
+        m_titlePreview->clear();
+        return;
+    }
+    const QString &first = s.pictures.first();
+    if (first != m_previewPath) {
+        m_previewPath = first;
+        m_previewSize = ProbePictureSize(first, m_style.exif);
+        m_previewMetadata = ReadPictureMetadata(first);
+    }
+    // The header can make the sheet's font smaller, and so the title's lines shorter.
+    const int sheets = SheetCount(static_cast<int>(s.pictures.size()), s.options.perSheet);
+    const QString header = ExpandHeader(s.options.header, first, 1, sheets, QDate::currentDate());
+    m_titlePreview->setText(
+        PrintedIndexTitle(first, m_previewSize, m_previewMetadata, s.options, m_style, header).join(QLatin1Char('\n')));
 }
 
 void IndexDialog::insertPlaceholder(const QString &placeholder)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "index/indexdialogstate.h"
+#include "metadata/picturemetadata.h"
 
 #include <QDialog>
 
@@ -17,7 +18,8 @@ class Dialogs;
 
 // The index sheet dialog: the list of pictures (added as files, as folders or by dropping
 // them on it), the count of pictures and pages, the choices for the sheets (titles by a
-// template of placeholders listed beside its field), and the buttons
+// template of placeholders listed beside its field, and the first picture's title as it will
+// print), and the buttons
 // that print the sheets or save them as one PDF. Its own file and folder dialogs go through
 // `dialogs`.
 class IndexDialog : public QDialog {
@@ -52,6 +54,9 @@ public:
     QLineEdit *titleTemplateEdit() const { return m_template; }
     // The placeholders beside the template field; activating one inserts it at the cursor.
     QListWidget *placeholderList() const { return m_placeholders; }
+    // The first picture's title as the sheets will print it, line for line, at the chosen
+    // number per page, titles and template (empty without pictures or titles).
+    QLabel *titlePreview() const { return m_titlePreview; }
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -64,11 +69,17 @@ private:
     void removeAll();
     void updateControls();
     void insertPlaceholder(const QString &placeholder);
+    void updateTitlePreview();
     void finish(IndexDialogState::Action action);
 
     Dialogs &m_dialogs;
     IndexDialogState::Action m_action = IndexDialogState::Close;
     QString m_lastFolder;
+    SheetStyle m_style;
+    // What the first picture's file tells, read once for the preview.
+    QString m_previewPath;
+    QSize m_previewSize;
+    PictureMetadata m_previewMetadata;
     QListWidget *m_list;
     QLabel *m_count;
     QPushButton *m_addFiles;
@@ -86,6 +97,7 @@ private:
     QRadioButton *m_titleTemplate;
     QLineEdit *m_template;
     QListWidget *m_placeholders;
+    QLabel *m_titlePreview;
     QCheckBox *m_border;
     QLineEdit *m_header;
     QCheckBox *m_layouts;
