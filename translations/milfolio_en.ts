@@ -1115,6 +1115,10 @@ Check the printer or the output file.</translation>
         <source>切り抜き位置</source>
         <translation>Crop Position</translation>
     </message>
+    <message>
+        <source>拡大・縮小</source>
+        <translation>Zoom</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::PrintCommand</name>
@@ -1382,6 +1386,18 @@ Last changed: %2
     <message>
         <source>この写真で埋める(&amp;U)...</source>
         <translation>Fill with This P&amp;hoto...</translation>
+    </message>
+    <message>
+        <source>拡大(&amp;I)</source>
+        <translation>Zoom &amp;In</translation>
+    </message>
+    <message>
+        <source>縮小(&amp;O)</source>
+        <translation>Zoom &amp;Out</translation>
+    </message>
+    <message>
+        <source>元の大きさ(&amp;N)</source>
+        <translation>Origi&amp;nal Size</translation>
     </message>
 </context>
 <context>

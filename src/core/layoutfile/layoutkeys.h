@@ -52,6 +52,8 @@ inline const QString kFill = QStringLiteral("fill");
 inline const QString kCropX = QStringLiteral("cropx");
 inline const QString kCropY = QStringLiteral("cropy");
 inline const QString kTurns = QStringLiteral("turn");
+// Per slot, how far a filled frame enlarges its picture, thousandths (missing: 1000, just covering).
+inline const QString kZoom = QStringLiteral("zoom");
 
 inline const QString kLeft = QStringLiteral("left");
 inline const QString kTop = QStringLiteral("top");

@@ -178,6 +178,7 @@ PicturesNotLoaded LayoutReader::applyPage(PageModel &model, bool withContents, c
             model.Slots[i].CropX = std::clamp(m_ini.readInteger(section, kCropX, kCropCentre), 0, kCropEnd);
             model.Slots[i].CropY = std::clamp(m_ini.readInteger(section, kCropY, kCropCentre), 0, kCropEnd);
             model.Slots[i].Turns = ((m_ini.readInteger(section, kTurns, 0) % 4) + 4) % 4;
+            model.Slots[i].Zoom = ClampedZoom(m_ini.readInteger(section, kZoom, kZoomNone));
             missing[i].clear();
         } else {
             errors[i] = outcome.error;

@@ -134,6 +134,7 @@ void LayoutWriter::write(IniFile &ini, const PageModel &model, bool withContents
         writeIfNeeded(section, kCropX, carry ? slot.CropX : kCropCentre, kCropCentre);
         writeIfNeeded(section, kCropY, carry ? slot.CropY : kCropCentre, kCropCentre);
         writeIfNeeded(section, kTurns, carry ? slot.Turns : 0, 0);
+        writeIfNeeded(section, kZoom, carry ? slot.Zoom : kZoomNone, kZoomNone);
     }
 
     for (int n = 0; n < kCommentCount; ++n) {

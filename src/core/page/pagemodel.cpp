@@ -112,6 +112,7 @@ LoadOutcome PageModel::takePicture(const QString &path, int index, LoadedPicture
     Slots[index].CropX = kCropCentre;
     Slots[index].CropY = kCropCentre;
     Slots[index].Turns = 0;
+    Slots[index].Zoom = kZoomNone;
     Frames[index].Visible = true;
     bringToFront(index);
     outcome.slot = index;

@@ -43,6 +43,7 @@ LoadOutcome SwapSlotPictures(PageModel &model, int d, int t)
         model.Slots[to].CropX = from->CropX;
         model.Slots[to].CropY = from->CropY;
         model.Slots[to].Turns = from->Turns;
+        model.Slots[to].Zoom = from->Zoom;
     }
     LoadOutcome done;
     done.slot = t;

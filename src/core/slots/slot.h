@@ -19,6 +19,9 @@ struct index_property {
     int CropX = 500;
     int CropY = 500;
     int Turns = 0;                // quarter turns clockwise, after the photo orientation option
+    // How far a filled frame enlarges its picture beyond just covering the frame, in
+    // thousandths (1000 just covers it, 4000 four times that).
+    int Zoom = 1000;
 
     bool operator==(const index_property &) const = default;
 };

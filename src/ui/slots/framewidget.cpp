@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace milfolio {
 
@@ -36,7 +37,7 @@ FrameWidget::Key FrameWidget::currentKey() const
 {
     const index_property &slot = m_model.Slots[m_index];
     return Key{size(), devicePixelRatioF(), m_model.showsPicture(m_index) ? m_model.Pictures[m_index].image.cacheKey() : 0,
-               m_model.Frames[m_index].Fill, slot.CropX, slot.CropY, slot.Turns};
+               m_model.Frames[m_index].Fill, slot.CropX, slot.CropY, slot.Turns, slot.Zoom};
 }
 
 void FrameWidget::refresh()
@@ -92,6 +93,12 @@ void FrameWidget::mouseMoveEvent(QMouseEvent *event)
 void FrameWidget::mouseReleaseEvent(QMouseEvent *event)
 {
     emit mouseReleased(m_index, event);
+}
+
+void FrameWidget::wheelEvent(QWheelEvent *event)
+{
+    event->ignore();
+    emit wheelTurned(m_index, event);
 }
 
 void FrameWidget::contextMenuEvent(QContextMenuEvent *event)

@@ -28,6 +28,8 @@ signals:
     void mousePressed(int index, QMouseEvent *event);
     void mouseMoved(int index, QMouseEvent *event);
     void mouseReleased(int index, QMouseEvent *event);
+    // A wheel turned over the frame; whoever handles it accepts the event, or the page scrolls.
+    void wheelTurned(int index, QWheelEvent *event);
     void contextMenuRequested(int index, QPoint globalPos);
 
 protected:
@@ -35,6 +37,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
@@ -47,6 +50,7 @@ private:
         int cropX = 0;
         int cropY = 0;
         int turns = 0;
+        int zoom = 0;
         bool operator==(const Key &) const = default;
     };
     Key currentKey() const;

@@ -1,0 +1,376 @@
+// ID photos: a filled frame's picture enlarged up to four times without ever showing a gap, the
+// zoom kept in the layout file, and the window, PNG and PDF showing the same crop.
+#include "layoutfile/layoutreader.h"
+#include "layoutfile/layoutwriter.h"
+#include "page/pagemodel.h"
+#include "page/pagerenderer.h"
+#include "page/printarrangement.h"
+#include "pictures/filepictureloader.h"
+#include "print/sheetexport.h"
+#include "printsizes/printpacking.h"
+#include "printsizes/printsize.h"
+#include "slots/picturecrop.h"
+
+#include "pdfraster.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace milfolio;
+
+namespace {
+
+// A picture 600 x 400, green with a red upright line 4 pixels wide centred at x = 310 and a
+// blue level line centred at y = 215.
+QImage LinePicture()
+{
+    QImage image(600, 400, QImage::Format_RGB32);
+    image.fill(QColor(0, 160, 0));
+    QPainter p(&image);
+    p.fillRect(308, 0, 4, 400, QColor(255, 0, 0));
+    p.fillRect(0, 213, 600, 4, QColor(0, 0, 255));
+    return image;
+}
+
+bool IsRed(QRgb c)
+{
+    return qRed(c) > 150 && qGreen(c) < 100 && qBlue(c) < 100;
+}
+bool IsBlue(QRgb c)
+{
+    return qBlue(c) > 150 && qRed(c) < 100 && qGreen(c) < 100;
+}
+bool IsGreen(QRgb c)
+{
+    return qGreen(c) > 100 && qRed(c) < 100 && qBlue(c) < 100;
+}
+bool IsPicture(QRgb c)
+{
+    return IsRed(c) || IsBlue(c) || IsGreen(c);
+}
+
+// Where the picture's lines lie in the frame, as fractions of the frame across and down, found
+// in `image` inside `area` (pixels): the red line's centre on a row through the area and the
+// blue line's centre on a column, the frame's edges being the first and last picture pixels.
+QPointF LinesInFrame(const QImage &image, QRect area)
+{
+    area &= image.rect();
+    // A row and a column clear of the other line: a quarter in from the frame's edges.
+    const auto measure = [&](bool across, int at) {
+        int first = -1, last = -1;
+        double sum = 0;
+        int count = 0;
+        const int from = across ? area.left() : area.top(), to = across ? area.right() : area.bottom();
+        for (int k = from; k <= to; ++k) {
+            const QRgb c = across ? image.pixel(k, at) : image.pixel(at, k);
+            if (!IsPicture(c))
+                continue;
+            if (first < 0)
+                first = k;
+            last = k;
+            if (across ? IsRed(c) : IsBlue(c)) {
+                sum += k;
+                ++count;
+            }
+        }
+        if (count == 0 || last <= first)
+            return -1.0;
+        return (sum / count + 0.5 - first) / (last + 1 - first);
+    };
+    double x = measure(true, area.top() + area.height() / 4);
+    if (x < 0)
+        x = measure(true, area.top() + 3 * area.height() / 4);
+    double y = measure(false, area.left() + area.width() / 4);
+    if (y < 0)
+        y = measure(false, area.left() + 3 * area.width() / 4);
+    return QPointF(x, y);
+}
+
+} // namespace
+
+class TestIdPhotos : public QObject {
+    Q_OBJECT
+private slots:
+    void zoomLimits_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<double>("notches");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("one notch up") << 1000 << 1.0 << 1020;
+        QTest::newRow("one notch down at the start stays") << 1000 << -1.0 << 1000;
+        QTest::newRow("far down stops at just covering") << 2000 << -200.0 << 1000;
+        QTest::newRow("far up stops at four times") << 1000 << 500.0 << 4000;
+        QTest::newRow("near the top") << 3990 << 1.0 << 4000;
+        QTest::newRow("five notches") << 1000 << 5.0 << 1104;
+        QTest::newRow("out of range below is clamped first") << -300 << 0.0 << 1000;
+        QTest::newRow("out of range above is clamped first") << 90000 << 0.0 << 4000;
+    }
+    void zoomLimits()
+    {
+        QFETCH(int, from);
+        QFETCH(double, notches);
+        QFETCH(int, expected);
+        QCOMPARE(SteppedZoom(from, notches), expected);
+    }
+
+    // At every zoom, turn and crop the picture covers its frame: the crop lies inside the
+    // picture, is the zoom's part of what just covers, and the drawn frame has no gap.
+    void noGapAtAnyZoom_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<int>("turns");
+        QTest::addColumn<QSize>("frame");
+        for (int zoom : {1000, 1500, 4000})
+            for (int turns = 0; turns < 4; ++turns) {
+                QTest::addRow("%d, %d turns, tall frame", zoom, turns) << zoom << turns << QSize(105, 135);
+                QTest::addRow("%d, %d turns, wide frame", zoom, turns) << zoom << turns << QSize(153, 51);
+            }
+    }
+    void noGapAtAnyZoom()
+    {
+        QFETCH(int, zoom);
+        QFETCH(int, turns);
+        QFETCH(QSize, frame);
+        const QImage picture = LinePicture();
+        const QRectF whole = QRectF(QPointF(0, 0), QSizeF(picture.size())).adjusted(-1e-6, -1e-6, 1e-6, 1e-6);
+        const QRectF covering = CropSource(picture.size(), turns, QSizeF(frame), kCropCentre, kCropCentre, true);
+        for (int cx : {0, 333, 500, 1000}) {
+            for (int cy : {0, 500, 1000}) {
+                const QRectF source = CropSource(picture.size(), turns, QSizeF(frame), cx, cy, true, zoom);
+                QVERIFY(whole.contains(source));
+                QCOMPARE(source.width() * zoom / kZoomNone, covering.width());
+                QCOMPARE(source.height() * zoom / kZoomNone, covering.height());
+                index_property slot;
+                slot.Turns = turns;
+                slot.CropX = cx;
+                slot.CropY = cy;
+                slot.Zoom = zoom;
+                QImage canvas(frame, QImage::Format_RGB32);
+                canvas.fill(Qt::magenta);
+                {
+                    QPainter p(&canvas);
+                    DrawSlotPicture(p, QRectF(QPointF(0, 0), QSizeF(frame)), picture, slot, true);
+                }
+                for (int y = 0; y < frame.height(); y += 5)
+                    for (int x : {0, frame.width() / 2, frame.width() - 1})
+                        QVERIFY2(canvas.pixel(x, y) != QColor(Qt::magenta).rgb(),
+                                 qPrintable(QStringLiteral("gap at %1,%2 crop %3,%4").arg(x).arg(y).arg(cx).arg(cy)));
+                // Dragging far past any edge and zooming about any point keep the crop inside.
+                for (const QPointF delta : {QPointF(1e5, -1e5), QPointF(-1e5, 1e5), QPointF(7, -3)}) {
+                    const QPoint dragged = DraggedCrop(picture.size(), turns, QSizeF(frame), cx, cy, delta, zoom);
+                    QVERIFY(dragged.x() >= 0 && dragged.x() <= kCropEnd && dragged.y() >= 0 && dragged.y() <= kCropEnd);
+                }
+                for (const QPointF anchor : {QPointF(0, 0), QPointF(frame.width(), frame.height()), QPointF(13, 40)}) {
+                    for (int to : {kZoomNone, 2345, kZoomMax}) {
+                        const QPoint crop = ZoomedCrop(picture.size(), turns, QSizeF(frame), cx, cy, zoom, to, anchor);
+                        QVERIFY(crop.x() >= 0 && crop.x() <= kCropEnd && crop.y() >= 0 && crop.y() <= kCropEnd);
+                    }
+                }
+            }
+        }
+    }
+
+    // Zooming about a point of the frame keeps the picture point under it where the picture's
+    // edges allow; frame and picture points map back and forth.
+    void zoomHoldsThePointUnderThePointer_data()
+    {
+        QTest::addColumn<int>("turns");
+        QTest::addColumn<QPointF>("anchor");
+        for (int turns = 0; turns < 4; ++turns) {
+            QTest::addRow("%d turns, centre", turns) << turns << QPointF(52.5, 67.5);
+            QTest::addRow("%d turns, off centre", turns) << turns << QPointF(30, 80);
+        }
+    }
+    void zoomHoldsThePointUnderThePointer()
+    {
+        QFETCH(int, turns);
+        QFETCH(QPointF, anchor);
+        const QSize picture(600, 400);
+        const QSizeF frame(105, 135);
+        index_property slot;
+        slot.Turns = turns;
+        slot.Zoom = 1500;
+        const QPointF held = PicturePointOfFrame(picture, frame, slot, anchor);
+        QVERIFY(qAbs(FramePointOfPicture(picture, frame, slot, held).x() - anchor.x()) < 1e-6);
+        QVERIFY(qAbs(FramePointOfPicture(picture, frame, slot, held).y() - anchor.y()) < 1e-6);
+        const QPoint crop = ZoomedCrop(picture, turns, frame, slot.CropX, slot.CropY, slot.Zoom, 3000, anchor);
+        slot.CropX = crop.x();
+        slot.CropY = crop.y();
+        slot.Zoom = 3000;
+        const QPointF after = FramePointOfPicture(picture, frame, slot, held);
+        // To the crop's thousandths of the slack (at most 4 x 105 frame units across).
+        QVERIFY2(qAbs(after.x() - anchor.x()) < 0.5 && qAbs(after.y() - anchor.y()) < 0.5,
+                 qPrintable(QStringLiteral("%1,%2").arg(after.x()).arg(after.y())));
+    }
+
+    // The zoom survives a save and a reopen; a page at 1 x writes no key, so it saves as it
+    // did before zooming existed; a key out of range reads clamped.
+    void layoutKeepsTheZoom_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<int>("read");
+        QTest::newRow("1 x writes nothing") << 1000 << QByteArray() << 1000;
+        QTest::newRow("1.5 x") << 1500 << QByteArray("\r\nzoom=1500\r\n") << 1500;
+        QTest::newRow("4 x") << 4000 << QByteArray("\r\nzoom=4000\r\n") << 4000;
+    }
+    void layoutKeepsTheZoom()
+    {
+        QFETCH(int, zoom);
+        QFETCH(QByteArray, written);
+        QFETCH(int, read);
+        QTemporaryDir dir;
+        const QString photo = dir.filePath(QStringLiteral("lines.png"));
+        QVERIFY(LinePicture().save(photo));
+        FilePictureLoader loader;
+        PageModel model(3, loader);
+        QCOMPARE(model.LoadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
+        ArrangePrints(model, PackPrints(*ParsePrintSize(QStringLiteral("35x45")), PrintOrientation::Auto, 2, true), true);
+        model.Slots[0].CropX = 300;
+        const QString plain = dir.filePath(QStringLiteral("plain.ini"));
+        QVERIFY(LayoutWriter::save(plain, model, true).isEmpty());
+        model.Slots[0].Zoom = zoom;
+        const QString path = dir.filePath(QStringLiteral("page.ini"));
+        QVERIFY(LayoutWriter::save(path, model, true).isEmpty());
+        QFile file(path), before(plain);
+        QVERIFY(file.open(QIODevice::ReadOnly) && before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QByteArray plainBytes = before.readAll();
+        if (written.isEmpty()) {
+            QVERIFY(!bytes.contains("zoom="));
+            plainBytes.replace(plain.toUtf8(), path.toUtf8());
+            QCOMPARE(bytes, plainBytes);
+        } else {
+            QVERIFY(bytes.contains(written));
+            // Only the zoom line differs from the file without it.
+            QByteArray without = bytes;
+            without.replace(written, "\r\n");
+            plainBytes.replace(plain.toUtf8(), path.toUtf8());
+            QCOMPARE(without, plainBytes);
+        }
+        PageModel reopened(3, loader);
+        const LayoutReader reader = LayoutReader::fromFile(path);
+        reader.applyPage(reopened, true, path, [](const QString &p) { return QFile::exists(p); });
+        QCOMPARE(reopened.Slots[0].Zoom, read);
+        QCOMPARE(reopened.Slots[0], model.Slots[0]);
+
+        // Back at 1 x, the key of the earlier file is overwritten, not left behind.
+        reopened.Slots[0].Zoom = kZoomNone;
+        QVERIFY(LayoutWriter::save(path, reopened, true).isEmpty());
+        PageModel again(3, loader);
+        LayoutReader::fromFile(path).applyPage(again, true, path, [](const QString &p) { return QFile::exists(p); });
+        QCOMPARE(again.Slots[0].Zoom, kZoomNone);
+    }
+
+    void layoutZoomOutOfRangeIsClamped_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("read");
+        QTest::newRow("too large") << QByteArray("99999") << 4000;
+        QTest::newRow("too small") << QByteArray("-5") << 1000;
+        QTest::newRow("not a number") << QByteArray("x") << 1000;
+    }
+    void layoutZoomOutOfRangeIsClamped()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(int, read);
+        QTemporaryDir dir;
+        const QString photo = dir.filePath(QStringLiteral("lines.png"));
+        QVERIFY(LinePicture().save(photo));
+        FilePictureLoader loader;
+        PageModel model(3, loader);
+        QCOMPARE(model.LoadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
+        model.Slots[0].Zoom = 2000;
+        const QString path = dir.filePath(QStringLiteral("page.ini"));
+        QVERIFY(LayoutWriter::save(path, model, true).isEmpty());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        bytes.replace("zoom=2000", "zoom=" + value);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        PageModel reopened(3, loader);
+        LayoutReader::fromFile(path).applyPage(reopened, true, path, [](const QString &p) { return QFile::exists(p); });
+        QCOMPARE(reopened.Slots[0].Zoom, read);
+    }
+
+    // The window, a PNG sheet and a PDF sheet crop alike: the picture's lines fall at the same
+    // place of the frame, where the crop arithmetic puts them, at 1 x, 1.5 x and 4 x.
+    void windowPngAndPdfCropAlike_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<int>("cropX");
+        QTest::addColumn<int>("cropY");
+        QTest::newRow("1 x") << 1000 << 500 << 500;
+        QTest::newRow("1.5 x") << 1500 << 520 << 480;
+        QTest::newRow("4 x") << 4000 << 500 << 500;
+    }
+    void windowPngAndPdfCropAlike()
+    {
+        QFETCH(int, zoom);
+        QFETCH(int, cropX);
+        QFETCH(int, cropY);
+        QTemporaryDir dir;
+        const QString photo = dir.filePath(QStringLiteral("lines.png"));
+        QVERIFY(LinePicture().save(photo));
+        FilePictureLoader loader;
+        PageModel model(3, loader);
+        QCOMPARE(model.LoadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
+        ArrangePrints(model, PackPrints(*ParsePrintSize(QStringLiteral("35x45")), PrintOrientation::Auto, 2, false), false);
+        model.Slots[0].Zoom = zoom;
+        model.Slots[0].CropX = cropX;
+        model.Slots[0].CropY = cropY;
+        model.redraw();
+        const SlotFrame f = model.Frames[0];
+        QCOMPARE(QSize(f.Width, f.Height), QSize(105, 135));
+
+        const QPointF own = FramePointOfPicture(QSize(600, 400), QSizeF(f.Width, f.Height), model.Slots[0], QPointF(310, 215));
+        const QPointF expected(own.x() / f.Width, own.y() / f.Height);
+        QVERIFY(expected.x() > 0.05 && expected.x() < 0.95 && expected.y() > 0.05 && expected.y() < 0.95);
+        const auto near = [&](const QPointF &found, double mmPerFrame, const char *what) {
+            const double dx = qAbs(found.x() - expected.x()) * 35, dy = qAbs(found.y() - expected.y()) * 45;
+            QVERIFY2(dx < mmPerFrame && dy < mmPerFrame,
+                     qPrintable(QStringLiteral("%1: %2, %3 (expected %4, %5)").arg(QLatin1String(what)).arg(found.x())
+                                    .arg(found.y()).arg(expected.x()).arg(expected.y())));
+        };
+
+        // The window's frame at four device pixels per page pixel.
+        QImage window(QSize(f.Width, f.Height) * 4, QImage::Format_RGB32);
+        window.setDevicePixelRatio(4);
+        {
+            QPainter p(&window);
+            PaintFrame(p, model, 0, QSize(f.Width, f.Height));
+        }
+        window.setDevicePixelRatio(1);
+        near(LinesInFrame(window, window.rect()), 0.15, "window");
+
+        const QString layout = dir.filePath(QStringLiteral("page.ini"));
+        QVERIFY(LayoutWriter::save(layout, model, true).isEmpty());
+        const QString png = dir.filePath(QStringLiteral("sheet.png"));
+        const ExportOutcome pngOut = ExportSheet(layout, png, 8, loader);
+        QVERIFY2(pngOut.written, qPrintable(pngOut.error));
+        const QImage sheet = QImage(png).convertToFormat(QImage::Format_RGB32);
+        const double pngPerMm = 8;
+        const QRect pngArea(qRound((f.Left / 3.0 - 1) * pngPerMm), qRound((f.Top / 3.0 - 1) * pngPerMm),
+                            qRound(37 * pngPerMm), qRound(47 * pngPerMm));
+        near(LinesInFrame(sheet, pngArea), 0.2, "PNG");
+
+        const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+        const ExportOutcome pdfOut = ExportSheet(layout, pdf, 3, loader);
+        QVERIFY2(pdfOut.written, qPrintable(pdfOut.error));
+        const QImage raster = RasterisePdf(pdf, 300);
+        if (raster.isNull())
+            QSKIP("pdftoppm is not installed");
+        const double perMm = 300 / 25.4;
+        const QRect pdfArea(qRound((f.Left / 3.0 - 1) * perMm), qRound((f.Top / 3.0 - 1) * perMm), qRound(37 * perMm),
+                            qRound(47 * perMm));
+        near(LinesInFrame(raster, pdfArea), 0.2, "PDF");
+    }
+};
+
+QTEST_MAIN(TestIdPhotos)
+#include "tst_idphotos.moc"
