@@ -401,6 +401,41 @@ m(_ _)m</source>
     </message>
 </context>
 <context>
+    <name>milfolio::IdPhotoRule</name>
+    <message>
+        <source>日本 パスポート 35 × 45 mm</source>
+        <translation>Japanese passport 35 × 45 mm</translation>
+    </message>
+    <message>
+        <source>マイナンバーカード 35 × 45 mm</source>
+        <translation>My Number Card 35 × 45 mm</translation>
+    </message>
+    <message>
+        <source>履歴書 30 × 40 mm</source>
+        <translation>CV (rirekisho) 30 × 40 mm</translation>
+    </message>
+    <message>
+        <source>履歴書 24 × 30 mm</source>
+        <translation>CV (rirekisho) 24 × 30 mm</translation>
+    </message>
+    <message>
+        <source>米国 パスポート 2 × 2 in</source>
+        <translation>US passport 2 × 2 in</translation>
+    </message>
+    <message>
+        <source>シェンゲン・EU ビザ 35 × 45 mm</source>
+        <translation>Schengen / EU visa 35 × 45 mm</translation>
+    </message>
+    <message>
+        <source>英国 パスポート 35 × 45 mm</source>
+        <translation>UK passport 35 × 45 mm</translation>
+    </message>
+    <message>
+        <source>中国 パスポート 33 × 48 mm</source>
+        <translation>Chinese passport 33 × 48 mm</translation>
+    </message>
+</context>
+<context>
     <name>milfolio::IndexCommands</name>
     <message>
         <source>PDF ファイル</source>

@@ -6,7 +6,9 @@
 #include "page/pagerenderer.h"
 #include "page/printarrangement.h"
 #include "pictures/filepictureloader.h"
+#include "index/indexcommandline.h"
 #include "print/sheetexport.h"
+#include "printsizes/idphotorule.h"
 #include "printsizes/printpacking.h"
 #include "printsizes/printsize.h"
 #include "slots/picturecrop.h"
@@ -369,6 +371,88 @@ private slots:
         const QRect pdfArea(qRound((f.Left / 3.0 - 1) * perMm), qRound((f.Top / 3.0 - 1) * perMm), qRound(37 * perMm),
                             qRound(47 * perMm));
         near(LinesInFrame(raster, pdfArea), 0.2, "PDF");
+    }
+    // Every rule's size and bands, by each of its command-line names (keyword, Japanese name,
+    // alias), in the list of known sizes and on the command line.
+    void rules_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPointF>("head");
+        QTest::addColumn<QPointF>("top");
+        QTest::addColumn<QPointF>("eyes");
+        const QPointF none(0, 0);
+        QTest::newRow("Japanese passport") << QStringList{"jp-passport", "JP-Passport", "パスポート", "旅券"} << QSize(35, 45)
+                                           << QPointF(32, 36) << QPointF(2, 6) << none;
+        QTest::newRow("My Number card") << QStringList{"jp-mynumber", "マイナンバーカード", "マイナンバー"} << QSize(35, 45)
+                                        << QPointF(32, 36) << QPointF(2, 6) << none;
+        QTest::newRow("CV 30 x 40") << QStringList{"rirekisho", "履歴書"} << QSize(30, 40) << none << none << none;
+        QTest::newRow("CV 24 x 30") << QStringList{"rirekisho-small", "履歴書小"} << QSize(24, 30) << none << none << none;
+        QTest::newRow("US passport") << QStringList{"us-passport", "米国パスポート"} << QSize(51, 51) << QPointF(25, 35)
+                                     << none << QPointF(28, 35);
+        QTest::newRow("Schengen") << QStringList{"schengen", "シェンゲン", "eu-visa"} << QSize(35, 45) << QPointF(32, 36)
+                                  << none << none;
+        QTest::newRow("UK passport") << QStringList{"uk-passport", "英国パスポート"} << QSize(35, 45) << QPointF(29, 34)
+                                     << none << none;
+        QTest::newRow("Chinese passport") << QStringList{"cn-passport", "中国パスポート"} << QSize(33, 48)
+                                          << QPointF(28, 33) << none << none;
+    }
+    void rules()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QSize, size);
+        QFETCH(QPointF, head);
+        QFETCH(QPointF, top);
+        QFETCH(QPointF, eyes);
+        const std::optional<IdPhotoRule> rule = IdPhotoRuleNamed(names.first());
+        QVERIFY(rule);
+        QCOMPARE(QSize(rule->size.widthMm, rule->size.heightMm), size);
+        QCOMPARE(QPointF(rule->head.low, rule->head.high), head);
+        QCOMPARE(QPointF(rule->topMargin.low, rule->topMargin.high), top);
+        QCOMPARE(QPointF(rule->eyes.low, rule->eyes.high), eyes);
+        QCOMPARE(rule->hasHeadRule(), head.y() > 0);
+        // The bands fit in the print: head and margin together within its height.
+        QVERIFY(rule->head.high + rule->topMargin.low <= size.height());
+        const auto known = KnownPrintSizes();
+        QCOMPARE(std::count(known.begin(), known.end(), rule->size), 1);
+        for (const QString &name : names) {
+            QCOMPARE(IdPhotoRuleNamed(name), rule);
+            QString error;
+            const std::optional<PrintSize> parsed = ParsePrintSize(name, &error);
+            QVERIFY2(parsed, qPrintable(error));
+            QCOMPARE(*parsed, rule->size);
+            const IndexCommandLine c = IndexCommandLine::parse({QStringLiteral("--index"), QStringLiteral("out.pdf"),
+                                                                QStringLiteral("--size"), name, QStringLiteral("a.jpg")});
+            QVERIFY2(c.error.isEmpty(), qPrintable(c.error));
+            QCOMPARE(c.options.packing().widthMm * c.options.packing().heightMm, double(size.width() * size.height()));
+        }
+    }
+
+    // Plain sizes stay plain: sides name the plain size, never a rule; unknown names fail.
+    void plainSizesAreNoRules_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("keyword");
+        QTest::newRow("35x45") << "35x45" << "35x45";
+        QTest::newRow("30x40") << "30x40" << "30x40";
+        QTest::newRow("51x51") << "51x51" << "51x51";
+        QTest::newRow("33x48") << "33x48" << "33x48";
+        QTest::newRow("unknown") << "xx-passport" << QString();
+    }
+    void plainSizesAreNoRules()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, keyword);
+        QString error;
+        const std::optional<PrintSize> size = ParsePrintSize(text, &error);
+        QVERIFY(!IdPhotoRuleNamed(text));
+        if (keyword.isEmpty()) {
+            QVERIFY(!size);
+            QVERIFY(error.contains(QStringLiteral("jp-passport")));
+            return;
+        }
+        QVERIFY(size);
+        QCOMPARE(size->keyword, keyword);
     }
 };
 
