@@ -6,6 +6,7 @@ namespace milfolio {
 
 namespace {
 
+// A rule's print size, its name (marked with QT_TRANSLATE_NOOP for the translation) translated.
 PrintSize RuleSize(const char *name, const char *keyword, int widthMm, int heightMm)
 {
     return PrintSize{QCoreApplication::translate("milfolio::IdPhotoRule", name), QString::fromLatin1(keyword), widthMm,
@@ -36,20 +37,20 @@ std::vector<IdPhotoRule> IdPhotoRules()
     // - Chinese passport: 33 x 48 mm, head 28-33 mm chin to crown (the consulates' passport and
     //   travel document guidance).
     return {
-        {RuleSize("日本 パスポート 35 × 45 mm", "jp-passport", 35, 45),
+        {RuleSize(QT_TRANSLATE_NOOP("milfolio::IdPhotoRule", "日本 パスポート 35 × 45 mm"), "jp-passport", 35, 45),
          {QStringLiteral("パスポート"), QStringLiteral("日本パスポート"), QStringLiteral("旅券")},
          {32, 36}, {2, 6}, {}},
-        {RuleSize("マイナンバーカード 35 × 45 mm", "jp-mynumber", 35, 45),
+        {RuleSize(QT_TRANSLATE_NOOP("milfolio::IdPhotoRule", "マイナンバーカード 35 × 45 mm"), "jp-mynumber", 35, 45),
          {QStringLiteral("マイナンバーカード"), QStringLiteral("マイナンバー"), QStringLiteral("mynumber")},
          {32, 36}, {2, 6}, {}},
-        {RuleSize("履歴書 30 × 40 mm", "rirekisho", 30, 40), {QStringLiteral("履歴書")}, {}, {}, {}},
-        {RuleSize("履歴書 24 × 30 mm", "rirekisho-small", 24, 30), {QStringLiteral("履歴書小")}, {}, {}, {}},
-        {RuleSize("米国 パスポート 2 × 2 in", "us-passport", 51, 51),
+        {RuleSize(QT_TRANSLATE_NOOP("milfolio::IdPhotoRule", "履歴書 30 × 40 mm"), "rirekisho", 30, 40), {QStringLiteral("履歴書")}, {}, {}, {}},
+        {RuleSize(QT_TRANSLATE_NOOP("milfolio::IdPhotoRule", "履歴書 24 × 30 mm"), "rirekisho-small", 24, 30), {QStringLiteral("履歴書小")}, {}, {}, {}},
+        {RuleSize(QT_TRANSLATE_NOOP("milfolio::IdPhotoRule", "米国 パスポート 2 × 2 in"), "us-passport", 51, 51),
          {QStringLiteral("米国パスポート"), QStringLiteral("アメリカパスポート")}, {25, 35}, {}, {28, 35}},
-        {RuleSize("シェンゲン・EU ビザ 35 × 45 mm", "schengen", 35, 45),
+        {RuleSize(QT_TRANSLATE_NOOP("milfolio::IdPhotoRule", "シェンゲン・EU ビザ 35 × 45 mm"), "schengen", 35, 45),
          {QStringLiteral("シェンゲン"), QStringLiteral("eu-visa")}, {32, 36}, {}, {}},
-        {RuleSize("英国 パスポート 35 × 45 mm", "uk-passport", 35, 45), {QStringLiteral("英国パスポート")}, {29, 34}, {}, {}},
-        {RuleSize("中国 パスポート 33 × 48 mm", "cn-passport", 33, 48), {QStringLiteral("中国パスポート")}, {28, 33}, {}, {}},
+        {RuleSize(QT_TRANSLATE_NOOP("milfolio::IdPhotoRule", "英国 パスポート 35 × 45 mm"), "uk-passport", 35, 45), {QStringLiteral("英国パスポート")}, {29, 34}, {}, {}},
+        {RuleSize(QT_TRANSLATE_NOOP("milfolio::IdPhotoRule", "中国 パスポート 33 × 48 mm"), "cn-passport", 33, 48), {QStringLiteral("中国パスポート")}, {28, 33}, {}, {}},
     };
 }
 
