@@ -257,6 +257,17 @@ The file is too large (%2 bytes).</translation>
     </message>
 </context>
 <context>
+    <name>milfolio::HeadGuides</name>
+    <message>
+        <source>頭の高さ %1 mm（規定 %2–%3 mm）</source>
+        <translation>Head height %1 mm (rule %2–%3 mm)</translation>
+    </message>
+    <message>
+        <source>、上の余白 %1 mm（規定 %2–%3 mm）</source>
+        <translation>, top margin %1 mm (rule %2–%3 mm)</translation>
+    </message>
+</context>
+<context>
     <name>milfolio::HeifContainer</name>
     <message>
         <source>HEIF ファイルが壊れているか、途中で切れています（%1）。</source>
@@ -398,6 +409,25 @@ m(_ _)m</source>
         <translation>Cannot show the manual.<byte value="xd"/>
 <byte value="xd"/>
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::IdPhotoCommands</name>
+    <message>
+        <source>頭頂とあごを指定(&amp;H)</source>
+        <translation>Mar&amp;k Crown and Chin</translation>
+    </message>
+    <message>
+        <source>規定に合わせる(&amp;J)</source>
+        <translation>Fit to R&amp;ule</translation>
+    </message>
+    <message>
+        <source>頭頂（髪の上端）をクリックしてください</source>
+        <translation>Click the top of the head (the top of the hair)</translation>
+    </message>
+    <message>
+        <source>あごの先をクリックしてください</source>
+        <translation>Click the tip of the chin</translation>
     </message>
 </context>
 <context>
@@ -1153,6 +1183,14 @@ Check the printer or the output file.</translation>
     <message>
         <source>拡大・縮小</source>
         <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>頭頂とあごを指定</source>
+        <translation>Mark Crown and Chin</translation>
+    </message>
+    <message>
+        <source>規定に合わせる</source>
+        <translation>Fit to Rule</translation>
     </message>
 </context>
 <context>

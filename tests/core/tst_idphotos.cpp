@@ -6,6 +6,7 @@
 #include "page/pagerenderer.h"
 #include "page/printarrangement.h"
 #include "pictures/filepictureloader.h"
+#include "idphotos/headguides.h"
 #include "index/indexcommandline.h"
 #include "print/sheetexport.h"
 #include "printsizes/idphotorule.h"
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTransform>
 
 using namespace milfolio;
 
@@ -88,6 +90,68 @@ QPointF LinesInFrame(const QImage &image, QRect area)
     if (y < 0)
         y = measure(false, area.left() + 3 * area.width() / 4);
     return QPointF(x, y);
+}
+
+// An upright portrait 600 x 800, white, with a black "head": an ellipse from crown y = 200 to
+// chin y = 440, centred at x = 310.
+QImage HeadPicture()
+{
+    QImage image(600, 800, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawEllipse(QRectF(220, 200, 180, 240));
+    return image;
+}
+
+// `upright` turned `turns` quarters anticlockwise: the picture a slot turned `turns` quarters
+// clockwise shows upright; and where the upright point `p` lies in it.
+QImage Unturned(const QImage &upright, int turns)
+{
+    return upright.transformed(QTransform().rotate(-90.0 * turns));
+}
+QPointF UnturnedPoint(QSize upright, int turns, QPointF p)
+{
+    const double W = upright.width(), H = upright.height();
+    switch (turns % 4) {
+    case 1: return QPointF(p.y(), W - p.x());
+    case 2: return QPointF(W - p.x(), H - p.y());
+    case 3: return QPointF(H - p.y(), p.x());
+    default: return p;
+    }
+}
+
+// The rows of `image`'s column `x` painted exactly `colour`, as runs' middles in image rows.
+QList<double> LinesInColumn(const QImage &image, int x, const QColor &colour)
+{
+    QList<double> lines;
+    for (int y = 0; y < image.height(); ++y) {
+        if (image.pixel(x, y) != colour.rgb())
+            continue;
+        int e = y;
+        while (e < image.height() && image.pixel(x, e) == colour.rgb())
+            ++e;
+        lines << (y + e - 1) / 2.0;
+        y = e;
+    }
+    return lines;
+}
+
+// Whether any pixel of `image` is near a guide's or a mark's colour.
+bool HasGuideColour(const QImage &image)
+{
+    for (const QColor &c : {HeadGuideColours::crown(), HeadGuideColours::chin(), HeadGuideColours::eyes(),
+                            HeadGuideColours::marks()}) {
+        for (int y = 0; y < image.height(); ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAbs(qRed(line[x]) - c.red()) + qAbs(qGreen(line[x]) - c.green()) + qAbs(qBlue(line[x]) - c.blue()) < 60)
+                    return true;
+            }
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -453,6 +517,214 @@ private slots:
         }
         QVERIFY(size);
         QCOMPARE(size->keyword, keyword);
+    }
+    // The guides of a debug render at 1200 dpi lie at the rule's millimetres: the crown band at
+    // the top margin, the chin band the head band below it (below the marked crown when
+    // marked), the eye band up from the bottom.
+    void guidesAtTheRightMillimetres_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<double>("crownMm"); // the marked crown; negative: not marked
+        QTest::addColumn<QList<double>>("crownLines");
+        QTest::addColumn<QList<double>>("chinLines");
+        QTest::addColumn<QList<double>>("eyeLines");
+        QTest::newRow("Japanese passport") << "jp-passport" << -1.0 << QList<double>{2, 6} << QList<double>{34, 42}
+                                           << QList<double>{};
+        QTest::newRow("Japanese passport, crown marked") << "jp-passport" << 5.0 << QList<double>{2, 6}
+                                                         << QList<double>{37, 41} << QList<double>{};
+        QTest::newRow("US passport") << "us-passport" << -1.0 << QList<double>{} << QList<double>{} << QList<double>{16, 23};
+        QTest::newRow("US passport, crown marked") << "us-passport" << 4.0 << QList<double>{} << QList<double>{29, 39}
+                                                   << QList<double>{16, 23};
+        QTest::newRow("UK passport, crown marked") << "uk-passport" << 6.0 << QList<double>{} << QList<double>{35, 40}
+                                                   << QList<double>{};
+        QTest::newRow("CV: size only") << "rirekisho" << -1.0 << QList<double>{} << QList<double>{} << QList<double>{};
+    }
+    void guidesAtTheRightMillimetres()
+    {
+        QFETCH(QString, rule);
+        QFETCH(double, crownMm);
+        QFETCH(QList<double>, crownLines);
+        QFETCH(QList<double>, chinLines);
+        QFETCH(QList<double>, eyeLines);
+        const IdPhotoRule r = *IdPhotoRuleNamed(rule);
+        const double perMm = 1200 / 25.4;
+        const QSize size(qRound(r.size.widthMm * perMm), qRound(r.size.heightMm * perMm));
+        QImage render(size, QImage::Format_RGB32);
+        render.fill(Qt::white);
+        const QSizeF frame(size);
+        const HeadGuides guides =
+            HeadGuidesFor(r, frame, crownMm >= 0 ? std::optional<double>(crownMm * perMm) : std::nullopt);
+        {
+            QPainter p(&render);
+            PaintHeadGuides(p, QRectF(QPointF(0, 0), frame), guides, std::nullopt);
+        }
+        const auto check = [&](const QColor &colour, const QList<double> &mm, const char *what) {
+            const QList<double> found = LinesInColumn(render, size.width() / 2, colour);
+            QVERIFY2(found.size() == mm.size(), qPrintable(QStringLiteral("%1: %2 lines").arg(QLatin1String(what)).arg(found.size())));
+            for (int k = 0; k < mm.size(); ++k)
+                QVERIFY2(qAbs(found[k] / perMm - mm[k]) < 0.05,
+                         qPrintable(QStringLiteral("%1 at %2 mm, not %3").arg(QLatin1String(what)).arg(found[k] / perMm).arg(mm[k])));
+        };
+        check(HeadGuideColours::crown(), crownLines, "crown");
+        check(HeadGuideColours::chin(), chinLines, "chin");
+        check(HeadGuideColours::eyes(), eyeLines, "eyes");
+    }
+
+    // Fitting to the rule on a synthetic head of known crown and chin, the picture turned every
+    // way: the head drawn in the frame is the middle of the band to 0.2 mm, its crown in the top
+    // margin band (its eyes, halfway down the head, in the eye band; or the head centred).
+    void fitToRuleOnASyntheticHead_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<int>("turns");
+        for (int turns = 0; turns < 4; ++turns) {
+            QTest::addRow("Japanese passport, %d turns", turns) << "jp-passport" << turns;
+            QTest::addRow("US passport, %d turns", turns) << "us-passport" << turns;
+        }
+        QTest::newRow("UK passport") << "uk-passport" << 0;
+        QTest::newRow("Chinese passport") << "cn-passport" << 1;
+    }
+    void fitToRuleOnASyntheticHead()
+    {
+        QFETCH(QString, rule);
+        QFETCH(int, turns);
+        const IdPhotoRule r = *IdPhotoRuleNamed(rule);
+        const QImage upright = HeadPicture();
+        const QImage own = Unturned(upright, turns);
+        index_property slot;
+        slot.Turns = turns;
+        slot.CropX = 100;
+        slot.CropY = 900;
+        const QPointF crown = UnturnedPoint(upright.size(), turns, QPointF(310, 200));
+        const QPointF chin = UnturnedPoint(upright.size(), turns, QPointF(310, 440));
+        slot.Crown = QPointF(crown.x() / own.width(), crown.y() / own.height());
+        slot.Chin = QPointF(chin.x() / own.width(), chin.y() / own.height());
+        // The frame at 3 page pixels per mm, as the window lays it out.
+        const QSizeF frame(r.size.widthMm * 3, r.size.heightMm * 3);
+        QVERIFY(FitHeadToRule(own.size(), frame, r, slot));
+        QVERIFY(slot.Zoom > kZoomNone && slot.Zoom < kZoomMax);
+        const std::optional<HeadMeasure> m = MeasureHead(own.size(), frame, slot, r);
+        QVERIFY(m);
+        QVERIFY2(qAbs(m->headMm - r.head.middle()) < 0.2, qPrintable(QString::number(m->headMm)));
+
+        // Drawn at 20 pixels per mm: the dark run down the frame's middle is the head.
+        const int perMm = 20;
+        QImage render(QSize(r.size.widthMm, r.size.heightMm) * perMm, QImage::Format_RGB32);
+        render.fill(Qt::magenta);
+        {
+            QPainter p(&render);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            DrawSlotPicture(p, QRectF(render.rect()), own, slot, true);
+        }
+        int top = -1, bottom = -1;
+        for (int y = 0; y < render.height(); ++y) {
+            if (qGray(render.pixel(render.width() / 2, y)) < 128) {
+                if (top < 0)
+                    top = y;
+                bottom = y + 1;
+            }
+        }
+        QVERIFY(top > 0);
+        const double headMm = double(bottom - top) / perMm, topMm = double(top) / perMm;
+        QVERIFY2(qAbs(headMm - r.head.middle()) <= 0.2, qPrintable(QStringLiteral("head %1 mm").arg(headMm)));
+        if (r.topMargin.isSet())
+            QVERIFY2(r.topMargin.contains(topMm), qPrintable(QStringLiteral("top %1 mm").arg(topMm)));
+        else if (r.eyes.isSet())
+            QVERIFY(r.eyes.contains(r.size.heightMm - (topMm + headMm / 2)));
+        else
+            QVERIFY(qAbs(topMm - (r.size.heightMm - headMm) / 2) < 0.3);
+        // Centred across.
+        int left = -1, right = -1;
+        const int row = (top + bottom) / 2;
+        for (int x = 0; x < render.width(); ++x) {
+            if (qGray(render.pixel(x, row)) < 128) {
+                if (left < 0)
+                    left = x;
+                right = x + 1;
+            }
+        }
+        QVERIFY(qAbs((left + right) / 2.0 - render.width() / 2.0) < perMm * 0.3);
+        // The status line's words say it.
+        QVERIFY(HeadStatusText(r, *m).startsWith(QStringLiteral("頭の高さ %1 mm（規定 ").arg(m->headMm, 0, 'f', 1)));
+    }
+
+    // Without marks, a head rule, or with both marks at one height, fitting changes nothing.
+    void fitNeedsMarksAndARule()
+    {
+        index_property slot;
+        const index_property before = slot;
+        QVERIFY(!FitHeadToRule(QSize(600, 800), QSizeF(105, 135), *IdPhotoRuleNamed(QStringLiteral("jp-passport")), slot));
+        slot.Crown = slot.Chin = QPointF(0.5, 0.3);
+        QVERIFY(!FitHeadToRule(QSize(600, 800), QSizeF(105, 135), *IdPhotoRuleNamed(QStringLiteral("jp-passport")), slot));
+        slot.Chin = QPointF(0.5, 0.6);
+        const index_property marked = slot;
+        QVERIFY(!FitHeadToRule(QSize(600, 800), QSizeF(90, 120), *IdPhotoRuleNamed(QStringLiteral("rirekisho")), slot));
+        QCOMPARE(slot, marked);
+        QCOMPARE(before.Zoom, kZoomNone);
+    }
+
+    // The frame's rule and the head marks survive a save and a reopen; nothing of them is written
+    // for a page without them; and the guides are never printed, exported or drawn into the page.
+    void rulesAndMarksInTheLayoutNeverPrinted()
+    {
+        QTemporaryDir dir;
+        const QString photo = dir.filePath(QStringLiteral("head.png"));
+        QImage grey = HeadPicture();
+        grey.fill(QColor(128, 128, 128));
+        QVERIFY(grey.save(photo));
+        FilePictureLoader loader;
+        PageModel model(3, loader);
+        QCOMPARE(model.LoadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
+        ArrangePrints(model, PackPrints(*ParsePrintSize(QStringLiteral("jp-passport")), PrintOrientation::Auto, 2, true), true);
+        const QString plain = dir.filePath(QStringLiteral("plain.ini"));
+        QVERIFY(LayoutWriter::save(plain, model, true).isEmpty());
+        QFile plainFile(plain);
+        QVERIFY(plainFile.open(QIODevice::ReadOnly));
+        const QByteArray plainBytes = plainFile.readAll();
+        for (const char *key : {"rule=", "crown=", "chin="})
+            QVERIFY2(!plainBytes.contains(key), key);
+
+        model.Frames[0].Rule = QStringLiteral("jp-passport");
+        model.Slots[0].Crown = QPointF(0.5167, 0.25);
+        model.Slots[0].Chin = QPointF(0.5167, 0.55);
+        model.Slots[0].Zoom = 2000;
+        const QString path = dir.filePath(QStringLiteral("page.ini"));
+        QVERIFY(LayoutWriter::save(path, model, true).isEmpty());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        file.close();
+        QVERIFY(bytes.contains("\r\nrule=jp-passport\r\ncrown=5167,2500\r\nchin=5167,5500\r\n"));
+        PageModel reopened(3, loader);
+        LayoutReader::fromFile(path).applyPage(reopened, true, path, [](const QString &p) { return QFile::exists(p); });
+        QCOMPARE(reopened.Frames[0].Rule, QStringLiteral("jp-passport"));
+        QCOMPARE(reopened.Slots[0].Crown, model.Slots[0].Crown);
+        QCOMPARE(reopened.Slots[0].Chin, model.Slots[0].Chin);
+        QCOMPARE(reopened.Frames[1].Rule, QString());
+
+        // Exported as PNG and PDF, and the page as the model composes it: no guide, no mark.
+        const QString png = dir.filePath(QStringLiteral("sheet.png"));
+        QVERIFY(ExportSheet(path, png, 4, loader).written);
+        QVERIFY(!HasGuideColour(QImage(png).convertToFormat(QImage::Format_RGB32)));
+        reopened.redraw();
+        QVERIFY(!HasGuideColour(reopened.composite().convertToFormat(QImage::Format_RGB32)));
+        const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+        QVERIFY(ExportSheet(path, pdf, 3, loader).written);
+        const QImage raster = RasterisePdf(pdf, 150);
+        if (raster.isNull())
+            QSKIP("pdftoppm is not installed");
+        QVERIFY(!HasGuideColour(raster));
+
+        // A rule the program does not know is dropped; a broken mark is none.
+        QByteArray odd = bytes;
+        odd.replace("rule=jp-passport", "rule=moon-passport").replace("crown=5167,2500", "crown=5167");
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(odd);
+        file.close();
+        PageModel third(3, loader);
+        LayoutReader::fromFile(path).applyPage(third, true, path, [](const QString &p) { return QFile::exists(p); });
+        QCOMPARE(third.Frames[0].Rule, QString());
+        QVERIFY(!third.Slots[0].headMarked());
     }
 };
 

@@ -113,6 +113,7 @@ LoadOutcome PageModel::takePicture(const QString &path, int index, LoadedPicture
     Slots[index].CropY = kCropCentre;
     Slots[index].Turns = 0;
     Slots[index].Zoom = kZoomNone;
+    Slots[index].Crown = Slots[index].Chin = QPointF(-1, -1);
     Frames[index].Visible = true;
     bringToFront(index);
     outcome.slot = index;

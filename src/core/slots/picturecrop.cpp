@@ -137,6 +137,23 @@ QPoint ZoomedCrop(QSize imageSize, int turns, QSizeF frameSize, int cropX, int c
     return QPoint(crop(cropX, left.x() * scale, slack.width()), crop(cropY, left.y() * scale, slack.height()));
 }
 
+QPoint PlacedCrop(QSize imageSize, QSizeF frameSize, const index_property &slot, QPointF own, QPointF framePoint)
+{
+    if (imageSize.isEmpty() || frameSize.isEmpty())
+        return QPoint(slot.CropX, slot.CropY);
+    const QSizeF turned = TurnedSize(imageSize, slot.Turns);
+    const double scale = CoverScale(turned, frameSize, slot.Zoom);
+    QSizeF slack;
+    TurnedCrop(turned, frameSize, slot.CropX, slot.CropY, slot.Zoom, &slack);
+    const QPointF left = TurnedPoint(imageSize, slot.Turns, own) - framePoint / scale;
+    const auto crop = [](int old, double at, double room) {
+        if (room < 1e-9)
+            return std::clamp(old, 0, kCropEnd);
+        return std::clamp(static_cast<int>(std::lround(at / room * kCropEnd)), 0, kCropEnd);
+    };
+    return QPoint(crop(slot.CropX, left.x() * scale, slack.width()), crop(slot.CropY, left.y() * scale, slack.height()));
+}
+
 QPointF FramePointOfPicture(QSize imageSize, QSizeF frameSize, const index_property &slot, QPointF own)
 {
     if (imageSize.isEmpty() || frameSize.isEmpty())

@@ -45,6 +45,11 @@ int SteppedZoom(int zoom, double notches);
 QPoint ZoomedCrop(QSize imageSize, int turns, QSizeF frameSize, int cropX, int cropY, int zoomFrom, int zoomTo,
                   QPointF anchor);
 
+// The crop that brings the point `own` of the picture (its own pixels, before turning) to
+// `framePoint` (frame units) in a filled frame of `frameSize` showing slot `slot` at its zoom,
+// as near as the picture's edges allow (no gap ever shows).
+QPoint PlacedCrop(QSize imageSize, QSizeF frameSize, const index_property &slot, QPointF own, QPointF framePoint);
+
 // Where the point `own` of the picture (its own pixels, before turning) lies in a filled
 // frame of `frameSize` showing slot `slot` (frame units from its top left; may lie outside).
 QPointF FramePointOfPicture(QSize imageSize, QSizeF frameSize, const index_property &slot, QPointF own);

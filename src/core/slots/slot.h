@@ -2,6 +2,7 @@
 
 #include "pictures/picture.h"
 
+#include <QPointF>
 #include <QString>
 
 namespace milfolio {
@@ -22,6 +23,13 @@ struct index_property {
     // How far a filled frame enlarges its picture beyond just covering the frame, in
     // thousandths (1000 just covers it, 4000 four times that).
     int Zoom = 1000;
+    // Where the user marked the top of the head and the chin, as fractions of the picture's own
+    // width and height (before turning), so that they move with the picture however it is
+    // zoomed, moved or turned; negative when not marked.
+    QPointF Crown{-1, -1};
+    QPointF Chin{-1, -1};
+
+    bool headMarked() const { return Crown.x() >= 0 && Chin.x() >= 0; }
 
     bool operator==(const index_property &) const = default;
 };
@@ -36,6 +44,9 @@ struct SlotFrame {
     // The frame keeps its size and its picture covers it, cropped (exact-size prints): the
     // grid moves such a frame in free placement but never sizes it, nor does the aspect option.
     bool Fill = false;
+    // The ID photo rule the frame's print follows (its command-line keyword, "jp-passport"),
+    // whose guides the window draws over the picture; empty for none.
+    QString Rule;
 
     bool contains(int x, int y) const // edges included
     {

@@ -91,6 +91,8 @@ QString PageHistory::StepName(StepKind kind)
     case StepKind::Turn: return tr("回転");
     case StepKind::Crop: return tr("切り抜き位置");
     case StepKind::Zoom: return tr("拡大・縮小");
+    case StepKind::HeadMarks: return tr("頭頂とあごを指定");
+    case StepKind::FitToRule: return tr("規定に合わせる");
     }
     return {};
 }

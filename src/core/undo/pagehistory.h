@@ -35,6 +35,8 @@ enum class StepKind {
     Turn,       // a picture turned a quarter
     Crop,       // a picture moved inside its crop
     Zoom,       // a picture enlarged or reduced inside its frame
+    HeadMarks,  // the top of the head and the chin marked on a picture
+    FitToRule,  // a picture zoomed and moved so that its head meets its frame's rule
 };
 
 // The page's undo history on a QUndoStack. Each step holds the whole page before and after it

@@ -73,6 +73,7 @@ void FrameGestures::Image1MouseMove(int slot, QMouseEvent *event)
         s.CropX = crop.x();
         s.CropY = crop.y();
         m_frames[slot]->refresh();
+        emit pictureMoved(slot);
         break;
     }
     }
@@ -85,6 +86,8 @@ void FrameGestures::Image1MouseDown(int slot, QMouseEvent *event)
         return;
     // The press lands on the frame under the pointer even when no move reported it first.
     CurrentSlot = slot;
+    if (m_pressFilter && m_pressFilter(slot, event->position()))
+        return;
     const QPoint p = event->position().toPoint();
     const SlotFrame &f = m_model.Frames[slot];
     // Ctrl moves a filled frame's picture inside its crop, wherever in the frame it is pressed.
@@ -185,7 +188,7 @@ bool FrameGestures::zoomPicture(int slot, int zoom, QPointF anchor)
     s.CropY = crop.y();
     s.Zoom = to;
     m_frames[slot]->refresh();
-    emit pictureZoomed(slot);
+    emit pictureMoved(slot);
     return true;
 }
 

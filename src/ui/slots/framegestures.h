@@ -62,13 +62,16 @@ public:
 
     // Where each finished gesture records itself as one undo step (none by default).
     void setHistory(PageHistory *history) { m_history = history; }
+    // Asked first about every left press on a frame (slot, frame point); a press it takes
+    // (true) starts no gesture.
+    void setPressFilter(std::function<bool(int slot, QPointF point)> filter) { m_pressFilter = std::move(filter); }
 
     // Wheel notches on one frame this close together (ms) are one burst.
     static constexpr int kWheelBurstMs = 800;
 
 signals:
-    // Frame `slot`'s picture was enlarged or reduced.
-    void pictureZoomed(int slot);
+    // Frame `slot`'s picture was enlarged, reduced or moved inside its frame.
+    void pictureMoved(int slot);
 
 private:
     // The crop of frame `slot` once its zoom becomes `zoom`, holding the picture under `anchor`.
@@ -84,6 +87,7 @@ private:
     std::function<void()> m_redrawPage;
     QString m_error; // the load failure of the last swap
     PageHistory *m_history = nullptr;
+    std::function<bool(int slot, QPointF point)> m_pressFilter;
     // The last wheel zoom: its frame and when, to tell a burst from a new gesture.
     int m_wheelSlot = -1;
     QElapsedTimer m_wheelClock;

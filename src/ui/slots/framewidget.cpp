@@ -3,6 +3,8 @@
 #include "page/pagemodel.h"
 #include "geometry/rounding.h"
 #include "page/pagerenderer.h"
+#include "idphotos/headguides.h"
+#include "printsizes/idphotorule.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -37,7 +39,8 @@ FrameWidget::Key FrameWidget::currentKey() const
 {
     const index_property &slot = m_model.Slots[m_index];
     return Key{size(), devicePixelRatioF(), m_model.showsPicture(m_index) ? m_model.Pictures[m_index].image.cacheKey() : 0,
-               m_model.Frames[m_index].Fill, slot.CropX, slot.CropY, slot.Turns, slot.Zoom};
+               m_model.Frames[m_index].Fill, slot.CropX, slot.CropY, slot.Turns, slot.Zoom,
+               m_model.Frames[m_index].Rule, slot.Crown, slot.Chin};
 }
 
 void FrameWidget::refresh()
@@ -56,6 +59,7 @@ void FrameWidget::paintEvent(QPaintEvent *event)
         QPainter painter(this);
         painter.setClipRect(event->rect());
         PaintFrame(painter, m_model, m_index, size());
+        paintGuides(painter);
         return;
     }
     // Painting a big picture scaled on every paint is slow; keep one copy at the frame's size
@@ -78,6 +82,24 @@ void FrameWidget::paintEvent(QPaintEvent *event)
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_cache);
+    paintGuides(painter);
+}
+
+void FrameWidget::paintGuides(QPainter &painter) const
+{
+    // Over the cached picture, never into it nor into anything printed or exported.
+    const SlotFrame &f = m_model.Frames[m_index];
+    if (!f.Fill || f.Rule.isEmpty() || !m_model.showsPicture(m_index))
+        return;
+    const std::optional<IdPhotoRule> rule = IdPhotoRuleNamed(f.Rule);
+    if (!rule)
+        return;
+    const QSizeF frame(width(), height());
+    const std::optional<HeadMeasure> marks =
+        MeasureHead(m_model.Pictures[m_index].image.size(), frame, m_model.Slots[m_index], *rule);
+    const HeadGuides guides =
+        HeadGuidesFor(*rule, frame, marks ? std::optional<double>(marks->crown.y()) : std::nullopt);
+    PaintHeadGuides(painter, QRectF(QPointF(0, 0), frame), guides, marks);
 }
 
 void FrameWidget::mousePressEvent(QMouseEvent *event)

@@ -3,6 +3,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+class QPainter;
+
 namespace milfolio {
 
 class PageModel;
@@ -51,9 +53,15 @@ private:
         int cropY = 0;
         int turns = 0;
         int zoom = 0;
+        // What the guides drawn over the copy show: an undo that only changes them repaints too.
+        QString rule;
+        QPointF crown;
+        QPointF chin;
         bool operator==(const Key &) const = default;
     };
     Key currentKey() const;
+    // Draws the guides of the frame's ID photo rule, and the head marks, over the picture.
+    void paintGuides(QPainter &painter) const;
     // Whether a copy at the frame's full size is small enough to keep.
     bool cacheable() const;
 
