@@ -264,6 +264,17 @@ The file is too large (%2 bytes).</translation>
     </message>
 </context>
 <context>
+    <name>milfolio::HeadGuides</name>
+    <message>
+        <source>頭の高さ %1 mm（規定 %2–%3 mm）</source>
+        <translation>Head height %1 mm (rule %2–%3 mm)</translation>
+    </message>
+    <message>
+        <source>、上の余白 %1 mm（規定 %2–%3 mm）</source>
+        <translation>, top margin %1 mm (rule %2–%3 mm)</translation>
+    </message>
+</context>
+<context>
     <name>milfolio::HeifContainer</name>
     <message>
         <source>HEIF ファイルが壊れているか、途中で切れています（%1）。</source>
@@ -405,6 +416,60 @@ m(_ _)m</source>
         <translation>Cannot show the manual.<byte value="xd"/>
 <byte value="xd"/>
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::IdPhotoCommands</name>
+    <message>
+        <source>頭頂とあごを指定(&amp;H)</source>
+        <translation>Mar&amp;k Crown and Chin</translation>
+    </message>
+    <message>
+        <source>規定に合わせる(&amp;J)</source>
+        <translation>Fit to R&amp;ule</translation>
+    </message>
+    <message>
+        <source>頭頂（髪の上端）をクリックしてください</source>
+        <translation>Click the top of the head (the top of the hair)</translation>
+    </message>
+    <message>
+        <source>あごの先をクリックしてください</source>
+        <translation>Click the tip of the chin</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::IdPhotoRule</name>
+    <message>
+        <source>日本 パスポート 35 × 45 mm</source>
+        <translation>Japanese passport 35 × 45 mm</translation>
+    </message>
+    <message>
+        <source>マイナンバーカード 35 × 45 mm</source>
+        <translation>My Number Card 35 × 45 mm</translation>
+    </message>
+    <message>
+        <source>履歴書 30 × 40 mm</source>
+        <translation>CV (rirekisho) 30 × 40 mm</translation>
+    </message>
+    <message>
+        <source>履歴書 24 × 30 mm</source>
+        <translation>CV (rirekisho) 24 × 30 mm</translation>
+    </message>
+    <message>
+        <source>米国 パスポート 2 × 2 in</source>
+        <translation>US passport 2 × 2 in</translation>
+    </message>
+    <message>
+        <source>シェンゲン・EU ビザ 35 × 45 mm</source>
+        <translation>Schengen / EU visa 35 × 45 mm</translation>
+    </message>
+    <message>
+        <source>英国 パスポート 35 × 45 mm</source>
+        <translation>UK passport 35 × 45 mm</translation>
+    </message>
+    <message>
+        <source>中国 パスポート 33 × 48 mm</source>
+        <translation>Chinese passport 33 × 48 mm</translation>
     </message>
 </context>
 <context>
@@ -1143,6 +1208,18 @@ Check the printer or the output file.</translation>
         <source>切り抜き位置</source>
         <translation>Crop Position</translation>
     </message>
+    <message>
+        <source>拡大・縮小</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>頭頂とあごを指定</source>
+        <translation>Mark Crown and Chin</translation>
+    </message>
+    <message>
+        <source>規定に合わせる</source>
+        <translation>Fit to Rule</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::PrintCommand</name>
@@ -1447,6 +1524,18 @@ Last changed: %2
     <message>
         <source>この写真で埋める(&amp;U)...</source>
         <translation>Fill with This P&amp;hoto...</translation>
+    </message>
+    <message>
+        <source>拡大(&amp;I)</source>
+        <translation>Zoom &amp;In</translation>
+    </message>
+    <message>
+        <source>縮小(&amp;O)</source>
+        <translation>Zoom &amp;Out</translation>
+    </message>
+    <message>
+        <source>元の大きさ(&amp;N)</source>
+        <translation>Origi&amp;nal Size</translation>
     </message>
 </context>
 <context>

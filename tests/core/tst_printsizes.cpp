@@ -13,6 +13,7 @@
 #include "pictures/filepictureloader.h"
 #include "print/sheetexport.h"
 #include "printsizes/printpacking.h"
+#include "printsizes/printsizechoice.h"
 #include "printsizes/printsize.h"
 #include "slots/picturecrop.h"
 #include "slots/printresolution.h"
@@ -449,6 +450,33 @@ private slots:
 
     // A picture's orientation is the one it shows: after the photo orientation option (EXIF)
     // and its quarter turns.
+    // ID photos stand upright under Auto, whichever way their pictures lie, and the dialog
+    // offers them no other way; a plain size of the same sides follows the photos.
+    void idPhotosStandUpright_data()
+    {
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<bool>("upright");
+        QTest::newRow("jp-passport") << "jp-passport" << true;
+        QTest::newRow("us-passport") << "us-passport" << true;
+        QTest::newRow("rirekisho") << "rirekisho" << true;
+        QTest::newRow("plain 35x45") << "35x45" << false;
+    }
+    void idPhotosStandUpright()
+    {
+        QFETCH(QString, size);
+        QFETCH(bool, upright);
+        PrintSizeChoice choice;
+        choice.size = *ParsePrintSize(size);
+        choice.orientation = PrintOrientation::Auto;
+        choice.photos.assign(4, FrameOrientation::Landscape);
+        const PrintPacking p = choice.packing();
+        QVERIFY(p.count >= 4);
+        for (const QRectF &f : p.frames)
+            QCOMPARE(f.width() <= f.height(), upright || choice.size.widthMm == choice.size.heightMm);
+        if (upright)
+            QCOMPARE(choice.oneWay().frames, p.frames);
+    }
+
     void orientationIsTheShownOne_data()
     {
         QTest::addColumn<QString>("file");

@@ -423,7 +423,8 @@ private slots:
         for (QAction *a : c.PopupMenu1->actions())
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(captions, (QStringList{"消去(&E)", "-", "タイトル修正(&T)", "-", "プロパティ(&R)", "-", "枠いっぱいに表示(&F)",
-                                        "右に90°回転(&M)", "左に90°回転(&L)", "この写真で埋める(&U)..."}));
+                                        "右に90°回転(&M)", "左に90°回転(&L)", "この写真で埋める(&U)...", "-", "拡大(&I)",
+                                        "縮小(&O)", "元の大きさ(&N)", "-", "頭頂とあごを指定(&H)", "規定に合わせる(&J)"}));
 
         // Right click near the corner, where hovering showed a sizing cursor.
         h.mouse(QEvent::MouseMove, 6, h.frameRect(6).topLeft() + QPoint(2, 2), Qt::NoButton);

@@ -410,7 +410,11 @@ private slots:
                                      QStringLiteral("六切 (203 × 254 mm)"), QStringLiteral("証明写真 24 × 30 mm"),
                                      QStringLiteral("証明写真 30 × 40 mm"), QStringLiteral("証明写真 35 × 45 mm"),
                                      QStringLiteral("証明写真 40 × 50 mm"), QStringLiteral("証明写真 50 × 50 mm"),
-                                     QStringLiteral("その他(幅 × 高さ)")}));
+                                     QStringLiteral("日本 パスポート 35 × 45 mm"), QStringLiteral("マイナンバーカード 35 × 45 mm"),
+                                     QStringLiteral("履歴書 30 × 40 mm"), QStringLiteral("履歴書 24 × 30 mm"),
+                                     QStringLiteral("米国 パスポート 2 × 2 in (51 × 51 mm)"),
+                                     QStringLiteral("シェンゲン・EU ビザ 35 × 45 mm"), QStringLiteral("英国 パスポート 35 × 45 mm"),
+                                     QStringLiteral("中国 パスポート 33 × 48 mm"), QStringLiteral("その他(幅 × 高さ)")}));
     }
 
     void dialogOffersCopiesOnlyForAPicture()

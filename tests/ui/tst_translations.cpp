@@ -171,8 +171,8 @@ QList<Probe> Probes()
              return MenuTree(h.window->slotCommands()->PopupMenu1->actions()) + QLatin1Char('/')
                  + MenuTree(h.window->comments()->PopupMenu2->actions());
          },
-         QStringLiteral("消去(&E),タイトル修正(&T),プロパティ(&R),枠いっぱいに表示(&F),右に90°回転(&M),左に90°回転(&L),この写真で埋める(&U).../コメント記入(&C),コメント修正(&E),コメント削除(&D)"),
-         QStringLiteral("&Erase,Edit &Title...,P&roperties,&Fill Frame,Rotate 90° Ri&ght,Rotate 90° &Left,Fill with This P&hoto.../Add &Comment...,&Edit Comment...,&Delete Comment")},
+         QStringLiteral("消去(&E),タイトル修正(&T),プロパティ(&R),枠いっぱいに表示(&F),右に90°回転(&M),左に90°回転(&L),この写真で埋める(&U)...,拡大(&I),縮小(&O),元の大きさ(&N),頭頂とあごを指定(&H),規定に合わせる(&J)/コメント記入(&C),コメント修正(&E),コメント削除(&D)"),
+         QStringLiteral("&Erase,Edit &Title...,P&roperties,&Fill Frame,Rotate 90° Ri&ght,Rotate 90° &Left,Fill with This P&hoto...,Zoom &In,Zoom &Out,Origi&nal Size,Mar&k Crown and Chin,Fit to R&ule/Add &Comment...,&Edit Comment...,&Delete Comment")},
         {"window title", [] { WindowHarness h; return h.window->windowTitle(); },
          QStringLiteral("ミルフォリオ Ver.2.13[*]"), QStringLiteral("Milfolio Ver.2.13[*]")},
         {"open: hint and file types",

@@ -430,6 +430,7 @@ QImage ScreenSheet(const PageModel &sheet, const PictureLoader &pictures)
             page.Slots[i].CropX = sheet.Slots[i].CropX;
             page.Slots[i].CropY = sheet.Slots[i].CropY;
             page.Slots[i].Turns = sheet.Slots[i].Turns;
+            page.Slots[i].Zoom = sheet.Slots[i].Zoom;
         }
         return true;
     });

@@ -55,6 +55,14 @@ inline const QString kTurns = QStringLiteral("turn");
 // Ours: per slot the print size an exact-size arrangement gave the frame, "WxH" in mm (missing
 // or empty: none), which the frame takes back whenever it fills.
 inline const QString kPrintSize = QStringLiteral("print");
+// Per slot, how far a filled frame enlarges its picture, thousandths (missing: 1000, just covering).
+inline const QString kZoom = QStringLiteral("zoom");
+// Per slot, the ID photo rule of the frame (its command-line keyword, missing: none) and the
+// marks on the head, "x,y" in ten-thousandths of the picture's own width and height (missing:
+// not marked).
+inline const QString kRule = QStringLiteral("rule");
+inline const QString kCrown = QStringLiteral("crown");
+inline const QString kChin = QStringLiteral("chin");
 
 inline const QString kLeft = QStringLiteral("left");
 inline const QString kTop = QStringLiteral("top");

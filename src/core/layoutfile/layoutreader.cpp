@@ -2,12 +2,14 @@
 
 #include "files/systempath.h"
 #include "layoutfile/colortext.h"
+#include "layoutfile/headmarktext.h"
 #include "layoutfile/layoutkeys.h"
 #include "layoutfile/linebreaks.h"
 #include "layoutfile/printsizetext.h"
 #include "layoutfile/regularfile.h"
 #include "layoutfile/stackingordertext.h"
 #include "page/pagemodel.h"
+#include "printsizes/idphotorule.h"
 #include "slots/picturecrop.h"
 
 #include <algorithm>
@@ -156,6 +158,9 @@ PicturesNotLoaded LayoutReader::applyPage(PageModel &model, bool withContents, c
         const std::optional<QSizeF> print = PrintSizeFromText(m_ini.readString(section, kPrintSize, QString()));
         model.Frames[i].PrintWidthMm = print ? print->width() : 0;
         model.Frames[i].PrintHeightMm = print ? print->height() : 0;
+        // Only a rule the program knows: guides for anything else could not be drawn.
+        const QString rule = m_ini.readString(section, kRule, QString());
+        model.Frames[i].Rule = IdPhotoRuleNamed(rule) ? rule.trimmed().toLower() : QString();
         if (withContents) {
             const QString name = m_ini.readString(section, kPictureName, QString());
             titles[i] = m_ini.readString(section, kPictureTitle, QString());
@@ -183,6 +188,13 @@ PicturesNotLoaded LayoutReader::applyPage(PageModel &model, bool withContents, c
             model.Slots[i].CropX = std::clamp(m_ini.readInteger(section, kCropX, kCropCentre), 0, kCropEnd);
             model.Slots[i].CropY = std::clamp(m_ini.readInteger(section, kCropY, kCropCentre), 0, kCropEnd);
             model.Slots[i].Turns = ((m_ini.readInteger(section, kTurns, 0) % 4) + 4) % 4;
+            model.Slots[i].Zoom = ClampedZoom(m_ini.readInteger(section, kZoom, kZoomNone));
+            const std::optional<QPointF> crown = HeadMarkFromText(m_ini.readString(section, kCrown, QString()));
+            const std::optional<QPointF> chin = HeadMarkFromText(m_ini.readString(section, kChin, QString()));
+            if (crown && chin) {
+                model.Slots[i].Crown = *crown;
+                model.Slots[i].Chin = *chin;
+            }
             missing[i].clear();
         } else {
             errors[i] = outcome.error;

@@ -3,6 +3,7 @@
 #include "files/systempath.h"
 #include "layoutfile/checkedsavefile.h"
 #include "layoutfile/colortext.h"
+#include "layoutfile/headmarktext.h"
 #include "layoutfile/inifile.h"
 #include "layoutfile/layoutkeys.h"
 #include "layoutfile/linebreaks.h"
@@ -142,6 +143,11 @@ void LayoutWriter::write(IniFile &ini, const PageModel &model, bool withContents
         if (value != absent || ini.readString(section, key, missing) != missing)
             ini.writeInteger(section, key, value);
     };
+    const auto writeTextIfNeeded = [&ini](const QString &section, const QString &key, const QString &value) {
+        const QString missing = QStringLiteral("\x01");
+        if (!value.isEmpty() || ini.readString(section, key, missing) != missing)
+            ini.writeString(section, key, value);
+    };
     writeIfNeeded(kView, kCutMarks, o.cutMarks ? 1 : 0, 0);
 
     for (int i = 0; i < kSlotCount; ++i) {
@@ -170,6 +176,11 @@ void LayoutWriter::write(IniFile &ini, const PageModel &model, bool withContents
                                                        : QString();
         if (!printSize.isEmpty() || !ini.readString(section, kPrintSize, QString()).isEmpty())
             ini.writeString(section, kPrintSize, printSize);
+        writeIfNeeded(section, kZoom, carry ? slot.Zoom : kZoomNone, kZoomNone);
+        writeTextIfNeeded(section, kRule, frame.Rule);
+        const bool marked = carry && slot.headMarked();
+        writeTextIfNeeded(section, kCrown, marked ? HeadMarkText(slot.Crown) : QString());
+        writeTextIfNeeded(section, kChin, marked ? HeadMarkText(slot.Chin) : QString());
     }
 
     for (int n = 0; n < kCommentCount; ++n) {

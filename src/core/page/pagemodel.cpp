@@ -129,6 +129,8 @@ LoadOutcome PageModel::takePicture(const QString &path, int index, LoadedPicture
     Slots[index].CropX = kCropCentre;
     Slots[index].CropY = kCropCentre;
     Slots[index].Turns = 0;
+    Slots[index].Zoom = kZoomNone;
+    Slots[index].Crown = Slots[index].Chin = QPointF(-1, -1);
     Frames[index].Visible = true;
     bringToFront(index);
     outcome.slot = index;

@@ -43,6 +43,9 @@ LoadOutcome SwapSlotPictures(PageModel &model, int d, int t)
         model.Slots[to].CropX = from->CropX;
         model.Slots[to].CropY = from->CropY;
         model.Slots[to].Turns = from->Turns;
+        model.Slots[to].Zoom = from->Zoom;
+        model.Slots[to].Crown = from->Crown;
+        model.Slots[to].Chin = from->Chin;
     }
     LoadOutcome done;
     done.slot = t;

@@ -128,7 +128,7 @@ QSize PrintedPictureSize(QSize imageSize, QSize rect, int resolution, const inde
         return imageSize;
     const bool turned = ((slot.Turns % 4) + 4) % 2 == 1;
     const QSize needed = PrintPixelSize(turned ? rect.transposed() : rect, resolution);
-    const QRectF source = CropSource(imageSize, slot.Turns, QSizeF(rect), slot.CropX, slot.CropY, fill);
+    const QRectF source = CropSource(imageSize, slot.Turns, QSizeF(rect), slot.CropX, slot.CropY, fill, slot.Zoom);
     if (source.isEmpty())
         return imageSize;
     double fx = needed.width() / source.width(), fy = needed.height() / source.height();

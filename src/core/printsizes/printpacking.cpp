@@ -1,5 +1,7 @@
 #include "printsizes/printpacking.h"
 
+#include "printsizes/idphotorule.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -226,6 +228,10 @@ PrintPacking PackPrintsFor(const PrintSize &size, PrintOrientation orientation,
                            const std::vector<FrameOrientation> &photos, double gapMm, bool cutMarks,
                            const PrintArea &area)
 {
+    // An ID photo stands upright whichever way its picture lies: its rule measures the head
+    // from crown to chin down the print.
+    if (orientation == PrintOrientation::Auto && IdPhotoRuleNamed(size.keyword))
+        return PackPrints(size, PrintOrientation::Upright, gapMm, cutMarks, area);
     if (orientation != PrintOrientation::Auto || photos.empty())
         return PackPrints(size, orientation, gapMm, cutMarks, area);
     // Photos of both orientations: their frames alone, centred together.

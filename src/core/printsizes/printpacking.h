@@ -82,7 +82,8 @@ PrintPacking PackPrintMix(const PrintSize &size, const std::vector<FrameOrientat
 // The packing a page of prints takes: all upright or all turned as `orientation` says; for
 // Auto, frames that follow `photos` (PackPrintMix): for photos of both orientations theirs
 // alone, for photos all one way as many frames that way as the paper holds (the count is then
-// how many such prints fit); PackPrints' choice when there are no photos.
+// how many such prints fit); PackPrints' choice when there are no photos. An ID photo rule's
+// prints stand upright under Auto.
 PrintPacking PackPrintsFor(const PrintSize &size, PrintOrientation orientation,
                            const std::vector<FrameOrientation> &photos, double gapMm, bool cutMarks,
                            const PrintArea &area = PrintArea());

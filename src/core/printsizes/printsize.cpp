@@ -1,5 +1,7 @@
 #include "printsizes/printsize.h"
 
+#include "printsizes/idphotorule.h"
+
 #include <QCoreApplication>
 #include <QRegularExpression>
 
@@ -27,6 +29,9 @@ std::vector<PrintSize> KnownPrintSizes()
         id.name = QCoreApplication::translate("milfolio::PrintSize", "証明写真 %1").arg(id.name);
         sizes.push_back(id);
     }
+    // The ID photo rules last: a size given by its sides is the plain one above.
+    for (const IdPhotoRule &rule : IdPhotoRules())
+        sizes.push_back(rule.size);
     return sizes;
 }
 
@@ -43,11 +48,15 @@ std::optional<PrintSize> ParsePrintSize(const QString &text, QString *error)
         if (wanted.compare(QString::fromUtf8(name), Qt::CaseInsensitive) == 0)
             return ParsePrintSize(QString::fromLatin1(keyword), error);
     }
+    if (const std::optional<IdPhotoRule> rule = IdPhotoRuleNamed(wanted))
+        return rule->size;
     static const QRegularExpression free(QStringLiteral("^(\\d{1,4})\\s*[xX×＊*]\\s*(\\d{1,4})\\s*(mm)?$"));
     const QRegularExpressionMatch m = free.match(wanted);
     if (!m.hasMatch()) {
         if (error)
-            *error = QStringLiteral("unknown print size '%1' (L, 2L, KG, hagaki, rokugiri or WxH in mm)").arg(wanted);
+            *error = QStringLiteral("unknown print size '%1' (L, 2L, KG, hagaki, rokugiri, an ID photo rule such as "
+                                    "jp-passport or us-passport, or WxH in mm)")
+                         .arg(wanted);
         return std::nullopt;
     }
     const int w = m.captured(1).toInt();
@@ -58,7 +67,7 @@ std::optional<PrintSize> ParsePrintSize(const QString &text, QString *error)
         return std::nullopt;
     }
     for (const PrintSize &size : KnownPrintSizes()) {
-        if (size.widthMm == w && size.heightMm == h)
+        if (size.widthMm == w && size.heightMm == h && !IdPhotoRuleNamed(size.keyword))
             return size;
     }
     return FreePrintSize(w, h);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printsizes/idphotorule.h"
 #include "printsizes/printpacking.h"
 
 #include <algorithm>
@@ -40,8 +41,12 @@ struct PrintSizeChoice {
     PrintArea area;
 
     PrintPacking packing() const { return PackPrintsFor(size, orientation, framePhotos(), gapMm, cutMarks, area); }
-    // All prints one way, whichever way holds more (what Auto is compared with).
-    PrintPacking oneWay() const { return PackPrints(size, PrintOrientation::Auto, gapMm, cutMarks, area); }
+    // All prints one way, whichever way holds more (what Auto is compared with); ID photos
+    // stand upright, and are offered no other way.
+    PrintPacking oneWay() const
+    {
+        return IdPhotoRuleNamed(size.keyword) ? packing() : PackPrints(size, PrintOrientation::Auto, gapMm, cutMarks, area);
+    }
     // How many of the photos a packing places: all it holds for copies, which fill it.
     int photosPlaced(const PrintPacking &p) const
     {

@@ -20,10 +20,16 @@ QSizeF TurnedSize(QSize imageSize, int turns)
     return Quarter(turns) % 2 ? QSizeF(imageSize.height(), imageSize.width()) : QSizeF(imageSize);
 }
 
-// The shown rectangle in the turned picture's pixels, and the slack left over either way.
-QRectF TurnedCrop(QSizeF turned, QSizeF frame, int cropX, int cropY, QSizeF *slack = nullptr)
+// Frame units per turned picture pixel when the picture covers the frame enlarged `zoom`.
+double CoverScale(QSizeF turned, QSizeF frame, int zoom)
 {
-    const double scale = std::max(frame.width() / turned.width(), frame.height() / turned.height());
+    return std::max(frame.width() / turned.width(), frame.height() / turned.height()) * ClampedZoom(zoom) / kZoomNone;
+}
+
+// The shown rectangle in the turned picture's pixels, and the slack left over either way.
+QRectF TurnedCrop(QSizeF turned, QSizeF frame, int cropX, int cropY, int zoom, QSizeF *slack = nullptr)
+{
+    const double scale = CoverScale(turned, frame, zoom);
     const double w = std::min(turned.width(), frame.width() / scale);
     const double h = std::min(turned.height(), frame.height() / scale);
     const QSizeF left(turned.width() - w, turned.height() - h);
@@ -34,6 +40,30 @@ QRectF TurnedCrop(QSizeF turned, QSizeF frame, int cropX, int cropY, QSizeF *sla
     return QRectF(left.width() * fx, left.height() * fy, w, h);
 }
 
+// A point of the picture's own pixels in the turned picture's pixels (a clockwise turn maps
+// the own point (x, y) to (H - y, x), and so on), and back.
+QPointF TurnedPoint(QSize own, int turns, QPointF p)
+{
+    const double W = own.width(), H = own.height();
+    switch (Quarter(turns)) {
+    case 1: return QPointF(H - p.y(), p.x());
+    case 2: return QPointF(W - p.x(), H - p.y());
+    case 3: return QPointF(p.y(), W - p.x());
+    default: return p;
+    }
+}
+
+QPointF OwnPoint(QSize own, int turns, QPointF t)
+{
+    const double W = own.width(), H = own.height();
+    switch (Quarter(turns)) {
+    case 1: return QPointF(t.y(), H - t.x());
+    case 2: return QPointF(W - t.x(), H - t.y());
+    case 3: return QPointF(W - t.y(), t.x());
+    default: return t;
+    }
+}
+
 } // namespace
 
 float ShownAspect(const index_property &slot)
@@ -41,13 +71,24 @@ float ShownAspect(const index_property &slot)
     return Quarter(slot.Turns) % 2 && slot.Aspect > 0 ? 1.0f / slot.Aspect : slot.Aspect;
 }
 
-QRectF CropSource(QSize imageSize, int turns, QSizeF frameSize, int cropX, int cropY, bool fill)
+int ClampedZoom(int zoom)
+{
+    return std::clamp(zoom, kZoomNone, kZoomMax);
+}
+
+int SteppedZoom(int zoom, double notches)
+{
+    const double z = ClampedZoom(zoom) * std::pow(kZoomStep, notches);
+    return ClampedZoom(static_cast<int>(std::lround(std::clamp(z, 0.0, double(kZoomMax) + 1))));
+}
+
+QRectF CropSource(QSize imageSize, int turns, QSizeF frameSize, int cropX, int cropY, bool fill, int zoom)
 {
     const QRectF whole(QPointF(0, 0), QSizeF(imageSize));
     if (!fill || imageSize.isEmpty() || frameSize.isEmpty())
         return whole;
     const QSizeF turned = TurnedSize(imageSize, turns);
-    const QRectF r = TurnedCrop(turned, frameSize, cropX, cropY);
+    const QRectF r = TurnedCrop(turned, frameSize, cropX, cropY, zoom);
     // Back from the turned picture to the picture's own pixels: a clockwise turn maps the
     // own point (x, y) to (H - y, x) in the turned picture, and so on.
     const double W = imageSize.width(), H = imageSize.height();
@@ -59,12 +100,12 @@ QRectF CropSource(QSize imageSize, int turns, QSizeF frameSize, int cropX, int c
     }
 }
 
-QPoint DraggedCrop(QSize imageSize, int turns, QSizeF frameSize, int cropX, int cropY, QPointF delta)
+QPoint DraggedCrop(QSize imageSize, int turns, QSizeF frameSize, int cropX, int cropY, QPointF delta, int zoom)
 {
     if (imageSize.isEmpty() || frameSize.isEmpty())
         return QPoint(cropX, cropY);
     QSizeF slack;
-    TurnedCrop(TurnedSize(imageSize, turns), frameSize, cropX, cropY, &slack);
+    TurnedCrop(TurnedSize(imageSize, turns), frameSize, cropX, cropY, zoom, &slack);
     // Dragging the picture right shows more of its left part: the crop moves the other way.
     const auto move = [](int crop, double by, double room) {
         if (room < 1e-9)
@@ -74,12 +115,69 @@ QPoint DraggedCrop(QSize imageSize, int turns, QSizeF frameSize, int cropX, int 
     return QPoint(move(cropX, delta.x(), slack.width()), move(cropY, delta.y(), slack.height()));
 }
 
+QPoint ZoomedCrop(QSize imageSize, int turns, QSizeF frameSize, int cropX, int cropY, int zoomFrom, int zoomTo,
+                  QPointF anchor)
+{
+    if (imageSize.isEmpty() || frameSize.isEmpty())
+        return QPoint(cropX, cropY);
+    const QSizeF turned = TurnedSize(imageSize, turns);
+    const QRectF before = TurnedCrop(turned, frameSize, cropX, cropY, zoomFrom);
+    const QPointF held = before.topLeft() + anchor / CoverScale(turned, frameSize, zoomFrom);
+    const double scale = CoverScale(turned, frameSize, zoomTo);
+    QSizeF slack;
+    TurnedCrop(turned, frameSize, cropX, cropY, zoomTo, &slack);
+    const auto crop = [](int old, double left, double room) {
+        if (room < 1e-9)
+            return std::clamp(old, 0, kCropEnd);
+        return std::clamp(static_cast<int>(std::lround(left / room * kCropEnd)), 0, kCropEnd);
+    };
+    // The slack is in frame units; the new left edge of what is shown, in turned pixels, is
+    // brought to frame units by the new scale.
+    const QPointF left = held - anchor / scale;
+    return QPoint(crop(cropX, left.x() * scale, slack.width()), crop(cropY, left.y() * scale, slack.height()));
+}
+
+QPoint PlacedCrop(QSize imageSize, QSizeF frameSize, const index_property &slot, QPointF own, QPointF framePoint)
+{
+    if (imageSize.isEmpty() || frameSize.isEmpty())
+        return QPoint(slot.CropX, slot.CropY);
+    const QSizeF turned = TurnedSize(imageSize, slot.Turns);
+    const double scale = CoverScale(turned, frameSize, slot.Zoom);
+    QSizeF slack;
+    TurnedCrop(turned, frameSize, slot.CropX, slot.CropY, slot.Zoom, &slack);
+    const QPointF left = TurnedPoint(imageSize, slot.Turns, own) - framePoint / scale;
+    const auto crop = [](int old, double at, double room) {
+        if (room < 1e-9)
+            return std::clamp(old, 0, kCropEnd);
+        return std::clamp(static_cast<int>(std::lround(at / room * kCropEnd)), 0, kCropEnd);
+    };
+    return QPoint(crop(slot.CropX, left.x() * scale, slack.width()), crop(slot.CropY, left.y() * scale, slack.height()));
+}
+
+QPointF FramePointOfPicture(QSize imageSize, QSizeF frameSize, const index_property &slot, QPointF own)
+{
+    if (imageSize.isEmpty() || frameSize.isEmpty())
+        return own;
+    const QSizeF turned = TurnedSize(imageSize, slot.Turns);
+    const QRectF shown = TurnedCrop(turned, frameSize, slot.CropX, slot.CropY, slot.Zoom);
+    return (TurnedPoint(imageSize, slot.Turns, own) - shown.topLeft()) * CoverScale(turned, frameSize, slot.Zoom);
+}
+
+QPointF PicturePointOfFrame(QSize imageSize, QSizeF frameSize, const index_property &slot, QPointF framePoint)
+{
+    if (imageSize.isEmpty() || frameSize.isEmpty())
+        return framePoint;
+    const QSizeF turned = TurnedSize(imageSize, slot.Turns);
+    const QRectF shown = TurnedCrop(turned, frameSize, slot.CropX, slot.CropY, slot.Zoom);
+    return OwnPoint(imageSize, slot.Turns, shown.topLeft() + framePoint / CoverScale(turned, frameSize, slot.Zoom));
+}
+
 void DrawSlotPicture(QPainter &painter, const QRectF &target, const QImage &image, const index_property &slot, bool fill)
 {
     if (image.isNull() || target.isEmpty())
         return;
     const int q = Quarter(slot.Turns);
-    const QRectF source = CropSource(image.size(), q, target.size(), slot.CropX, slot.CropY, fill);
+    const QRectF source = CropSource(image.size(), q, target.size(), slot.CropX, slot.CropY, fill, slot.Zoom);
     if (source.isEmpty())
         return;
     // The whole picture is drawn, scaled so that the part the frame shows covers the frame

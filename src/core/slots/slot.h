@@ -2,6 +2,7 @@
 
 #include "pictures/picture.h"
 
+#include <QPointF>
 #include <QString>
 
 namespace milfolio {
@@ -19,6 +20,16 @@ struct index_property {
     int CropX = 500;
     int CropY = 500;
     int Turns = 0;                // quarter turns clockwise, after the photo orientation option
+    // How far a filled frame enlarges its picture beyond just covering the frame, in
+    // thousandths (1000 just covers it, 4000 four times that).
+    int Zoom = 1000;
+    // Where the user marked the top of the head and the chin, as fractions of the picture's own
+    // width and height (before turning), so that they move with the picture however it is
+    // zoomed, moved or turned; negative when not marked.
+    QPointF Crown{-1, -1};
+    QPointF Chin{-1, -1};
+
+    bool headMarked() const { return Crown.x() >= 0 && Chin.x() >= 0; }
 
     bool operator==(const index_property &) const = default;
 };
@@ -43,6 +54,9 @@ struct SlotFrame {
     // room above the next row; 0 (a page laid out by hand): one line, the frame's width.
     int TitleWidth = 0;
     int TitleHeight = 0;
+    // The ID photo rule the frame's print follows (its command-line keyword, "jp-passport"),
+    // whose guides the window draws over the picture; empty for none.
+    QString Rule;
 
     bool hasPrintSize() const { return PrintWidthMm > 0 && PrintHeightMm > 0; }
     bool contains(int x, int y) const // edges included

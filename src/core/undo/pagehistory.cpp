@@ -10,12 +10,25 @@ namespace milfolio {
 // One step: the page before and after it.
 class PageStep : public QUndoCommand {
 public:
-    PageStep(PageHistory &history, const QString &name, PageSnapshot before, PageSnapshot after)
+    PageStep(PageHistory &history, StepKind kind, PageSnapshot before, PageSnapshot after, bool continuing = false)
         : m_history(history)
+        , m_kind(kind)
         , m_before(std::move(before))
         , m_after(std::move(after))
+        , m_continuing(continuing)
     {
-        setText(name);
+        setText(PageHistory::StepName(kind));
+    }
+
+    // Every step can take a continuation of its own kind; only one made to continue joins.
+    int id() const override { return static_cast<int>(m_kind); }
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        const auto *next = dynamic_cast<const PageStep *>(other);
+        if (!next || !next->m_continuing || next->m_kind != m_kind)
+            return false;
+        m_after = next->m_after;
+        return true;
     }
 
     const PageSnapshot &before() const { return m_before; }
@@ -32,8 +45,10 @@ public:
 
 private:
     PageHistory &m_history;
+    StepKind m_kind;
     PageSnapshot m_before;
     PageSnapshot m_after;
+    bool m_continuing = false;
     bool m_pushed = false;
 };
 
@@ -75,6 +90,9 @@ QString PageHistory::StepName(StepKind kind)
     case StepKind::Fill: return tr("枠いっぱいに表示");
     case StepKind::Turn: return tr("回転");
     case StepKind::Crop: return tr("切り抜き位置");
+    case StepKind::Zoom: return tr("拡大・縮小");
+    case StepKind::HeadMarks: return tr("頭頂とあごを指定");
+    case StepKind::FitToRule: return tr("規定に合わせる");
     }
     return {};
 }
@@ -119,7 +137,20 @@ bool PageHistory::commit(StepKind kind)
     if (now == m_base)
         return false;
     sharePictures(now);
-    m_stack.push(new PageStep(*this, StepName(kind), m_base, now));
+    m_stack.push(new PageStep(*this, kind, m_base, now));
+    m_base = std::move(now);
+    return true;
+}
+
+bool PageHistory::commitContinuing(StepKind kind)
+{
+    PageSnapshot now = TakeSnapshot(m_model);
+    if (now == m_base)
+        return false;
+    sharePictures(now);
+    // The stack joins it to the newest step only when that step is of the same kind, nothing
+    // was undone since and the page was not saved in between.
+    m_stack.push(new PageStep(*this, kind, m_base, now, true));
     m_base = std::move(now);
     return true;
 }

@@ -34,6 +34,9 @@ enum class StepKind {
     Fill,       // a frame's picture cropped to cover it, or shown whole again
     Turn,       // a picture turned a quarter
     Crop,       // a picture moved inside its crop
+    Zoom,       // a picture enlarged or reduced inside its frame
+    HeadMarks,  // the top of the head and the chin marked on a picture
+    FitToRule,  // a picture zoomed and moved so that its head meets its frame's rule
 };
 
 // The page's undo history on a QUndoStack. Each step holds the whole page before and after it
@@ -59,6 +62,9 @@ public:
     // Records what changed on the page since the last step as one step of `kind`; a page that
     // did not change records nothing. Returns whether a step was recorded.
     bool commit(StepKind kind);
+    // As commit(), but what changed joins the last step instead when that was of the same
+    // kind and is still the newest and unsaved (the notches of one wheel burst as one step).
+    bool commitContinuing(StepKind kind);
     // Takes the page as it is now as the base of the next step without recording anything
     // (after a screen scale change, which changes no millimetre of the page).
     void rebase();

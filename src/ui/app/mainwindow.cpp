@@ -4,6 +4,7 @@
 #include "calibration/calibrationcommand.h"
 #include "comments/commentcommands.h"
 #include "index/indexcommands.h"
+#include "idphotos/idphotocommands.h"
 #include "printsizes/printsizecommands.h"
 #include "interaction/dialogs.h"
 #include "interaction/screencursor.h"
@@ -135,6 +136,9 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
     m_printSizes = new PrintSizeCommands(m_model, m_dialogs, [this] { RedrawPage(); }, this);
     connect(menu_view_prnt, &QAction::triggered, m_printSizes, [this] { m_printSizes->arrange(-1); });
     m_slotCommands->setFillWithPicture([this](int slot) { m_printSizes->arrange(slot); });
+    m_idPhotos = new IdPhotoCommands(
+        m_model, *m_frameGestures, *m_slotCommands, [this](const QString &text) { m_statusNote->show(text); },
+        [this](int slot) { m_pageView->frame(slot)->update(); }, this);
     m_index = new IndexCommands(m_model, m_dialogs, loader, *m_settings, this);
     connect(menu_file_index, &QAction::triggered, m_index, &IndexCommands::run);
     m_statusNote = new StatusNote(Edit1, StatusNote::kShownMs, this);
@@ -158,6 +162,7 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
     m_frameGestures->setHistory(m_history);
     m_slotCommands->setHistory(m_history);
     m_printSizes->setHistory(m_history);
+    m_idPhotos->setHistory(m_history);
     m_comments->setHistory(m_history);
     connect(&m_history->stack(), &QUndoStack::indexChanged, this, &MainWindow::updateActions);
     connect(&m_history->stack(), &QUndoStack::cleanChanged, this, [this](bool clean) { setWindowModified(!clean); });

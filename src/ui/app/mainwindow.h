@@ -31,6 +31,7 @@ class StatusNote;
 class HelpCommands;
 class IndexCommands;
 class PrintSizeCommands;
+class IdPhotoCommands;
 class DesktopDocumentOpener;
 class UserSettings;
 class RecentLayoutsMenu;
@@ -63,6 +64,7 @@ public:
     FrameGestures *frameGestures() const { return m_frameGestures; }
     SlotCommands *slotCommands() const { return m_slotCommands; }
     PrintSizeCommands *printSizeCommands() const { return m_printSizes; }
+    IdPhotoCommands *idPhotoCommands() const { return m_idPhotos; }
     LayoutCommands *layoutCommands() const { return m_layoutCommands; }
     PageHistory &history() override { return *m_history; }
 
@@ -209,6 +211,7 @@ private:
     bool m_followsScreen = false; // the window's screen changes are followed
     IndexCommands *m_index = nullptr;
     PrintSizeCommands *m_printSizes = nullptr;
+    IdPhotoCommands *m_idPhotos = nullptr;
     std::unique_ptr<DesktopDocumentOpener> m_opener;
     std::unique_ptr<HelpCommands> m_help;
     CommentCommands *m_comments = nullptr;

@@ -3,6 +3,7 @@
 #include "interaction/dialogs.h"
 #include "page/pagemodel.h"
 #include "page/printarrangement.h"
+#include "printsizes/idphotorule.h"
 #include "undo/pagehistory.h"
 
 #include <algorithm>
@@ -45,6 +46,10 @@ void PrintSizeCommands::arrange(int pictureSlot)
         FillWithCopies(m_model, packing, choice.cutMarks, choice.copiesOf);
     else
         left = ArrangePrints(m_model, packing, choice.cutMarks);
+    // The frames of an ID photo rule draw its guides; the others none.
+    const bool rule = IdPhotoRuleNamed(choice.size.keyword).has_value();
+    for (int i = 0; i < kSlotCount; ++i)
+        m_model.Frames[i].Rule = rule && i < packing.count ? choice.size.keyword : QString();
     m_redrawPage();
     if (m_history)
         m_history->commit(StepKind::PrintSizes);

@@ -34,7 +34,8 @@ PrintSizeDialog::PrintSizeDialog(const PrintSizeChoice &choice, QWidget *parent)
         const QString measures = QStringLiteral("%1 × %2 mm").arg(s.widthMm).arg(s.heightMm);
         sizeBox->addItem(s.name.contains(measures) ? s.name
                                                    : tr("%1 (%2 × %3 mm)").arg(s.name).arg(s.widthMm).arg(s.heightMm));
-        if (s.widthMm == choice.size.widthMm && s.heightMm == choice.size.heightMm)
+        // The size itself, else the first of its sides (a plain size before the rules of its sides).
+        if (s == choice.size || (current < 0 && s.widthMm == choice.size.widthMm && s.heightMm == choice.size.heightMm))
             current = static_cast<int>(k);
     }
     sizeBox->addItem(tr("その他(幅 × 高さ)"));
@@ -124,8 +125,10 @@ PrintSizeDialog::PrintSizeDialog(const PrintSizeChoice &choice, QWidget *parent)
             const QSignalBlocker b(sizeBox);
             sizeBox->setCurrentIndex(sizeBox->count() - 1);
             for (size_t k = 0; k < m_sizes.size(); ++k)
-                if (m_sizes[k].widthMm == widthBox->value() && m_sizes[k].heightMm == heightBox->value())
+                if (m_sizes[k].widthMm == widthBox->value() && m_sizes[k].heightMm == heightBox->value()) {
                     sizeBox->setCurrentIndex(static_cast<int>(k));
+                    break;
+                }
             update();
         });
     }

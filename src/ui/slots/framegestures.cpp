@@ -10,6 +10,7 @@
 #include "undo/pagehistory.h"
 
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 namespace milfolio {
 
@@ -32,6 +33,7 @@ FrameGestures::FrameGestures(PageModel &model, const std::array<FrameWidget *, k
         connect(frame, &FrameWidget::mousePressed, this, &FrameGestures::Image1MouseDown);
         connect(frame, &FrameWidget::mouseMoved, this, &FrameGestures::Image1MouseMove);
         connect(frame, &FrameWidget::mouseReleased, this, &FrameGestures::Image1MouseUp);
+        connect(frame, &FrameWidget::wheelTurned, this, &FrameGestures::wheelOverFrame);
     }
 }
 
@@ -67,10 +69,11 @@ void FrameGestures::Image1MouseMove(int slot, QMouseEvent *event)
     case Crop: {
         index_property &s = m_model.Slots[slot];
         const QPoint crop = DraggedCrop(m_model.Pictures[slot].image.size(), s.Turns, QSizeF(f.Width, f.Height),
-                                        CropStart.x(), CropStart.y(), QPointF(p.x() - GrabX, p.y() - GrabY));
+                                        CropStart.x(), CropStart.y(), QPointF(p.x() - GrabX, p.y() - GrabY), s.Zoom);
         s.CropX = crop.x();
         s.CropY = crop.y();
         m_frames[slot]->refresh();
+        emit pictureMoved(slot);
         break;
     }
     }
@@ -83,6 +86,8 @@ void FrameGestures::Image1MouseDown(int slot, QMouseEvent *event)
         return;
     // The press lands on the frame under the pointer even when no move reported it first.
     CurrentSlot = slot;
+    if (m_pressFilter && m_pressFilter(slot, event->position()))
+        return;
     const QPoint p = event->position().toPoint();
     const SlotFrame &f = m_model.Frames[slot];
     // Ctrl moves a filled frame's picture inside its crop, wherever in the frame it is pressed.
@@ -171,6 +176,59 @@ void FrameGestures::Image1MouseUp(int slot, QMouseEvent *event)
     // exchanged, so the page needs no redraw.
     if (swap == SwapResult::Failed)
         m_dialogs.error(m_error);
+}
+
+bool FrameGestures::zoomPicture(int slot, int zoom, QPointF anchor)
+{
+    const SlotFrame &f = m_model.Frames[slot];
+    if (!f.Fill || !m_model.showsPicture(slot))
+        return false;
+    index_property &s = m_model.Slots[slot];
+    const int to = ClampedZoom(zoom);
+    if (to == s.Zoom)
+        return false;
+    const QPoint crop = zoomedCrop(slot, to, anchor);
+    s.CropX = crop.x();
+    s.CropY = crop.y();
+    s.Zoom = to;
+    m_frames[slot]->refresh();
+    emit pictureMoved(slot);
+    return true;
+}
+
+QPoint FrameGestures::zoomedCrop(int slot, int zoom, QPointF anchor) const
+{
+    const SlotFrame &f = m_model.Frames[slot];
+    const index_property &s = m_model.Slots[slot];
+    return ZoomedCrop(m_model.Pictures[slot].image.size(), s.Turns, QSizeF(f.Width, f.Height), s.CropX, s.CropY, s.Zoom,
+                      zoom, anchor);
+}
+
+void FrameGestures::wheelOverFrame(int slot, QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier) || !m_model.Frames[slot].Fill || !m_model.showsPicture(slot)
+        || MouseMode != Idle)
+        return;
+    event->accept();
+    // A notch is 120 eighths of a degree; touchpads send less at a time, which adds up.
+    const bool sameBurst = m_wheelSlot == slot && m_wheelClock.isValid() && m_wheelClock.elapsed() < kWheelBurstMs;
+    if (!sameBurst)
+        m_wheelRest = 0;
+    m_wheelRest += event->angleDelta().y();
+    const int notches = m_wheelRest / 120;
+    m_wheelRest -= notches * 120;
+    m_wheelSlot = slot;
+    m_wheelClock.start();
+    if (notches == 0)
+        return;
+    if (!zoomPicture(slot, SteppedZoom(m_model.Slots[slot].Zoom, notches), event->position()))
+        return;
+    if (m_history) {
+        if (sameBurst)
+            m_history->commitContinuing(StepKind::Zoom);
+        else
+            m_history->commit(StepKind::Zoom);
+    }
 }
 
 void FrameGestures::resetToIdle()

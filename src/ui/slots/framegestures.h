@@ -2,6 +2,7 @@
 
 #include "slots/slot.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <functional>
 
 class QMouseEvent;
+class QWheelEvent;
 
 namespace milfolio {
 
@@ -47,14 +49,33 @@ public:
     void Image1MouseDown(int slot, QMouseEvent *event);
     void Image1MouseMove(int slot, QMouseEvent *event);
     void Image1MouseUp(int slot, QMouseEvent *event);
+    // Ctrl+wheel over a filled frame with a picture enlarges or reduces the picture about the
+    // pointer in steps of 2 %; the notches of one burst are one undo step. Other wheels are
+    // left to the page.
+    void wheelOverFrame(int slot, QWheelEvent *event);
+    // Sets frame `slot`'s zoom to `zoom` thousandths (clamped) about the frame point `anchor`
+    // and redraws the frame; whether anything changed. The caller records the step.
+    bool zoomPicture(int slot, int zoom, QPointF anchor);
 
     // The pointer is over the bare page: no gesture, the normal cursor.
     void resetToIdle();
 
     // Where each finished gesture records itself as one undo step (none by default).
     void setHistory(PageHistory *history) { m_history = history; }
+    // Asked first about every left press on a frame (slot, frame point); a press it takes
+    // (true) starts no gesture.
+    void setPressFilter(std::function<bool(int slot, QPointF point)> filter) { m_pressFilter = std::move(filter); }
+
+    // Wheel notches on one frame this close together (ms) are one burst.
+    static constexpr int kWheelBurstMs = 800;
+
+signals:
+    // Frame `slot`'s picture was enlarged, reduced or moved inside its frame.
+    void pictureMoved(int slot);
 
 private:
+    // The crop of frame `slot` once its zoom becomes `zoom`, holding the picture under `anchor`.
+    QPoint zoomedCrop(int slot, int zoom, QPointF anchor) const;
     void bringToFront(int slot);
     enum class SwapResult { NoTarget, Swapped, Failed };
     // Ends a swap drag of frame d released at its frame-local point (x, y).
@@ -66,6 +87,11 @@ private:
     std::function<void()> m_redrawPage;
     QString m_error; // the load failure of the last swap
     PageHistory *m_history = nullptr;
+    std::function<bool(int slot, QPointF point)> m_pressFilter;
+    // The last wheel zoom: its frame and when, to tell a burst from a new gesture.
+    int m_wheelSlot = -1;
+    QElapsedTimer m_wheelClock;
+    int m_wheelRest = 0; // eighths of a degree not yet worth a notch (fine-grained wheels)
 };
 
 } // namespace milfolio

@@ -5,11 +5,14 @@
 #include "page/lowresolutionframes.h"
 #include "page/pagerenderer.h"
 #include "slots/printresolution.h"
+#include "idphotos/headguides.h"
+#include "printsizes/idphotorule.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -41,7 +44,8 @@ FrameWidget::Key FrameWidget::currentKey() const
 {
     const index_property &slot = m_model.Slots[m_index];
     return Key{size(), devicePixelRatioF(), m_model.showsPicture(m_index) ? m_model.Pictures[m_index].image.cacheKey() : 0,
-               m_model.Frames[m_index].Fill, slot.CropX, slot.CropY, slot.Turns};
+               m_model.Frames[m_index].Fill, slot.CropX, slot.CropY, slot.Turns, slot.Zoom,
+               m_model.Frames[m_index].Rule, slot.Crown, slot.Chin};
 }
 
 void FrameWidget::refresh()
@@ -60,6 +64,7 @@ void FrameWidget::paintEvent(QPaintEvent *event)
         QPainter painter(this);
         painter.setClipRect(event->rect());
         PaintFrame(painter, m_model, m_index, size());
+        paintGuides(painter);
         paintLowResolutionBadge(painter);
         return;
     }
@@ -83,6 +88,7 @@ void FrameWidget::paintEvent(QPaintEvent *event)
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_cache);
+    paintGuides(painter);
     // Over the cached copy, never in it: the page's own pictures stay as printed.
     paintLowResolutionBadge(painter);
 }
@@ -150,6 +156,23 @@ bool FrameWidget::event(QEvent *event)
     return QWidget::event(event);
 }
 
+void FrameWidget::paintGuides(QPainter &painter) const
+{
+    // Over the cached picture, never into it nor into anything printed or exported.
+    const SlotFrame &f = m_model.Frames[m_index];
+    if (!f.Fill || f.Rule.isEmpty() || !m_model.showsPicture(m_index))
+        return;
+    const std::optional<IdPhotoRule> rule = IdPhotoRuleNamed(f.Rule);
+    if (!rule)
+        return;
+    const QSizeF frame(width(), height());
+    const std::optional<HeadMeasure> marks =
+        MeasureHead(m_model.Pictures[m_index].image.size(), frame, m_model.Slots[m_index], *rule);
+    const HeadGuides guides =
+        HeadGuidesFor(*rule, frame, marks ? std::optional<double>(marks->crown.y()) : std::nullopt);
+    PaintHeadGuides(painter, QRectF(QPointF(0, 0), frame), guides, marks);
+}
+
 void FrameWidget::mousePressEvent(QMouseEvent *event)
 {
     emit mousePressed(m_index, event);
@@ -163,6 +186,12 @@ void FrameWidget::mouseMoveEvent(QMouseEvent *event)
 void FrameWidget::mouseReleaseEvent(QMouseEvent *event)
 {
     emit mouseReleased(m_index, event);
+}
+
+void FrameWidget::wheelEvent(QWheelEvent *event)
+{
+    event->ignore();
+    emit wheelTurned(m_index, event);
 }
 
 void FrameWidget::contextMenuEvent(QContextMenuEvent *event)

@@ -3,6 +3,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+class QPainter;
+
 namespace milfolio {
 
 class PageModel;
@@ -34,6 +36,8 @@ signals:
     void mousePressed(int index, QMouseEvent *event);
     void mouseMoved(int index, QMouseEvent *event);
     void mouseReleased(int index, QMouseEvent *event);
+    // A wheel turned over the frame; whoever handles it accepts the event, or the page scrolls.
+    void wheelTurned(int index, QWheelEvent *event);
     void contextMenuRequested(int index, QPoint globalPos);
 
 protected:
@@ -42,6 +46,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
@@ -54,9 +59,16 @@ private:
         int cropX = 0;
         int cropY = 0;
         int turns = 0;
+        int zoom = 0;
+        // What the guides drawn over the copy show: an undo that only changes them repaints too.
+        QString rule;
+        QPointF crown;
+        QPointF chin;
         bool operator==(const Key &) const = default;
     };
     Key currentKey() const;
+    // Draws the guides of the frame's ID photo rule, and the head marks, over the picture.
+    void paintGuides(QPainter &painter) const;
     // Whether a copy at the frame's full size is small enough to keep.
     bool cacheable() const;
     // The badge in the top right corner saying the ppi, over whatever the frame shows.

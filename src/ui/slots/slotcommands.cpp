@@ -34,6 +34,13 @@ SlotCommands::SlotCommands(PageModel &model, FrameGestures &gestures, Dialogs &d
     popu_menu_rotr = PopupMenu1->addAction(tr("右に90°回転(&M)"));
     popu_menu_rotl = PopupMenu1->addAction(tr("左に90°回転(&L)"));
     popu_menu_copy = PopupMenu1->addAction(tr("この写真で埋める(&U)..."));
+    PopupMenu1->addSeparator();
+    popu_menu_zoom_in = PopupMenu1->addAction(tr("拡大(&I)"));
+    popu_menu_zoom_out = PopupMenu1->addAction(tr("縮小(&O)"));
+    popu_menu_zoom_one = PopupMenu1->addAction(tr("元の大きさ(&N)"));
+    connect(popu_menu_zoom_in, &QAction::triggered, this, [this] { zoomPicture(kMenuZoomNotches); });
+    connect(popu_menu_zoom_out, &QAction::triggered, this, [this] { zoomPicture(-kMenuZoomNotches); });
+    connect(popu_menu_zoom_one, &QAction::triggered, this, [this] { zoomPicture(0); });
     connect(popu_menu_fill, &QAction::triggered, this, &SlotCommands::popu_menu_fillClick);
     connect(popu_menu_rotr, &QAction::triggered, this, [this] { turnPicture(1); });
     connect(popu_menu_rotl, &QAction::triggered, this, [this] { turnPicture(3); });
@@ -79,6 +86,11 @@ void SlotCommands::PopupMenu1Popup()
     popu_menu_rotr->setEnabled(loaded);
     popu_menu_rotl->setEnabled(loaded);
     popu_menu_copy->setEnabled(loaded && m_fillWithPicture);
+    // Zooming needs a picture that covers its frame.
+    const bool zooms = loaded && m_model.Frames[m_gestures.CurrentSlot].Fill;
+    popu_menu_zoom_in->setEnabled(zooms && slot.Zoom < kZoomMax);
+    popu_menu_zoom_out->setEnabled(zooms && slot.Zoom > kZoomNone);
+    popu_menu_zoom_one->setEnabled(zooms && slot.Zoom != kZoomNone);
 }
 
 void SlotCommands::popu_menu_fillClick()
@@ -99,6 +111,15 @@ void SlotCommands::turnPicture(int quarters)
     slot.CropX = slot.CropY = kCropCentre;
     m_redrawPage();
     step(StepKind::Turn);
+}
+
+void SlotCommands::zoomPicture(int notches)
+{
+    const int i = m_gestures.CurrentSlot;
+    const SlotFrame &f = m_model.Frames[i];
+    const int zoom = notches == 0 ? kZoomNone : SteppedZoom(m_model.Slots[i].Zoom, notches);
+    if (m_gestures.zoomPicture(i, zoom, QPointF(f.Width / 2.0, f.Height / 2.0)))
+        step(StepKind::Zoom);
 }
 
 void SlotCommands::popu_menu_erasClick()

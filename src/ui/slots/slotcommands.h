@@ -43,6 +43,12 @@ public:
     QAction *popu_menu_rotr = nullptr;  // 右に90°回転
     QAction *popu_menu_rotl = nullptr;  // 左に90°回転
     QAction *popu_menu_copy = nullptr;  // この写真で埋める...
+    QAction *popu_menu_zoom_in = nullptr;  // 拡大 (a filled frame's picture enlarged)
+    QAction *popu_menu_zoom_out = nullptr; // 縮小
+    QAction *popu_menu_zoom_one = nullptr; // 元の大きさ (just covering the frame again)
+
+    // Menu steps of the zoom: five wheel notches, about 10 %.
+    static constexpr int kMenuZoomNotches = 5;
 
     // Opens the picture context menu of frame `slot` at screen position `globalPos`.
     void showPictureMenu(int slot, QPoint globalPos);
@@ -55,6 +61,9 @@ public:
     void popu_menu_fillClick();
     // Turns the frame's picture a quarter clockwise (`quarters` 1) or anticlockwise (3).
     void turnPicture(int quarters);
+    // Enlarges (`notches` > 0) or reduces the frame's picture about the frame's centre; 0 puts
+    // it back to just covering the frame. One undo step.
+    void zoomPicture(int notches);
     // What "この写真で埋める" does with the slot under the pointer (set by the window).
     void setFillWithPicture(std::function<void(int slot)> fill) { m_fillWithPicture = std::move(fill); }
 
