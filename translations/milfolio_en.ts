@@ -1117,6 +1117,37 @@ Check the printer or the output file.</translation>
     </message>
 </context>
 <context>
+    <name>milfolio::Paper</name>
+    <message>
+        <source>B5（JIS）</source>
+        <translation>B5 (JIS)</translation>
+    </message>
+    <message>
+        <source>L判</source>
+        <translation>L (3.5 × 5 in)</translation>
+    </message>
+    <message>
+        <source>2L判</source>
+        <translation>2L (5 × 7 in)</translation>
+    </message>
+    <message>
+        <source>KG（4 × 6 in）</source>
+        <translation>KG (4 × 6 in)</translation>
+    </message>
+    <message>
+        <source>はがき</source>
+        <translation>Postcard</translation>
+    </message>
+    <message>
+        <source>六切</source>
+        <translation>Rokugiri (8 × 10 in)</translation>
+    </message>
+    <message>
+        <source>四切</source>
+        <translation>Yotsugiri (10 × 12 in)</translation>
+    </message>
+</context>
+<context>
     <name>milfolio::PrintCommand</name>
     <message>
         <source>印刷を開始できませんでした。<byte value="xd"/>

@@ -194,7 +194,8 @@ void TestIndexCommandLine::usageErrors_data()
     QTest::newRow("unknown option") << QStringList{"--index", "x.pdf", "--bogus", "a.jpg"};
     QTest::newRow("twice") << QStringList{"--index", "x.pdf", "--index=y.pdf", "a.jpg"};
     QTest::newRow("with export") << QStringList{"--index", "x.pdf", "--export", "y.pdf", "a.jpg"};
-    QTest::newRow("unknown paper") << QStringList{"--index", "x.pdf", "--paper", "a5", "a.jpg"};
+    QTest::newRow("unknown paper") << QStringList{"--index", "x.pdf", "--paper", "a6", "a.jpg"};
+    QTest::newRow("paper of a side under 50 mm") << QStringList{"--index", "x.pdf", "--paper", "40x60", "a.jpg"};
     QTest::newRow("paper without name") << QStringList{"--index", "x.pdf", "a.jpg", "--paper"};
 }
 
@@ -702,6 +703,13 @@ void TestIndexCommandLine::pdfPagesOnThePaperAsked_data()
     QTest::newRow("default A4") << QStringList{} << QStringLiteral("595.276 x 841.89 pts");
     QTest::newRow("letter") << QStringList{"--paper", "letter"} << QStringLiteral("612 x 792 pts");
     QTest::newRow("A3, any case") << QStringList{"--paper=A3"} << QStringLiteral("841.89 x 1190.55 pts");
+    QTest::newRow("A5") << QStringList{"--paper", "a5"} << QStringLiteral("419.528 x 595.276 pts");
+    QTest::newRow("L") << QStringList{"--paper", "L"} << QStringLiteral("252.283 x 360 pts");
+    QTest::newRow("L判") << QStringList{"--paper", "L判"} << QStringLiteral("252.283 x 360 pts");
+    QTest::newRow("KG") << QStringList{"--paper", "4x6"} << QStringLiteral("289.134 x 430.866 pts");
+    QTest::newRow("hagaki") << QStringList{"--paper", "はがき"} << QStringLiteral("283.465 x 419.528 pts");
+    QTest::newRow("yotsugiri") << QStringList{"--paper", "四切"} << QStringLiteral("720 x 864.567 pts");
+    QTest::newRow("W x H mm") << QStringList{"--paper", "100x200"} << QStringLiteral("283.465 x 566.929 pts");
 }
 
 // Every PDF page has the paper asked for.

@@ -617,6 +617,40 @@ private slots:
         QCOMPARE(other.pixel(350, 550), qRgb(255, 0, 0));
     }
 
+    // A page on a paper smaller than A4 prints only what lies on the paper, even on an A4
+    // sheet: a frame across the L sheet's edge is cut there, one beside it prints nothing.
+    void outsideThePaperPrintsNowhere()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.jpg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        SolidLoader loader;
+        PageModel model(3, loader);
+        model.Options.s_24 = false;
+        model.Options.grid = false;
+        model.Options.rate = false; // the frames keep their squares
+        model.Options.titl = false;
+        model.Options.paper = *ParsePaper(QStringLiteral("L")); // 60.5 .. 149.5, 85 .. 212 mm
+        for (int i : {0, 1, 2})
+            QCOMPARE(model.LoadPictureIntoSlot(path, i).status, LoadOutcome::Loaded);
+        model.setFrameGeometry(0, 150, 150, 150, 150); // 50..100 mm: across the left and top edges
+        model.setFrameGeometry(1, 30, 600, 120, 120);  // 10..50, 200..240 mm: beside the sheet
+        model.setFrameGeometry(2, 300, 300, 90, 90);   // 100..130 mm: wholly on it
+        model.redraw();
+        const QImage sheet = PaintToImage(model, loader);
+        const QRect paper(605, 850, 890, 1270); // 10 pixels per mm
+        QCOMPARE(InkIn(sheet, QRect(0, 0, 2100, 850)), 0);
+        QCOMPARE(InkIn(sheet, QRect(0, 0, 605, 2970)), 0);
+        QCOMPARE(InkIn(sheet, QRect(0, 2120, 2100, 850)), 0);
+        QCOMPARE(InkIn(sheet, QRect(1495, 0, 605, 2970)), 0);
+        // Frame 0 from the paper's corner to 100 mm, frame 2 whole.
+        QCOMPARE(InkIn(sheet, QRect(605, 850, 395, 150)), 395 * 150);
+        QCOMPARE(InkIn(sheet, QRect(1000, 1000, 300, 300)), 300 * 300);
+        QVERIFY(InkIn(sheet, paper) > 0);
+    }
+
     void hiddenPicturesGridAndEmptyFramesLeaveTheSheetBlank()
     {
         QTemporaryDir dir;

@@ -3,7 +3,6 @@
 #include "index/indexrun.h"
 #include "page/pagemodel.h"
 #include "program/commandline.h"
-#include "program/papername.h"
 #include "printsizes/printsize.h"
 
 #include <QDate>
@@ -135,11 +134,11 @@ IndexCommandLine IndexCommandLine::parse(const QStringList &arguments)
         } else if ((found = take("--paper")) != 0) {
             if (found < 0)
                 return missing("--paper");
-            const std::optional<QPageSize::PageSizeId> paper = PaperByName(value);
+            QString why;
+            const std::optional<Paper> paper = ParsePaper(value, &why);
             if (!paper)
-                return Usage(QStringLiteral("paper must be one of %1, not '%2'")
-                                 .arg(PaperNames().join(QStringLiteral(", ")), value));
-            c.paper = *paper;
+                return Usage(why);
+            c.options.paper = *paper;
         } else if ((found = take("--size")) != 0) {
             if (found < 0)
                 return missing("--size");
@@ -226,8 +225,9 @@ QString IndexCommandLine::helpText(const QString &program)
                "  --recursive      take the pictures of the folders below as well\n"
                "  --layouts        also write a layout file per sheet, NAME-01.ini, ...\n"
                "  --scale N        page pixels per millimetre of the PNG sheets\n"
-               "  --paper NAME     the sheet of the PDF pages: a4 (default), letter, legal,\n"
-               "                   a3 or b5; the A4 page keeps its true size, centred\n"
+               "  --paper NAME     the sheet of the PDF pages: a4 (default), a5, b5, letter,\n"
+               "                   legal, a3, L, 2L, KG (4x6), hagaki, rokugiri, yotsugiri\n"
+               "                   or W x H mm; the A4 page keeps its true size, centred\n"
                "  --size NAME|WxH  exact-size prints instead: L, 2L, KG, hagaki, rokugiri,\n"
                "                   or W x H millimetres (ID photos: 24x30, 30x40, 35x45,\n"
                "                   40x50, 50x50); as many as fit on A4 inside 5 mm (at most\n"
@@ -263,8 +263,7 @@ int RunIndexCommand(const IndexCommandLine &command, const PictureLoader &loader
         return true;
     };
     const IndexOutcome outcome =
-        WriteIndex(command.output, plan, style, command.scale, command.layouts, loader, QDate::currentDate(), progress,
-                   command.paper);
+        WriteIndex(command.output, plan, style, command.scale, command.layouts, loader, QDate::currentDate(), progress);
     if (shown)
         Print(err, QStringLiteral("\n"));
     for (const QString &name : outcome.unreadable) {

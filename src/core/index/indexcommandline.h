@@ -2,7 +2,6 @@
 
 #include "index/indexoptions.h"
 
-#include <QPageSize>
 #include <QString>
 #include <QStringList>
 
@@ -24,7 +23,6 @@ struct IndexCommandLine {
     bool recursive = false;
     bool layouts = false;
     int scale = 3;          // page pixels per mm
-    QPageSize::PageSizeId paper = QPageSize::A4; // the sheet of each PDF page
     QStringList inputs;     // pictures and folders
 
     // Parses the arguments after the program name, GNU style ("--name VALUE" or

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/pagefont.h"
+#include "paper/paper.h"
 #include "printsizes/printpacking.h"
 
 #include <QCoreApplication>
@@ -41,6 +42,9 @@ struct IndexOptions {
     QString titleTemplate; // with IndexTitles::Template: "{date} {time}  {exposure}"
     bool border = false;
     QString header = DefaultIndexHeader(); // empty: no header
+    // The sheet the index is printed on: the grid, or the prints, are laid out on its area of
+    // the page, and a PDF's pages are this paper.
+    Paper paper = A4Paper();
     // Exact-size prints instead of the preset arrangement: as many frames of `prints` as fit
     // (perSheet follows), each picture cropped to cover its frame, no titles and no header.
     std::optional<PrintSize> prints;

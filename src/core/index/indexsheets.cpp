@@ -126,6 +126,7 @@ void BuildSheetPage(PageModel &model, const QStringList &pictures, const std::ve
     o.waku = options.border;
     o.fit = true;    // portrait pictures stay inside their cell instead of running into the next row
     o.exif = style.exif;
+    o.paper = options.paper;
     model.Options = o;
     // ---- end of the sheets' view options ----
 

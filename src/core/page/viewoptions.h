@@ -1,5 +1,7 @@
 #pragma once
 
+#include "paper/paper.h"
+
 namespace milfolio {
 
 // The page's view options (the check marks of the View menu and of the Settings menu's
@@ -16,6 +18,8 @@ struct ViewOptions {
     bool exif = true;    // pictures turned upright by their orientation tags
     bool fit = true;     // portrait pictures fitted into a preset arrangement's cells
     bool cutMarks = false; // cut marks at the corners of every frame that shows a picture
+    // The sheet the page is printed on; only what lies on it prints (see Paper::onPageMm).
+    Paper paper = A4Paper();
 
     bool operator==(const ViewOptions &) const = default;
 };

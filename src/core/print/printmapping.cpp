@@ -1,20 +1,13 @@
 #include "print/printmapping.h"
 
 #include "geometry/rounding.h"
+#include "paper/paper.h"
 
 #include <QPageLayout>
 
 #include <cmath>
 
 namespace milfolio {
-
-namespace {
-
-// The page printed: A4 portrait.
-constexpr double kPageWidthMm = 210;
-constexpr double kPageHeightMm = 297;
-
-} // namespace
 
 PrinterMetrics MetricsFromPageLayout(const QPageLayout &layout, int resolution)
 {
@@ -109,6 +102,16 @@ int PrintMapping::Y(int y) const
     const Extended sheetMm = m_metrics.correction.scaleY * (m_metrics.pageTopMm + m_metrics.scale * mm)
                              + m_metrics.correction.offsetYMm;
     return RoundExtended(pxPerMm * sheetMm - m_metrics.OY);
+}
+
+QPointF PrintMapping::DevicePoint(QPointF pageMm) const
+{
+    if (m_metrics.HS <= 0 || m_metrics.VS <= 0)
+        return QPointF();
+    const double widthMm = m_metrics.printableMm.isEmpty() ? m_metrics.HS : m_metrics.printableMm.width();
+    const double heightMm = m_metrics.printableMm.isEmpty() ? m_metrics.VS : m_metrics.printableMm.height();
+    const QPointF sheetMm = SheetPointMm(m_metrics, pageMm);
+    return QPointF(m_metrics.PW / widthMm * sheetMm.x() - m_metrics.OX, m_metrics.PH / heightMm * sheetMm.y() - m_metrics.OY);
 }
 
 int PrintMapping::FontHeight(int pageHeightPx) const

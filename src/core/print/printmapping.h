@@ -66,6 +66,9 @@ public:
     // Device font height (Windows sign convention kept) for a page font `pageHeightPx` high
     // on a page `pageHeight` pixels tall: the same height relative to the sheet.
     int FontHeight(int pageHeightPx) const;
+    // Device position of the page point `pageMm` (mm from the page's corner), unrounded: what
+    // X and Y give for page pixels, for positions between them (a paper's edge).
+    QPointF DevicePoint(QPointF pageMm) const;
 
 private:
     PrinterMetrics m_metrics;

@@ -117,6 +117,11 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
     if (!reductions)
         reductions = &ownReductions;
     const PrintMapping map(metrics, model.pageWidth(), model.pageHeight());
+    // Only what lies on the paper is printed, whatever sheet the printer holds: a page moved
+    // to a larger sheet in the print dialog shows no more than the window's outline does.
+    const QRectF paper = model.Options.paper.onPageMm();
+    if (model.Options.paper.pageAreaMm() != QRectF(0, 0, kPageWidthMm, kPageHeightMm))
+        painter.setClipRect(QRectF(map.DevicePoint(paper.topLeft()), map.DevicePoint(paper.bottomRight())));
 
     // The page font scaled so that text keeps its height relative to the sheet.
     const int pagePx = PointsToPixels(model.Font.size);

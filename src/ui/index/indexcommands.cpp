@@ -114,7 +114,7 @@ bool IndexCommands::savePdf(const QString &path)
     // are replaced only when an earlier index wrote them.
     const IndexOutcome outcome =
         WriteIndex(path, plan, StyleOf(m_model), m_model.pixelsPerMm(), m_state.layouts, m_loader, QDate::currentDate(),
-                   [this](int sheet, int sheets) { return progress(sheet, sheets); }, QPageSize::A4, true);
+                   [this](int sheet, int sheets) { return progress(sheet, sheets); }, true);
     finishProgress();
     if (outcome.cancelled)
         return false;
