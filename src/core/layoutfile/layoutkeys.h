@@ -52,6 +52,9 @@ inline const QString kFill = QStringLiteral("fill");
 inline const QString kCropX = QStringLiteral("cropx");
 inline const QString kCropY = QStringLiteral("cropy");
 inline const QString kTurns = QStringLiteral("turn");
+// Ours as well: the paper the page is printed on, by its keyword ("L", "hagaki", "89x127"),
+// written only for a paper other than A4 (missing or unknown: A4).
+inline const QString kPaper = QStringLiteral("paper");
 
 inline const QString kLeft = QStringLiteral("left");
 inline const QString kTop = QStringLiteral("top");
