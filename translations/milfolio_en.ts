@@ -1206,6 +1206,13 @@ Measure each ruler from the &quot;0&quot; mark to the &quot;150&quot; mark.</tra
     </message>
 </context>
 <context>
+    <name>milfolio::PrintPacking</name>
+    <message>
+        <source>%1 は %2 の余白 %3 mm の内側に 1 枚も入りません</source>
+        <translation>%1 does not fit even once on %2 inside the %3 mm margins</translation>
+    </message>
+</context>
+<context>
     <name>milfolio::PrintSize</name>
     <message>
         <source>L判</source>

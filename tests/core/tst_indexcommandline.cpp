@@ -186,7 +186,10 @@ void TestIndexCommandLine::usageErrors_data()
     QTest::newRow("no output") << QStringList{"--index"};
     QTest::newRow("no pictures") << QStringList{"--index", "x.pdf"};
     QTest::newRow("unknown kind") << QStringList{"--index", "x.txt", "a.jpg"};
-    QTest::newRow("per page") << QStringList{"--index", "x.pdf", "--per-page", "12", "a.jpg"};
+    QTest::newRow("per page 0") << QStringList{"--index", "x.pdf", "--per-page", "0", "a.jpg"};
+    QTest::newRow("per page 25") << QStringList{"--index", "x.pdf", "--per-page", "25", "a.jpg"};
+    QTest::newRow("per page six") << QStringList{"--index", "x.pdf", "--per-page", "six", "a.jpg"};
+    QTest::newRow("prints larger than the paper") << QStringList{"--index", "x.pdf", "--size", "2L", "--paper", "L", "a.jpg"};
     QTest::newRow("sort") << QStringList{"--index", "x.pdf", "--sort=size", "a.jpg"};
     QTest::newRow("titles") << QStringList{"--index", "x.pdf", "--titles", "all", "a.jpg"};
     QTest::newRow("titles empty") << QStringList{"--index", "x.pdf", "--titles=", "a.jpg"};
@@ -656,7 +659,7 @@ void TestIndexCommandLine::helpDocumentsTheIndex()
 {
     const Run run = Milfolio({QStringLiteral("--index"), QStringLiteral("x.pdf"), QStringLiteral("--help")});
     QCOMPARE(run.exitCode, 0);
-    for (const char *option : {"--index OUTPUT", "--per-page 6|24", "--sort name|date", "--titles name|stem|none",
+    for (const char *option : {"--index OUTPUT", "--per-page N", "--sort name|date", "--titles name|stem|none",
                                "--border", "--header TEXT", "--recursive", "--layouts", "{folder}", "{pages}"})
         QVERIFY2(run.out.contains(QLatin1String(option)), option);
 }

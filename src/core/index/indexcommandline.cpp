@@ -90,9 +90,12 @@ IndexCommandLine IndexCommandLine::parse(const QStringList &arguments)
         } else if ((found = take("--per-page")) != 0) {
             if (found < 0)
                 return missing("--per-page");
-            if (value != QLatin1String("6") && value != QLatin1String("24"))
-                return Usage(QStringLiteral("pictures per page must be 6 or 24, not '%1'").arg(value));
-            c.options.perSheet = value.toInt();
+            bool ok = false;
+            const int n = value.toInt(&ok, 10);
+            if (!ok || n < 1 || n > kSlotCount)
+                return Usage(QStringLiteral("pictures per page must be a whole number from 1 to %1, not '%2'")
+                                 .arg(kSlotCount).arg(value));
+            c.options.perSheet = n;
         } else if ((found = take("--sort")) != 0) {
             if (found < 0)
                 return missing("--sort");
@@ -189,10 +192,11 @@ IndexCommandLine IndexCommandLine::parse(const QStringList &arguments)
     }
     if (c.options.prints) {
         if (c.options.packing().fits == 0)
-            return Usage(QStringLiteral("a %1 x %2 mm print does not fit on A4 inside the %3 mm margins")
+            return Usage(QStringLiteral("a %1 x %2 mm print does not fit on %4 inside the %3 mm margins")
                              .arg(c.options.prints->widthMm)
                              .arg(c.options.prints->heightMm)
-                             .arg(kPrintMarginMm));
+                             .arg(kPrintMarginMm)
+                             .arg(c.options.paper.isA4() ? QStringLiteral("A4") : c.options.paper.keyword));
     }
     return c;
 }
@@ -206,7 +210,8 @@ QString IndexCommandLine::helpText(const QString &program)
                "arrangement on as many pages as they need, without opening a window.\n"
                "  --index OUTPUT   OUTPUT ending in .pdf: one PDF with an A4 page per sheet,\n"
                "                   as printed; .png: one PNG per sheet, NAME-01.png, ...\n"
-               "  --per-page 6|24  pictures per sheet (default 24)\n"
+               "  --per-page N     pictures per sheet, 1 to 24 (default 24); on a paper\n"
+               "                   smaller than A4 the grid, titles and header are smaller\n"
                "  --sort name|date order by file name (default) or by the time taken\n"
                "                   (the picture's metadata in every format, else the\n"
                "                   file's modification time)\n"

@@ -12,7 +12,7 @@ namespace milfolio {
 class PictureLoader;
 
 // The index sheets asked for on the command line:
-//   --index OUTPUT [--per-page 6|24] [--sort name|date] [--titles name|stem|none|TEMPLATE] [--border]
+//   --index OUTPUT [--per-page N] [--sort name|date] [--titles name|stem|none|TEMPLATE] [--border]
 //   [--header TEXT] [--recursive] [--layouts] [--scale N] [--paper NAME] PICTURE_OR_FOLDER...
 struct IndexCommandLine {
     bool applies = false;   // --index was given (and neither --help nor --version)

@@ -2,7 +2,7 @@
 
 #include "geometry/pagefont.h"
 #include "paper/paper.h"
-#include "printsizes/printpacking.h"
+#include "printsizes/paperpacking.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -36,7 +36,7 @@ inline QString DefaultIndexHeader()
 
 // How an index of many pictures is laid out over its sheets.
 struct IndexOptions {
-    int perSheet = 24; // 6 or 24
+    int perSheet = 24; // 1 to 24; 6 and 24 on A4 are the page's preset arrangements
     IndexOrder order = IndexOrder::Name;
     IndexTitles titles = IndexTitles::Name;
     QString titleTemplate; // with IndexTitles::Template: "{date} {time}  {exposure}"
@@ -54,10 +54,10 @@ struct IndexOptions {
     int copies = 1;          // each picture this many times in a row
     bool copiesFill = false; // each picture on a sheet of its own, as many times as fit
 
-    // The packing of `prints` (nothing fits without a size).
+    // The packing of `prints` on the paper (nothing fits without a size).
     PrintPacking packing() const
     {
-        return prints ? PackPrints(*prints, orientation, gapMm, cutMarks) : PrintPacking{};
+        return prints ? PackPrintsOnPaper(*prints, orientation, gapMm, cutMarks, paper) : PrintPacking{};
     }
 };
 

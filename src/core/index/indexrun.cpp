@@ -496,7 +496,7 @@ IndexPlan PlanIndex(const QStringList &inputs, bool recursive, const IndexOption
         plan.options.perSheet = qMax(1, plan.options.packing().count);
         plan.options.titles = IndexTitles::None;
         plan.options.header.clear();
-    } else if (plan.options.perSheet != 6) {
+    } else if (plan.options.perSheet < 1 || plan.options.perSheet > kSlotCount) {
         plan.options.perSheet = 24;
     }
     QStringList pictures = CollectPictures(inputs, recursive, &plan.unreadable);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printsizes/printpacking.h"
+#include "printsizes/paperpacking.h"
 
 namespace milfolio {
 
@@ -17,10 +17,12 @@ struct PrintSizeChoice {
     // The slot the dialog was opened for from a picture's menu (-1: from the View menu); the
     // copies choice is offered only for a slot with a picture.
     int pictureSlot = -1;
+    // The paper the prints are laid on (and the page printed on from then on).
+    Paper paper = A4Paper();
 
-    PrintPacking packing() const { return PackPrints(size, orientation, gapMm, cutMarks); }
+    PrintPacking packing() const { return PackPrintsOnPaper(size, orientation, gapMm, cutMarks, paper); }
     // Why the choice cannot be laid out, in one line; empty when it can.
-    QString problem() const { return PrintPackingProblem(size, orientation, gapMm, cutMarks); }
+    QString problem() const { return PrintPackingProblemOnPaper(size, orientation, gapMm, cutMarks, paper); }
 };
 
 } // namespace milfolio
