@@ -1309,6 +1309,14 @@ Measure each ruler from the &quot;0&quot; mark to the &quot;150&quot; mark.</tra
         <source>%1 × %2 mm（90° 回して配置）：%3 枚</source>
         <translation>%1 × %2 mm (turned 90°): %3</translation>
     </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>用紙(&amp;P):</source>
+        <translation>&amp;Paper:</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::Product</name>

@@ -401,6 +401,33 @@ private slots:
             QVERIFY2(qAbs(left - 6.35) <= 0.05, qPrintable(QString::number(left)));
     }
 
+    // Shrunk to fit on a paper smaller than A4, the paper's area of the page fills the
+    // printable area, not the whole A4 page: on an L sheet with 3 mm edges the L area at about
+    // 83 / 89, its sides on the printable area's sides across.
+    void fittedPaperArea()
+    {
+        const Paper l = *ParsePaper(QStringLiteral("L"));
+        const QPageLayout layout(l.pageSize(), QPageLayout::Portrait, QMarginsF(3, 3, 3, 3), QPageLayout::Millimeter);
+        const PrinterMetrics sheet = MetricsFromPageLayout(layout, 600);
+        // As placed before shrinking: the paper's area lands on the sheet exactly.
+        const QPointF corner = SheetPointMm(sheet, l.onPageMm().topLeft());
+        QVERIFY(qAbs(corner.x()) < 0.01 && qAbs(corner.y()) < 0.01);
+        const double scale = FitScale(sheet, l.pageAreaMm());
+        // Qt keeps the edges in whole points: about 3.2 mm each, not 3.
+        const QRectF area = PrintableMm(sheet);
+        QVERIFY2(qAbs(scale - qMin(area.width() / 89, area.height() / 127)) < 1e-9 && scale > 0.9,
+                 qPrintable(QString::number(scale)));
+        QVERIFY(FitScale(sheet) < 0.5); // the whole A4 page would be shrunk to under half
+        const PrinterMetrics m = FittedToPrintableArea(sheet, l.pageAreaMm());
+        const QPointF a = SheetPointMm(m, l.onPageMm().topLeft());
+        const QPointF b = SheetPointMm(m, l.onPageMm().bottomRight());
+        const QRectF printable = PrintableMm(sheet);
+        QVERIFY2(qAbs(a.x() - printable.left()) < 0.05, qPrintable(QString::number(a.x())));
+        QVERIFY2(qAbs(b.x() - printable.right()) < 0.05, qPrintable(QString::number(b.x())));
+        QVERIFY(a.y() >= printable.top() - 0.05 && b.y() <= printable.bottom() + 0.05);
+        QVERIFY2(qAbs((a.y() + b.y()) / 2 - printable.center().y()) < 0.05, qPrintable(QString::number(a.y())));
+    }
+
     // What the printer's edges would cut, by slot and comment number, on a page of 3 pixels
     // per mm: a frame (with title "Title" under it), and a one-line comment.
     void contentOutsidePrintable_data()

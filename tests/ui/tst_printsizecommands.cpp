@@ -109,6 +109,79 @@ private slots:
         QCOMPARE(dialog.choice().gapMm, 2.0);
     }
 
+    // The paper box: the count follows the paper chosen, and a print larger than the paper's
+    // area is refused with its name.
+    void dialogCountsOnThePaper_data()
+    {
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("A4 as before") << "a4" << 35 << 45 << "35 × 45 mm：20 枚" << true;
+        QTest::newRow("35 x 45 on A5") << "a5" << 35 << 45 << "35 × 45 mm：9 枚" << true;
+        QTest::newRow("35 x 45 on 2L") << "2L" << 35 << 45 << "35 × 45 mm：6 枚" << true;
+        QTest::newRow("rokugiri on A3") << "a3" << 203 << 254 << "203 × 254 mm：1 枚" << true;
+        QTest::newRow("2L on L") << "L" << 127 << 178 << "2L判 は L判 の余白 5 mm の内側に 1 枚も入りません" << false;
+    }
+    void dialogCountsOnThePaper()
+    {
+        QFETCH(QString, paper);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        PrintSizeChoice start;
+        start.paper = *ParsePaper(paper);
+        PrintSizeDialog dialog(start);
+        QCOMPARE(dialog.choice().paper, start.paper);
+        dialog.widthBox->setValue(width);
+        dialog.heightBox->setValue(height);
+        QCOMPARE(dialog.countText(), text);
+        QCOMPARE(dialog.buttons->button(QDialogButtonBox::Ok)->isEnabled(), ok);
+        // Chosen in the box, the same.
+        PrintSizeDialog chosen{PrintSizeChoice()};
+        chosen.paperBox->setCurrentIndex(chosen.paperBox->findText(dialog.paperBox->currentText()));
+        chosen.widthBox->setValue(width);
+        chosen.heightBox->setValue(height);
+        QCOMPARE(chosen.choice().paper, start.paper);
+        QCOMPARE(chosen.countText(), text);
+    }
+
+    // The page takes the paper the prints were laid on; the dialog opens on it next time, and
+    // undo gives the page its paper back.
+    void arrangeOnAPaper()
+    {
+        Harness h;
+        h.load(5);
+        h.dialogs.printSizeAnswers << [](PrintSizeChoice &c) {
+            [&] { QVERIFY(c.paper.isA4()); }();
+            c.size = *ParsePrintSize(QStringLiteral("35x45"));
+            c.paper = *ParsePaper(QStringLiteral("2L"));
+            c.copiesOf = -1;
+            return true;
+        };
+        h.w().menu_view_prnt->trigger();
+        QCOMPARE(h.model().Options.paper.keyword, QStringLiteral("2L"));
+        const QRectF paper = h.model().Options.paper.onPageMm();
+        const int ppm = h.model().pixelsPerMm();
+        for (int i = 0; i < 5; ++i) {
+            const SlotFrame &f = h.model().Frames[i];
+            QVERIFY(f.Visible);
+            QVERIFY(QRectF(paper.left() * ppm, paper.top() * ppm, paper.width() * ppm, paper.height() * ppm)
+                        .contains(QRectF(f.Left, f.Top, f.Width, f.Height)));
+        }
+        QString seen;
+        h.dialogs.printSizeAnswers << [&seen](PrintSizeChoice &c) {
+            seen = c.paper.keyword;
+            return false;
+        };
+        h.w().menu_view_prnt->trigger();
+        QCOMPARE(seen, QStringLiteral("2L"));
+        h.history().undo();
+        QVERIFY(h.model().Options.paper.isA4());
+    }
+
     // The size list says each size once.
     void sizeListSaysEachSizeOnce()
     {

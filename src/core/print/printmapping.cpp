@@ -47,20 +47,23 @@ QRectF PrintableMm(const PrinterMetrics &metrics)
     return QRectF(0, 0, metrics.HS, metrics.VS);
 }
 
-double FitScale(const PrinterMetrics &metrics)
+double FitScale(const PrinterMetrics &metrics, const QRectF &contentMm)
 {
     const QRectF area = PrintableMm(metrics);
-    const double s = qMin(area.width() / kPageWidthMm, area.height() / kPageHeightMm);
+    const QRectF content = contentMm.isEmpty() ? QRectF(0, 0, kPageWidthMm, kPageHeightMm) : contentMm;
+    const double s = qMin(area.width() / content.width(), area.height() / content.height());
     return qBound(0.0, s, 1.0);
 }
 
-PrinterMetrics FittedToPrintableArea(const PrinterMetrics &metrics)
+PrinterMetrics FittedToPrintableArea(const PrinterMetrics &metrics, const QRectF &contentMm)
 {
     PrinterMetrics m = metrics;
     const QRectF area = PrintableMm(metrics);
-    m.scale = FitScale(metrics);
-    m.pageLeftMm = area.left() + (area.width() - kPageWidthMm * m.scale) / 2;
-    m.pageTopMm = area.top() + (area.height() - kPageHeightMm * m.scale) / 2;
+    const QRectF content = contentMm.isEmpty() ? QRectF(0, 0, kPageWidthMm, kPageHeightMm) : contentMm;
+    m.scale = FitScale(metrics, content);
+    // The content's corner lands where the content, made smaller, is centred on the area.
+    m.pageLeftMm = area.left() + (area.width() - content.width() * m.scale) / 2 - content.left() * m.scale;
+    m.pageTopMm = area.top() + (area.height() - content.height() * m.scale) / 2 - content.top() * m.scale;
     return m;
 }
 

@@ -135,7 +135,7 @@ bool IndexCommands::print()
     const int sheets = plan.sheetCount();
     QPrinter printer(QPrinter::HighResolution);
     OpenOnLastPrinter(printer, m_settings, m_printers ? m_printers() : QStringList());
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageSize(plan.options.paper.pageSize());
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setDocName(tr("索引シート"));
     printer.setFromTo(1, qMax(1, sheets));
@@ -169,8 +169,8 @@ bool IndexCommands::print()
             tr("次の索引シートの一部が用紙の印刷できる範囲からはみ出しているため、印刷されません。") + QStringLiteral("\r\n\r\n")
             + tr("シート: %1").arg(numbers.join(QStringLiteral(", "))) + QStringLiteral("\r\n\r\n")
             + tr("「用紙に合わせて縮小」では、シート全体を %1 % に縮小して印刷できる範囲に収めます。")
-                  .arg(static_cast<int>(std::floor(FitScale(metrics) * 100)));
-        if (!PrintCommand::AskAboutCut(m_dialogs, text, metrics))
+                  .arg(static_cast<int>(std::floor(FitScale(metrics, plan.options.paper.pageAreaMm()) * 100)));
+        if (!PrintCommand::AskAboutCut(m_dialogs, text, metrics, plan.options.paper.pageAreaMm()))
             return false;
     }
     QPainter painter;

@@ -42,6 +42,7 @@ QPrinter &PrintCommand::printer()
         m_printer->setPageSize(QPageSize(QPageSize::A4));
         m_printer->setPageOrientation(QPageLayout::Portrait);
         m_printer->setDocName(ProductName());
+        m_paperSet = A4Paper().keyword;
     }
     return *m_printer;
 }
@@ -103,12 +104,12 @@ void PrintCommand::ExactPaperInFile(const QPrinter &printer)
     ExactPageBoxDevice::CorrectFile(printer.outputFileName(), ExactPageBoxDevice::PaperPoints(printer.pageLayout()));
 }
 
-bool PrintCommand::AskAboutCut(Dialogs &dialogs, const QString &text, PrinterMetrics &metrics)
+bool PrintCommand::AskAboutCut(Dialogs &dialogs, const QString &text, PrinterMetrics &metrics, const QRectF &contentMm)
 {
     // Nothing is cut off unasked: the user prints as it is, shrinks the page, or stops.
     switch (dialogs.confirmChoice(text, tr("印刷する"), tr("用紙に合わせて縮小"))) {
     case Dialogs::Choice::Yes: return true;
-    case Dialogs::Choice::No: metrics = FittedToPrintableArea(metrics); return true;
+    case Dialogs::Choice::No: metrics = FittedToPrintableArea(metrics, contentMm); return true;
     case Dialogs::Choice::Cancel: break;
     }
     return false;
@@ -129,6 +130,14 @@ QString PrintCommand::ProposedPdf(const QString &layoutPath)
 void PrintCommand::run(const QString &layoutPath)
 {
     QPrinter &printer = this->printer();
+    // The dialog opens on the page's paper each time the page gets another; a paper chosen in
+    // the dialog stays for later prints of the same page.
+    const Paper &paper = m_model.Options.paper;
+    if (paper.keyword != m_paperSet) {
+        printer.setPageSize(paper.pageSize());
+        printer.setPageOrientation(QPageLayout::Portrait);
+        m_paperSet = paper.keyword;
+    }
     // Without a file name the dialog would make one up from the document name in the home
     // folder (or only the folder, on some platforms). A file the user chose is kept for the
     // run; our own proposal follows the layout. The choice between printer and file stays.
@@ -147,7 +156,8 @@ void PrintCommand::run(const QString &layoutPath)
     PrinterMetrics metrics = MetricsOf(printer, m_settings, m_identity);
     const OutsidePrintable outside = ContentOutsidePrintable(m_model, metrics);
     if (!outside.empty()) {
-        if (!AskAboutCut(m_dialogs, CutMessage(outside, FitScale(metrics)), metrics))
+        const QRectF paperArea = m_model.Options.paper.pageAreaMm();
+        if (!AskAboutCut(m_dialogs, CutMessage(outside, FitScale(metrics, paperArea)), metrics, paperArea))
             return;
     }
 

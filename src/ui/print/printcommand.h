@@ -4,6 +4,7 @@
 #include "print/printeridentity.h"
 
 #include <QCoreApplication>
+#include <QRectF>
 #include <QString>
 
 #include <memory>
@@ -55,8 +56,10 @@ public:
     static QString CutMessage(const OutsidePrintable &outside, double fitScale);
 
     // Asks `text` (what would be cut, and the scale a shrunk page would print at) with 印刷する,
-    // 用紙に合わせて縮小 and キャンセル: false to stop, else `metrics` as the user chose them.
-    static bool AskAboutCut(Dialogs &dialogs, const QString &text, PrinterMetrics &metrics);
+    // 用紙に合わせて縮小 and キャンセル: false to stop, else `metrics` as the user chose them
+    // (shrunk, the paper's area `contentMm` of the page fills the printable area; see FitScale).
+    static bool AskAboutCut(Dialogs &dialogs, const QString &text, PrinterMetrics &metrics,
+                            const QRectF &contentMm = QRectF());
 
     // The device values of the printer the dialog ended on, with the correction measured for
     // it (none for output to a file).
@@ -82,6 +85,7 @@ private:
     PrinterList m_printers = SystemPrinters;
     std::unique_ptr<QPrinter> m_printer; // made on first use
     QString m_proposedPdf; // the output file last proposed, replaced while the user keeps it
+    QString m_paperSet;    // the keyword of the page's paper last given to the printer
 };
 
 } // namespace milfolio

@@ -22,6 +22,8 @@ void PrintSizeCommands::arrange(int pictureSlot)
     const bool hasPicture = pictureSlot >= 0 && pictureSlot < kSlotCount && !m_model.Slots[pictureSlot].FileName.isEmpty();
     choice.pictureSlot = hasPicture ? pictureSlot : -1;
     choice.copiesOf = choice.pictureSlot;
+    // The page's own paper: the one it shows and prints on, kept in its layout file.
+    choice.paper = m_model.Options.paper;
     if (!m_dialogs.printSizes(choice))
         return;
     // The dialog lets no such choice through; anything else answering it is held to the same.
@@ -31,6 +33,7 @@ void PrintSizeCommands::arrange(int pictureSlot)
         return;
     }
     m_last = choice;
+    m_model.Options.paper = choice.paper;
     const PrintPacking packing = choice.packing();
     if (choice.copiesOf >= 0 && choice.copiesOf == choice.pictureSlot)
         FillWithCopies(m_model, packing, choice.cutMarks, choice.copiesOf);

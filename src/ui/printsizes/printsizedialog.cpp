@@ -12,6 +12,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace milfolio {
 
 PrintSizeDialog::PrintSizeDialog(const PrintSizeChoice &choice, QWidget *parent)
@@ -21,6 +23,19 @@ PrintSizeDialog::PrintSizeDialog(const PrintSizeChoice &choice, QWidget *parent)
 {
     setWindowTitle(tr("実寸で並べる"));
     auto *form = new QFormLayout;
+
+    // The paper the prints go on, which the page is printed on from then on.
+    paperBox = new QComboBox(this);
+    m_papers = KnownPapers();
+    if (std::find(m_papers.begin(), m_papers.end(), choice.paper) == m_papers.end())
+        m_papers.push_back(choice.paper);
+    for (const Paper &paper : m_papers) {
+        const QString measures = QStringLiteral("%1 × %2 mm").arg(paper.widthMm).arg(paper.heightMm);
+        paperBox->addItem(paper.name.contains(measures) ? paper.name : tr("%1 (%2)").arg(paper.name, measures));
+        if (paper == choice.paper)
+            paperBox->setCurrentIndex(paperBox->count() - 1);
+    }
+    form->addRow(tr("用紙(&P):"), paperBox);
 
     sizeBox = new QComboBox(this);
     int current = -1;
@@ -116,6 +131,7 @@ PrintSizeDialog::PrintSizeDialog(const PrintSizeChoice &choice, QWidget *parent)
         });
     }
     connect(orientationBox, &QComboBox::currentIndexChanged, this, &PrintSizeDialog::update);
+    connect(paperBox, &QComboBox::currentIndexChanged, this, &PrintSizeDialog::update);
     connect(gapBox, &QDoubleSpinBox::valueChanged, this, &PrintSizeDialog::update);
     connect(cutMarksBox, &QCheckBox::toggled, this, &PrintSizeDialog::update);
     update();
@@ -131,6 +147,8 @@ PrintSizeChoice PrintSizeDialog::choice() const
     c.gapMm = gapBox->value();
     c.cutMarks = cutMarksBox->isChecked();
     c.pictureSlot = m_pictureSlot;
+    const int paper = paperBox->currentIndex();
+    c.paper = paper >= 0 && paper < static_cast<int>(m_papers.size()) ? m_papers[static_cast<size_t>(paper)] : A4Paper();
     c.copiesOf = copiesButton->isChecked() ? m_pictureSlot : -1;
     return c;
 }

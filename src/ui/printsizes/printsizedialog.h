@@ -30,6 +30,7 @@ public:
     QString countText() const;
     bool acceptable() const;
 
+    QComboBox *paperBox = nullptr;
     QComboBox *sizeBox = nullptr;
     QSpinBox *widthBox = nullptr;
     QSpinBox *heightBox = nullptr;
@@ -45,6 +46,7 @@ private:
     void update();
 
     std::vector<PrintSize> m_sizes;
+    std::vector<Paper> m_papers; // the paper box's items, the page's own paper added when it is no known one
     int m_pictureSlot = -1;
 };
 
