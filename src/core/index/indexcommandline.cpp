@@ -42,6 +42,8 @@ IndexCommandLine IndexCommandLine::parse(const QStringList &arguments)
         return c;
 
     bool indexGiven = false;
+    bool paperGiven = false;
+    bool bleedGiven = false;
     QStringList arrangementOnly; // options of the preset arrangement given
     bool optionsEnded = false;
     for (int i = 0; i < arguments.size(); ++i) {
@@ -142,6 +144,7 @@ IndexCommandLine IndexCommandLine::parse(const QStringList &arguments)
             if (!paper)
                 return Usage(why);
             c.options.paper = *paper;
+            paperGiven = true;
         } else if ((found = take("--size")) != 0) {
             if (found < 0)
                 return missing("--size");
@@ -161,6 +164,15 @@ IndexCommandLine IndexCommandLine::parse(const QStringList &arguments)
                 c.options.copies = n;
                 c.options.copiesFill = false;
             }
+        } else if (a == QLatin1String("--borderless")) {
+            c.options.borderless = true;
+        } else if ((found = take("--bleed")) != 0) {
+            bool ok = false;
+            const double mm = value.toDouble(&ok);
+            if (found < 0 || !ok || mm < 0 || mm > kMaxBleedMm)
+                return Usage(QStringLiteral("the bleed must be 0 to %1 mm, not '%2'").arg(kMaxBleedMm).arg(value));
+            c.options.bleedMm = mm;
+            bleedGiven = true;
         } else if (a == QLatin1String("--cut-marks")) {
             c.options.cutMarks = true;
         } else if (a == QLatin1String("--border")) {
@@ -189,6 +201,36 @@ IndexCommandLine IndexCommandLine::parse(const QStringList &arguments)
         return Usage(QStringLiteral("option%1 %2 cannot go with '--size': exact-size prints have no titles, header, "
                                     "borders or preset number per page")
                          .arg(quoted.size() > 1 ? QStringLiteral("s") : QString(), quoted.join(QStringLiteral(", "))));
+    }
+    if ((c.options.borderless || bleedGiven) && !c.options.prints)
+        return Usage(QStringLiteral("option '%1' needs '--size'")
+                         .arg(c.options.borderless ? QStringLiteral("--borderless") : QStringLiteral("--bleed")));
+    if (bleedGiven && !c.options.borderless)
+        return Usage(QStringLiteral("option '--bleed' needs '--borderless'"));
+    if (c.options.borderless) {
+        if (c.options.cutMarks)
+            return Usage(QStringLiteral("option '--cut-marks' cannot go with '--borderless': a borderless print is "
+                                        "not cut out"));
+        // The print fills its sheet: without --paper the sheet is the print's size.
+        const PrintSize &size = *c.options.prints;
+        const std::optional<Paper> own = ParsePaper(QStringLiteral("%1x%2").arg(size.widthMm).arg(size.heightMm));
+        if (!paperGiven) {
+            if (!own)
+                return Usage(QStringLiteral("a borderless %1 x %2 mm print needs a paper of its size: there is none")
+                                 .arg(size.widthMm)
+                                 .arg(size.heightMm));
+            c.options.paper = *own;
+        } else if (!own || !(*own == c.options.paper)) {
+            return Usage(QStringLiteral("a borderless print fills its paper: '--size' %1 x %2 mm is not the size of "
+                                        "'--paper' %3")
+                             .arg(size.widthMm)
+                             .arg(size.heightMm)
+                             .arg(c.options.paper.keyword));
+        }
+        if (c.options.packing().fits == 0)
+            return Usage(QStringLiteral("a borderless %1 sheet with its %2 mm bleed does not fit on the A4 page")
+                             .arg(c.options.paper.keyword)
+                             .arg(c.options.bleedMm));
     }
     if (c.options.prints) {
         if (c.options.packing().fits == 0)
@@ -239,6 +281,11 @@ QString IndexCommandLine::helpText(const QString &program)
                "                   24), upright or turned, each picture cropped to fill\n"
                "  --copies N|fill  with --size: each picture N times, or a sheet full of each\n"
                "  --cut-marks      with --size: cut marks at the corners of every print\n"
+               "  --borderless     with --size: one print per sheet filling the paper (the\n"
+               "                   print's own size, or --paper of that size), running past\n"
+               "                   every edge by the bleed; the PDF page is the paper\n"
+               "  --bleed MM       with --borderless: how far past each edge, 0 to 5\n"
+               "                   (default 2; drivers enlarge borderless pages slightly)\n"
                "Unreadable pictures are left out and listed on standard error; exit status 0\n"
                "if OUTPUT was written, 1 if not, 2 for a usage error.\n")
         .arg(program);

@@ -53,11 +53,16 @@ struct IndexOptions {
     bool cutMarks = false;
     int copies = 1;          // each picture this many times in a row
     bool copiesFill = false; // each picture on a sheet of its own, as many times as fit
+    // One print per sheet filling the paper, `bleedMm` past each edge (see BorderlessPacking).
+    bool borderless = false;
+    double bleedMm = kDefaultBleedMm;
 
     // The packing of `prints` on the paper (nothing fits without a size).
     PrintPacking packing() const
     {
-        return prints ? PackPrintsOnPaper(*prints, orientation, gapMm, cutMarks, paper) : PrintPacking{};
+        if (!prints)
+            return PrintPacking{};
+        return borderless ? BorderlessPacking(paper, bleedMm) : PackPrintsOnPaper(*prints, orientation, gapMm, cutMarks, paper);
     }
 };
 

@@ -40,6 +40,19 @@ PrintPacking PackOneOn(const QRectF &area, double w, double h, bool turned, doub
 
 } // namespace
 
+PrintPacking BorderlessPacking(const Paper &paper, double bleedMm)
+{
+    PrintPacking p;
+    const QRectF frame = paper.onPageMm().adjusted(-bleedMm, -bleedMm, bleedMm, bleedMm);
+    if (bleedMm < 0 || bleedMm > kMaxBleedMm || !QRectF(0, 0, kPageWidthMm, kPageHeightMm).contains(frame))
+        return p;
+    p.widthMm = frame.width();
+    p.heightMm = frame.height();
+    p.columns = p.rows = p.fits = p.count = 1;
+    p.frames.push_back(frame);
+    return p;
+}
+
 QRectF PrintAreaMm(const Paper &paper)
 {
     const double m = kPrintMarginMm;
