@@ -1191,6 +1191,10 @@ Check the printer or the output file.</translation>
         <source>用紙に合わせて縮小</source>
         <translation>Shrink to Fit the Paper</translation>
     </message>
+    <message>
+        <source>この用紙はフチなしではありません：周囲が白く残ります</source>
+        <translation>This paper size is not borderless: a white border will remain around the picture.</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::PrintCorrection</name>

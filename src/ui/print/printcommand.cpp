@@ -3,6 +3,7 @@
 #include "interaction/dialogs.h"
 #include "interaction/screencursor.h"
 #include "page/pagemodel.h"
+#include "print/borderlesspagesize.h"
 #include "print/exactpageboxdevice.h"
 #include "print/printablearea.h"
 #include "print/sheetpainter.h"
@@ -16,11 +17,24 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QStandardPaths>
 
 #include <cmath>
 
 namespace milfolio {
+
+QList<QPageSize> SystemPageSizes(const QPrinter &printer)
+{
+    if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty())
+        return {};
+    return QPrinterInfo::printerInfo(printer.printerName()).supportedPageSizes();
+}
+
+QString PrintCommand::NotBorderlessWarning()
+{
+    return tr("この用紙はフチなしではありません：周囲が白く残ります");
+}
 
 PrintCommand::PrintCommand(const PageModel &model, Dialogs &dialogs, const PictureLoader &loader,
                            UserSettings &settings, PrinterIdentity identity)
@@ -133,10 +147,17 @@ void PrintCommand::run(const QString &layoutPath)
     // The dialog opens on the page's paper each time the page gets another; a paper chosen in
     // the dialog stays for later prints of the same page.
     const Paper &paper = m_model.Options.paper;
+    const bool borderless = IsBorderlessPage(m_model);
     if (paper.keyword != m_paperSet) {
         printer.setPageSize(paper.pageSize());
         printer.setPageOrientation(QPageLayout::Portrait);
         m_paperSet = paper.keyword;
+    }
+    // A borderless page asks for the printer's borderless size of its paper where the driver
+    // has one ("L.Borderless"); the user may still choose another in the dialog.
+    if (borderless && m_pageSizes) {
+        if (const std::optional<QPageSize> size = BorderlessPageSize(paper, m_pageSizes(printer)))
+            printer.setPageSize(*size);
     }
     // Without a file name the dialog would make one up from the document name in the home
     // folder (or only the folder, on some platforms). A file the user chose is kept for the
@@ -154,7 +175,12 @@ void PrintCommand::run(const QString &layoutPath)
     // printer the dialog ended on.
     UseOwnPrintableArea(printer, m_identity);
     PrinterMetrics metrics = MetricsOf(printer, m_settings, m_identity);
-    const OutsidePrintable outside = ContentOutsidePrintable(m_model, metrics);
+    const bool toPrinter = m_identity && !m_identity(printer).isEmpty();
+    if (borderless && toPrinter && !IsBorderlessPageSize(printer.pageLayout().pageSize()))
+        m_dialogs.information(NotBorderlessWarning());
+    // A borderless picture runs past the paper's edges by design: only a page with edges is
+    // asked about what the printer cuts.
+    const OutsidePrintable outside = borderless ? OutsidePrintable{} : ContentOutsidePrintable(m_model, metrics);
     if (!outside.empty()) {
         const QRectF paperArea = m_model.Options.paper.pageAreaMm();
         if (!AskAboutCut(m_dialogs, CutMessage(outside, FitScale(metrics, paperArea)), metrics, paperArea))

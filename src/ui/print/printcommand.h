@@ -4,14 +4,23 @@
 #include "print/printeridentity.h"
 
 #include <QCoreApplication>
+#include <QList>
+#include <QPageSize>
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QPrinter;
 
 namespace milfolio {
+
+// The page sizes the printer a print goes to offers (its PPD's, borderless ones included).
+using PageSizeList = std::function<QList<QPageSize>(const QPrinter &)>;
+
+// The page sizes of the system's printer `printer` is set to (none for output to a file).
+QList<QPageSize> SystemPageSizes(const QPrinter &printer);
 
 class Dialogs;
 class PageModel;
@@ -31,6 +40,11 @@ public:
     // The printers that exist, where the print dialog may open on the one last printed on
     // (the system's by default).
     void setPrinterList(PrinterList printers) { m_printers = std::move(printers); }
+    // The page sizes each printer offers, where a borderless page looks for a borderless size.
+    void setPageSizeList(PageSizeList sizes) { m_pageSizes = std::move(sizes); }
+
+    // The warning when a borderless page goes to a printer on a page size with edges.
+    static QString NotBorderlessWarning();
     ~PrintCommand();
 
     // Asks for the printer and prints; a cancelled dialog changes nothing, a failing printer
@@ -83,6 +97,7 @@ private:
     UserSettings &m_settings;
     PrinterIdentity m_identity;
     PrinterList m_printers = SystemPrinters;
+    PageSizeList m_pageSizes = SystemPageSizes;
     std::unique_ptr<QPrinter> m_printer; // made on first use
     QString m_proposedPdf; // the output file last proposed, replaced while the user keeps it
     QString m_paperSet;    // the keyword of the page's paper last given to the printer
