@@ -623,6 +623,14 @@ Check the printer or the output file.</translation>
             <numerusform>%n pages</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 (%2 × %3 mm)</source>
+        <translation>%1 (%2 × %3 mm)</translation>
+    </message>
+    <message>
+        <source>用紙(&amp;U):</source>
+        <translation>Pap&amp;er:</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::IndexOptions</name>
