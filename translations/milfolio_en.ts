@@ -1223,6 +1223,10 @@ Measure each ruler from the &quot;0&quot; mark to the &quot;150&quot; mark.</tra
         <source>%1 は %2 の余白 %3 mm の内側に 1 枚も入りません</source>
         <translation>%1 does not fit even once on %2 inside the %3 mm margins</translation>
     </message>
+    <message>
+        <source>%1 にはフチなしで印刷できません（A4 より小さい用紙だけです）</source>
+        <translation>%1 cannot be printed borderless (only papers smaller than A4 can)</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::PrintSize</name>
@@ -1328,6 +1332,18 @@ Measure each ruler from the &quot;0&quot; mark to the &quot;150&quot; mark.</tra
     <message>
         <source>用紙(&amp;P):</source>
         <translation>&amp;Paper:</translation>
+    </message>
+    <message>
+        <source>フチなし（用紙いっぱいに 1 枚）(&amp;B)</source>
+        <translation>&amp;Borderless (one print filling the paper)</translation>
+    </message>
+    <message>
+        <source>はみ出し(&amp;L):</source>
+        <translation>B&amp;leed:</translation>
+    </message>
+    <message>
+        <source>フチなし %1：1 枚（周囲 %2 mm はみ出し）</source>
+        <translation>Borderless %1: 1 (%2 mm past every edge)</translation>
     </message>
 </context>
 <context>

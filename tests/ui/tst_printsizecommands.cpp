@@ -2,6 +2,7 @@
 // "この写真で埋める", the picture menu's fill and turns, Ctrl+drag inside a crop, and undo of each.
 #include "page/pageview.h"
 #include "printsizes/printsizecommands.h"
+#include "print/borderlesspagesize.h"
 #include "printsizes/printsizedialog.h"
 #include "slots/framegestures.h"
 #include "slots/framewidget.h"
@@ -146,6 +147,65 @@ private slots:
         chosen.heightBox->setValue(height);
         QCOMPARE(chosen.choice().paper, start.paper);
         QCOMPARE(chosen.countText(), text);
+    }
+
+    // Borderless: one print filling the paper, the bleed past its edges; the size, gap and cut
+    // marks have no say; a paper the A4 page cannot hold with its bleed is refused.
+    void dialogBorderless_data()
+    {
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<double>("bleed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("L, 2 mm") << "L" << 2.0 << "フチなし L判：1 枚（周囲 2 mm はみ出し）" << true;
+        QTest::newRow("hagaki, 3.5 mm") << "hagaki" << 3.5 << "フチなし はがき：1 枚（周囲 3.5 mm はみ出し）" << true;
+        QTest::newRow("A4: refused") << "a4" << 2.0 << "A4 にはフチなしで印刷できません（A4 より小さい用紙だけです）" << false;
+    }
+    void dialogBorderless()
+    {
+        QFETCH(QString, paper);
+        QFETCH(double, bleed);
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        PrintSizeChoice start;
+        start.paper = *ParsePaper(paper);
+        PrintSizeDialog dialog(start);
+        QVERIFY(!dialog.bleedBox->isEnabled());
+        dialog.borderlessBox->setChecked(true);
+        dialog.bleedBox->setValue(bleed);
+        QVERIFY(dialog.bleedBox->isEnabled());
+        QVERIFY(!dialog.cutMarksBox->isEnabled() && !dialog.sizeBox->isEnabled());
+        QCOMPARE(dialog.countText(), text);
+        QCOMPARE(dialog.buttons->button(QDialogButtonBox::Ok)->isEnabled(), ok);
+        QCOMPARE(dialog.bleedBox->maximum(), 5.0);
+        const PrintSizeChoice c = dialog.choice();
+        QVERIFY(c.borderless);
+        QCOMPARE(c.bleedMm, bleed);
+        QCOMPARE(c.packing().count, ok ? 1 : 0);
+    }
+
+    // A borderless arrangement: one frame over the whole paper and its bleed, no cut marks, a
+    // borderless page for printing.
+    void arrangeBorderless()
+    {
+        Harness h;
+        h.load(2);
+        h.dialogs.printSizeAnswers << [](PrintSizeChoice &c) {
+            c.paper = *ParsePaper(QStringLiteral("L"));
+            c.borderless = true;
+            c.cutMarks = true;
+            c.copiesOf = -1;
+            return true;
+        };
+        h.w().menu_view_prnt->trigger();
+        QVERIFY(IsBorderlessPage(h.model()));
+        QVERIFY(!h.model().Options.cutMarks);
+        const SlotFrame &f = h.model().Frames[0];
+        const int ppm = h.model().pixelsPerMm();
+        QCOMPARE(QRect(f.Left, f.Top, f.Width, f.Height),
+                 QRect(qRound(58.5 * ppm), 83 * ppm, 93 * ppm, 131 * ppm)); // L and 2 mm round it
+        QVERIFY(f.Fill);
+        QVERIFY(!h.model().Frames[1].Visible);
     }
 
     // The page takes the paper the prints were laid on; the dialog opens on it next time, and

@@ -53,6 +53,12 @@ PrintPacking BorderlessPacking(const Paper &paper, double bleedMm)
     return p;
 }
 
+QString BorderlessProblem(const Paper &paper)
+{
+    return QCoreApplication::translate("milfolio::PrintPacking", "%1 にはフチなしで印刷できません（A4 より小さい用紙だけです）")
+        .arg(paper.name);
+}
+
 QRectF PrintAreaMm(const Paper &paper)
 {
     const double m = kPrintMarginMm;

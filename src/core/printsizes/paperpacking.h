@@ -17,6 +17,10 @@ constexpr double kMaxBleedMm = 5;
 // 0) when the frame would reach outside the A4 page (papers as wide or as high as A4).
 PrintPacking BorderlessPacking(const Paper &paper, double bleedMm);
 
+// The line for the user when `paper` cannot take a borderless print (it is as wide or as high
+// as the A4 page, which must hold the bleed).
+QString BorderlessProblem(const Paper &paper);
+
 // The part of the page prints may be laid on for `paper`, mm from the page's corner: the
 // paper's area of the page inside kPrintMarginMm of the paper's own edges.
 QRectF PrintAreaMm(const Paper &paper);

@@ -19,10 +19,22 @@ struct PrintSizeChoice {
     int pictureSlot = -1;
     // The paper the prints are laid on (and the page printed on from then on).
     Paper paper = A4Paper();
+    // One print filling the paper, running past its edges by `bleedMm` (the size is then the
+    // paper's own; no cut marks).
+    bool borderless = false;
+    double bleedMm = kDefaultBleedMm;
 
-    PrintPacking packing() const { return PackPrintsOnPaper(size, orientation, gapMm, cutMarks, paper); }
+    PrintPacking packing() const
+    {
+        return borderless ? BorderlessPacking(paper, bleedMm) : PackPrintsOnPaper(size, orientation, gapMm, cutMarks, paper);
+    }
     // Why the choice cannot be laid out, in one line; empty when it can.
-    QString problem() const { return PrintPackingProblemOnPaper(size, orientation, gapMm, cutMarks, paper); }
+    QString problem() const
+    {
+        if (borderless)
+            return packing().fits > 0 ? QString() : BorderlessProblem(paper);
+        return PrintPackingProblemOnPaper(size, orientation, gapMm, cutMarks, paper);
+    }
 };
 
 } // namespace milfolio

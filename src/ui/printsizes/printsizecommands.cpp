@@ -36,9 +36,9 @@ void PrintSizeCommands::arrange(int pictureSlot)
     m_model.Options.paper = choice.paper;
     const PrintPacking packing = choice.packing();
     if (choice.copiesOf >= 0 && choice.copiesOf == choice.pictureSlot)
-        FillWithCopies(m_model, packing, choice.cutMarks, choice.copiesOf);
+        FillWithCopies(m_model, packing, choice.cutMarks && !choice.borderless, choice.copiesOf);
     else
-        ArrangePrints(m_model, packing, choice.cutMarks);
+        ArrangePrints(m_model, packing, choice.cutMarks && !choice.borderless);
     m_redrawPage();
     if (m_history)
         m_history->commit(StepKind::PrintSizes);

@@ -90,6 +90,19 @@ PrintSizeDialog::PrintSizeDialog(const PrintSizeChoice &choice, QWidget *parent)
     cutMarksBox->setChecked(choice.cutMarks);
     form->addRow(QString(), cutMarksBox);
 
+    // Borderless: one print filling the paper, past its edges by the bleed (printer drivers
+    // enlarge borderless pages slightly, so a picture ending at the edge could leave a hairline).
+    borderlessBox = new QCheckBox(tr("フチなし（用紙いっぱいに 1 枚）(&B)"), this);
+    borderlessBox->setChecked(choice.borderless);
+    form->addRow(QString(), borderlessBox);
+    bleedBox = new QDoubleSpinBox(this);
+    bleedBox->setRange(0, kMaxBleedMm);
+    bleedBox->setSingleStep(0.5);
+    bleedBox->setDecimals(1);
+    bleedBox->setSuffix(QStringLiteral(" mm"));
+    bleedBox->setValue(choice.bleedMm);
+    form->addRow(tr("はみ出し(&L):"), bleedBox);
+
     slotsButton = new QRadioButton(tr("枠の写真を順に(&I)"), this);
     copiesButton = new QRadioButton(tr("この写真で埋める(&F)"), this);
     copiesButton->setEnabled(m_pictureSlot >= 0);
@@ -134,6 +147,8 @@ PrintSizeDialog::PrintSizeDialog(const PrintSizeChoice &choice, QWidget *parent)
     connect(paperBox, &QComboBox::currentIndexChanged, this, &PrintSizeDialog::update);
     connect(gapBox, &QDoubleSpinBox::valueChanged, this, &PrintSizeDialog::update);
     connect(cutMarksBox, &QCheckBox::toggled, this, &PrintSizeDialog::update);
+    connect(borderlessBox, &QCheckBox::toggled, this, &PrintSizeDialog::update);
+    connect(bleedBox, &QDoubleSpinBox::valueChanged, this, &PrintSizeDialog::update);
     update();
 }
 
@@ -147,6 +162,8 @@ PrintSizeChoice PrintSizeDialog::choice() const
     c.gapMm = gapBox->value();
     c.cutMarks = cutMarksBox->isChecked();
     c.pictureSlot = m_pictureSlot;
+    c.borderless = borderlessBox->isChecked();
+    c.bleedMm = bleedBox->value();
     const int paper = paperBox->currentIndex();
     c.paper = paper >= 0 && paper < static_cast<int>(m_papers.size()) ? m_papers[static_cast<size_t>(paper)] : A4Paper();
     c.copiesOf = copiesButton->isChecked() ? m_pictureSlot : -1;
@@ -167,8 +184,16 @@ void PrintSizeDialog::update()
 {
     const PrintSizeChoice c = choice();
     const QString problem = c.problem();
+    // A borderless print is the paper's own size: the size, its orientation, gap and cut marks
+    // have no say.
+    for (QWidget *w : {static_cast<QWidget *>(sizeBox), static_cast<QWidget *>(widthBox), static_cast<QWidget *>(heightBox),
+                       static_cast<QWidget *>(orientationBox), static_cast<QWidget *>(gapBox), static_cast<QWidget *>(cutMarksBox)})
+        w->setEnabled(!c.borderless);
+    bleedBox->setEnabled(c.borderless);
     if (!problem.isEmpty()) {
         countLabel->setText(problem);
+    } else if (c.borderless) {
+        countLabel->setText(tr("フチなし %1：1 枚（周囲 %2 mm はみ出し）").arg(c.paper.name).arg(c.bleedMm));
     } else {
         const PrintPacking p = c.packing();
         // The size as the user chose it; prints laid sideways to fit more are said to be.

@@ -37,6 +37,8 @@ public:
     QComboBox *orientationBox = nullptr;
     QDoubleSpinBox *gapBox = nullptr;
     QCheckBox *cutMarksBox = nullptr;
+    QCheckBox *borderlessBox = nullptr;
+    QDoubleSpinBox *bleedBox = nullptr;
     QRadioButton *slotsButton = nullptr;
     QRadioButton *copiesButton = nullptr;
     QLabel *countLabel = nullptr;
