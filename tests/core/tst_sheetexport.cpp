@@ -238,6 +238,39 @@ private slots:
         QVERIFY2(qAbs(top - (29 + (sheetMm.height() - 297) / 2) * 10) <= 1.5, qPrintable(QString::number(top)));
     }
 
+    // Without --paper the PDF is on the paper the layout keeps; --paper overrides it.
+    void pdfOnTheLayoutsPaper_data()
+    {
+        QTest::addColumn<QString>("keyLine"); // in [view]
+        QTest::addColumn<QString>("given");   // --paper; empty: none
+        QTest::addColumn<QSizeF>("sheetMm");
+        QTest::newRow("no key: A4") << "" << "" << QSizeF(210, 297);
+        QTest::newRow("paper=hagaki") << "paper=hagaki\n" << "" << QSizeF(100, 148);
+        QTest::newRow("paper=L, --paper 2L") << "paper=L\n" << "2L" << QSizeF(127, 178);
+        QTest::newRow("unknown paper: A4") << "paper=B9\n" << "" << QSizeF(210, 297);
+    }
+    void pdfOnTheLayoutsPaper()
+    {
+        QFETCH(QString, keyLine);
+        QFETCH(QString, given);
+        QFETCH(QSizeF, sheetMm);
+        QTemporaryDir dir;
+        const QString layout = dir.filePath(QStringLiteral("page.ini"));
+        QString text = Page24(layout, Fixture("landscape600x400.jpg"));
+        text.replace(QStringLiteral("1_mm=0\n"), QStringLiteral("1_mm=0\n") + keyLine);
+        QVERIFY(WriteLayout(layout, text));
+        const QString out = dir.filePath(QStringLiteral("sheet.pdf"));
+        FilePictureLoader loader;
+        const ExportOutcome outcome =
+            ExportSheet(layout, out, 3, loader, given.isEmpty() ? std::nullopt : ParsePaper(given));
+        QVERIFY2(outcome.written, qPrintable(outcome.error));
+        const QRectF box = PdfMediaBox(out);
+        if (box.isNull())
+            QSKIP("pdfinfo is not installed");
+        QVERIFY2(qAbs(box.width() * 25.4 / 72 - sheetMm.width()) < 0.005, qPrintable(QString::number(box.width())));
+        QVERIFY2(qAbs(box.height() * 25.4 / 72 - sheetMm.height()) < 0.005, qPrintable(QString::number(box.height())));
+    }
+
     void missingPicturesAreNamedAndTheExportGoesOn()
     {
         QTemporaryDir dir;
