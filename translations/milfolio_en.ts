@@ -703,6 +703,14 @@ Check the printer or the output file.</translation>
         <source>見本:</source>
         <translation>Preview:</translation>
     </message>
+    <message>
+        <source>%1 (%2 × %3 mm)</source>
+        <translation>%1 (%2 × %3 mm)</translation>
+    </message>
+    <message>
+        <source>用紙(&amp;U):</source>
+        <translation>Pap&amp;er:</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::IndexOptions</name>
@@ -1222,6 +1230,37 @@ Check the printer or the output file.</translation>
     </message>
 </context>
 <context>
+    <name>milfolio::Paper</name>
+    <message>
+        <source>B5（JIS）</source>
+        <translation>B5 (JIS)</translation>
+    </message>
+    <message>
+        <source>L判</source>
+        <translation>L (3.5 × 5 in)</translation>
+    </message>
+    <message>
+        <source>2L判</source>
+        <translation>2L (5 × 7 in)</translation>
+    </message>
+    <message>
+        <source>KG（4 × 6 in）</source>
+        <translation>KG (4 × 6 in)</translation>
+    </message>
+    <message>
+        <source>はがき</source>
+        <translation>Postcard</translation>
+    </message>
+    <message>
+        <source>六切</source>
+        <translation>Rokugiri (8 × 10 in)</translation>
+    </message>
+    <message>
+        <source>四切</source>
+        <translation>Yotsugiri (10 × 12 in)</translation>
+    </message>
+</context>
+<context>
     <name>milfolio::PrintCommand</name>
     <message>
         <source>印刷を開始できませんでした。<byte value="xd"/>
@@ -1277,6 +1316,10 @@ Check the printer or the output file.</translation>
         <source>このまま印刷しますか？</source>
         <translation>Print anyway?</translation>
     </message>
+    <message>
+        <source>この用紙はフチなしではありません：周囲が白く残ります</source>
+        <translation>This paper size is not borderless: a white border will remain around the picture.</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::PrintCorrection</name>
@@ -1289,6 +1332,17 @@ Measure each ruler from the &quot;0&quot; mark to the &quot;150&quot; mark.</tra
     <message>
         <source>正方形の位置は、用紙の左端から正方形の左の辺まで（約 50 mm）、上端から上の辺まで（約 60 mm）を測って入力してください。</source>
         <translation>For the square, measure from the paper&apos;s left edge to the square&apos;s left side (about 50 mm) and from its top edge to the square&apos;s top side (about 60 mm).</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::PrintPacking</name>
+    <message>
+        <source>%1 は %2 の余白 %3 mm の内側に 1 枚も入りません</source>
+        <translation>%1 does not fit even once on %2 inside the %3 mm margins</translation>
+    </message>
+    <message>
+        <source>%1 にはフチなしで印刷できません（A4 より小さい用紙だけです）</source>
+        <translation>%1 cannot be printed borderless (only papers smaller than A4 can)</translation>
     </message>
 </context>
 <context>
@@ -1412,6 +1466,26 @@ Measure each ruler from the &quot;0&quot; mark to the &quot;150&quot; mark.</tra
             <numerusform>, %n if turned</numerusform>
             <numerusform>, %n if turned</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>用紙(&amp;P):</source>
+        <translation>&amp;Paper:</translation>
+    </message>
+    <message>
+        <source>フチなし（用紙いっぱいに 1 枚）(&amp;B)</source>
+        <translation>&amp;Borderless (one print filling the paper)</translation>
+    </message>
+    <message>
+        <source>はみ出し(&amp;L):</source>
+        <translation>B&amp;leed:</translation>
+    </message>
+    <message>
+        <source>フチなし %1：1 枚（周囲 %2 mm はみ出し）</source>
+        <translation>Borderless %1: 1 (%2 mm past every edge)</translation>
     </message>
 </context>
 <context>

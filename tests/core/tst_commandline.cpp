@@ -93,31 +93,36 @@ private slots:
     void paperOption_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<int>("paper"); // -1: usage error
-        QTest::newRow("default") << QStringList{"--export", "o.pdf", "a.ini"} << int(QPageSize::A4);
-        QTest::newRow("a4") << QStringList{"--export", "o.pdf", "--paper", "a4", "a.ini"} << int(QPageSize::A4);
-        QTest::newRow("letter") << QStringList{"--export", "o.pdf", "--paper", "letter", "a.ini"} << int(QPageSize::Letter);
-        QTest::newRow("Legal=") << QStringList{"--paper=Legal", "--export", "o.pdf", "a.ini"} << int(QPageSize::Legal);
-        QTest::newRow("a3") << QStringList{"--export", "o.pdf", "--paper", "a3", "a.ini"} << int(QPageSize::A3);
-        QTest::newRow("b5 is JIS B5") << QStringList{"--export", "o.pdf", "--paper", "b5", "a.ini"} << int(QPageSize::JisB5);
-        QTest::newRow("png takes it too") << QStringList{"--export", "o.png", "--paper", "letter", "a.ini"} << int(QPageSize::Letter);
-        QTest::newRow("unknown paper") << QStringList{"--export", "o.pdf", "--paper", "a5", "a.ini"} << -1;
-        QTest::newRow("empty paper") << QStringList{"--export", "o.pdf", "--paper=", "a.ini"} << -1;
-        QTest::newRow("paper without name") << QStringList{"--export", "o.pdf", "a.ini", "--paper"} << -1;
-        QTest::newRow("paper without export") << QStringList{"--paper", "letter", "a.ini"} << -1;
+        QTest::addColumn<QString>("paper"); // its keyword; "" none given, "-" usage error
+        QTest::newRow("default") << QStringList{"--export", "o.pdf", "a.ini"} << "";
+        QTest::newRow("a4") << QStringList{"--export", "o.pdf", "--paper", "a4", "a.ini"} << "a4";
+        QTest::newRow("letter") << QStringList{"--export", "o.pdf", "--paper", "letter", "a.ini"} << "letter";
+        QTest::newRow("Legal=") << QStringList{"--paper=Legal", "--export", "o.pdf", "a.ini"} << "legal";
+        QTest::newRow("a3") << QStringList{"--export", "o.pdf", "--paper", "a3", "a.ini"} << "a3";
+        QTest::newRow("b5 is JIS B5") << QStringList{"--export", "o.pdf", "--paper", "b5", "a.ini"} << "b5";
+        QTest::newRow("a5") << QStringList{"--export", "o.pdf", "--paper", "a5", "a.ini"} << "a5";
+        QTest::newRow("L") << QStringList{"--export", "o.pdf", "--paper", "L", "a.ini"} << "L";
+        QTest::newRow("L判") << QStringList{"--export", "o.pdf", "--paper=L判", "a.ini"} << "L";
+        QTest::newRow("W x H") << QStringList{"--export", "o.pdf", "--paper", "100x150", "a.ini"} << "100x150";
+        QTest::newRow("png takes it too") << QStringList{"--export", "o.png", "--paper", "letter", "a.ini"} << "letter";
+        QTest::newRow("unknown paper") << QStringList{"--export", "o.pdf", "--paper", "a6", "a.ini"} << "-";
+        QTest::newRow("paper too small") << QStringList{"--export", "o.pdf", "--paper", "40x60", "a.ini"} << "-";
+        QTest::newRow("empty paper") << QStringList{"--export", "o.pdf", "--paper=", "a.ini"} << "-";
+        QTest::newRow("paper without name") << QStringList{"--export", "o.pdf", "a.ini", "--paper"} << "-";
+        QTest::newRow("paper without export") << QStringList{"--paper", "letter", "a.ini"} << "-";
     }
     void paperOption()
     {
         QFETCH(QStringList, arguments);
-        QFETCH(int, paper);
+        QFETCH(QString, paper);
         const CommandLine c = CommandLine::parse(arguments);
-        if (paper < 0) {
+        if (paper == QLatin1String("-")) {
             QCOMPARE(int(c.action), int(CommandLine::UsageError));
             QVERIFY(!c.error.isEmpty());
             return;
         }
         QCOMPARE(int(c.action), int(CommandLine::Export));
-        QCOMPARE(int(c.paper), paper);
+        QCOMPARE(c.paper ? c.paper->keyword : QString(), paper);
     }
 
     // The exported PDF's page is the paper asked for, the A4 page centred on it at true size:
@@ -132,6 +137,7 @@ private slots:
         QTest::newRow("legal") << "legal" << "612 x 1008 pts" << QPointF(18 + 2.95, 29 + 29.3);
         QTest::newRow("a3") << "a3" << "841.89 x 1190.55 pts" << QPointF(18 + 43.5, 29 + 61.5);
         QTest::newRow("b5, JIS 182 x 257 mm") << "b5" << "515.906 x 728.504 pts" << QPointF(18 - 14, 29 - 20);
+        QTest::newRow("a5, 148 x 210 mm") << "a5" << "419.528 x 595.276 pts" << QPointF(0, 0); // frame 1 cut at the paper's edges
         QTest::newRow("png") << "letter" << "" << QPointF();
     }
     void exportOnPaper()

@@ -167,6 +167,8 @@ private slots:
     void sheetFileNames_data();
     void sheetFileNames();
     void headerIsCentredAtTheTop();
+    void gridOnOtherPapers_data();
+    void gridOnOtherPapers();
     void portraitPicturesStayInTheirCell_data();
     void portraitPicturesStayInTheirCell();
     void titlesTakeTwoLinesAndTheColumn_data();
@@ -436,6 +438,75 @@ void TestIndex::titles()
     QCOMPARE(page.Options.titl, IndexTitles(mode) != IndexTitles::None);
     if (page.Options.titl)
         QCOMPARE(page.Slots[0].Title, title);
+}
+
+void TestIndex::gridOnOtherPapers_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<int>("perSheet");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<double>("cellWidthMm"); // a landscape picture's frame: its cell's width
+    QTest::addColumn<bool>("smallerFont");
+    QTest::newRow("A4 24: the preset") << "a4" << 24 << 4 << 6 << 40.0 << false;
+    QTest::newRow("A4 6: the preset") << "a4" << 6 << 2 << 3 << 85.0 << false;
+    QTest::newRow("A4 4") << "a4" << 4 << 2 << 2 << 85.0 << false;
+    QTest::newRow("A4 12") << "a4" << 12 << 3 << 4 << 55.0 << false;
+    QTest::newRow("A5 24: smaller cells") << "a5" << 24 << 4 << 6 << 40 * 148.0 / 210 << true;
+    QTest::newRow("A5 6") << "a5" << 6 << 2 << 3 << 85 * 148.0 / 210 << true;
+    QTest::newRow("L 4") << "L" << 4 << 2 << 2 << 85 * 89.0 / 210 << true;
+    QTest::newRow("L 1") << "L" << 1 << 1 << 1 << 175 * 89.0 / 210 << true;
+    QTest::newRow("hagaki 6") << "hagaki" << 6 << 2 << 3 << 85 * 100.0 / 210 << true;
+    QTest::newRow("Letter 24: as high as Letter") << "letter" << 24 << 4 << 6 << 40 * 279.4 / 297 << true;
+    QTest::newRow("A3 24: the A4 grid") << "a3" << 24 << 4 << 6 << 40.0 << false;
+}
+
+// On a paper smaller than A4 the index grid is the A4 one made smaller to fit the paper and
+// centred on it: every frame on the paper, cells in the grid's columns and rows, the font
+// smaller by as much; other counts than 6 and 24 get a grid of their own.
+void TestIndex::gridOnOtherPapers()
+{
+    QFETCH(QString, paper);
+    QFETCH(int, perSheet);
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QFETCH(double, cellWidthMm);
+    QFETCH(bool, smallerFont);
+    FilePictureLoader loader;
+    PageModel page(3, loader);
+    IndexOptions options;
+    options.perSheet = perSheet;
+    options.paper = *ParsePaper(paper);
+    QStringList pictures;
+    std::vector<float> aspects;
+    for (int i = 0; i < perSheet; ++i) {
+        pictures << QStringLiteral("/p/%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+        aspects.push_back(0.5f); // wide enough to take the cell's whole width
+    }
+    BuildSheetPage(page, pictures, aspects, options, Style(), QStringLiteral("Trip 1 / 1"));
+    QCOMPARE(page.Options.paper, options.paper);
+    const QRectF area = options.paper.pageAreaMm();
+    const QRectF areaPx(area.left() * 3, area.top() * 3, area.width() * 3, area.height() * 3);
+    QSet<int> lefts, tops;
+    for (int i = 0; i < kSlotCount; ++i) {
+        const SlotFrame &f = page.Frames[i];
+        QCOMPARE(f.Visible, i < perSheet);
+        if (!f.Visible)
+            continue;
+        QVERIFY2(areaPx.contains(QRectF(f.Left, f.Top, f.Width, f.Height)),
+                 qPrintable(QStringLiteral("frame %1 at %2, %3").arg(i).arg(f.Left).arg(f.Top)));
+        QVERIFY2(qAbs(f.Width - cellWidthMm * 3) <= 1.5, qPrintable(QString::number(f.Width / 3.0)));
+        QCOMPARE(f.Height, qRound(f.Width * 0.5));
+        lefts << f.Left;
+        tops << f.Top;
+    }
+    QCOMPARE(lefts.size(), columns);
+    QCOMPARE(tops.size(), rows);
+    // The header on the paper, above the frames.
+    QVERIFY(page.Comments[0].used());
+    QVERIFY(page.Comments[0].Top >= areaPx.top());
+    QVERIFY(page.Comments[0].Top < *std::min_element(tops.cbegin(), tops.cend()));
+    QCOMPARE(page.FontsizeAtFontset < Style().fontsizeAtFontset, smallerFont);
 }
 
 void TestIndex::headerPlaceholders_data()

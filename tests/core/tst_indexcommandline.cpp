@@ -8,12 +8,14 @@
 #include "fixtures.h"
 #include "heifboxwriter.h"
 #include "photofixtures.h"
+#include "pdfbox.h"
 #include "programrun.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -78,6 +80,8 @@ private slots:
     void pngSheetEqualsTheExportOfItsLayout();
     void pdfPagesOnThePaperAsked_data();
     void pdfPagesOnThePaperAsked();
+    void borderlessCoversThePage_data();
+    void borderlessCoversThePage();
 
 private:
     QTemporaryDir m_dir;
@@ -197,7 +201,19 @@ void TestIndexCommandLine::usageErrors_data()
     QTest::newRow("no output") << QStringList{"--index"};
     QTest::newRow("no pictures") << QStringList{"--index", "x.pdf"};
     QTest::newRow("unknown kind") << QStringList{"--index", "x.txt", "a.jpg"};
-    QTest::newRow("per page") << QStringList{"--index", "x.pdf", "--per-page", "12", "a.jpg"};
+    QTest::newRow("per page 0") << QStringList{"--index", "x.pdf", "--per-page", "0", "a.jpg"};
+    QTest::newRow("per page 25") << QStringList{"--index", "x.pdf", "--per-page", "25", "a.jpg"};
+    QTest::newRow("per page six") << QStringList{"--index", "x.pdf", "--per-page", "six", "a.jpg"};
+    QTest::newRow("borderless without size") << QStringList{"--index", "x.pdf", "--borderless", "a.jpg"};
+    QTest::newRow("bleed without borderless") << QStringList{"--index", "x.pdf", "--size", "L", "--bleed", "1", "a.jpg"};
+    QTest::newRow("bleed over 5 mm") << QStringList{"--index", "x.pdf", "--size", "L", "--borderless", "--bleed", "5.5", "a.jpg"};
+    QTest::newRow("bleed under 0") << QStringList{"--index", "x.pdf", "--size", "L", "--borderless", "--bleed=-1", "a.jpg"};
+    QTest::newRow("bleed no number") << QStringList{"--index", "x.pdf", "--size", "L", "--borderless", "--bleed", "x", "a.jpg"};
+    QTest::newRow("borderless with cut marks") << QStringList{"--index", "x.pdf", "--size", "L", "--borderless", "--cut-marks", "a.jpg"};
+    QTest::newRow("borderless on another paper") << QStringList{"--index", "x.pdf", "--size", "L", "--paper", "2L", "--borderless", "a.jpg"};
+    QTest::newRow("borderless ID photo: no such paper") << QStringList{"--index", "x.pdf", "--size", "35x45", "--borderless", "a.jpg"};
+    QTest::newRow("borderless A4: past the page") << QStringList{"--index", "x.pdf", "--size", "210x297", "--borderless", "a.jpg"};
+    QTest::newRow("prints larger than the paper") << QStringList{"--index", "x.pdf", "--size", "2L", "--paper", "L", "a.jpg"};
     QTest::newRow("sort") << QStringList{"--index", "x.pdf", "--sort=size", "a.jpg"};
     QTest::newRow("titles") << QStringList{"--index", "x.pdf", "--titles", "all", "a.jpg"};
     QTest::newRow("titles empty") << QStringList{"--index", "x.pdf", "--titles=", "a.jpg"};
@@ -205,7 +221,8 @@ void TestIndexCommandLine::usageErrors_data()
     QTest::newRow("unknown option") << QStringList{"--index", "x.pdf", "--bogus", "a.jpg"};
     QTest::newRow("twice") << QStringList{"--index", "x.pdf", "--index=y.pdf", "a.jpg"};
     QTest::newRow("with export") << QStringList{"--index", "x.pdf", "--export", "y.pdf", "a.jpg"};
-    QTest::newRow("unknown paper") << QStringList{"--index", "x.pdf", "--paper", "a5", "a.jpg"};
+    QTest::newRow("unknown paper") << QStringList{"--index", "x.pdf", "--paper", "a6", "a.jpg"};
+    QTest::newRow("paper of a side under 50 mm") << QStringList{"--index", "x.pdf", "--paper", "40x60", "a.jpg"};
     QTest::newRow("paper without name") << QStringList{"--index", "x.pdf", "a.jpg", "--paper"};
 }
 
@@ -738,7 +755,7 @@ void TestIndexCommandLine::helpDocumentsTheIndex()
 {
     const Run run = Milfolio({QStringLiteral("--index"), QStringLiteral("x.pdf"), QStringLiteral("--help")});
     QCOMPARE(run.exitCode, 0);
-    for (const char *option : {"--index OUTPUT", "--per-page 6|24", "--sort name|date", "--titles name|stem|none",
+    for (const char *option : {"--index OUTPUT", "--per-page N", "--sort name|date", "--titles name|stem|none",
                                "--border", "--header TEXT", "--recursive", "--layouts", "{folder}", "{pages}"})
         QVERIFY2(run.out.contains(QLatin1String(option)), option);
 }
@@ -778,6 +795,76 @@ void TestIndexCommandLine::pngSheetEqualsTheExportOfItsLayout()
 QTEST_GUILESS_MAIN(TestIndexCommandLine)
 #include "tst_indexcommandline.moc"
 
+void TestIndexCommandLine::borderlessCoversThePage_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QSizeF>("paperMm");
+    QTest::addColumn<bool>("bleedCut"); // the picture's 1.5 mm blue edge lies in the bleed
+    QTest::newRow("L, default bleed") << QStringList{"--size", "L"} << QSizeF(89, 127) << true;
+    QTest::newRow("L on L paper, bleed 2") << QStringList{"--size", "L判", "--paper", "L", "--bleed", "2"} << QSizeF(89, 127) << true;
+    QTest::newRow("hagaki, bleed 3") << QStringList{"--size", "hagaki", "--bleed=3"} << QSizeF(100, 148) << true;
+    QTest::newRow("L, no bleed") << QStringList{"--size", "L", "--bleed", "0"} << QSizeF(89, 127) << false;
+}
+
+// A borderless print: the PDF page is exactly the paper, the picture covers all of it, and
+// the bleed is cut off at the paper's edges (the picture's outermost 1.5 mm do not show with
+// a bleed of 2 mm or more, and do with none).
+void TestIndexCommandLine::borderlessCoversThePage()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QSizeF, paperMm);
+    QFETCH(bool, bleedCut);
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty())
+        QSKIP("pdftoppm is not installed");
+    QTemporaryDir dir;
+    // Red with a blue edge, in the proportions of the paper and its bleed, 10 pixels per mm of
+    // the framed print, so that the edge is 1.5 mm wide wherever the bleed puts it.
+    double bleed = 2;
+    const int at = options.indexOf(QStringLiteral("--bleed"));
+    if (at >= 0)
+        bleed = options.at(at + 1).toDouble();
+    for (const QString &o : options)
+        if (o.startsWith(QLatin1String("--bleed=")))
+            bleed = o.mid(8).toDouble();
+    QImage picture(qRound((paperMm.width() + 2 * bleed) * 10), qRound((paperMm.height() + 2 * bleed) * 10), QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QPainter(&picture).fillRect(picture.rect().adjusted(15, 15, -15, -15), Qt::red);
+    const QString photo = dir.filePath(QStringLiteral("print.png"));
+    QVERIFY(picture.save(photo));
+    const QString out = dir.filePath(QStringLiteral("borderless.pdf"));
+    const Run run = Milfolio(QStringList{QStringLiteral("--index"), out, QStringLiteral("--borderless")} + options
+                             + QStringList{photo});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QRectF box = PdfMediaBox(out);
+    if (!box.isNull()) {
+        QVERIFY2(qAbs(box.width() * 25.4 / 72 - paperMm.width()) < 0.005, qPrintable(QString::number(box.width())));
+        QVERIFY2(qAbs(box.height() * 25.4 / 72 - paperMm.height()) < 0.005, qPrintable(QString::number(box.height())));
+    }
+    QProcess raster;
+    raster.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("127"), QStringLiteral("-singlefile"),
+                            QStringLiteral("-png"), out, dir.filePath(QStringLiteral("sheet"))});
+    QVERIFY(raster.waitForFinished(60000));
+    const QImage sheet = QImage(dir.filePath(QStringLiteral("sheet.png"))).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!sheet.isNull());
+    QVERIFY(qAbs(sheet.width() - paperMm.width() * 5) <= 1); // 5 pixels per mm
+    const auto red = [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; };
+    const auto blue = [](QRgb c) { return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60; };
+    // The raster may have one more column or row than the page's whole pixels, left white.
+    const int w = qRound(paperMm.width() * 5), h = qRound(paperMm.height() * 5);
+    int white = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            white += qGray(sheet.pixel(x, y)) > 240 ? 1 : 0;
+    QCOMPARE(white, 0); // the picture covers the whole page, edges included
+    // 0.6 mm in from each edge: the picture's blue edge shows only without a bleed.
+    for (const QPoint p : {QPoint(3, h / 2), QPoint(w - 4, h / 2), QPoint(w / 2, 3), QPoint(w / 2, h - 4)}) {
+        const QRgb c = sheet.pixel(p);
+        QVERIFY2(bleedCut ? red(c) : blue(c), qPrintable(QStringLiteral("%1, %2: %3").arg(p.x()).arg(p.y()).arg(c, 0, 16)));
+    }
+    QVERIFY(red(sheet.pixel(w / 2, h / 2)));
+}
+
 void TestIndexCommandLine::pdfPagesOnThePaperAsked_data()
 {
     QTest::addColumn<QStringList>("paper");
@@ -785,6 +872,13 @@ void TestIndexCommandLine::pdfPagesOnThePaperAsked_data()
     QTest::newRow("default A4") << QStringList{} << QStringLiteral("595.276 x 841.89 pts");
     QTest::newRow("letter") << QStringList{"--paper", "letter"} << QStringLiteral("612 x 792 pts");
     QTest::newRow("A3, any case") << QStringList{"--paper=A3"} << QStringLiteral("841.89 x 1190.55 pts");
+    QTest::newRow("A5") << QStringList{"--paper", "a5"} << QStringLiteral("419.528 x 595.276 pts");
+    QTest::newRow("L") << QStringList{"--paper", "L"} << QStringLiteral("252.283 x 360 pts");
+    QTest::newRow("L判") << QStringList{"--paper", "L判"} << QStringLiteral("252.283 x 360 pts");
+    QTest::newRow("KG") << QStringList{"--paper", "4x6"} << QStringLiteral("289.134 x 430.866 pts");
+    QTest::newRow("hagaki") << QStringList{"--paper", "はがき"} << QStringLiteral("283.465 x 419.528 pts");
+    QTest::newRow("yotsugiri") << QStringList{"--paper", "四切"} << QStringLiteral("720 x 864.567 pts");
+    QTest::newRow("W x H mm") << QStringList{"--paper", "100x200"} << QStringLiteral("283.465 x 566.929 pts");
 }
 
 // Every PDF page has the paper asked for.

@@ -380,6 +380,65 @@ private slots:
         QCOMPARE(opened.Options.fit, fitOn);
     }
 
+    // The paper is kept in [view] only when it is not A4: an A4 page saves byte for byte as
+    // before (the golden files), any other comes back as saved; a value no paper has opens A4.
+    void paperTravels_data()
+    {
+        QTest::addColumn<QString>("paper");  // saved; empty: a file with the given line
+        QTest::addColumn<QByteArray>("line"); // the [view] line written or read; empty: none
+        QTest::addColumn<QString>("opened"); // the paper's keyword after opening
+        QTest::newRow("A4: no key") << "a4" << QByteArray() << "a4";
+        QTest::newRow("L") << "L" << QByteArray("paper=L") << "L";
+        QTest::newRow("はがき") << "はがき" << QByteArray("paper=hagaki") << "hagaki";
+        QTest::newRow("letter") << "letter" << QByteArray("paper=letter") << "letter";
+        QTest::newRow("W x H") << "100x200" << QByteArray("paper=100x200") << "100x200";
+        QTest::newRow("read: unknown value") << "" << QByteArray("paper=A6") << "a4";
+        QTest::newRow("read: empty value") << "" << QByteArray("paper=") << "a4";
+        QTest::newRow("read: Japanese name") << "" << QByteArray("paper=L\x94\xbb") << "L"; // L判 in CP932
+    }
+    void paperTravels()
+    {
+        QFETCH(QString, paper);
+        QFETCH(QByteArray, line);
+        QFETCH(QString, opened);
+        PageModel saved(3, m_loader);
+        BarePage(saved);
+        const QByteArray a4 = Written(saved, false, QString());
+        QVERIFY(!a4.contains("paper="));
+        QByteArray bytes = a4;
+        if (!paper.isEmpty()) {
+            saved.Options.paper = *ParsePaper(paper);
+            bytes = Written(saved, false, QString());
+            if (line.isEmpty()) {
+                QCOMPARE(bytes, a4);
+            } else {
+                QVERIFY2(bytes.contains("\r\ncut=0\r\n" + line + "\r\n") || bytes.contains("\r\n" + line + "\r\n[index0]"),
+                         bytes.left(900).constData());
+                QByteArray without = bytes;
+                without.replace(line + "\r\n", "");
+                QCOMPARE(without, a4);
+            }
+        } else {
+            bytes.replace("[index0]", line + "\r\n[index0]");
+        }
+        PageModel other(3, m_loader);
+        other.Options.paper = *ParsePaper(QStringLiteral("KG"));
+        LayoutReader(IniFile::fromBytes(bytes)).applyPage(other, false, QString(), kNothingExists);
+        QCOMPARE(other.Options.paper.keyword, opened);
+
+        // Saved again as A4 over the file: the old key says A4 now, not the paper it held.
+        if (!line.isEmpty() && !paper.isEmpty()) {
+            IniFile ini = IniFile::fromBytes(bytes);
+            PageModel a4Page(3, m_loader);
+            BarePage(a4Page);
+            LayoutWriter::write(ini, a4Page, false, QString());
+            PageModel reopened(3, m_loader);
+            reopened.Options.paper = *ParsePaper(QStringLiteral("KG"));
+            LayoutReader(ini).applyPage(reopened, false, QString(), kNothingExists);
+            QVERIFY(reopened.Options.paper.isA4());
+        }
+    }
+
     void refusedStackingOrders()
     {
         PageModel m(3, m_loader);

@@ -401,6 +401,33 @@ private slots:
             QVERIFY2(qAbs(left - 6.35) <= 0.05, qPrintable(QString::number(left)));
     }
 
+    // Shrunk to fit on a paper smaller than A4, the paper's area of the page fills the
+    // printable area, not the whole A4 page: on an L sheet with 3 mm edges the L area at about
+    // 83 / 89, its sides on the printable area's sides across.
+    void fittedPaperArea()
+    {
+        const Paper l = *ParsePaper(QStringLiteral("L"));
+        const QPageLayout layout(l.pageSize(), QPageLayout::Portrait, QMarginsF(3, 3, 3, 3), QPageLayout::Millimeter);
+        const PrinterMetrics sheet = MetricsFromPageLayout(layout, 600);
+        // As placed before shrinking: the paper's area lands on the sheet exactly.
+        const QPointF corner = SheetPointMm(sheet, l.onPageMm().topLeft());
+        QVERIFY(qAbs(corner.x()) < 0.01 && qAbs(corner.y()) < 0.01);
+        const double scale = FitScale(sheet, l.pageAreaMm());
+        // Qt keeps the edges in whole points: about 3.2 mm each, not 3.
+        const QRectF area = PrintableMm(sheet);
+        QVERIFY2(qAbs(scale - qMin(area.width() / 89, area.height() / 127)) < 1e-9 && scale > 0.9,
+                 qPrintable(QString::number(scale)));
+        QVERIFY(FitScale(sheet) < 0.5); // the whole A4 page would be shrunk to under half
+        const PrinterMetrics m = FittedToPrintableArea(sheet, l.pageAreaMm());
+        const QPointF a = SheetPointMm(m, l.onPageMm().topLeft());
+        const QPointF b = SheetPointMm(m, l.onPageMm().bottomRight());
+        const QRectF printable = PrintableMm(sheet);
+        QVERIFY2(qAbs(a.x() - printable.left()) < 0.05, qPrintable(QString::number(a.x())));
+        QVERIFY2(qAbs(b.x() - printable.right()) < 0.05, qPrintable(QString::number(b.x())));
+        QVERIFY(a.y() >= printable.top() - 0.05 && b.y() <= printable.bottom() + 0.05);
+        QVERIFY2(qAbs((a.y() + b.y()) / 2 - printable.center().y()) < 0.05, qPrintable(QString::number(a.y())));
+    }
+
     // What the printer's edges would cut, by slot and comment number, on a page of 3 pixels
     // per mm: a frame (with title "Title" under it), and a one-line comment.
     void contentOutsidePrintable_data()
@@ -615,6 +642,40 @@ private slots:
         const QImage other = PaintToImage(model, loader);
         QCOMPARE(other.pixel(550, 350), qRgb(0, 0, 255));
         QCOMPARE(other.pixel(350, 550), qRgb(255, 0, 0));
+    }
+
+    // A page on a paper smaller than A4 prints only what lies on the paper, even on an A4
+    // sheet: a frame across the L sheet's edge is cut there, one beside it prints nothing.
+    void outsideThePaperPrintsNowhere()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.jpg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        SolidLoader loader;
+        PageModel model(3, loader);
+        model.Options.s_24 = false;
+        model.Options.grid = false;
+        model.Options.rate = false; // the frames keep their squares
+        model.Options.titl = false;
+        model.Options.paper = *ParsePaper(QStringLiteral("L")); // 60.5 .. 149.5, 85 .. 212 mm
+        for (int i : {0, 1, 2})
+            QCOMPARE(model.LoadPictureIntoSlot(path, i).status, LoadOutcome::Loaded);
+        model.setFrameGeometry(0, 150, 150, 150, 150); // 50..100 mm: across the left and top edges
+        model.setFrameGeometry(1, 30, 600, 120, 120);  // 10..50, 200..240 mm: beside the sheet
+        model.setFrameGeometry(2, 300, 300, 90, 90);   // 100..130 mm: wholly on it
+        model.redraw();
+        const QImage sheet = PaintToImage(model, loader);
+        const QRect paper(605, 850, 890, 1270); // 10 pixels per mm
+        QCOMPARE(InkIn(sheet, QRect(0, 0, 2100, 850)), 0);
+        QCOMPARE(InkIn(sheet, QRect(0, 0, 605, 2970)), 0);
+        QCOMPARE(InkIn(sheet, QRect(0, 2120, 2100, 850)), 0);
+        QCOMPARE(InkIn(sheet, QRect(1495, 0, 605, 2970)), 0);
+        // Frame 0 from the paper's corner to 100 mm, frame 2 whole.
+        QCOMPARE(InkIn(sheet, QRect(605, 850, 395, 150)), 395 * 150);
+        QCOMPARE(InkIn(sheet, QRect(1000, 1000, 300, 300)), 300 * 300);
+        QVERIFY(InkIn(sheet, paper) > 0);
     }
 
     void hiddenPicturesGridAndEmptyFramesLeaveTheSheetBlank()

@@ -182,24 +182,32 @@ private slots:
     // content is placed from: the picture stays 29 mm below it.
     void pdfPageIsThePapersExactSize_data()
     {
-        QTest::addColumn<int>("paper");
+        QTest::addColumn<QString>("paper");
         QTest::addColumn<QSizeF>("sheetMm");
-        QTest::newRow("A4") << int(QPageSize::A4) << QSizeF(210, 297);
-        QTest::newRow("Letter") << int(QPageSize::Letter) << QSizeF(215.9, 279.4);
-        QTest::newRow("A3") << int(QPageSize::A3) << QSizeF(297, 420);
-        QTest::newRow("B5 (JIS)") << int(QPageSize::JisB5) << QSizeF(182, 257);
-        QTest::newRow("Legal") << int(QPageSize::Legal) << QSizeF(215.9, 355.6);
+        QTest::newRow("A4") << "a4" << QSizeF(210, 297);
+        QTest::newRow("Letter") << "letter" << QSizeF(215.9, 279.4);
+        QTest::newRow("A3") << "a3" << QSizeF(297, 420);
+        QTest::newRow("B5 (JIS)") << "b5" << QSizeF(182, 257);
+        QTest::newRow("Legal") << "legal" << QSizeF(215.9, 355.6);
+        QTest::newRow("A5") << "a5" << QSizeF(148, 210);
+        QTest::newRow("L判") << "L" << QSizeF(89, 127);
+        QTest::newRow("2L判") << "2L" << QSizeF(127, 178);
+        QTest::newRow("KG") << "KG" << QSizeF(102, 152);
+        QTest::newRow("はがき") << "hagaki" << QSizeF(100, 148);
+        QTest::newRow("六切") << "rokugiri" << QSizeF(203, 254);
+        QTest::newRow("四切") << "yotsugiri" << QSizeF(254, 305);
+        QTest::newRow("W x H") << "123x234" << QSizeF(123, 234);
     }
     void pdfPageIsThePapersExactSize()
     {
-        QFETCH(int, paper);
+        QFETCH(QString, paper);
         QFETCH(QSizeF, sheetMm);
         QTemporaryDir dir;
         const QString layout = dir.filePath(QStringLiteral("page.ini"));
         QVERIFY(WriteLayout(layout, Page24(layout, Fixture("landscape600x400.jpg"))));
         const QString out = dir.filePath(QStringLiteral("sheet.pdf"));
         FilePictureLoader loader;
-        const ExportOutcome outcome = ExportSheet(layout, out, 3, loader, static_cast<QPageSize::PageSizeId>(paper));
+        const ExportOutcome outcome = ExportSheet(layout, out, 3, loader, ParsePaper(paper));
         QVERIFY2(outcome.written, qPrintable(outcome.error));
         const QRectF box = PdfMediaBox(out);
         if (box.isNull())
@@ -207,19 +215,60 @@ private slots:
         const auto mm = [](double pt) { return pt * 25.4 / 72; };
         QVERIFY2(qAbs(mm(box.width()) - sheetMm.width()) < 0.005, qPrintable(QString::number(mm(box.width()), 'f', 3)));
         QVERIFY2(qAbs(mm(box.height()) - sheetMm.height()) < 0.005, qPrintable(QString::number(mm(box.height()), 'f', 3)));
-        QVERIFY(PdfText(out).contains(QStringLiteral("海"))); // the file is still whole
+        // The file is still whole (its title's text lies on the larger papers only).
+        QFile written(out);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().trimmed().endsWith("%%EOF"));
+        if (sheetMm.height() >= 297 - 2 * 29)
+            QVERIFY(PdfText(out).contains(QStringLiteral("海")));
 
         // At 254 dpi one millimetre is 10 pixels: the picture's border 29 mm below the top of
         // the page, which lies half of what the sheet is taller than A4 below the sheet's top.
         const QImage sheet = Rasterise(out, 254);
         QVERIFY(!sheet.isNull());
         QVERIFY(qAbs(sheet.height() - sheetMm.height() * 10) <= 1);
+        QVERIFY(qAbs(sheet.width() - sheetMm.width() * 10) <= 1);
+        if (sheetMm.height() < 297 - 2 * 29)
+            return; // the picture lies above the paper's top edge
         const int x = qRound((18 + 20 + (sheetMm.width() - 210) / 2) * 10);
         int top = -1;
         for (int y = 0; y < sheet.height() && top < 0; ++y)
             if (qGray(sheet.pixel(x, y)) < 30)
                 top = y;
         QVERIFY2(qAbs(top - (29 + (sheetMm.height() - 297) / 2) * 10) <= 1.5, qPrintable(QString::number(top)));
+    }
+
+    // Without --paper the PDF is on the paper the layout keeps; --paper overrides it.
+    void pdfOnTheLayoutsPaper_data()
+    {
+        QTest::addColumn<QString>("keyLine"); // in [view]
+        QTest::addColumn<QString>("given");   // --paper; empty: none
+        QTest::addColumn<QSizeF>("sheetMm");
+        QTest::newRow("no key: A4") << "" << "" << QSizeF(210, 297);
+        QTest::newRow("paper=hagaki") << "paper=hagaki\n" << "" << QSizeF(100, 148);
+        QTest::newRow("paper=L, --paper 2L") << "paper=L\n" << "2L" << QSizeF(127, 178);
+        QTest::newRow("unknown paper: A4") << "paper=B9\n" << "" << QSizeF(210, 297);
+    }
+    void pdfOnTheLayoutsPaper()
+    {
+        QFETCH(QString, keyLine);
+        QFETCH(QString, given);
+        QFETCH(QSizeF, sheetMm);
+        QTemporaryDir dir;
+        const QString layout = dir.filePath(QStringLiteral("page.ini"));
+        QString text = Page24(layout, Fixture("landscape600x400.jpg"));
+        text.replace(QStringLiteral("1_mm=0\n"), QStringLiteral("1_mm=0\n") + keyLine);
+        QVERIFY(WriteLayout(layout, text));
+        const QString out = dir.filePath(QStringLiteral("sheet.pdf"));
+        FilePictureLoader loader;
+        const ExportOutcome outcome =
+            ExportSheet(layout, out, 3, loader, given.isEmpty() ? std::nullopt : ParsePaper(given));
+        QVERIFY2(outcome.written, qPrintable(outcome.error));
+        const QRectF box = PdfMediaBox(out);
+        if (box.isNull())
+            QSKIP("pdfinfo is not installed");
+        QVERIFY2(qAbs(box.width() * 25.4 / 72 - sheetMm.width()) < 0.005, qPrintable(QString::number(box.width())));
+        QVERIFY2(qAbs(box.height() * 25.4 / 72 - sheetMm.height()) < 0.005, qPrintable(QString::number(box.height())));
     }
 
     void missingPicturesAreNamedAndTheExportGoesOn()

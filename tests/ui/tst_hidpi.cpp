@@ -5,6 +5,7 @@
 #include "page/pagemodel.h"
 #include "page/pagerenderer.h"
 #include "page/pageview.h"
+#include "page/papershade.h"
 #include "slots/framewidget.h"
 
 #include "windowharness.h"
@@ -189,6 +190,73 @@ private slots:
         const int side = int(std::ceil(60 * ratio - 1e-9));
         QCOMPARE(shown.size(), QSize(side, side));
         QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), page.copy(0, 0, side, side).convertToFormat(QImage::Format_RGB32));
+    }
+
+    // A paper smaller than A4 shows on the page as it prints: its outline just outside it,
+    // the page outside it dimmed, frames included, and the paper itself as the page shows it.
+    void paperOutlineAndDimmedOutside()
+    {
+        QTemporaryDir dir;
+        const QString photo = DetailedPhoto(dir);
+        WindowHarness h;
+        const qreal ratio = h.window->devicePixelRatioF();
+        PageModel &model = h.model();
+        QCOMPARE(model.LoadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
+        model.Options.s_24 = false;
+        model.Options.grid = false;
+        model.Options.paper = *ParsePaper(QStringLiteral("L")); // 60.5 .. 149.5, 85 .. 212 mm
+        model.setFrameGeometry(0, 150, 225, 150, 100); // 50 .. 100 mm across, from 75 mm down
+        h.window->RedrawPage();
+        PageView *view = h.window->pageView();
+        QVERIFY(view->paperShade()->isVisibleTo(view));
+        const QImage shown = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage page = model.composite().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), page.size());
+        if (!qEnvironmentVariableIsEmpty("MILFOLIO_SCREENSHOTS"))
+            shown.save(qEnvironmentVariable("MILFOLIO_SCREENSHOTS") + QStringLiteral("/paper-%1.png").arg(ratio));
+        const auto at = [&](const QImage &image, double xMm, double yMm) {
+            return image.pixel(int(xMm * 3 * ratio), int(yMm * 3 * ratio));
+        };
+        // On the paper: exactly the page.
+        for (const QPointF mm : {QPointF(100, 150), QPointF(105, 120), QPointF(148, 210)})
+            QCOMPARE(at(shown, mm.x(), mm.y()), at(page, mm.x(), mm.y()));
+        // Outside it: darker than the page there, the white page and the picture alike.
+        for (const QPointF mm : {QPointF(10, 10), QPointF(100, 50), QPointF(100, 250), QPointF(30, 150),
+                                 QPointF(180, 150), QPointF(55, 90)}) {
+            const QRgb s = at(shown, mm.x(), mm.y()), p = at(page, mm.x(), mm.y());
+            QVERIFY2(qGray(s) < qGray(p) - 20 || (qGray(p) < 30 && qGray(s) <= qGray(p)),
+                     qPrintable(QStringLiteral("%1, %2 mm: %3 on %4").arg(mm.x()).arg(mm.y()).arg(qGray(s)).arg(qGray(p))));
+        }
+        // The outline: just outside each edge (a paper edge between page pixels, at 60.5 mm,
+        // rounds either way), in the outline's colour.
+        const QRgb outline = qRgb(0, 70, 160);
+        const auto outlineNear = [&](QPointF pagePx, bool across) {
+            for (int d = -int(2 * ratio) - 1; d <= int(2 * ratio) + 1; ++d) {
+                const QPoint p(int(pagePx.x() * ratio) + (across ? d : 0), int(pagePx.y() * ratio) + (across ? 0 : d));
+                if (shown.pixel(p) == outline)
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(outlineNear(QPointF(60.5 * 3 - 0.5, 400), true));
+        QVERIFY(outlineNear(QPointF(149.5 * 3 + 0.5, 400), true));
+        QVERIFY(outlineNear(QPointF(300, 85 * 3 - 0.5), false));
+        QVERIFY(outlineNear(QPointF(300, 212 * 3 + 0.5), false));
+        QVERIFY(!outlineNear(QPointF(100 * 3, 150 * 3), true));
+
+        // Clicking a frame brings it to the front, never above the shade.
+        model.bringToFront(0);
+        h.window->RedrawPage();
+        const QImage again = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(again.pixel(int(55 * 3 * ratio), int(90 * 3 * ratio)), shown.pixel(int(55 * 3 * ratio), int(90 * 3 * ratio)));
+
+        // On A4 nothing is shaded.
+        model.Options.paper = A4Paper();
+        h.window->RedrawPage();
+        QVERIFY(!view->paperShade()->isVisibleTo(view));
+        const QImage a4 = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (const QPointF mm : {QPointF(10, 10), QPointF(100, 50), QPointF(100, 250), QPointF(100, 150)})
+            QCOMPARE(at(a4, mm.x(), mm.y()), at(page, mm.x(), mm.y()));
     }
 };
 

@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -207,6 +208,16 @@ void TestIndexDialog::stateRoundTrips()
     QVERIFY(back.options.titles == IndexTitles::Stem);
     QCOMPARE(back.options.header, s.options.header);
     QCOMPARE(d.countText(), QStringLiteral("画像 2 枚 → 1 ページ"));
+    QVERIFY(back.options.paper.isA4()); // A4 unless another paper is chosen
+
+    // The paper: kept through the state, and chosen in its box.
+    s.options.paper = *ParsePaper(QStringLiteral("L"));
+    d.setState(s);
+    QCOMPARE(d.paperBox()->currentText(), QStringLiteral("L判 (89 × 127 mm)"));
+    QCOMPARE(d.state().options.paper, s.options.paper);
+    d.paperBox()->setCurrentIndex(d.paperBox()->findText(QStringLiteral("A5 (148 × 210 mm)")));
+    QCOMPARE(d.state().options.paper.keyword, QStringLiteral("a5"));
+    QCOMPARE(d.paperBox()->count(), int(KnownPapers().size()));
 }
 
 void TestIndexDialog::titleTemplate_data()

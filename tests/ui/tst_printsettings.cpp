@@ -7,6 +7,7 @@
 #include "page/pageview.h"
 #include "scripteddialogs.h"
 #include "pictures/filepictureloader.h"
+#include "print/borderlesspagesize.h"
 #include "print/lastprinter.h"
 #include "print/printcommand.h"
 #include "settings/usersettings.h"
@@ -389,6 +390,75 @@ private slots:
             for (int x = 0; x < sheet.width() && !ink; ++x)
                 ink = qGray(sheet.pixel(x, y)) < 128;
         QCOMPARE(ink, commentOnSheet);
+    }
+
+    // A borderless page (a covering picture over the whole paper) asks for the queue's
+    // borderless size of its paper where the driver has one, and says so when the size the
+    // dialog ends on has edges; a page with edges keeps the paper's own size.
+    void borderlessPageAsksForTheBorderlessSize_data()
+    {
+        QTest::addColumn<QStringList>("queueSizes"); // the PPD's sizes: name, width, height mm
+        QTest::addColumn<bool>("borderlessPage");
+        QTest::addColumn<QString>("opensOn");        // the page size's name the dialog opens on
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("L and L.Borderless") << QStringList{"L:89:127", "L.Borderless:89:127", "A4:210:297"} << true
+                                            << "L.Borderless" << false;
+        QTest::newRow("4x6.FB for KG") << QStringList{"4x6:101.6:152.4", "4x6.FB:101.6:152.4"} << true << "" << false;
+        QTest::newRow("Postcard.Fullbleed, landscape") << QStringList{"Postcard.Fullbleed:148:100"} << true << "" << false;
+        QTest::newRow("L only: warned") << QStringList{"L:89:127", "A4:210:297"} << true << "L判" << true;
+        QTest::newRow("another paper's borderless size") << QStringList{"2L.Borderless:127:178"} << true << "L判" << true;
+        QTest::newRow("a page with edges") << QStringList{"L:89:127", "L.Borderless:89:127"} << false << "L判" << false;
+    }
+    void borderlessPageAsksForTheBorderlessSize()
+    {
+        QFETCH(QStringList, queueSizes);
+        QFETCH(bool, borderlessPage);
+        QFETCH(QString, opensOn);
+        QFETCH(bool, warned);
+        QTemporaryDir dir;
+        Harness h;
+        PageModel &model = h.model();
+        QCOMPARE(model.LoadPictureIntoSlot(Fixture("portrait400x600.jpg"), 0).status, LoadOutcome::Loaded);
+        model.Options.s_24 = false;
+        model.Options.grid = false;
+        // The rows for KG and はがき use the L row's page with their own paper.
+        const QString paperName = QString(QTest::currentDataTag()).contains(QLatin1String("4x6")) ? QStringLiteral("KG")
+                                  : QString(QTest::currentDataTag()).contains(QLatin1String("Postcard")) ? QStringLiteral("hagaki")
+                                                                                                         : QStringLiteral("L");
+        model.Options.paper = *ParsePaper(paperName);
+        const QRectF paper = model.Options.paper.onPageMm().adjusted(-2, -2, 2, 2);
+        const int inset = borderlessPage ? 0 : 30;
+        model.setFrameGeometry(0, qRound(paper.left() * 3) + inset, qRound(paper.top() * 3) + inset,
+                               qRound(paper.width() * 3) - 2 * inset, qRound(paper.height() * 3) - 2 * inset);
+        model.Frames[0].Fill = true;
+        model.redraw();
+        QList<QPageSize> sizes;
+        for (const QString &entry : queueSizes) {
+            const QStringList part = entry.split(QLatin1Char(':'));
+            sizes << QPageSize(QSizeF(part[1].toDouble(), part[2].toDouble()), QPageSize::Millimeter, part[0],
+                               QPageSize::ExactMatch);
+        }
+        UserSettings settings(dir.filePath(QStringLiteral("milfolio.conf")));
+        ScriptedDialogs dialogs;
+        QString openedOn;
+        const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+        dialogs.onPrint = [&](QPrinter &printer) {
+            openedOn = printer.pageLayout().pageSize().name();
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        };
+        dialogs.choices << Dialogs::Choice::Yes;
+        dialogs.answers << true; // the small picture prints soft on so large a print: print anyway
+        PrintCommand print(model, dialogs, h.loader, settings, [](const QPrinter &) { return QStringLiteral("Photo queue"); });
+        print.setPageSizeList([&](const QPrinter &) { return sizes; });
+        print.run();
+        if (!opensOn.isEmpty())
+            QCOMPARE(openedOn, opensOn);
+        else
+            QVERIFY2(IsBorderlessPageSize(QPageSize(QSizeF(10, 10), QPageSize::Millimeter, openedOn)), qPrintable(openedOn));
+        QCOMPARE(dialogs.log.contains(QStringLiteral("information: ") + PrintCommand::NotBorderlessWarning()), warned);
+        QVERIFY(QFile::exists(pdf));
     }
 
     // The printable area is the chosen printer's own, whatever margins an earlier printer,

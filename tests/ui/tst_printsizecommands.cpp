@@ -3,6 +3,7 @@
 #include "geometry/rounding.h"
 #include "page/pageview.h"
 #include "printsizes/printsizecommands.h"
+#include "print/borderlesspagesize.h"
 #include "printsizes/printsizedialog.h"
 #include "slots/framegestures.h"
 #include "slots/framewidget.h"
@@ -396,6 +397,138 @@ private slots:
         const QRect printed(qRound(f.Left * dots), qRound(f.Top * dots), qRound(f.Width * dots), qRound(f.Height * dots));
         QVERIFY(qGray(sheet.pixel(printed.center())) > 100 && qGray(sheet.pixel(printed.center())) < 160);
         QVERIFY(!HasBadgeOrange(sheet, printed));
+    }
+
+    // The paper box: the count follows the paper chosen, and a print larger than the paper's
+    // area is refused with its name.
+    void dialogCountsOnThePaper_data()
+    {
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("A4 as before") << "a4" << 35 << 45 << "35 × 45 mm：20 枚" << true;
+        QTest::newRow("35 x 45 on A5") << "a5" << 35 << 45 << "35 × 45 mm：9 枚" << true;
+        QTest::newRow("35 x 45 on 2L") << "2L" << 35 << 45 << "35 × 45 mm：6 枚" << true;
+        QTest::newRow("rokugiri on A3") << "a3" << 203 << 254 << "203 × 254 mm：1 枚" << true;
+        QTest::newRow("2L on L") << "L" << 127 << 178 << "2L判 は L判 の余白 5 mm の内側に 1 枚も入りません" << false;
+    }
+    void dialogCountsOnThePaper()
+    {
+        QFETCH(QString, paper);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        PrintSizeChoice start;
+        start.paper = *ParsePaper(paper);
+        PrintSizeDialog dialog(start);
+        QCOMPARE(dialog.choice().paper, start.paper);
+        dialog.widthBox->setValue(width);
+        dialog.heightBox->setValue(height);
+        QCOMPARE(dialog.countText(), text);
+        QCOMPARE(dialog.buttons->button(QDialogButtonBox::Ok)->isEnabled(), ok);
+        // Chosen in the box, the same.
+        PrintSizeDialog chosen{PrintSizeChoice()};
+        chosen.paperBox->setCurrentIndex(chosen.paperBox->findText(dialog.paperBox->currentText()));
+        chosen.widthBox->setValue(width);
+        chosen.heightBox->setValue(height);
+        QCOMPARE(chosen.choice().paper, start.paper);
+        QCOMPARE(chosen.countText(), text);
+    }
+
+    // Borderless: one print filling the paper, the bleed past its edges; the size, gap and cut
+    // marks have no say; a paper the A4 page cannot hold with its bleed is refused.
+    void dialogBorderless_data()
+    {
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<double>("bleed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("L, 2 mm") << "L" << 2.0 << "フチなし L判：1 枚（周囲 2 mm はみ出し）" << true;
+        QTest::newRow("hagaki, 3.5 mm") << "hagaki" << 3.5 << "フチなし はがき：1 枚（周囲 3.5 mm はみ出し）" << true;
+        QTest::newRow("A4: refused") << "a4" << 2.0 << "A4 にはフチなしで印刷できません（A4 より小さい用紙だけです）" << false;
+    }
+    void dialogBorderless()
+    {
+        QFETCH(QString, paper);
+        QFETCH(double, bleed);
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        PrintSizeChoice start;
+        start.paper = *ParsePaper(paper);
+        PrintSizeDialog dialog(start);
+        QVERIFY(!dialog.bleedBox->isEnabled());
+        dialog.borderlessBox->setChecked(true);
+        dialog.bleedBox->setValue(bleed);
+        QVERIFY(dialog.bleedBox->isEnabled());
+        QVERIFY(!dialog.cutMarksBox->isEnabled() && !dialog.sizeBox->isEnabled());
+        QCOMPARE(dialog.countText(), text);
+        QCOMPARE(dialog.buttons->button(QDialogButtonBox::Ok)->isEnabled(), ok);
+        QCOMPARE(dialog.bleedBox->maximum(), 5.0);
+        const PrintSizeChoice c = dialog.choice();
+        QVERIFY(c.borderless);
+        QCOMPARE(c.bleedMm, bleed);
+        QCOMPARE(c.packing().count, ok ? 1 : 0);
+    }
+
+    // A borderless arrangement: one frame over the whole paper and its bleed, no cut marks, a
+    // borderless page for printing.
+    void arrangeBorderless()
+    {
+        Harness h;
+        h.load(2);
+        h.dialogs.printSizeAnswers << [](PrintSizeChoice &c) {
+            c.paper = *ParsePaper(QStringLiteral("L"));
+            c.borderless = true;
+            c.cutMarks = true;
+            c.copiesOf = -1;
+            return true;
+        };
+        h.w().menu_view_prnt->trigger();
+        QVERIFY(IsBorderlessPage(h.model()));
+        QVERIFY(!h.model().Options.cutMarks);
+        const SlotFrame &f = h.model().Frames[0];
+        const int ppm = h.model().pixelsPerMm();
+        QCOMPARE(QRect(f.Left, f.Top, f.Width, f.Height),
+                 QRect(qRound(58.5 * ppm), 83 * ppm, 93 * ppm, 131 * ppm)); // L and 2 mm round it
+        QVERIFY(f.Fill);
+        QVERIFY(!h.model().Frames[1].Visible);
+    }
+
+    // The page takes the paper the prints were laid on; the dialog opens on it next time, and
+    // undo gives the page its paper back.
+    void arrangeOnAPaper()
+    {
+        Harness h;
+        h.load(5);
+        h.dialogs.printSizeAnswers << [](PrintSizeChoice &c) {
+            [&] { QVERIFY(c.paper.isA4()); }();
+            c.size = *ParsePrintSize(QStringLiteral("35x45"));
+            c.paper = *ParsePaper(QStringLiteral("2L"));
+            c.copiesOf = -1;
+            return true;
+        };
+        h.w().menu_view_prnt->trigger();
+        QCOMPARE(h.model().Options.paper.keyword, QStringLiteral("2L"));
+        const QRectF paper = h.model().Options.paper.onPageMm();
+        const int ppm = h.model().pixelsPerMm();
+        for (int i = 0; i < 5; ++i) {
+            const SlotFrame &f = h.model().Frames[i];
+            QVERIFY(f.Visible);
+            QVERIFY(QRectF(paper.left() * ppm, paper.top() * ppm, paper.width() * ppm, paper.height() * ppm)
+                        .contains(QRectF(f.Left, f.Top, f.Width, f.Height)));
+        }
+        QString seen;
+        h.dialogs.printSizeAnswers << [&seen](PrintSizeChoice &c) {
+            seen = c.paper.keyword;
+            return false;
+        };
+        h.w().menu_view_prnt->trigger();
+        QCOMPARE(seen, QStringLiteral("2L"));
+        h.history().undo();
+        QVERIFY(h.model().Options.paper.isA4());
     }
 
     // The size list says each size once.

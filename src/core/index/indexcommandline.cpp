@@ -5,7 +5,6 @@
 #include "page/lowresolutionframes.h"
 #include "page/pagemodel.h"
 #include "program/commandline.h"
-#include "program/papername.h"
 #include "printsizes/printsize.h"
 
 #include <QDate>
@@ -85,6 +84,8 @@ IndexCommandLine IndexCommandLine::parse(const QStringList &arguments)
 
     bool indexGiven = false;
     bool orientationGiven = false;
+    bool paperGiven = false;
+    bool bleedGiven = false;
     QStringList arrangementOnly; // options of the preset arrangement given
     bool optionsEnded = false;
     for (int i = 0; i < arguments.size(); ++i) {
@@ -133,9 +134,12 @@ IndexCommandLine IndexCommandLine::parse(const QStringList &arguments)
         } else if ((found = take("--per-page")) != 0) {
             if (found < 0)
                 return missing("--per-page");
-            if (value != QLatin1String("6") && value != QLatin1String("24"))
-                return Usage(QStringLiteral("pictures per page must be 6 or 24, not '%1'").arg(value));
-            c.options.perSheet = value.toInt();
+            bool ok = false;
+            const int n = value.toInt(&ok, 10);
+            if (!ok || n < 1 || n > kSlotCount)
+                return Usage(QStringLiteral("pictures per page must be a whole number from 1 to %1, not '%2'")
+                                 .arg(kSlotCount).arg(value));
+            c.options.perSheet = n;
         } else if ((found = take("--sort")) != 0) {
             if (found < 0)
                 return missing("--sort");
@@ -179,11 +183,12 @@ IndexCommandLine IndexCommandLine::parse(const QStringList &arguments)
         } else if ((found = take("--paper")) != 0) {
             if (found < 0)
                 return missing("--paper");
-            const std::optional<QPageSize::PageSizeId> paper = PaperByName(value);
+            QString why;
+            const std::optional<Paper> paper = ParsePaper(value, &why);
             if (!paper)
-                return Usage(QStringLiteral("paper must be one of %1, not '%2'")
-                                 .arg(PaperNames().join(QStringLiteral(", ")), value));
-            c.paper = *paper;
+                return Usage(why);
+            c.options.paper = *paper;
+            paperGiven = true;
         } else if ((found = take("--size")) != 0) {
             if (found < 0)
                 return missing("--size");
@@ -215,6 +220,15 @@ IndexCommandLine IndexCommandLine::parse(const QStringList &arguments)
             else
                 return Usage(QStringLiteral("orientation must be auto, upright or turned, not '%1'").arg(value));
             orientationGiven = true;
+        } else if (a == QLatin1String("--borderless")) {
+            c.options.borderless = true;
+        } else if ((found = take("--bleed")) != 0) {
+            bool ok = false;
+            const double mm = value.toDouble(&ok);
+            if (found < 0 || !ok || mm < 0 || mm > kMaxBleedMm)
+                return Usage(QStringLiteral("the bleed must be 0 to %1 mm, not '%2'").arg(kMaxBleedMm).arg(value));
+            c.options.bleedMm = mm;
+            bleedGiven = true;
         } else if (a == QLatin1String("--cut-marks")) {
             c.options.cutMarks = true;
         } else if (a == QLatin1String("--border")) {
@@ -244,12 +258,43 @@ IndexCommandLine IndexCommandLine::parse(const QStringList &arguments)
                                     "borders or preset number per page")
                          .arg(quoted.size() > 1 ? QStringLiteral("s") : QString(), quoted.join(QStringLiteral(", "))));
     }
+    if ((c.options.borderless || bleedGiven) && !c.options.prints)
+        return Usage(QStringLiteral("option '%1' needs '--size'")
+                         .arg(c.options.borderless ? QStringLiteral("--borderless") : QStringLiteral("--bleed")));
+    if (bleedGiven && !c.options.borderless)
+        return Usage(QStringLiteral("option '--bleed' needs '--borderless'"));
+    if (c.options.borderless) {
+        if (c.options.cutMarks)
+            return Usage(QStringLiteral("option '--cut-marks' cannot go with '--borderless': a borderless print is "
+                                        "not cut out"));
+        // The print fills its sheet: without --paper the sheet is the print's size.
+        const PrintSize &size = *c.options.prints;
+        const std::optional<Paper> own = ParsePaper(QStringLiteral("%1x%2").arg(size.widthMm).arg(size.heightMm));
+        if (!paperGiven) {
+            if (!own)
+                return Usage(QStringLiteral("a borderless %1 x %2 mm print needs a paper of its size: there is none")
+                                 .arg(size.widthMm)
+                                 .arg(size.heightMm));
+            c.options.paper = *own;
+        } else if (!own || !(*own == c.options.paper)) {
+            return Usage(QStringLiteral("a borderless print fills its paper: '--size' %1 x %2 mm is not the size of "
+                                        "'--paper' %3")
+                             .arg(size.widthMm)
+                             .arg(size.heightMm)
+                             .arg(c.options.paper.keyword));
+        }
+        if (c.options.packing().fits == 0)
+            return Usage(QStringLiteral("a borderless %1 sheet with its %2 mm bleed does not fit on the A4 page")
+                             .arg(c.options.paper.keyword)
+                             .arg(c.options.bleedMm));
+    }
     if (c.options.prints) {
         if (c.options.packing().fits == 0)
-            return Usage(QStringLiteral("a %1 x %2 mm print does not fit on A4 inside the %3 mm margins")
+            return Usage(QStringLiteral("a %1 x %2 mm print does not fit on %4 inside the %3 mm margins")
                              .arg(c.options.prints->widthMm)
                              .arg(c.options.prints->heightMm)
-                             .arg(kPrintMarginMm));
+                             .arg(kPrintMarginMm)
+                             .arg(c.options.paper.isA4() ? QStringLiteral("A4") : c.options.paper.keyword));
     }
     return c;
 }
@@ -263,7 +308,8 @@ QString IndexCommandLine::helpText(const QString &program)
                "arrangement on as many pages as they need, without opening a window.\n"
                "  --index OUTPUT   OUTPUT ending in .pdf: one PDF with an A4 page per sheet,\n"
                "                   as printed; .png: one PNG per sheet, NAME-01.png, ...\n"
-               "  --per-page 6|24  pictures per sheet (default 24)\n"
+               "  --per-page N     pictures per sheet, 1 to 24 (default 24); on a paper\n"
+               "                   smaller than A4 the grid, titles and header are smaller\n"
                "  --sort name|date order by file name (default) or by the time taken\n"
                "                   (the picture's metadata in every format, else the\n"
                "                   file's modification time)\n"
@@ -282,8 +328,9 @@ QString IndexCommandLine::helpText(const QString &program)
                "  --recursive      take the pictures of the folders below as well\n"
                "  --layouts        also write a layout file per sheet, NAME-01.ini, ...\n"
                "  --scale N        page pixels per millimetre of the PNG sheets\n"
-               "  --paper NAME     the sheet of the PDF pages: a4 (default), letter, legal,\n"
-               "                   a3 or b5; the A4 page keeps its true size, centred\n"
+               "  --paper NAME     the sheet of the PDF pages: a4 (default), a5, b5, letter,\n"
+               "                   legal, a3, L, 2L, KG (4x6), hagaki, rokugiri, yotsugiri\n"
+               "                   or W x H mm; the A4 page keeps its true size, centred\n"
                "  --size NAME|WxH  exact-size prints instead: L, 2L, KG, hagaki, rokugiri,\n"
                "                   or W x H millimetres (ID photos: 24x30, 30x40, 35x45,\n"
                "                   40x50, 50x50); as many as fit on A4 inside 5 mm (at most\n"
@@ -294,6 +341,11 @@ QString IndexCommandLine::helpText(const QString &program)
                "                   upright, or all turned a quarter\n"
                "  --copies N|fill  with --size: each picture N times, or a sheet full of each\n"
                "  --cut-marks      with --size: cut marks at the corners of every print\n"
+               "  --borderless     with --size: one print per sheet filling the paper (the\n"
+               "                   print's own size, or --paper of that size), running past\n"
+               "                   every edge by the bleed; the PDF page is the paper\n"
+               "  --bleed MM       with --borderless: how far past each edge, 0 to 5\n"
+               "                   (default 2; drivers enlarge borderless pages slightly)\n"
                "Unreadable pictures are left out and listed on standard error; exit status 0\n"
                "if OUTPUT was written, 1 if not, 2 for a usage error.\n")
         .arg(program);
@@ -323,8 +375,7 @@ int RunIndexCommand(const IndexCommandLine &command, const PictureLoader &loader
         return true;
     };
     const IndexOutcome outcome =
-        WriteIndex(command.output, plan, style, command.scale, command.layouts, loader, QDate::currentDate(), progress,
-                   command.paper);
+        WriteIndex(command.output, plan, style, command.scale, command.layouts, loader, QDate::currentDate(), progress);
     if (shown)
         Print(err, QStringLiteral("\n"));
     for (const QString &name : outcome.unreadable) {

@@ -2,7 +2,6 @@
 
 #include "index/indexoptions.h"
 
-#include <QPageSize>
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +12,7 @@ namespace milfolio {
 class PictureLoader;
 
 // The index sheets asked for on the command line:
-//   --index OUTPUT [--per-page 6|24] [--sort name|date] [--titles name|stem|none|TEMPLATE] [--border]
+//   --index OUTPUT [--per-page N] [--sort name|date] [--titles name|stem|none|TEMPLATE] [--border]
 //   [--header TEXT] [--recursive] [--layouts] [--scale N] [--paper NAME] PICTURE_OR_FOLDER...
 struct IndexCommandLine {
     bool applies = false;   // --index was given (and neither --help nor --version)
@@ -24,7 +23,6 @@ struct IndexCommandLine {
     bool recursive = false;
     bool layouts = false;
     int scale = 3;          // page pixels per mm
-    QPageSize::PageSizeId paper = QPageSize::A4; // the sheet of each PDF page
     QStringList inputs;     // pictures and folders
 
     // Parses the arguments after the program name, GNU style ("--name VALUE" or

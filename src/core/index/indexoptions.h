@@ -1,7 +1,8 @@
 #pragma once
 
 #include "geometry/pagefont.h"
-#include "printsizes/printpacking.h"
+#include "paper/paper.h"
+#include "printsizes/paperpacking.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -36,12 +37,15 @@ inline QString DefaultIndexHeader()
 
 // How an index of many pictures is laid out over its sheets.
 struct IndexOptions {
-    int perSheet = 24; // 6 or 24
+    int perSheet = 24; // 1 to 24; 6 and 24 on A4 are the page's preset arrangements
     IndexOrder order = IndexOrder::Name;
     IndexTitles titles = IndexTitles::Name;
     QString titleTemplate; // with IndexTitles::Template: "{date} {time}  {exposure}"
     bool border = false;
     QString header = DefaultIndexHeader(); // empty: no header
+    // The sheet the index is printed on: the grid, or the prints, are laid out on its area of
+    // the page, and a PDF's pages are this paper.
+    Paper paper = A4Paper();
     // Exact-size prints instead of the preset arrangement: as many frames of `prints` as fit
     // (perSheet follows: the most a sheet takes), each picture cropped to cover its frame, no
     // titles and no header. Under Auto each print lies as its picture is seen.
@@ -51,18 +55,25 @@ struct IndexOptions {
     bool cutMarks = false;
     int copies = 1;          // each picture this many times in a row
     bool copiesFill = false; // each picture on a sheet of its own, as many times as fit
-    PrintArea printArea;     // the paper and margins prints are packed on (A4 inside 5 mm)
+    // One print per sheet filling the paper, `bleedMm` past each edge (see BorderlessPacking).
+    bool borderless = false;
+    double bleedMm = kDefaultBleedMm;
 
-    // The packing of `prints` all one way (under Auto the way that holds more; nothing fits
-    // without a size).
+    // The packing of `prints` on the paper all one way (under Auto the way that holds more;
+    // nothing fits without a size).
     PrintPacking packing() const
     {
-        return prints ? PackPrints(*prints, orientation, gapMm, cutMarks, printArea) : PrintPacking{};
+        if (!prints)
+            return PrintPacking{};
+        return borderless ? BorderlessPacking(paper, bleedMm) : PackPrintsOnPaper(*prints, orientation, gapMm, cutMarks, paper);
     }
-    // The packing of `prints` for pictures seen as `photos`, in order (see PackPrintsFor).
+    // The packing of `prints` on the paper for pictures seen as `photos`, in order (see PackPrintsFor).
     PrintPacking packingFor(const std::vector<FrameOrientation> &photos) const
     {
-        return prints ? PackPrintsFor(*prints, orientation, photos, gapMm, cutMarks, printArea) : PrintPacking{};
+        if (!prints)
+            return PrintPacking{};
+        return borderless ? BorderlessPacking(paper, bleedMm)
+                          : PackPrintsOnPaper(*prints, orientation, gapMm, cutMarks, paper, photos);
     }
 };
 

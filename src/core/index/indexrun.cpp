@@ -579,7 +579,7 @@ IndexPlan PlanIndex(const QStringList &inputs, bool recursive, const IndexOption
                                                                                    : qMax(1, plan.options.packing().count);
         plan.options.titles = IndexTitles::None;
         plan.options.header.clear();
-    } else if (plan.options.perSheet != 6) {
+    } else if (plan.options.perSheet < 1 || plan.options.perSheet > kSlotCount) {
         plan.options.perSheet = 24;
     }
     QStringList pictures = CollectPictures(inputs, recursive, &plan.unreadable);
@@ -710,7 +710,7 @@ namespace {
 // its sheets show.
 IndexOutcome WriteSheets(const QString &output, ExportFormat format, const IndexPlan &plan, const SheetStyle &style,
                          int pixelsPerMm, bool layouts, const PictureLoader &loader, const QDate &today,
-                         const IndexProgress &progress, QPageSize::PageSizeId paper, bool *shortOfPlan)
+                         const IndexProgress &progress, bool *shortOfPlan)
 {
     IndexOutcome outcome;
     outcome.unreadable = plan.unreadable;
@@ -779,10 +779,11 @@ IndexOutcome WriteSheets(const QString &output, ExportFormat format, const Index
     bool finished = false;
     if (format == ExportFormat::Pdf) {
         // The writer gives the page whole points; the paper's own size is written instead.
-        ExactPageBoxDevice exact(*pdfFile, ExactPageBoxDevice::PaperPoints(QPageLayout(QPageSize(paper), QPageLayout::Portrait, QMarginsF())));
+        const QPageSize paper = plan.options.paper.pageSize();
+        ExactPageBoxDevice exact(*pdfFile, ExactPageBoxDevice::PaperPoints(QPageLayout(paper, QPageLayout::Portrait, QMarginsF())));
         exact.open(QIODevice::WriteOnly);
         QPdfWriter writer(&exact);
-        writer.setPageLayout(QPageLayout(QPageSize(paper), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+        writer.setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                                          QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0)));
         writer.setTitle(QFileInfo(output).completeBaseName());
         writer.setCreator(SheetMark::pdfCreator());
@@ -879,7 +880,7 @@ IndexOutcome WriteSheets(const QString &output, ExportFormat format, const Index
 
 IndexOutcome WriteIndex(const QString &output, const IndexPlan &given, const SheetStyle &style, int pixelsPerMm,
                         bool layouts, const PictureLoader &loader, const QDate &today, const IndexProgress &progress,
-                        QPageSize::PageSizeId paper, bool outputConfirmed)
+                        bool outputConfirmed)
 {
     IndexOutcome outcome;
     outcome.unreadable = given.unreadable;
@@ -914,7 +915,7 @@ IndexOutcome WriteIndex(const QString &output, const IndexPlan &given, const She
     // without them (their decodes are the cost of a count that is right on every sheet).
     const bool countShown = plan.options.header.contains(QLatin1String("{pages}"));
     bool shortOfPlan = false;
-    outcome = WriteSheets(output, format, plan, style, pixelsPerMm, layouts, loader, today, progress, paper,
+    outcome = WriteSheets(output, format, plan, style, pixelsPerMm, layouts, loader, today, progress,
                           countShown ? &shortOfPlan : nullptr);
     if (!shortOfPlan)
         return outcome;
@@ -933,7 +934,7 @@ IndexOutcome WriteIndex(const QString &output, const IndexPlan &given, const She
         if (static_cast<size_t>(i) < plan.metadata.size())
             readable.metadata.push_back(plan.metadata[static_cast<size_t>(i)]);
     }
-    IndexOutcome again = WriteSheets(output, format, readable, style, pixelsPerMm, layouts, loader, today, progress, paper, nullptr);
+    IndexOutcome again = WriteSheets(output, format, readable, style, pixelsPerMm, layouts, loader, today, progress, nullptr);
     again.reasons.insert(reasons);
     return again;
 }

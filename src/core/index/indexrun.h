@@ -95,8 +95,8 @@ IndexOutcome PaintIndex(QPainter &painter, QPagedPaintDevice &device, const Prin
 QList<int> SheetsOutsidePrintable(const IndexPlan &plan, const SheetStyle &style, int pixelsPerMm,
                                   const PrinterMetrics &metrics, const QDate &today, int first, int last);
 
-// Writes the whole index to `output`: a .pdf with one `paper` page per sheet, the A4 sheet at
-// true size centred on it (as printed), or per sheet a .png of the page as the window shows it at `pixelsPerMm`, named
+// Writes the whole index to `output`: a .pdf with one page of the options' paper per sheet, the
+// A4 page at true size centred on it (as printed), or per sheet a .png of the page as the window shows it at `pixelsPerMm`, named
 // by SheetFileName. With `layouts` also one layout file with contents per sheet beside it
 // (NAME-01.ini, ...), its frames in free placement. Every file is replaced in one step, and
 // none at all when the run fails or is cancelled. Every file carries the index's mark (see
@@ -109,7 +109,6 @@ QList<int> SheetsOutsidePrintable(const IndexPlan &plan, const SheetStyle &style
 // Needs a QGuiApplication (fonts).
 IndexOutcome WriteIndex(const QString &output, const IndexPlan &plan, const SheetStyle &style, int pixelsPerMm,
                         bool layouts, const PictureLoader &loader, const QDate &today,
-                        const IndexProgress &progress = {}, QPageSize::PageSizeId paper = QPageSize::A4,
-                        bool outputConfirmed = false);
+                        const IndexProgress &progress = {}, bool outputConfirmed = false);
 
 } // namespace milfolio

@@ -2,17 +2,20 @@
 
 #include "files/systempath.h"
 #include "geometry/pagefont.h"
+#include "index/indexgrid.h"
 #include "geometry/rounding.h"
 #include "metadata/metadatatext.h"
 #include "page/pagemodel.h"
 #include "page/printarrangement.h"
 #include "pictures/pathnames.h"
+#include "slots/picturecrop.h"
 #include "slots/slottitles.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 
 namespace milfolio {
 
@@ -139,10 +142,15 @@ int BuildSheetPage(PageModel &model, const QStringList &pictures, const std::vec
     model.EraseAllPictures();
     model.EraseAllComments();
 
+    // A4 sheets of 6 or 24 take the page's own preset arrangement; other papers and counts
+    // a grid of their own, the A4 arrangement made smaller to fit the paper.
+    const bool ownGrid = !options.prints && (!options.paper.isA4() || (options.perSheet != 6 && options.perSheet != 24));
+    const IndexGrid grid = IndexGridOn(options.paper, options.perSheet);
+
     // ---- The view options of every sheet. ----
     ViewOptions o;
-    o.s__6 = options.perSheet == 6;
-    o.s_24 = !o.s__6;
+    o.s__6 = options.perSheet == 6 && !ownGrid;
+    o.s_24 = !o.s__6 && !ownGrid;
     o.kara = false;  // the last sheet simply has fewer pictures
     o.grid = false;
     o.grid1mm = false;
@@ -152,11 +160,16 @@ int BuildSheetPage(PageModel &model, const QStringList &pictures, const std::vec
     o.fit = true;    // portrait pictures stay inside their cell instead of running into the next row
     o.sheetTitles = true; // a title takes its column, and a second line where one does not hold it
     o.exif = style.exif;
+    o.paper = options.paper;
     model.Options = o;
     // ---- end of the sheets' view options ----
 
     model.Font = style.font;
     model.FontsizeAtFontset = style.fontsizeAtFontset;
+    // Titles and the header keep their size relative to the cells: on a smaller paper the font
+    // is smaller by as much as the arrangement.
+    if (ownGrid && grid.scale < 1)
+        model.FontsizeAtFontset = qMax(1, static_cast<int>(std::lround(style.fontsizeAtFontset * grid.scale)));
     model.WidthAtFontset = style.widthAtFontset > 0 ? style.widthAtFontset : model.pageWidth();
     // The font keeps its size relative to the page, as when a layout is opened on it.
     const auto sizeFont = [&model] {
@@ -187,7 +200,7 @@ int BuildSheetPage(PageModel &model, const QStringList &pictures, const std::vec
     // A header wider than the paper less its margins would be cut off on both sides: the
     // sheet's font (the page has only one, so titles too) is made smaller until it fits, as
     // the user would do by hand; a layout file of the sheet keeps that font.
-    const int room = model.pageWidth() * (210 - 2 * kIndexHeaderMarginMm) / 210;
+    const int room = static_cast<int>(model.pageWidth() * grid.scaled(210 - 2 * kIndexHeaderMarginMm) / 210);
     const auto widest = [&] {
         int w = 0;
         for (const QString &line : lines)
@@ -228,11 +241,32 @@ int BuildSheetPage(PageModel &model, const QStringList &pictures, const std::vec
     }
     for (SlotFrame &f : model.Frames)
         f.Fill = false;
+    if (ownGrid) {
+        // Each picture as wide as its cell, or as high as the cell leaves above its title when
+        // it is taller, centred across; the last sheet's empty cells are hidden like all others.
+        const double ppm = model.pixelsPerMm();
+        const int titleHeight = o.titl ? TextExtent(model.pageQFont(), QStringLiteral("A")).height() : 0;
+        for (int i = 0; i < kSlotCount; ++i) {
+            const QRectF cell = grid.cellMm(qMin(i, qMax(0, options.perSheet - 1)));
+            const int left = static_cast<int>(std::lround(cell.left() * ppm));
+            const int top = static_cast<int>(std::lround(cell.top() * ppm));
+            const int width = qMax(1, static_cast<int>(std::lround(cell.width() * ppm)));
+            const int room = qMax(1, qMin(static_cast<int>(std::lround(cell.height() * ppm)),
+                                          static_cast<int>(std::lround(grid.rowPitchMm() * ppm)) - titleHeight));
+            const float aspect = i < n ? ShownAspect(model.Slots[i]) : DefaultAspect;
+            int w = width, h = RoundExtended(static_cast<Extended>(width) * aspect);
+            if (h > room && aspect > 0) {
+                h = room;
+                w = qMax(1, RoundExtended(static_cast<Extended>(room) / aspect));
+            }
+            model.setFrameGeometry(i, left + (width - w) / 2, top, w, h);
+        }
+    }
     if (!header.isEmpty()) {
         struct_cmnt &c = model.Comments[0];
         c.Anchor = AnchorTop | AnchorPaperCentre;
         c.Left = model.pageWidth() / 2;
-        c.Top = RoundExtended(static_cast<Extended>(model.pageHeight()) * kIndexHeaderTopMm / 297);
+        c.Top = RoundExtended(static_cast<Extended>(model.pageHeight()) * (grid.originMm.y() + grid.scaled(kIndexHeaderTopMm)) / 297);
         c.Width = 0;
         c.Height = 0;
         c.Text = text;

@@ -63,6 +63,9 @@ inline const QString kZoom = QStringLiteral("zoom");
 inline const QString kRule = QStringLiteral("rule");
 inline const QString kCrown = QStringLiteral("crown");
 inline const QString kChin = QStringLiteral("chin");
+// Ours as well: the paper the page is printed on, by its keyword ("L", "hagaki", "89x127"),
+// written only for a paper other than A4 (missing or unknown: A4).
+inline const QString kPaper = QStringLiteral("paper");
 
 inline const QString kLeft = QStringLiteral("left");
 inline const QString kTop = QStringLiteral("top");

@@ -133,6 +133,7 @@ PicturesNotLoaded LayoutReader::applyPage(PageModel &model, bool withContents, c
         option = m_ini.readInteger(kView, key, 0) != 0;
     o.fit = m_ini.readInteger(kView, kFit, 0) != 0;
     o.cutMarks = m_ini.readInteger(kView, kCutMarks, 0) != 0;
+    o.paper = ParsePaper(m_ini.readString(kView, kPaper, QString())).value_or(A4Paper());
     // Photo orientation: files of the Windows original have no such key and open with it on.
     const bool exif = m_ini.readInteger(kView, kExif, 1) != 0;
     if (exif != o.exif) {

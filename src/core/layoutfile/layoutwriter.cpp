@@ -149,6 +149,9 @@ void LayoutWriter::write(IniFile &ini, const PageModel &model, bool withContents
             ini.writeString(section, key, value);
     };
     writeIfNeeded(kView, kCutMarks, o.cutMarks ? 1 : 0, 0);
+    const QString missing = QStringLiteral("\x01");
+    if (!o.paper.isA4() || ini.readString(kView, kPaper, missing) != missing)
+        ini.writeString(kView, kPaper, o.paper.keyword);
 
     for (int i = 0; i < kSlotCount; ++i) {
         const QString section = IndexSection(i);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "paper/paper.h"
+
 namespace milfolio {
 
 // The page's view options (the check marks of the View menu and of the Settings menu's
@@ -20,6 +22,8 @@ struct ViewOptions {
     // not hold it (the frames' title rooms). Set by index sheets only: no menu item, not kept
     // in layout files.
     bool sheetTitles = false;
+    // The sheet the page is printed on; only what lies on it prints (see Paper::onPageMm).
+    Paper paper = A4Paper();
 
     bool operator==(const ViewOptions &) const = default;
 };

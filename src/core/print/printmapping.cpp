@@ -1,20 +1,13 @@
 #include "print/printmapping.h"
 
 #include "geometry/rounding.h"
+#include "paper/paper.h"
 
 #include <QPageLayout>
 
 #include <cmath>
 
 namespace milfolio {
-
-namespace {
-
-// The page printed: A4 portrait.
-constexpr double kPageWidthMm = 210;
-constexpr double kPageHeightMm = 297;
-
-} // namespace
 
 PrinterMetrics MetricsFromPageLayout(const QPageLayout &layout, int resolution)
 {
@@ -54,20 +47,23 @@ QRectF PrintableMm(const PrinterMetrics &metrics)
     return QRectF(0, 0, metrics.HS, metrics.VS);
 }
 
-double FitScale(const PrinterMetrics &metrics)
+double FitScale(const PrinterMetrics &metrics, const QRectF &contentMm)
 {
     const QRectF area = PrintableMm(metrics);
-    const double s = qMin(area.width() / kPageWidthMm, area.height() / kPageHeightMm);
+    const QRectF content = contentMm.isEmpty() ? QRectF(0, 0, kPageWidthMm, kPageHeightMm) : contentMm;
+    const double s = qMin(area.width() / content.width(), area.height() / content.height());
     return qBound(0.0, s, 1.0);
 }
 
-PrinterMetrics FittedToPrintableArea(const PrinterMetrics &metrics)
+PrinterMetrics FittedToPrintableArea(const PrinterMetrics &metrics, const QRectF &contentMm)
 {
     PrinterMetrics m = metrics;
     const QRectF area = PrintableMm(metrics);
-    m.scale = FitScale(metrics);
-    m.pageLeftMm = area.left() + (area.width() - kPageWidthMm * m.scale) / 2;
-    m.pageTopMm = area.top() + (area.height() - kPageHeightMm * m.scale) / 2;
+    const QRectF content = contentMm.isEmpty() ? QRectF(0, 0, kPageWidthMm, kPageHeightMm) : contentMm;
+    m.scale = FitScale(metrics, content);
+    // The content's corner lands where the content, made smaller, is centred on the area.
+    m.pageLeftMm = area.left() + (area.width() - content.width() * m.scale) / 2 - content.left() * m.scale;
+    m.pageTopMm = area.top() + (area.height() - content.height() * m.scale) / 2 - content.top() * m.scale;
     return m;
 }
 
@@ -109,6 +105,16 @@ int PrintMapping::Y(int y) const
     const Extended sheetMm = m_metrics.correction.scaleY * (m_metrics.pageTopMm + m_metrics.scale * mm)
                              + m_metrics.correction.offsetYMm;
     return RoundExtended(pxPerMm * sheetMm - m_metrics.OY);
+}
+
+QPointF PrintMapping::DevicePoint(QPointF pageMm) const
+{
+    if (m_metrics.HS <= 0 || m_metrics.VS <= 0)
+        return QPointF();
+    const double widthMm = m_metrics.printableMm.isEmpty() ? m_metrics.HS : m_metrics.printableMm.width();
+    const double heightMm = m_metrics.printableMm.isEmpty() ? m_metrics.VS : m_metrics.printableMm.height();
+    const QPointF sheetMm = SheetPointMm(m_metrics, pageMm);
+    return QPointF(m_metrics.PW / widthMm * sheetMm.x() - m_metrics.OX, m_metrics.PH / heightMm * sheetMm.y() - m_metrics.OY);
 }
 
 int PrintMapping::FontHeight(int pageHeightPx) const

@@ -43,11 +43,13 @@ QRectF PrintableMm(const PrinterMetrics &metrics);
 // the A4 page at true size centred on the sheet both ways.
 PrinterMetrics MetricsFromPageLayout(const QPageLayout &layout, int resolution);
 
-// The scale (at most 1) at which the whole A4 page fits the printable area of `metrics`.
-double FitScale(const PrinterMetrics &metrics);
+// The scale (at most 1) at which the part `contentMm` of the page (mm from its corner; the
+// whole A4 page when empty, the paper's area of it otherwise) fits the printable area of `metrics`.
+double FitScale(const PrinterMetrics &metrics, const QRectF &contentMm = QRectF());
 
-// `metrics` with the whole page drawn at FitScale, centred on the printable area.
-PrinterMetrics FittedToPrintableArea(const PrinterMetrics &metrics);
+// `metrics` with the page drawn at FitScale, `contentMm` (as for FitScale) centred on the
+// printable area.
+PrinterMetrics FittedToPrintableArea(const PrinterMetrics &metrics, const QRectF &contentMm = QRectF());
 
 // The sheet position in mm sent to the device for the page point `pageMm` (mm from the
 // page's corner): where the page lies on the sheet, with the printer's correction.
@@ -66,6 +68,9 @@ public:
     // Device font height (Windows sign convention kept) for a page font `pageHeightPx` high
     // on a page `pageHeight` pixels tall: the same height relative to the sheet.
     int FontHeight(int pageHeightPx) const;
+    // Device position of the page point `pageMm` (mm from the page's corner), unrounded: what
+    // X and Y give for page pixels, for positions between them (a paper's edge).
+    QPointF DevicePoint(QPointF pageMm) const;
 
 private:
     PrinterMetrics m_metrics;

@@ -39,15 +39,16 @@ QString CannotWrite(const QString &path, const QString &why)
 }
 
 // The printed sheet into `file`, as the print command paints it on a printer whose
-// printable area is the whole sheet of `paper`.
+// printable area is the whole sheet of the page's paper.
 QString WritePdf(QIODevice &file, const PageModel &model, const QString &title, const PictureLoader &loader,
-                 QPageSize::PageSizeId paper, QStringList &fromScreenCopy)
+                 QStringList &fromScreenCopy)
 {
+    const QPageSize paper = model.Options.paper.pageSize();
     // The writer gives the page whole points; the paper's own size is written instead.
-    ExactPageBoxDevice exact(file, ExactPageBoxDevice::PaperPoints(QPageLayout(QPageSize(paper), QPageLayout::Portrait, QMarginsF())));
+    ExactPageBoxDevice exact(file, ExactPageBoxDevice::PaperPoints(QPageLayout(paper, QPageLayout::Portrait, QMarginsF())));
     exact.open(QIODevice::WriteOnly);
     QPdfWriter writer(&exact);
-    writer.setPageLayout(QPageLayout(QPageSize(paper), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+    writer.setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                                      QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0)));
     writer.setTitle(title);
     writer.setCreator(MainCaption());
@@ -75,7 +76,7 @@ ExportFormat ExportFormatOf(const QString &outputPath)
 }
 
 ExportOutcome ExportSheet(const QString &layoutPath, const QString &outputPath, int pixelsPerMm,
-                          const PictureLoader &loader, QPageSize::PageSizeId paper)
+                          const PictureLoader &loader, const std::optional<Paper> &paper)
 {
     const ExportFormat format = ExportFormatOf(outputPath);
     if (format == ExportFormat::Unknown)
@@ -144,6 +145,8 @@ ExportOutcome ExportSheet(const QString &layoutPath, const QString &outputPath, 
     ExportOutcome outcome;
     outcome.notLoaded = reader.applyPage(model, withContents, layoutInfo.absoluteFilePath(), FileSystemPathExists).names;
     reader.applyComments(model, withContents);
+    if (paper)
+        model.Options.paper = *paper;
     model.redraw();
     for (const LowResolutionFrame &low : LowResolutionFrames(model))
         outcome.lowResolution << LowResolutionLine(QFileInfo(model.Slots[low.slot].FileName).fileName(), low.ppi);
@@ -154,7 +157,7 @@ ExportOutcome ExportSheet(const QString &layoutPath, const QString &outputPath, 
     buffer.open(QIODevice::WriteOnly);
     if (format == ExportFormat::Pdf) {
         QStringList fromScreenCopy;
-        const QString failure = WritePdf(buffer, model, layoutInfo.fileName(), loader, paper, fromScreenCopy);
+        const QString failure = WritePdf(buffer, model, layoutInfo.fileName(), loader, fromScreenCopy);
         if (!failure.isEmpty())
             return Failure(CannotWrite(outputPath, failure));
         for (const QString &name : fromScreenCopy) {

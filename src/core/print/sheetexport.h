@@ -1,8 +1,11 @@
 #pragma once
 
-#include <QPageSize>
+#include "paper/paper.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace milfolio {
 
@@ -27,12 +30,13 @@ ExportFormat ExportFormatOf(const QString &outputPath);
 // Opens the layout file `layoutPath` with its pictures, titles and comments on a fresh page
 // of `pixelsPerMm` page pixels per mm, as the window's open command does when the user wants
 // the contents, and writes `outputPath`: a PDF of the printed sheet (one portrait page of
-// `paper`, the A4 page at true millimetre size centred on it) or a PNG of the page as
-// the window shows it. The output is replaced in one step or not at all. Missing pictures
+// `paper`, or of the layout's own paper when none is given, the A4 page at true millimetre
+// size centred on it and only what lies on the paper printed) or a PNG of the page as the
+// window shows it. The output is replaced in one step or not at all. Missing pictures
 // do not stop the export. Nothing is written when the layout is no regular file or over
 // kLayoutFileLimit, or when the output is the layout or one of the pictures it reads (by
 // what a write through its name would replace). Needs a QGuiApplication (fonts); shows nothing.
 ExportOutcome ExportSheet(const QString &layoutPath, const QString &outputPath, int pixelsPerMm,
-                          const PictureLoader &loader, QPageSize::PageSizeId paper = QPageSize::A4);
+                          const PictureLoader &loader, const std::optional<Paper> &paper = std::nullopt);
 
 } // namespace milfolio

@@ -149,6 +149,11 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
     if (!reductions)
         reductions = &ownReductions;
     const PrintMapping map(metrics, model.pageWidth(), model.pageHeight());
+    // Only what lies on the paper is printed, whatever sheet the printer holds: a page moved
+    // to a larger sheet in the print dialog shows no more than the window's outline does.
+    const QRectF paper = model.Options.paper.onPageMm();
+    if (model.Options.paper.pageAreaMm() != QRectF(0, 0, kPageWidthMm, kPageHeightMm))
+        painter.setClipRect(QRectF(map.DevicePoint(paper.topLeft()), map.DevicePoint(paper.bottomRight())));
 
     painter.setFont(SheetFont(model, map));
     painter.setPen(ToQColor(model.Font.color));

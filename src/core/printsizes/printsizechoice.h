@@ -1,7 +1,7 @@
 #pragma once
 
 #include "printsizes/idphotorule.h"
-#include "printsizes/printpacking.h"
+#include "printsizes/paperpacking.h"
 
 #include <algorithm>
 #include <vector>
@@ -37,15 +37,25 @@ struct PrintSizeChoice {
     {
         return copiesOf >= 0 ? std::vector<FrameOrientation>{copiesPhoto} : photos;
     }
-    // The paper and margins the prints are packed on (A4 inside 5 mm).
-    PrintArea area;
+    // The paper the prints are laid on (and the page printed on from then on).
+    Paper paper = A4Paper();
+    // One print filling the paper, running past its edges by `bleedMm` (the size is then the
+    // paper's own; no cut marks).
+    bool borderless = false;
+    double bleedMm = kDefaultBleedMm;
 
-    PrintPacking packing() const { return PackPrintsFor(size, orientation, framePhotos(), gapMm, cutMarks, area); }
+    PrintPacking packing() const
+    {
+        return borderless ? BorderlessPacking(paper, bleedMm)
+                          : PackPrintsOnPaper(size, orientation, gapMm, cutMarks, paper, framePhotos());
+    }
     // All prints one way, whichever way holds more (what Auto is compared with); ID photos
-    // stand upright, and are offered no other way.
+    // stand upright, and are offered no other way; a borderless print is the paper's.
     PrintPacking oneWay() const
     {
-        return IdPhotoRuleNamed(size.keyword) ? packing() : PackPrints(size, PrintOrientation::Auto, gapMm, cutMarks, area);
+        return IdPhotoRuleNamed(size.keyword) || borderless
+                   ? packing()
+                   : PackPrintsOnPaper(size, PrintOrientation::Auto, gapMm, cutMarks, paper);
     }
     // How many of the photos a packing places: all it holds for copies, which fill it.
     int photosPlaced(const PrintPacking &p) const
@@ -53,7 +63,12 @@ struct PrintSizeChoice {
         return copiesOf >= 0 ? p.count : std::min(p.count, static_cast<int>(photos.size()));
     }
     // Why the choice cannot be laid out, in one line; empty when it can.
-    QString problem() const { return PrintPackingProblem(size, orientation, gapMm, cutMarks, area); }
+    QString problem() const
+    {
+        if (borderless)
+            return packing().fits > 0 ? QString() : BorderlessProblem(paper);
+        return PrintPackingProblemOnPaper(size, orientation, gapMm, cutMarks, paper);
+    }
 };
 
 } // namespace milfolio

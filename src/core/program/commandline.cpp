@@ -1,6 +1,5 @@
 #include "program/commandline.h"
 
-#include "program/papername.h"
 #include "program/product.h"
 
 namespace milfolio {
@@ -118,11 +117,10 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         c.scale = n;
     }
     if (paperGiven) {
-        const std::optional<QPageSize::PageSizeId> paper = PaperByName(paperText);
-        if (!paper)
-            return Usage(QStringLiteral("paper must be one of %1, not '%2'")
-                             .arg(PaperNames().join(QStringLiteral(", ")), paperText));
-        c.paper = *paper;
+        QString why;
+        c.paper = ParsePaper(paperText, &why);
+        if (!c.paper)
+            return Usage(why);
     }
     c.action = Export;
     return c;
@@ -142,9 +140,11 @@ QString CommandLine::helpText(const QString &program)
                "                   .png the page as the window shows it\n"
                "  --scale N        page pixels per millimetre for the export, %2 to %3\n"
                "                   (default %4); a PNG is 210*N x 297*N pixels\n"
-               "  --paper NAME     the sheet of a PDF export: a4 (default), letter, legal, a3\n"
-               "                   or b5 (JIS, 182 x 257 mm); the A4 page keeps its true size,\n"
-               "                   centred on the sheet\n"
+               "  --paper NAME     the sheet of a PDF export (default: the layout's, else a4):\n"
+               "                   a4, a5, b5 (JIS), letter, legal, a3, L, 2L, KG (4x6),\n"
+               "                   hagaki, rokugiri, yotsugiri, or W x H millimetres; the A4\n"
+               "                   page keeps its true size, centred on the sheet, and only\n"
+               "                   what lies on the paper is printed\n"
                "  -h, --help       display this help and exit\n"
                "      --version    output version information and exit\n"
                "\n"

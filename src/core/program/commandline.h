@@ -1,8 +1,11 @@
 #pragma once
 
-#include <QPageSize>
+#include "paper/paper.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace milfolio {
 
@@ -19,7 +22,8 @@ struct CommandLine {
     QString layout;   // the layout file to open; may be empty for Start
     QString output;   // the file to write for Export
     int scale = 3;    // page pixels per mm for Export
-    QPageSize::PageSizeId paper = QPageSize::A4; // the sheet of a PDF Export
+    // The sheet of a PDF Export; none given: the paper the layout keeps (A4 unless it says).
+    std::optional<Paper> paper;
     QString error;    // what was wrong, for UsageError
 
     static constexpr int kMinScale = 2;

@@ -116,7 +116,7 @@ bool IndexCommands::savePdf(const QString &path)
     // are replaced only when an earlier index wrote them.
     const IndexOutcome outcome =
         WriteIndex(path, plan, StyleOf(m_model), m_model.pixelsPerMm(), m_state.layouts, m_loader, QDate::currentDate(),
-                   [this](int sheet, int sheets) { return progress(sheet, sheets); }, QPageSize::A4, true);
+                   [this](int sheet, int sheets) { return progress(sheet, sheets); }, true);
     finishProgress();
     if (outcome.cancelled)
         return false;
@@ -137,7 +137,7 @@ bool IndexCommands::print()
     const int sheets = plan.sheetCount();
     QPrinter printer(QPrinter::HighResolution);
     OpenOnLastPrinter(printer, m_settings, m_printers ? m_printers() : QStringList());
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageSize(plan.options.paper.pageSize());
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setDocName(tr("索引シート"));
     printer.setFromTo(1, qMax(1, sheets));
@@ -171,8 +171,8 @@ bool IndexCommands::print()
             tr("次の索引シートの一部が用紙の印刷できる範囲からはみ出しているため、印刷されません。") + QStringLiteral("\r\n\r\n")
             + tr("シート: %1").arg(numbers.join(QStringLiteral(", "))) + QStringLiteral("\r\n\r\n")
             + tr("「用紙に合わせて縮小」では、シート全体を %1 % に縮小して印刷できる範囲に収めます。")
-                  .arg(static_cast<int>(std::floor(FitScale(metrics) * 100)));
-        if (!PrintCommand::AskAboutCut(m_dialogs, text, metrics))
+                  .arg(static_cast<int>(std::floor(FitScale(metrics, plan.options.paper.pageAreaMm()) * 100)));
+        if (!PrintCommand::AskAboutCut(m_dialogs, text, metrics, plan.options.paper.pageAreaMm()))
             return false;
     }
     QPainter painter;

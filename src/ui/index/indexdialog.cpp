@@ -12,6 +12,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDate>
+#include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -102,6 +103,9 @@ IndexDialog::IndexDialog(Dialogs &dialogs, QWidget *parent)
 
     m_six = new QRadioButton(tr("６枚"), this);
     m_twentyFour = new QRadioButton(tr("２４枚"), this);
+    m_paper = new QComboBox(this);
+    for (const Paper &paper : KnownPapers())
+        m_paper->addItem(tr("%1 (%2 × %3 mm)").arg(paper.name).arg(paper.widthMm).arg(paper.heightMm), paper.keyword);
     m_byName = new QRadioButton(tr("ファイル名順"), this);
     m_byDate = new QRadioButton(tr("撮影日時順"), this);
     m_titleName = new QRadioButton(tr("ファイル名"), this);
@@ -156,6 +160,14 @@ IndexDialog::IndexDialog(Dialogs &dialogs, QWidget *parent)
     layout->addLayout(listRow);
     layout->addWidget(m_count);
     layout->addWidget(Choices(tr("1 ページの枚数"), {m_six, m_twentyFour}, this));
+    // A paper smaller than A4 makes the grid, titles and header smaller to fit it.
+    auto *paperRow = new QHBoxLayout;
+    auto *paperLabel = new QLabel(tr("用紙(&U):"), this);
+    paperLabel->setBuddy(m_paper);
+    paperRow->addWidget(paperLabel);
+    paperRow->addWidget(m_paper);
+    paperRow->addStretch();
+    layout->addLayout(paperRow);
     layout->addWidget(Choices(tr("順序"), {m_byName, m_byDate}, this));
     // Titles: the fixed choices in a row, below them the template with its placeholders.
     auto *titles = new QGroupBox(tr("タイトル"), this);
@@ -214,6 +226,7 @@ void IndexDialog::setState(const IndexDialogState &state)
     m_recursive->setChecked(state.recursive);
     const IndexOptions &o = state.options;
     (o.perSheet == 6 ? m_six : m_twentyFour)->setChecked(true);
+    m_paper->setCurrentIndex(qMax(0, m_paper->findData(o.paper.keyword)));
     (o.order == IndexOrder::Date ? m_byDate : m_byName)->setChecked(true);
     switch (o.titles) {
     case IndexTitles::Name: m_titleName->setChecked(true); break;
@@ -235,6 +248,7 @@ IndexDialogState IndexDialog::state() const
         s.pictures << PictureOf(*m_list->item(i));
     s.recursive = m_recursive->isChecked();
     s.options.perSheet = m_six->isChecked() ? 6 : 24;
+    s.options.paper = ParsePaper(m_paper->currentData().toString()).value_or(A4Paper());
     s.options.order = m_byDate->isChecked() ? IndexOrder::Date : IndexOrder::Name;
     s.options.titles = m_titleStem->isChecked()   ? IndexTitles::Stem
                        : m_titleNone->isChecked() ? IndexTitles::None

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -48,6 +49,8 @@ public:
     QPushButton *savePdfButton() const { return m_savePdf; }
     QCheckBox *recursiveBox() const { return m_recursive; }
     QRadioButton *sixButton() const { return m_six; }
+    // The paper the sheets are laid out on and printed on.
+    QComboBox *paperBox() const { return m_paper; }
     QLineEdit *headerEdit() const { return m_header; }
     QRadioButton *titleTemplateButton() const { return m_titleTemplate; }
     QCheckBox *borderBox() const { return m_border; }
@@ -89,6 +92,7 @@ private:
     QPushButton *m_removeAll;
     QRadioButton *m_six;
     QRadioButton *m_twentyFour;
+    QComboBox *m_paper;
     QRadioButton *m_byName;
     QRadioButton *m_byDate;
     QRadioButton *m_titleName;

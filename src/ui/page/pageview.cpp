@@ -2,6 +2,7 @@
 
 #include "page/pagemodel.h"
 #include "page/pagerenderer.h"
+#include "page/papershade.h"
 #include "slots/framewidget.h"
 
 #include <QMouseEvent>
@@ -19,10 +20,15 @@ PageView::PageView(PageModel &model, QWidget *parent)
     for (int i = 0; i < kSlotCount; ++i) {
         m_frames[i] = new FrameWidget(model, i, this);
         m_frames[i]->hide();
+        // A frame raised anywhere (a click brings it to the front) must not rise above the
+        // paper's shade.
+        m_frames[i]->installEventFilter(this);
     }
+    m_shade = new PaperShade(model, this);
     connect(&model, &PageModel::redrawn, this, [this] {
         setFixedSize(m_model.pageWidth(), m_model.pageHeight());
         syncFrames();
+        m_shade->sync();
         update();
     });
     connect(&model, &PageModel::frameChanged, this, [this](int i) {
@@ -77,6 +83,13 @@ void PageView::syncFrames()
     for (int i = 0; i < kSlotCount; ++i)
         syncFrame(i);
     syncStacking();
+}
+
+bool PageView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ZOrderChange && m_shade)
+        m_shade->raise();
+    return QWidget::eventFilter(watched, event);
 }
 
 void PageView::paintEvent(QPaintEvent *event)

@@ -8,6 +8,7 @@ namespace milfolio {
 
 class FrameWidget;
 class PageModel;
+class PaperShade;
 
 // The page on screen: paints the model's page image and holds the 24 frames as children, so
 // that a frame's position in the view is its position in page pixels at any scroll position.
@@ -18,6 +19,8 @@ public:
 
     FrameWidget *frame(int i) const { return m_frames[i]; }
     const std::array<FrameWidget *, 24> &frames() const { return m_frames; }
+    // What lies over every frame: the paper's outline and the dimmed page outside it.
+    PaperShade *paperShade() const { return m_shade; }
 
     // Shows the model's frames: geometry, visibility, pictures and stacking order.
     void syncFrames();
@@ -30,6 +33,7 @@ signals:
     void mouseReleased(QMouseEvent *event);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -40,6 +44,7 @@ private:
 
     PageModel &m_model;
     std::array<FrameWidget *, 24> m_frames{};
+    PaperShade *m_shade = nullptr;
 };
 
 } // namespace milfolio

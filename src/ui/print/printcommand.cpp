@@ -4,6 +4,7 @@
 #include "interaction/screencursor.h"
 #include "page/lowresolutionframes.h"
 #include "page/pagemodel.h"
+#include "print/borderlesspagesize.h"
 #include "print/exactpageboxdevice.h"
 #include "print/printablearea.h"
 #include "print/sheetpainter.h"
@@ -18,11 +19,24 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QStandardPaths>
 
 #include <cmath>
 
 namespace milfolio {
+
+QList<QPageSize> SystemPageSizes(const QPrinter &printer)
+{
+    if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty())
+        return {};
+    return QPrinterInfo::printerInfo(printer.printerName()).supportedPageSizes();
+}
+
+QString PrintCommand::NotBorderlessWarning()
+{
+    return tr("この用紙はフチなしではありません：周囲が白く残ります");
+}
 
 PrintCommand::PrintCommand(const PageModel &model, Dialogs &dialogs, const PictureLoader &loader,
                            UserSettings &settings, PrinterIdentity identity)
@@ -44,6 +58,7 @@ QPrinter &PrintCommand::printer()
         m_printer->setPageSize(QPageSize(QPageSize::A4));
         m_printer->setPageOrientation(QPageLayout::Portrait);
         m_printer->setDocName(ProductName());
+        m_paperSet = A4Paper().keyword;
     }
     return *m_printer;
 }
@@ -115,12 +130,12 @@ void PrintCommand::ExactPaperInFile(const QPrinter &printer)
     ExactPageBoxDevice::CorrectFile(printer.outputFileName(), ExactPageBoxDevice::PaperPoints(printer.pageLayout()));
 }
 
-bool PrintCommand::AskAboutCut(Dialogs &dialogs, const QString &text, PrinterMetrics &metrics)
+bool PrintCommand::AskAboutCut(Dialogs &dialogs, const QString &text, PrinterMetrics &metrics, const QRectF &contentMm)
 {
     // Nothing is cut off unasked: the user prints as it is, shrinks the page, or stops.
     switch (dialogs.confirmChoice(text, tr("印刷する"), tr("用紙に合わせて縮小"))) {
     case Dialogs::Choice::Yes: return true;
-    case Dialogs::Choice::No: metrics = FittedToPrintableArea(metrics); return true;
+    case Dialogs::Choice::No: metrics = FittedToPrintableArea(metrics, contentMm); return true;
     case Dialogs::Choice::Cancel: break;
     }
     return false;
@@ -141,6 +156,21 @@ QString PrintCommand::ProposedPdf(const QString &layoutPath)
 void PrintCommand::run(const QString &layoutPath)
 {
     QPrinter &printer = this->printer();
+    // The dialog opens on the page's paper each time the page gets another; a paper chosen in
+    // the dialog stays for later prints of the same page.
+    const Paper &paper = m_model.Options.paper;
+    const bool borderless = IsBorderlessPage(m_model);
+    if (paper.keyword != m_paperSet) {
+        printer.setPageSize(paper.pageSize());
+        printer.setPageOrientation(QPageLayout::Portrait);
+        m_paperSet = paper.keyword;
+    }
+    // A borderless page asks for the printer's borderless size of its paper where the driver
+    // has one ("L.Borderless"); the user may still choose another in the dialog.
+    if (borderless && m_pageSizes) {
+        if (const std::optional<QPageSize> size = BorderlessPageSize(paper, m_pageSizes(printer)))
+            printer.setPageSize(*size);
+    }
     // Without a file name the dialog would make one up from the document name in the home
     // folder (or only the folder, on some platforms). A file the user chose is kept for the
     // run; our own proposal follows the layout. The choice between printer and file stays.
@@ -157,15 +187,21 @@ void PrintCommand::run(const QString &layoutPath)
     // printer the dialog ended on.
     UseOwnPrintableArea(printer, m_identity);
     PrinterMetrics metrics = MetricsOf(printer, m_settings, m_identity);
-    const OutsidePrintable outside = ContentOutsidePrintable(m_model, metrics);
+    const bool toPrinter = m_identity && !m_identity(printer).isEmpty();
+    if (borderless && toPrinter && !IsBorderlessPageSize(printer.pageLayout().pageSize()))
+        m_dialogs.information(NotBorderlessWarning());
+    // A borderless picture runs past the paper's edges by design: only a page with edges is
+    // asked about what the printer cuts.
+    const OutsidePrintable outside = borderless ? OutsidePrintable{} : ContentOutsidePrintable(m_model, metrics);
     // Pictures too small for their prints are mentioned in the one question asked, or in a
     // question of their own.
     const std::vector<LowResolutionFrame> low = LowResolutionFrames(m_model);
     if (!outside.empty()) {
-        QString text = CutMessage(outside, FitScale(metrics));
+        const QRectF paperArea = m_model.Options.paper.pageAreaMm();
+        QString text = CutMessage(outside, FitScale(metrics, paperArea));
         if (!low.empty())
             text += QStringLiteral("\r\n\r\n") + LowResolutionMessage(low);
-        if (!AskAboutCut(m_dialogs, text, metrics))
+        if (!AskAboutCut(m_dialogs, text, metrics, paperArea))
             return;
     } else if (!low.empty()) {
         if (!m_dialogs.confirmOkCancel(LowResolutionMessage(low) + QStringLiteral("\r\n\r\n") + tr("このまま印刷しますか？")))

@@ -5,14 +5,24 @@
 #include "print/printeridentity.h"
 
 #include <QCoreApplication>
+#include <QList>
+#include <QPageSize>
+#include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QPrinter;
 
 namespace milfolio {
+
+// The page sizes the printer a print goes to offers (its PPD's, borderless ones included).
+using PageSizeList = std::function<QList<QPageSize>(const QPrinter &)>;
+
+// The page sizes of the system's printer `printer` is set to (none for output to a file).
+QList<QPageSize> SystemPageSizes(const QPrinter &printer);
 
 class Dialogs;
 class PageModel;
@@ -32,6 +42,11 @@ public:
     // The printers that exist, where the print dialog may open on the one last printed on
     // (the system's by default).
     void setPrinterList(PrinterList printers) { m_printers = std::move(printers); }
+    // The page sizes each printer offers, where a borderless page looks for a borderless size.
+    void setPageSizeList(PageSizeList sizes) { m_pageSizes = std::move(sizes); }
+
+    // The warning when a borderless page goes to a printer on a page size with edges.
+    static QString NotBorderlessWarning();
     ~PrintCommand();
 
     // Asks for the printer and prints; a cancelled dialog changes nothing, a failing printer
@@ -61,8 +76,10 @@ public:
     static QString LowResolutionMessage(const std::vector<LowResolutionFrame> &low);
 
     // Asks `text` (what would be cut, and the scale a shrunk page would print at) with 印刷する,
-    // 用紙に合わせて縮小 and キャンセル: false to stop, else `metrics` as the user chose them.
-    static bool AskAboutCut(Dialogs &dialogs, const QString &text, PrinterMetrics &metrics);
+    // 用紙に合わせて縮小 and キャンセル: false to stop, else `metrics` as the user chose them
+    // (shrunk, the paper's area `contentMm` of the page fills the printable area; see FitScale).
+    static bool AskAboutCut(Dialogs &dialogs, const QString &text, PrinterMetrics &metrics,
+                            const QRectF &contentMm = QRectF());
 
     // The device values of the printer the dialog ended on, with the correction measured for
     // it (none for output to a file).
@@ -86,8 +103,10 @@ private:
     UserSettings &m_settings;
     PrinterIdentity m_identity;
     PrinterList m_printers = SystemPrinters;
+    PageSizeList m_pageSizes = SystemPageSizes;
     std::unique_ptr<QPrinter> m_printer; // made on first use
     QString m_proposedPdf; // the output file last proposed, replaced while the user keeps it
+    QString m_paperSet;    // the keyword of the page's paper last given to the printer
 };
 
 } // namespace milfolio

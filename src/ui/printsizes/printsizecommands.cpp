@@ -31,6 +31,8 @@ void PrintSizeCommands::arrange(int pictureSlot)
     choice.photos = PageOrientations(m_model);
     if (hasPicture)
         choice.copiesPhoto = SlotOrientation(m_model, pictureSlot);
+    // The page's own paper: the one it shows and prints on, kept in its layout file.
+    choice.paper = m_model.Options.paper;
     if (!m_dialogs.printSizes(choice))
         return;
     // The dialog lets no such choice through; anything else answering it is held to the same.
@@ -40,12 +42,13 @@ void PrintSizeCommands::arrange(int pictureSlot)
         return;
     }
     m_last = choice;
+    m_model.Options.paper = choice.paper;
     const PrintPacking packing = choice.packing();
     int left = 0;
     if (choice.copiesOf >= 0 && choice.copiesOf == choice.pictureSlot)
-        FillWithCopies(m_model, packing, choice.cutMarks, choice.copiesOf);
+        FillWithCopies(m_model, packing, choice.cutMarks && !choice.borderless, choice.copiesOf);
     else
-        left = ArrangePrints(m_model, packing, choice.cutMarks);
+        left = ArrangePrints(m_model, packing, choice.cutMarks && !choice.borderless);
     // The frames of an ID photo rule draw its guides; the others none.
     const bool rule = IdPhotoRuleNamed(choice.size.keyword).has_value();
     for (int i = 0; i < kSlotCount; ++i)

@@ -12,6 +12,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace milfolio {
 
 PrintSizeDialog::PrintSizeDialog(const PrintSizeChoice &choice, QWidget *parent)
@@ -21,10 +23,22 @@ PrintSizeDialog::PrintSizeDialog(const PrintSizeChoice &choice, QWidget *parent)
     , m_pictures(choice.pictures)
     , m_photos(choice.photos)
     , m_copiesPhoto(choice.copiesPhoto)
-    , m_area(choice.area)
 {
     setWindowTitle(tr("実寸で並べる"));
     auto *form = new QFormLayout;
+
+    // The paper the prints go on, which the page is printed on from then on.
+    paperBox = new QComboBox(this);
+    m_papers = KnownPapers();
+    if (std::find(m_papers.begin(), m_papers.end(), choice.paper) == m_papers.end())
+        m_papers.push_back(choice.paper);
+    for (const Paper &paper : m_papers) {
+        const QString measures = QStringLiteral("%1 × %2 mm").arg(paper.widthMm).arg(paper.heightMm);
+        paperBox->addItem(paper.name.contains(measures) ? paper.name : tr("%1 (%2)").arg(paper.name, measures));
+        if (paper == choice.paper)
+            paperBox->setCurrentIndex(paperBox->count() - 1);
+    }
+    form->addRow(tr("用紙(&P):"), paperBox);
 
     sizeBox = new QComboBox(this);
     int current = -1;
@@ -80,6 +94,19 @@ PrintSizeDialog::PrintSizeDialog(const PrintSizeChoice &choice, QWidget *parent)
     cutMarksBox->setChecked(choice.cutMarks);
     form->addRow(QString(), cutMarksBox);
 
+    // Borderless: one print filling the paper, past its edges by the bleed (printer drivers
+    // enlarge borderless pages slightly, so a picture ending at the edge could leave a hairline).
+    borderlessBox = new QCheckBox(tr("フチなし（用紙いっぱいに 1 枚）(&B)"), this);
+    borderlessBox->setChecked(choice.borderless);
+    form->addRow(QString(), borderlessBox);
+    bleedBox = new QDoubleSpinBox(this);
+    bleedBox->setRange(0, kMaxBleedMm);
+    bleedBox->setSingleStep(0.5);
+    bleedBox->setDecimals(1);
+    bleedBox->setSuffix(QStringLiteral(" mm"));
+    bleedBox->setValue(choice.bleedMm);
+    form->addRow(tr("はみ出し(&L):"), bleedBox);
+
     slotsButton = new QRadioButton(tr("枠の写真を順に(&I)"), this);
     copiesButton = new QRadioButton(tr("この写真で埋める(&F)"), this);
     copiesButton->setEnabled(m_pictureSlot >= 0);
@@ -133,9 +160,12 @@ PrintSizeDialog::PrintSizeDialog(const PrintSizeChoice &choice, QWidget *parent)
         });
     }
     connect(orientationBox, &QComboBox::currentIndexChanged, this, &PrintSizeDialog::update);
+    connect(paperBox, &QComboBox::currentIndexChanged, this, &PrintSizeDialog::update);
     connect(gapBox, &QDoubleSpinBox::valueChanged, this, &PrintSizeDialog::update);
     connect(cutMarksBox, &QCheckBox::toggled, this, &PrintSizeDialog::update);
     connect(copiesButton, &QRadioButton::toggled, this, &PrintSizeDialog::update);
+    connect(borderlessBox, &QCheckBox::toggled, this, &PrintSizeDialog::update);
+    connect(bleedBox, &QDoubleSpinBox::valueChanged, this, &PrintSizeDialog::update);
     update();
 }
 
@@ -149,11 +179,14 @@ PrintSizeChoice PrintSizeDialog::choice() const
     c.gapMm = gapBox->value();
     c.cutMarks = cutMarksBox->isChecked();
     c.pictureSlot = m_pictureSlot;
+    c.borderless = borderlessBox->isChecked();
+    c.bleedMm = bleedBox->value();
+    const int paper = paperBox->currentIndex();
+    c.paper = paper >= 0 && paper < static_cast<int>(m_papers.size()) ? m_papers[static_cast<size_t>(paper)] : A4Paper();
     c.copiesOf = copiesButton->isChecked() ? m_pictureSlot : -1;
     c.pictures = m_pictures;
     c.photos = m_photos;
     c.copiesPhoto = m_copiesPhoto;
-    c.area = m_area;
     return c;
 }
 
@@ -172,8 +205,16 @@ void PrintSizeDialog::update()
     const PrintSizeChoice c = choice();
     const QString problem = c.problem();
     bool offerOneWay = false;
+    // A borderless print is the paper's own size: the size, its orientation, gap and cut marks
+    // have no say.
+    for (QWidget *w : {static_cast<QWidget *>(sizeBox), static_cast<QWidget *>(widthBox), static_cast<QWidget *>(heightBox),
+                       static_cast<QWidget *>(orientationBox), static_cast<QWidget *>(gapBox), static_cast<QWidget *>(cutMarksBox)})
+        w->setEnabled(!c.borderless);
+    bleedBox->setEnabled(c.borderless);
     if (!problem.isEmpty()) {
         countLabel->setText(problem);
+    } else if (c.borderless) {
+        countLabel->setText(tr("フチなし %1：1 枚（周囲 %2 mm はみ出し）").arg(c.paper.name).arg(c.bleedMm));
     } else {
         const PrintPacking p = c.packing();
         QString text;

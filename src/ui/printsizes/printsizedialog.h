@@ -32,12 +32,15 @@ public:
     QString countText() const;
     bool acceptable() const;
 
+    QComboBox *paperBox = nullptr;
     QComboBox *sizeBox = nullptr;
     QSpinBox *widthBox = nullptr;
     QSpinBox *heightBox = nullptr;
     QComboBox *orientationBox = nullptr;
     QDoubleSpinBox *gapBox = nullptr;
     QCheckBox *cutMarksBox = nullptr;
+    QCheckBox *borderlessBox = nullptr;
+    QDoubleSpinBox *bleedBox = nullptr;
     QRadioButton *slotsButton = nullptr;
     QRadioButton *copiesButton = nullptr;
     QLabel *countLabel = nullptr;
@@ -48,11 +51,11 @@ private:
     void update();
 
     std::vector<PrintSize> m_sizes;
+    std::vector<Paper> m_papers; // the paper box's items, the page's own paper added when it is no known one
     int m_pictureSlot = -1;
     int m_pictures = 0; // slots holding a picture
     std::vector<FrameOrientation> m_photos;
     FrameOrientation m_copiesPhoto = FrameOrientation::Portrait;
-    PrintArea m_area;
 };
 
 } // namespace milfolio

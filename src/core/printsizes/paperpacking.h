@@ -1,0 +1,38 @@
+#pragma once
+
+#include "paper/paper.h"
+#include "printsizes/printpacking.h"
+
+namespace milfolio {
+
+// Borderless prints run past every edge of the paper by a bleed: printer drivers enlarge a
+// borderless page slightly (a few tenths of a millimetre up to about 3 mm a side) and place it
+// with some play, so a picture that stopped at the edge would leave a white hairline on one side
+// or the other. 2 mm covers common drivers; over 5 mm only loses picture.
+constexpr double kDefaultBleedMm = 2;
+constexpr double kMaxBleedMm = 5;
+
+// One borderless print filling `paper`: a single frame of the paper's size plus `bleedMm` on
+// every side, mm from the page's corner, the picture cropped to cover it. Nothing fits (count
+// 0) when the frame would reach outside the A4 page (papers as wide or as high as A4).
+PrintPacking BorderlessPacking(const Paper &paper, double bleedMm);
+
+// The line for the user when `paper` cannot take a borderless print (it is as wide or as high
+// as the A4 page, which must hold the bleed).
+QString BorderlessProblem(const Paper &paper);
+
+// The part of the page prints may be laid on for `paper`, mm from the page's corner: the
+// paper's area of the page inside kPrintMarginMm of the paper's own edges.
+QRectF PrintAreaMm(const Paper &paper);
+
+// Packs `size` as PackPrintsFor does for `photos` (none: as PackPrints does), on `paper`:
+// inside PrintAreaMm(paper), the block centred on it; frames in mm from the page's corner. On
+// A4 it is PackPrintsFor itself.
+PrintPacking PackPrintsOnPaper(const PrintSize &size, PrintOrientation orientation, double gapMm, bool cutMarks,
+                               const Paper &paper, const std::vector<FrameOrientation> &photos = {});
+
+// PrintPackingProblem for `paper`: one line when `size` cannot be laid out on it; empty when it can.
+QString PrintPackingProblemOnPaper(const PrintSize &size, PrintOrientation orientation, double gapMm, bool cutMarks,
+                                   const Paper &paper);
+
+} // namespace milfolio
