@@ -1757,5 +1757,21 @@ If you choose No, the restored changes will be discarded.</translation>
         <source>露出:</source>
         <translation>Exposure:</translation>
     </message>
+    <message>
+        <source>印刷サイズ:</source>
+        <translation>Print size:</translation>
+    </message>
+    <message>
+        <source>%1 × %2 mm</source>
+        <translation>%1 × %2 mm</translation>
+    </message>
+    <message>
+        <source>印刷時の解像度:</source>
+        <translation>Printed resolution:</translation>
+    </message>
+    <message>
+        <source>%1 ppi</source>
+        <translation>%1 ppi</translation>
+    </message>
 </context>
 </TS>

@@ -81,6 +81,8 @@ QString ScriptedDialogs::saveLayoutFile(const QString &proposed, const QString &
 void ScriptedDialogs::pictureProperties(const PictureProperties &p)
 {
     shownColourSpace = p.colourSpace;
+    shownPrintSizeMm = p.printSizeMm;
+    shownPrintedPpi = p.printedPpi;
     log << QStringLiteral("properties: %1 / %2 / %3 / %4x%5")
                .arg(p.name, p.folder)
                .arg(p.sizeBytes)

@@ -44,6 +44,8 @@ public:
     QString saveLayoutFile(const QString &proposed, const QString &filters) override;
     void pictureProperties(const PictureProperties &properties) override; // logs "properties: name / folder / size / WxH"
     QString shownColourSpace; // the colour space the last properties showed
+    QSizeF shownPrintSizeMm;  // and the print size and ppi they showed
+    double shownPrintedPpi = 0;
     bool print(QPrinter &printer, const QString &title = QString()) override; // logs "print", or "print: title"
     bool printCalibration(CalibrationDialogState &state) override; // logs "calibration: printer"
     bool chooseFont(PageFont &font) override;

@@ -334,6 +334,32 @@ private slots:
         QVERIFY(h.model().Frames[1].Height != 89 * ppm);
     }
 
+    // The picture's properties say what it gives on paper: its print's size in mm and its
+    // pixels per inch at that size.
+    void propertiesShowThePrintSizeAndPpi_data()
+    {
+        QTest::addColumn<int>("width"); // of a picture 800 high, printed as L
+        QTest::addColumn<int>("ppi");
+        QTest::newRow("149 ppi") << 524 << 149;
+        QTest::newRow("151 ppi") << 530 << 151;
+    }
+    void propertiesShowThePrintSizeAndPpi()
+    {
+        QFETCH(int, width);
+        QFETCH(int, ppi);
+        QTemporaryDir dir;
+        const QString photo = dir.filePath(QStringLiteral("p.jpg"));
+        QVERIFY(WritePhoto(photo, width, 800, QColor(128, 128, 128)));
+        Harness h;
+        h.load(1, photo);
+        h.answer(QStringLiteral("L"));
+        h.w().menu_view_prnt->trigger();
+        h.window->frameGestures()->CurrentSlot = 0;
+        h.window->slotCommands()->popu_menu_prop->trigger();
+        QCOMPARE(h.dialogs.shownPrintSizeMm, QSizeF(89, 127));
+        QCOMPARE(ShownPpi(h.dialogs.shownPrintedPpi), ppi);
+    }
+
     // A picture printing below 150 ppi: its frame shows a badge on screen (never in the page
     // image, nor in the print) and the print question names it; at 151 ppi neither.
     void lowResolutionBadgeAndQuestion_data()

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 
 namespace milfolio {
@@ -21,6 +22,10 @@ struct PictureProperties {
     QString camera;
     QString lens;
     QString exposure;    // "1/250 s  f/2.8  ISO 400  50 mm"
+    // How the slot prints it: its frame's size on paper (mm, empty when unknown) and the
+    // picture's pixels per inch at that size (0 when unknown).
+    QSizeF printSizeMm;
+    double printedPpi = 0;
 };
 
 // The properties of picture file `path` whose picture is `pixelSize` pixels, with what its

@@ -8,6 +8,7 @@
 #include "printsizes/printsizedialog.h"
 #include "interaction/titlebarwidth.h"
 #include "interaction/typinglimit.h"
+#include "page/lowresolutionframes.h"
 #include "program/product.h"
 #include "settings/pagefontdialog.h"
 #include "settings/taboutbox.h"
@@ -167,6 +168,13 @@ void WidgetDialogs::pictureProperties(const PictureProperties &properties)
                                        .arg(properties.pixelSize.width())
                                        .arg(properties.pixelSize.height()));
     row(QCoreApplication::translate("milfolio::WidgetDialogs", "色空間:"), properties.colourSpace);
+    if (!properties.printSizeMm.isEmpty())
+        row(QCoreApplication::translate("milfolio::WidgetDialogs", "印刷サイズ:"),
+            QCoreApplication::translate("milfolio::WidgetDialogs", "%1 × %2 mm")
+                .arg(locale.toString(properties.printSizeMm.width(), 'f', 1), locale.toString(properties.printSizeMm.height(), 'f', 1)));
+    if (properties.printedPpi > 0)
+        row(QCoreApplication::translate("milfolio::WidgetDialogs", "印刷時の解像度:"),
+            QCoreApplication::translate("milfolio::WidgetDialogs", "%1 ppi").arg(ShownPpi(properties.printedPpi)));
     // What the camera recorded, only as far as the file tells it.
     if (properties.taken.isValid())
         row(QCoreApplication::translate("milfolio::WidgetDialogs", "撮影日時:"), ModifiedText(properties.taken, m_language));

@@ -5,6 +5,7 @@
 #include "slots/framegestures.h"
 #include "slots/picturecrop.h"
 #include "slots/pictureproperties.h"
+#include "slots/printresolution.h"
 #include "slots/slottitles.h"
 #include "undo/pagehistory.h"
 
@@ -151,6 +152,12 @@ void SlotCommands::popu_menu_propClick()
         return;
     const QString &space = m_model.Pictures[i].colourSpace;
     properties.colourSpace = space.isEmpty() ? QStringLiteral("sRGB") : space;
+    // What it gives on paper: the frame's size and the picture's resolution at that size, the
+    // numbers an exact-size or ID print is judged by.
+    const SlotFrame &frame = m_model.Frames[i];
+    const double ppm = m_model.pixelsPerMm();
+    properties.printSizeMm = QSizeF(frame.Width / ppm, frame.Height / ppm);
+    properties.printedPpi = PrintedPpi(frame, m_model.Slots[i], m_model.Pictures[i].fullSize, ppm);
     m_dialogs.pictureProperties(properties);
 }
 
