@@ -218,7 +218,11 @@ QStringList TitleLines(const QFont &font, const QString &title, const QString &f
     // The part that tells photos apart is a file name's end (its number) and the extension:
     // the name gives up its middle, as little as the lines allow, never that end nor its
     // first character.
-    const auto [at, length] = NameInTitle(title, fileName);
+    // Plain variables, not a structured binding: the lambda below captures them, which
+    // clang (the fuzzing build) does not allow for bindings before C++20's later rules.
+    const std::pair<qsizetype, qsizetype> found = NameInTitle(title, fileName);
+    const qsizetype at = found.first;
+    const qsizetype length = found.second;
     if (length < 3)
         return Lines(fm, title, width, maxLines, true).value_or(QStringList());
     const QString name = title.mid(at, length);
