@@ -2,21 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ja_JP">
 <context>
-    <name>milfolio</name>
-    <message>
-        <source>印刷サイズの辺は %1 mm 以上にしてください: %2</source>
-        <translation>Print sides must be at least %1 mm: %2</translation>
-    </message>
-    <message>
-        <source>間隔は 0 から %1 mm までです</source>
-        <translation>The gap must be from 0 to %1 mm</translation>
-    </message>
-    <message>
-        <source>%1 は余白 %2 mm の内側に 1 枚も入りません</source>
-        <translation>Not even one %1 print fits inside the %2 mm margins</translation>
-    </message>
-</context>
-<context>
     <name>milfolio::CalibrationCommand</name>
     <message>
         <source>印刷の調整はプリンタごとに行います。プリンタを選んでください。<byte value="xd"/>
@@ -1343,6 +1328,18 @@ Measure each ruler from the &quot;0&quot; mark to the &quot;150&quot; mark.</tra
     <message>
         <source>%1 にはフチなしで印刷できません（A4 より小さい用紙だけです）</source>
         <translation>%1 cannot be printed borderless (only papers smaller than A4 can)</translation>
+    </message>
+    <message>
+        <source>印刷サイズの辺は %1 mm 以上にしてください: %2</source>
+        <translation>Print sides must be at least %1 mm: %2</translation>
+    </message>
+    <message>
+        <source>間隔は 0 から %1 mm までです</source>
+        <translation>The gap must be from 0 to %1 mm</translation>
+    </message>
+    <message>
+        <source>%1 は余白 %2 mm の内側に 1 枚も入りません</source>
+        <translation>Not even one %1 print fits inside the %2 mm margins</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,7 @@
 #include "layoutfile/layoutwriter.h"
 #include "pictures/loadprogress.h"
 #include "pictures/pictureformats.h"
+#include "printsizes/paperpacking.h"
 #include "program/product.h"
 #include "settings/documentopener.h"
 #include "settings/helpcommands.h"
@@ -632,6 +633,34 @@ private slots:
 
     // Run by CTest under several locales, with the language it expects in
     // MILFOLIO_EXPECTED_LANGUAGE ("ja" or "en").
+    // Why an exact-size choice cannot be laid out, in each language.
+    void packingProblemsInTheLanguage_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<int>("widthMm");
+        QTest::addColumn<double>("gapMm");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Japanese, side too short") << false << 5 << 2.0 << "印刷サイズの辺は 10 mm 以上にしてください: 5 × 45 mm";
+        QTest::newRow("English, side too short") << true << 5 << 2.0 << "Print sides must be at least 10 mm: 5 × 45 mm";
+        QTest::newRow("English, gap") << true << 35 << 99.0 << "The gap must be from 0 to 10 mm";
+        QTest::newRow("English, too large") << true << 300 << 2.0 << "Not even one 300 × 45 mm print fits inside the 5 mm margins";
+    }
+    void packingProblemsInTheLanguage()
+    {
+        QFETCH(bool, english);
+        QFETCH(int, widthMm);
+        QFETCH(double, gapMm);
+        QFETCH(QString, expected);
+        const QList<QTranslator *> installed = InstallInterfaceLanguage(
+            *QCoreApplication::instance(), english ? InterfaceLanguage::English : InterfaceLanguage::Japanese);
+        PrintSize size;
+        size.name = QStringLiteral("%1 × 45 mm").arg(widthMm);
+        size.widthMm = widthMm;
+        size.heightMm = 45;
+        QCOMPARE(PrintPackingProblemOnPaper(size, PrintOrientation::Upright, gapMm, false, A4Paper()), expected);
+        qDeleteAll(installed);
+    }
+
     void languageFromEnvironment()
     {
         const QString expected = qEnvironmentVariable("MILFOLIO_EXPECTED_LANGUAGE");

@@ -264,15 +264,14 @@ std::vector<QLineF> CutMarkLines(const QRectF &f)
 QString PrintPackingProblem(const PrintSize &size, PrintOrientation orientation, double gapMm, bool cutMarks,
                             const PrintArea &area)
 {
-    const auto tr = [](const char *text) { return QCoreApplication::translate("milfolio::PrintPacking", text); };
     if (size.widthMm < kMinPrintSideMm || size.heightMm < kMinPrintSideMm)
-        return tr("印刷サイズの辺は %1 mm 以上にしてください: %2").arg(kMinPrintSideMm).arg(size.name);
+        return QCoreApplication::translate("milfolio::PrintPacking", "印刷サイズの辺は %1 mm 以上にしてください: %2").arg(kMinPrintSideMm).arg(size.name);
     if (gapMm < 0 || gapMm > kMaxPrintGapMm)
-        return tr("間隔は 0 から %1 mm までです").arg(kMaxPrintGapMm);
+        return QCoreApplication::translate("milfolio::PrintPacking", "間隔は 0 から %1 mm までです").arg(kMaxPrintGapMm);
     if (PackPrints(size, orientation, gapMm, cutMarks, area).fits == 0) {
         const QMarginsF &m = area.marginsMm;
         const double widest = std::max({m.left(), m.top(), m.right(), m.bottom()});
-        return tr("%1 は余白 %2 mm の内側に 1 枚も入りません").arg(size.name).arg(widest);
+        return QCoreApplication::translate("milfolio::PrintPacking", "%1 は余白 %2 mm の内側に 1 枚も入りません").arg(size.name).arg(widest);
     }
     return QString();
 }
