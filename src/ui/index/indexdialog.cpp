@@ -154,7 +154,7 @@ IndexDialog::IndexDialog(Dialogs &dialogs, QWidget *parent)
     m_copiesEach = new QRadioButton(tr("各写真(&C)"), this);
     m_copies = new QSpinBox(this);
     m_copies->setRange(1, kMaxDialogCopies);
-    m_copies->setSuffix(tr(" 枚"));
+    m_copies->setSuffix(tr(" 枚", "copies of each picture"));
     m_fill = new QRadioButton(tr("写真ごとに用紙 1 枚を埋める(&M)"), this);
     m_cutMarks = new QCheckBox(tr("トンボ(切り取り線)を付ける(&K)"), this);
     m_borderless = new QCheckBox(tr("フチなし（用紙いっぱいに 1 枚）(&B)"), this);
