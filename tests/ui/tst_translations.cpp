@@ -303,9 +303,9 @@ QList<Probe> Probes()
                  + Texts({d.addFilesButton(), d.addFolderButton(), d.recursiveBox(), d.removeButton(), d.removeAllButton(),
                           d.sixButton(), d.printButton(), d.savePdfButton()});
          },
-         QStringLiteral("索引シート,作るもの,1 ページの枚数,実寸の写真,順序,タイトル|画像 0 枚 → 0 ページ|"
+         QStringLiteral("索引シート,作るもの,順序,1 ページの枚数,実寸の写真,タイトル|画像 0 枚 → 0 ページ|"
                         "ファイルを追加(&F)...,フォルダを追加(&D)...,サブフォルダも含める,削除(&R),すべて削除(&A),６枚,印刷(&P)...,PDF に保存(&S)..."),
-         QStringLiteral("Index Sheets,Make,Pictures per page,Exact-size prints,Order,Titles|0 pictures → 0 pages|"
+         QStringLiteral("Index Sheets,Make,Order,Pictures per page,Exact-size prints,Titles|0 pictures → 0 pages|"
                         "Add &Files...,Add Fol&der...,Include subfolders,&Remove,Remove &All,6 up,&Print...,&Save as PDF...")},
         {"undo and redo with the step, unsaved changes question",
          [] {

@@ -222,7 +222,11 @@ IndexDialog::IndexDialog(Dialogs &dialogs, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(listRow);
     layout->addWidget(m_count);
-    layout->addWidget(Choices(tr("作るもの"), {m_grid, m_prints}, this));
+    // What is made, and in which order: two short rows side by side.
+    auto *kindRow = new QHBoxLayout;
+    kindRow->addWidget(Choices(tr("作るもの"), {m_grid, m_prints}, this), 1);
+    kindRow->addWidget(Choices(tr("順序"), {m_byName, m_byDate}, this), 1);
+    layout->addLayout(kindRow);
     // The index grid's count beside the prints' choices: one of the two applies.
     m_perSheetGroup = new QGroupBox(tr("1 ページの枚数"), this);
     auto *perSheet = new QVBoxLayout(m_perSheetGroup);
@@ -284,7 +288,6 @@ IndexDialog::IndexDialog(Dialogs &dialogs, QWidget *parent)
     paperRow->addWidget(m_paper);
     paperRow->addStretch();
     layout->addLayout(paperRow);
-    layout->addWidget(Choices(tr("順序"), {m_byName, m_byDate}, this));
     // Titles: the fixed choices in a row, below them the template with its placeholders.
     m_titles = new QGroupBox(tr("タイトル"), this);
     QGroupBox *titles = m_titles;
@@ -377,6 +380,9 @@ void IndexDialog::setState(const IndexDialogState &state)
     for (const QString &picture : state.pictures)
         AddPicture(*m_list, picture);
     m_lastFolder = state.pictureFolder;
+    // The sizes read for the count follow the page's photo orientation option.
+    if (state.style.exif != m_style.exif)
+        m_sizes.clear();
     m_style = state.style;
     m_recursive->setChecked(state.recursive);
     const IndexOptions &o = state.options;
