@@ -515,6 +515,10 @@ Check the printer or the output file.</translation>
         <source>「用紙に合わせて縮小」では、シート全体を %1 % に縮小して印刷できる範囲に収めます。</source>
         <translation>Shrink to Fit the Paper prints each whole sheet at %1 % inside the printable area.</translation>
     </message>
+    <message>
+        <source>PNG ファイル</source>
+        <translation>PNG files</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::IndexDialog</name>
@@ -696,12 +700,115 @@ Check the printer or the output file.</translation>
         <source>用紙(&amp;U):</source>
         <translation>Pap&amp;er:</translation>
     </message>
+    <message>
+        <source>索引シート(&amp;X)</source>
+        <translation>Inde&amp;x sheets</translation>
+    </message>
+    <message>
+        <source>実寸の写真(&amp;E)</source>
+        <translation>Exact-size pr&amp;ints</translation>
+    </message>
+    <message>
+        <source>その他(&amp;N):</source>
+        <translation>Ot&amp;her:</translation>
+    </message>
+    <message>
+        <source> 枚</source>
+        <translation> pictures</translation>
+    </message>
+    <message>
+        <source>その他(幅 × 高さ)</source>
+        <translation>Other (width × height)</translation>
+    </message>
+    <message>
+        <source>縦</source>
+        <translation>Portrait</translation>
+    </message>
+    <message>
+        <source>横</source>
+        <translation>Landscape</translation>
+    </message>
+    <message>
+        <source>自動(写真の向き)</source>
+        <translation>Automatic (as the photos stand)</translation>
+    </message>
+    <message>
+        <source>各写真(&amp;C)</source>
+        <translation>Ea&amp;ch picture</translation>
+    </message>
+    <message>
+        <source> 枚</source>
+        <comment>copies of each picture</comment>
+        <translation> ×</translation>
+    </message>
+    <message>
+        <source>写真ごとに用紙 1 枚を埋める(&amp;M)</source>
+        <translation>Fill one sheet per pict&amp;ure</translation>
+    </message>
+    <message>
+        <source>トンボ(切り取り線)を付ける(&amp;K)</source>
+        <translation>Cut &amp;marks</translation>
+    </message>
+    <message>
+        <source>フチなし（用紙いっぱいに 1 枚）(&amp;B)</source>
+        <translation>&amp;Borderless (one print filling the paper)</translation>
+    </message>
+    <message>
+        <source>PNG に保存(&amp;G)...</source>
+        <translation>Save as P&amp;NG...</translation>
+    </message>
+    <message>
+        <source>作るもの</source>
+        <translation>Make</translation>
+    </message>
+    <message>
+        <source>実寸の写真</source>
+        <translation>Exact-size prints</translation>
+    </message>
+    <message>
+        <source>サイズ(&amp;Z):</source>
+        <translation>Si&amp;ze:</translation>
+    </message>
+    <message>
+        <source>幅 × 高さ(&amp;W):</source>
+        <translation>&amp;Width × height:</translation>
+    </message>
+    <message>
+        <source>向き(&amp;O):</source>
+        <translation>&amp;Orientation:</translation>
+    </message>
+    <message>
+        <source>枚数:</source>
+        <translation>Copies:</translation>
+    </message>
+    <message>
+        <source>はみ出し(&amp;L):</source>
+        <translation>B&amp;leed:</translation>
+    </message>
+    <message numerus="yes">
+        <source>プリント %n 枚</source>
+        <translation>
+            <numerusform>%n print</numerusform>
+            <numerusform>%n prints</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>（1 ページに %n 枚）</source>
+        <translation>
+            <numerusform> (%n per page)</numerusform>
+            <numerusform> (%n per page)</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>milfolio::IndexOptions</name>
     <message>
         <source>{folder}&#x3000;{page} / {pages}</source>
         <translation>{folder} {page} / {pages}</translation>
+    </message>
+    <message>
+        <source>はみ出しは 0 から %1 mm までです</source>
+        <translation>The bleed must be 0 to %1 mm</translation>
     </message>
 </context>
 <context>

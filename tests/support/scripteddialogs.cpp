@@ -166,6 +166,11 @@ QString ScriptedDialogs::savePdfFile(const QString &proposed, const QString &fil
     return nextFile(QStringLiteral("savepdf"), proposed, filters);
 }
 
+QString ScriptedDialogs::savePngSheets(const QString &proposed, const QString &filters)
+{
+    return nextFile(QStringLiteral("savepng"), proposed, filters);
+}
+
 bool ScriptedDialogs::printPages(QPrinter &printer, int pages)
 {
     log << QStringLiteral("printpages: %1").arg(pages);

@@ -67,6 +67,7 @@ public:
     QStringList openPictureFiles(const QString &proposed, const QString &filters) override; // "openpictures: …"
     QString chooseFolder(const QString &proposed) override;  // takes from `files`, logs "folder: …"
     QString savePdfFile(const QString &proposed, const QString &filters) override; // `files`, "savepdf: …"
+    QString savePngSheets(const QString &proposed, const QString &filters) override; // `files`, "savepng: …"
     bool printPages(QPrinter &printer, int pages) override;  // logs "printpages: N"
 
     // --- comments ---

@@ -1,6 +1,7 @@
 // The index sheet dialog and command: the list of pictures, its counts and buttons, saving
 // the sheets as a PDF with their layout files, printing a range of sheets, cancelling.
 #include "files/systempath.h"
+#include "index/indexcommandline.h"
 #include "index/indexcommands.h"
 #include "index/indexdialog.h"
 #include "index/indexpictures.h"
@@ -9,6 +10,7 @@
 #include "settings/usersettings.h"
 
 #include "metadatafixtures.h"
+#include "pdfbox.h"
 #include "pdfraster.h"
 #include "photofixtures.h"
 #include "windowharness.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -96,6 +100,13 @@ private slots:
     void printedSheetsCutOffAreAsked();
     void savedPdfIsNamedInTheStatusLine();
     void statusNoteGivesTheLineBack();
+    void sheetsThroughTheDialogAsOnTheCommandLine_data();
+    void sheetsThroughTheDialogAsOnTheCommandLine();
+    void pngSheetsAreWrittenByTheirNames();
+    void impossiblePrintsHoldTheOutputBack_data();
+    void impossiblePrintsHoldTheOutputBack();
+    void printChoicesAreKeptForTheSession();
+    void borderlessPrintsAreNotAskedAboutTheEdges();
 };
 
 void TestIndexDialog::listCountsAndButtons()
@@ -766,6 +777,417 @@ void TestIndexDialog::statusNoteGivesTheLineBack()
     line.setText(QStringLiteral("レイアウトファイル：b.ini"));
     QTest::qWait(100);
     QCOMPARE(line.text(), QStringLiteral("レイアウトファイル：b.ini"));
+}
+
+namespace {
+
+// Photos of alternating shapes, landscape first: under Auto their prints lie both ways.
+// With `landscape` all are landscape.
+QStringList MixedPhotos(const QString &dir, int count, bool allLandscape = false)
+{
+    QDir().mkpath(dir);
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        const QString path = dir + QStringLiteral("/m%1.jpg").arg(i, 3, 10, QLatin1Char('0'));
+        const bool landscape = allLandscape || i % 2 == 0;
+        if (!WritePhoto(path, landscape ? 36 : 24, landscape ? 24 : 36, QColor::fromHsv(i * 40 % 360, 200, 200)))
+            return {};
+        paths << path;
+    }
+    return paths;
+}
+
+// The layout file of a sheet without its line naming the file itself, which two runs to
+// different names differ in; empty when there is none.
+QByteArray SheetLayout(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QByteArray kept;
+    for (const QByteArray &line : file.readAll().split('\n'))
+        if (!line.startsWith("file="))
+            kept += line + '\n';
+    return kept;
+}
+
+// How many frames of a sheet's layout file hold a picture.
+int PicturesInLayout(const QString &path)
+{
+    int pictures = 0;
+    for (const QByteArray &line : SheetLayout(path).split('\n'))
+        pictures += line.startsWith("name=") && line.trimmed().size() > 5;
+    return pictures;
+}
+
+// What a test chooses in the dialog's controls, as a user would.
+struct DialogChoice {
+    QString paper = QStringLiteral("a4");
+    QString size;           // empty: the index grid; a known size's keyword, or WxH
+    int perSheet = 0;       // the grid's count; 0: as it is
+    int orientation = -1;   // PrintOrientation; -1: as it is (Auto)
+    int copies = 1;
+    bool fill = false;
+    bool cutMarks = false;
+    bool borderless = false;
+    double bleedMm = -1;    // -1: as it is
+};
+
+void Choose(IndexDialog &d, const DialogChoice &c)
+{
+    d.paperBox()->setCurrentIndex(d.paperBox()->findData(c.paper));
+    if (c.perSheet == 6)
+        d.sixButton()->setChecked(true);
+    else if (c.perSheet == 24)
+        d.twentyFourButton()->setChecked(true);
+    else if (c.perSheet > 0)
+        d.perSheetBox()->setValue(c.perSheet);
+    if (c.size.isEmpty()) {
+        d.gridButton()->setChecked(true);
+        return;
+    }
+    d.printsButton()->setChecked(true);
+    const std::optional<PrintSize> size = ParsePrintSize(c.size);
+    const std::vector<PrintSize> known = KnownPrintSizes();
+    const auto at = size ? std::find(known.begin(), known.end(), *size) : known.end();
+    if (at != known.end()) {
+        d.sizeBox()->setCurrentIndex(static_cast<int>(at - known.begin()));
+    } else {
+        // Sides typed in: also those no print may have.
+        d.widthBox()->setValue(c.size.section(QLatin1Char('x'), 0, 0).toInt());
+        d.heightBox()->setValue(c.size.section(QLatin1Char('x'), 1, 1).toInt());
+    }
+    if (c.orientation >= 0)
+        d.orientationBox()->setCurrentIndex(c.orientation);
+    if (c.fill)
+        d.fillButton()->setChecked(true);
+    else
+        d.copiesBox()->setValue(c.copies);
+    d.cutMarksBox()->setChecked(c.cutMarks);
+    d.borderlessBox()->setChecked(c.borderless);
+    if (c.bleedMm >= 0)
+        d.bleedBox()->setValue(c.bleedMm);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(DialogChoice)
+
+void TestIndexDialog::sheetsThroughTheDialogAsOnTheCommandLine_data()
+{
+    QTest::addColumn<DialogChoice>("choice");
+    QTest::addColumn<QStringList>("arguments"); // the same on the command line
+    QTest::addColumn<int>("pictures");
+    QTest::addColumn<int>("perPage"); // the most prints on a sheet; 0: as the command line has it
+    QTest::addColumn<bool>("landscape"); // all photos landscape, else both ways
+    DialogChoice c;
+    c.paper = QStringLiteral("L");
+    c.size = QStringLiteral("35x45");
+    c.cutMarks = true;
+    QTest::newRow("35 x 45 on L with cut marks") << c << QStringList{"--size", "35x45", "--paper", "L", "--cut-marks"} << 6 << 0 << false;
+    c = DialogChoice();
+    c.paper = QStringLiteral("L");
+    c.size = QStringLiteral("L");
+    c.borderless = true;
+    QTest::newRow("L borderless on L") << c << QStringList{"--size", "L", "--paper", "L", "--borderless"} << 3 << 1 << false;
+    c.bleedMm = 3.5;
+    QTest::newRow("L borderless on L, bleed 3.5") << c << QStringList{"--size", "L", "--borderless", "--bleed", "3.5"} << 2 << 1 << false;
+    c = DialogChoice();
+    c.size = QStringLiteral("2L");
+    QTest::newRow("2L on A4") << c << QStringList{"--size", "2L"} << 5 << 2 << true;
+    c.size = QStringLiteral("L");
+    c.copies = 2;
+    QTest::newRow("L on A4, 2 copies") << c << QStringList{"--size", "L", "--copies", "2"} << 5 << 0 << false;
+    c = DialogChoice();
+    c.size = QStringLiteral("30x40");
+    c.fill = true;
+    QTest::newRow("30 x 40, a sheet per picture") << c << QStringList{"--size", "30x40", "--copies", "fill"} << 2 << 0 << false;
+    c = DialogChoice();
+    c.paper = QStringLiteral("2L");
+    c.size = QStringLiteral("43x61");
+    c.orientation = int(PrintOrientation::Upright);
+    QTest::newRow("43 x 61 mm upright on 2L") << c << QStringList{"--size", "43x61", "--paper", "2L", "--orientation", "upright"} << 4 << 0 << false;
+    c = DialogChoice();
+    c.paper = QStringLiteral("L");
+    c.perSheet = 4;
+    QTest::newRow("index grid, 4 on L") << c << QStringList{"--paper", "L", "--per-page", "4"} << 9 << 4 << false;
+    c.paper = QStringLiteral("a4");
+    c.perSheet = 12;
+    QTest::newRow("index grid, 12 on A4") << c << QStringList{"--per-page", "12"} << 13 << 12 << false;
+    c.perSheet = 6;
+    QTest::newRow("index grid, 6 on A4") << c << QStringList{"--per-page", "6"} << 7 << 6 << false;
+}
+
+// The dialog's choices make the sheets the command line makes of the same pictures: as many
+// pages, each the paper, each sheet's layout the same frames with the same pictures; the count
+// line says as many pages.
+void TestIndexDialog::sheetsThroughTheDialogAsOnTheCommandLine()
+{
+    QFETCH(DialogChoice, choice);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, pictures);
+    QFETCH(int, perPage);
+    QFETCH(bool, landscape);
+    QTemporaryDir dir;
+    const QStringList photos = MixedPhotos(dir.filePath(QStringLiteral("in")), pictures, landscape);
+    QCOMPARE(photos.size(), pictures);
+    WindowHarness h;
+    ScriptedDialogs &dialogs = h.dialogs;
+    UserSettings settings;
+    QString counted;
+    dialogs.indexAnswers << [&](IndexDialogState &s) {
+        IndexDialog d(dialogs);
+        s.pictures = photos;
+        s.layouts = true;
+        d.setState(s);
+        Choose(d, choice);
+        counted = d.countText();
+        if (!d.savePdfButton()->isEnabled())
+            return IndexDialogState::Close;
+        s = d.state();
+        return IndexDialogState::SavePdf;
+    };
+    const QString pdf = dir.filePath(QStringLiteral("dialog.pdf"));
+    dialogs.files << pdf;
+    IndexCommands commands(h.model(), dialogs, h.loader, settings);
+    commands.setProgress([](int, int) { return true; });
+    commands.run();
+    QCOMPARE(dialogs.log.filter(QStringLiteral("error:")), QStringList());
+    QVERIFY2(QFile::exists(pdf), qPrintable(counted));
+
+    const QString cli = dir.filePath(QStringLiteral("cli.pdf"));
+    const IndexCommandLine line =
+        IndexCommandLine::parse(QStringList{QStringLiteral("--index"), cli, QStringLiteral("--layouts")} + arguments + photos);
+    QVERIFY2(line.error.isEmpty(), qPrintable(line.error));
+    QCOMPARE(RunIndexCommand(line, h.loader, stderr, false), 0);
+
+    const int pages = PdfPageCount(cli);
+    QVERIFY(pages > 0);
+    QCOMPARE(PdfPageCount(pdf), pages);
+    QVERIFY2(counted.endsWith(QStringLiteral(" → %1 ページ").arg(pages)), qPrintable(counted));
+    const Paper paper = line.options.paper;
+    int most = 0;
+    for (int page = 1; page <= pages; ++page) {
+        // The page is the paper, to the hundredth of a point.
+        const QRectF box = PdfMediaBox(pdf, page);
+        QVERIFY2(qAbs(box.width() - paper.widthMm * 72 / 25.4) < 0.05 && qAbs(box.height() - paper.heightMm * 72 / 25.4) < 0.05,
+                 qPrintable(QStringLiteral("%1 x %2 pt").arg(box.width()).arg(box.height())));
+        QCOMPARE(PdfMediaBox(cli, page), box);
+        const QString sheet = SheetFileName(pdf, page, pages, QStringLiteral("ini"));
+        const QByteArray layout = SheetLayout(sheet);
+        QVERIFY(!layout.isEmpty());
+        QCOMPARE(layout, SheetLayout(SheetFileName(cli, page, pages, QStringLiteral("ini"))));
+        most = qMax(most, PicturesInLayout(sheet));
+    }
+    if (perPage > 0)
+        QCOMPARE(most, perPage);
+    if (choice.size.isEmpty())
+        return;
+    // The count line says how many prints a sheet takes.
+    QVERIFY2(counted.contains(QStringLiteral("（1 ページに %1 枚）").arg(most)), qPrintable(counted));
+}
+
+// PNG sheets are saved by the name chosen, NAME-01.png on, with their layouts beside them; the
+// status line names the first sheet.
+void TestIndexDialog::pngSheetsAreWrittenByTheirNames()
+{
+    QTemporaryDir dir;
+    const QStringList photos = MixedPhotos(dir.filePath(QStringLiteral("trip")), 5, true);
+    WindowHarness h;
+    h.dialogs.indexAnswers << [&](IndexDialogState &s) {
+        IndexDialog d(h.dialogs);
+        s.pictures = photos;
+        s.layouts = true;
+        d.setState(s);
+        DialogChoice c;
+        c.size = QStringLiteral("2L");
+        Choose(d, c);
+        if (!d.savePngButton()->isEnabled())
+            return IndexDialogState::Close;
+        s = d.state();
+        return IndexDialogState::SavePng;
+    };
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    h.dialogs.files << out + QStringLiteral("/sheets"); // the extension is added
+    h.window->menu_file_index->trigger();
+    QVERIFY2(h.dialogs.log.filter(QStringLiteral("savepng: ")).value(0).endsWith(QStringLiteral("/trip.png")),
+             qPrintable(h.dialogs.log.join(QLatin1Char('|'))));
+    QCOMPARE(h.dialogs.fileDialogFilters.last(), QStringLiteral("PNG ファイル (*.png)"));
+    QCOMPARE(QDir(out).entryList(QDir::Files),
+             (QStringList{"sheets-01.ini", "sheets-01.png", "sheets-02.ini", "sheets-02.png", "sheets-03.ini", "sheets-03.png"}));
+    QCOMPARE(PicturesInLayout(out + QStringLiteral("/sheets-01.ini")), 2);
+    // Each a whole A4 page as the window shows it.
+    const QImage first(out + QStringLiteral("/sheets-01.png"));
+    QCOMPARE(first.size(), QSize(h.model().pageWidth(), h.model().pageHeight()));
+    QCOMPARE(h.window->statusLine()->text(), QStringLiteral("索引シートを保存しました：") + out + QStringLiteral("/sheets-01.png"));
+    QCOMPARE(h.dialogs.log.filter(QStringLiteral("error:")), QStringList());
+}
+
+void TestIndexDialog::impossiblePrintsHoldTheOutputBack_data()
+{
+    QTest::addColumn<DialogChoice>("choice");
+    QTest::addColumn<QString>("reason"); // a part of the line the dialog shows
+    DialogChoice c;
+    c.paper = QStringLiteral("L");
+    c.size = QStringLiteral("2L");
+    QTest::newRow("2L on L paper") << c << "2L判 は L判 の余白 5 mm の内側に 1 枚も入りません";
+    c = DialogChoice();
+    c.size = QStringLiteral("8x45");
+    QTest::newRow("a side under 10 mm") << c << "印刷サイズの辺は 10 mm 以上にしてください";
+    c = DialogChoice();
+    c.paper = QStringLiteral("L");
+    c.size = QStringLiteral("L");
+    c.borderless = true;
+    c.bleedMm = 6;
+    QTest::newRow("a bleed over 5 mm") << c << "はみ出しは 0 から 5 mm までです";
+    c.paper = QStringLiteral("a3");
+    c.bleedMm = 2;
+    QTest::newRow("borderless on A3") << c << QString();
+}
+
+// A choice that cannot be laid out says why where the count was, and no output button works
+// until it is put right; the index grid is always possible.
+void TestIndexDialog::impossiblePrintsHoldTheOutputBack()
+{
+    QFETCH(DialogChoice, choice);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QStringList photos = MixedPhotos(dir.path(), 2);
+    ScriptedDialogs dialogs;
+    IndexDialog d(dialogs);
+    IndexDialogState s;
+    s.pictures = photos;
+    d.setState(s);
+    QVERIFY(d.savePngButton()->isEnabled());
+    Choose(d, choice);
+    const IndexOptions options = d.state().options;
+    // The core's own reason, which the command line gives in English.
+    const QString problem = IndexPrintsProblem(options);
+    if (reason.isEmpty()) {
+        // A paper the A4 page cannot hold with its bleed; once borderless prints are laid out
+        // beyond the page the reason is gone and the buttons with it.
+        QCOMPARE(d.countText(), problem.isEmpty() ? d.countText() : problem);
+        QCOMPARE(d.printButton()->isEnabled(), problem.isEmpty());
+        return;
+    }
+    QVERIFY2(d.countText().contains(reason), qPrintable(d.countText()));
+    QCOMPARE(d.countText(), problem);
+    for (QPushButton *b : {d.printButton(), d.savePdfButton(), d.savePngButton()})
+        QVERIFY(!b->isEnabled());
+    d.gridButton()->setChecked(true);
+    QVERIFY(d.savePdfButton()->isEnabled());
+    QCOMPARE(d.countText(), QStringLiteral("画像 2 枚 → 1 ページ"));
+}
+
+// What is chosen for prints comes back the next time the dialog opens in the session, the
+// index grid's choices with it; titles and header wait while prints are chosen.
+void TestIndexDialog::printChoicesAreKeptForTheSession()
+{
+    QTemporaryDir dir;
+    const QStringList photos = MixedPhotos(dir.path(), 3);
+    WindowHarness h;
+    UserSettings settings;
+    DialogChoice c;
+    c.paper = QStringLiteral("KG");
+    c.size = QStringLiteral("24x30");
+    c.orientation = int(PrintOrientation::Turned);
+    c.copies = 3;
+    c.cutMarks = true;
+    c.bleedMm = 4.5;
+    bool disabled = false;
+    h.dialogs.indexAnswers << [&](IndexDialogState &s) {
+        IndexDialog d(h.dialogs);
+        s.pictures = photos;
+        d.setState(s);
+        d.perSheetBox()->setValue(9);
+        Choose(d, c);
+        disabled = !d.titleTemplateEdit()->isEnabled() && !d.headerEdit()->isEnabled() && !d.borderBox()->isEnabled()
+                   && !d.perSheetBox()->isEnabled() && d.sizeBox()->isEnabled();
+        s = d.state();
+        return IndexDialogState::Close;
+    };
+    IndexDialogState shown;
+    QStringList reshown;
+    h.dialogs.indexAnswers << [&](IndexDialogState &s) {
+        shown = s;
+        IndexDialog d(h.dialogs);
+        d.setState(s);
+        // The size is shown again as chosen, and the grid's 9 stays with it.
+        reshown = QStringList{d.sizeBox()->currentText(), QString::number(d.otherCountButton()->isChecked()),
+                              QString::number(d.printsButton()->isChecked()), QString::number(d.bleedBox()->value())};
+        s = d.state();
+        return IndexDialogState::Close;
+    };
+    IndexCommands commands(h.model(), h.dialogs, h.loader, settings);
+    commands.run();
+    QVERIFY(disabled);
+    commands.run();
+    QCOMPARE(shown.pictures, photos);
+    QCOMPARE(reshown, (QStringList{ParsePrintSize(QStringLiteral("24x30"))->name, "1", "1", "4.5"}));
+    QCOMPARE(shown.options.perSheet, 9);
+    QCOMPARE(shown.options.paper.keyword, QStringLiteral("KG"));
+    QVERIFY(shown.options.prints);
+    QCOMPARE(shown.options.prints->keyword, QStringLiteral("24x30"));
+    QVERIFY(shown.options.orientation == PrintOrientation::Turned);
+    QCOMPARE(shown.options.copies, 3);
+    QVERIFY(shown.options.cutMarks && !shown.options.borderless && !shown.options.copiesFill);
+    QCOMPARE(shown.options.bleedMm, 4.5);
+    QCOMPARE(commands.state().options.prints->keyword, QStringLiteral("24x30"));
+
+    // Back to the grid: no prints, the size still kept for the next time.
+    IndexDialog d(h.dialogs);
+    d.setState(shown);
+    d.gridButton()->setChecked(true);
+    QVERIFY(!d.state().options.prints);
+    QCOMPARE(d.state().printSize.keyword, QStringLiteral("24x30"));
+    QVERIFY(d.titleTemplateEdit()->isEnabled() && d.headerEdit()->isEnabled());
+}
+
+// A borderless set is printed in one job on the printer's borderless size of the paper, and
+// not asked about the edges it runs past by design.
+void TestIndexDialog::borderlessPrintsAreNotAskedAboutTheEdges()
+{
+    QTemporaryDir dir;
+    const QStringList photos = MixedPhotos(dir.filePath(QStringLiteral("in")), 3);
+    WindowHarness h;
+    UserSettings settings;
+    h.dialogs.indexAnswers << [&](IndexDialogState &s) {
+        IndexDialog d(h.dialogs);
+        s.pictures = photos;
+        d.setState(s);
+        DialogChoice c;
+        c.paper = QStringLiteral("L");
+        c.size = QStringLiteral("L");
+        c.borderless = true;
+        Choose(d, c);
+        s = d.state();
+        return IndexDialogState::Print;
+    };
+    const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+    QString chosen;
+    h.dialogs.onPrintPages = [&](QPrinter &printer, int pages) {
+        chosen = printer.pageLayout().pageSize().key() + QStringLiteral(" %1").arg(pages);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setResolution(300);
+        // A printer that cannot print within 3 mm of the edges.
+        printer.setPageLayout(QPageLayout(QPageSize(QSizeF(89, 127), QPageSize::Millimeter), QPageLayout::Portrait,
+                                          QMarginsF(3, 3, 3, 3), QPageLayout::Millimeter, QMarginsF(3, 3, 3, 3)));
+        return true;
+    };
+    const QPageSize borderlessL(QSizeF(89, 127), QPageSize::Millimeter, QStringLiteral("L.Borderless"));
+    IndexCommands commands(h.model(), h.dialogs, h.loader, settings, nullptr,
+                           [](const QPrinter &) { return QStringLiteral("Photo queue"); });
+    commands.setPageSizeList([&](const QPrinter &) { return QList<QPageSize>{QPageSize(QPageSize::A4), borderlessL}; });
+    commands.setProgress([](int, int) { return true; });
+    commands.run();
+    QCOMPARE(chosen, borderlessL.key() + QStringLiteral(" 3"));
+    QCOMPARE(h.dialogs.log.filter(QStringLiteral("choice: ")), QStringList());
+    // The page chosen in the end has edges: the user is told they stay white.
+    QCOMPARE(h.dialogs.log.filter(QStringLiteral("information: ")),
+             QStringList{QStringLiteral("information: ") + PrintCommand::NotBorderlessWarning()});
+    QCOMPARE(PdfPageCount(pdf), 3);
 }
 
 QTEST_MAIN(TestIndexDialog)

@@ -304,9 +304,9 @@ QList<Probe> Probes()
                  + Texts({d.addFilesButton(), d.addFolderButton(), d.recursiveBox(), d.removeButton(), d.removeAllButton(),
                           d.sixButton(), d.printButton(), d.savePdfButton()});
          },
-         QStringLiteral("索引シート,1 ページの枚数,順序,タイトル|画像 0 枚 → 0 ページ|"
+         QStringLiteral("索引シート,作るもの,順序,1 ページの枚数,実寸の写真,タイトル|画像 0 枚 → 0 ページ|"
                         "ファイルを追加(&F)...,フォルダを追加(&D)...,サブフォルダも含める,削除(&R),すべて削除(&A),６枚,印刷(&P)...,PDF に保存(&S)..."),
-         QStringLiteral("Index Sheets,Pictures per page,Order,Titles|0 pictures → 0 pages|"
+         QStringLiteral("Index Sheets,Make,Order,Pictures per page,Exact-size prints,Titles|0 pictures → 0 pages|"
                         "Add &Files...,Add Fol&der...,Include subfolders,&Remove,Remove &All,6 up,&Print...,&Save as PDF...")},
         {"undo and redo with the step, unsaved changes question",
          [] {
@@ -483,28 +483,41 @@ private slots:
         QTest::addColumn<bool>("english");
         QTest::addColumn<int>("pictures");
         QTest::addColumn<QString>("text");
-        QTest::newRow("English, none") << true << 0 << "0 pictures → 0 pages";
-        QTest::newRow("English, one") << true << 1 << "1 picture → 1 page";
-        QTest::newRow("English, a sheet") << true << 7 << "7 pictures → 1 page";
-        QTest::newRow("English, two sheets") << true << 25 << "25 pictures → 2 pages";
-        QTest::newRow("Japanese, one") << false << 1 << "画像 1 枚 → 1 ページ";
-        QTest::newRow("Japanese, two sheets") << false << 25 << "画像 25 枚 → 2 ページ";
+        QTest::addColumn<QString>("prints"); // exact-size prints of this size instead of the grid
+        QTest::newRow("English, none") << true << 0 << "0 pictures → 0 pages" << QString();
+        QTest::newRow("English, one") << true << 1 << "1 picture → 1 page" << QString();
+        QTest::newRow("English, a sheet") << true << 7 << "7 pictures → 1 page" << QString();
+        QTest::newRow("English, two sheets") << true << 25 << "25 pictures → 2 pages" << QString();
+        QTest::newRow("Japanese, one") << false << 1 << "画像 1 枚 → 1 ページ" << QString();
+        QTest::newRow("Japanese, two sheets") << false << 25 << "画像 25 枚 → 2 ページ" << QString();
+        // Landscape pictures (of no known size) as L prints on A4: three turned ones a sheet.
+        QTest::newRow("English, one print") << true << 1 << "1 picture → 1 print (3 per page) → 1 page" << "L";
+        QTest::newRow("English, prints") << true << 4 << "4 pictures → 4 prints (3 per page) → 2 pages" << "L";
+        QTest::newRow("English, one a sheet") << true << 2 << "2 pictures → 2 prints (1 per page) → 2 pages" << "150x200";
+        QTest::newRow("Japanese, prints") << false << 4 << "画像 4 枚 → プリント 4 枚（1 ページに 3 枚） → 2 ページ" << "L";
     }
     void indexCountsSayOneAndMany()
     {
         QFETCH(bool, english);
         QFETCH(int, pictures);
         QFETCH(QString, text);
+        QFETCH(QString, prints);
         const QList<QTranslator *> installed = InstallInterfaceLanguage(
             *QCoreApplication::instance(), english ? InterfaceLanguage::English : InterfaceLanguage::Japanese);
+        QString shown;
         {
             ScriptedDialogs dialogs;
             IndexDialog d(dialogs);
+            IndexDialogState s;
             for (int i = 0; i < pictures; ++i)
-                d.list()->addItem(QStringLiteral("/p/%1.jpg").arg(i));
-            QCOMPARE(d.countText(), text);
+                s.pictures << QStringLiteral("/p/%1.jpg").arg(i);
+            if (!prints.isEmpty())
+                s.options.prints = ParsePrintSize(prints);
+            d.setState(s);
+            shown = d.countText();
         }
         qDeleteAll(installed);
+        QCOMPARE(shown, text);
     }
 
     void indexProgressDotsSitOnTheBaseline()

@@ -569,54 +569,89 @@ std::vector<int> IndexPlan::sheetStarts() const
     return starts;
 }
 
-IndexPlan PlanIndex(const QStringList &inputs, bool recursive, const IndexOptions &options, bool upright)
+namespace {
+
+// `options` as a plan uses them: exact-size prints take as many to a sheet as their packing
+// holds (under Auto up to the page's slots, their photos deciding), without titles or header;
+// the grid 1 to kSlotCount.
+IndexOptions PlannedOptions(const IndexOptions &options)
+{
+    IndexOptions o = options;
+    if (o.prints) {
+        // Prints turned like their pictures may mix on a sheet and hold more than all one way.
+        o.perSheet = o.orientation == PrintOrientation::Auto ? kMaxPrintsPerPage : qMax(1, o.packing().count);
+        o.titles = IndexTitles::None;
+        o.header.clear();
+    } else if (o.perSheet < 1 || o.perSheet > kSlotCount) {
+        o.perSheet = 24;
+    }
+    return o;
+}
+
+} // namespace
+
+IndexPlan PlanIndexOf(const QStringList &pictures, const std::vector<QSize> &sizes,
+                      const std::vector<PictureMetadata> &metadata, const IndexOptions &options)
 {
     IndexPlan plan;
-    plan.options = options;
-    if (plan.options.prints) {
-        // Prints turned like their pictures may mix on a sheet and hold more than all one way.
-        plan.options.perSheet = plan.options.orientation == PrintOrientation::Auto ? kMaxPrintsPerPage
-                                                                                   : qMax(1, plan.options.packing().count);
-        plan.options.titles = IndexTitles::None;
-        plan.options.header.clear();
-    } else if (plan.options.perSheet < 1 || plan.options.perSheet > kSlotCount) {
-        plan.options.perSheet = 24;
-    }
-    QStringList pictures = CollectPictures(inputs, recursive, &plan.unreadable);
-    for (const QString &input : inputs) {
-        if (StatLocalFile(input).kind == LocalFileStatus::Kind::File)
-            plan.named << input;
-    }
-    const bool needsMetadata = plan.options.order == IndexOrder::Date || plan.options.titles == IndexTitles::Template
-                               || plan.options.header.contains(QLatin1String("{dates}"));
-    std::vector<PictureMetadata> metadata;
-    if (needsMetadata)
-        metadata = ReadAllMetadata(pictures);
-    else
-        metadata.resize(static_cast<size_t>(pictures.size()));
-    SortPictures(pictures, metadata, plan.options.order);
-    const QList<QByteArray> platformFormats = QImageReader::supportedImageFormats();
+    plan.options = PlannedOptions(options);
+    const bool withMetadata = metadata.size() == static_cast<size_t>(pictures.size());
     for (qsizetype i = 0; i < pictures.size(); ++i) {
-        const QString &path = pictures.at(i);
-        const QSize size = ProbePictureSize(path, upright);
-        // A kind the platform readers know but whose header they reject is no picture; kinds
-        // only the program's own loaders read are left to the decode.
-        if (!size.isValid() && platformFormats.contains(ExtensionOf(path).toLower().toLatin1())) {
-            plan.unreadable << path;
-            continue;
-        }
+        const QSize size = static_cast<size_t>(i) < sizes.size() ? sizes[static_cast<size_t>(i)] : QSize();
         // Copies of a print follow one another; filling makes a whole sheet of each.
         const int copies = plan.options.prints && plan.options.copiesFill
                                ? qMax(1, SheetTakes(plan.options, std::vector<float>(static_cast<size_t>(plan.options.perSheet), AspectOf(size))))
                            : plan.options.prints                        ? qMax(1, plan.options.copies)
                                                                         : 1;
         for (int k = 0; k < copies; ++k) {
-            plan.pictures << path;
+            plan.pictures << pictures.at(i);
             plan.sizes.push_back(size);
-            if (needsMetadata)
+            if (withMetadata)
                 plan.metadata.push_back(metadata[static_cast<size_t>(i)]);
         }
     }
+    return plan;
+}
+
+IndexPlan PlanIndex(const QStringList &inputs, bool recursive, const IndexOptions &options, bool upright)
+{
+    const IndexOptions planned = PlannedOptions(options);
+    QStringList unreadable;
+    QStringList pictures = CollectPictures(inputs, recursive, &unreadable);
+    QStringList named;
+    for (const QString &input : inputs) {
+        if (StatLocalFile(input).kind == LocalFileStatus::Kind::File)
+            named << input;
+    }
+    const bool needsMetadata = planned.order == IndexOrder::Date || planned.titles == IndexTitles::Template
+                               || planned.header.contains(QLatin1String("{dates}"));
+    std::vector<PictureMetadata> metadata;
+    if (needsMetadata)
+        metadata = ReadAllMetadata(pictures);
+    else
+        metadata.resize(static_cast<size_t>(pictures.size()));
+    SortPictures(pictures, metadata, planned.order);
+    const QList<QByteArray> platformFormats = QImageReader::supportedImageFormats();
+    QStringList readable;
+    std::vector<QSize> sizes;
+    std::vector<PictureMetadata> readableMetadata;
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        const QString &path = pictures.at(i);
+        const QSize size = ProbePictureSize(path, upright);
+        // A kind the platform readers know but whose header they reject is no picture; kinds
+        // only the program's own loaders read are left to the decode.
+        if (!size.isValid() && platformFormats.contains(ExtensionOf(path).toLower().toLatin1())) {
+            unreadable << path;
+            continue;
+        }
+        readable << path;
+        sizes.push_back(size);
+        if (needsMetadata)
+            readableMetadata.push_back(metadata[static_cast<size_t>(i)]);
+    }
+    IndexPlan plan = PlanIndexOf(readable, sizes, readableMetadata, options);
+    plan.unreadable = unreadable;
+    plan.named = named;
     return plan;
 }
 

@@ -45,6 +45,13 @@ struct IndexPlan {
 // out and listed. `upright` is the page's photo orientation option.
 IndexPlan PlanIndex(const QStringList &inputs, bool recursive, const IndexOptions &options, bool upright);
 
+// The plan of `pictures`, found and in order already, of the upright `sizes` their headers
+// tell (one per picture; invalid: not told) and with their `metadata` (one per picture, or
+// none), as PlanIndex makes it once it has read them: the options as the sheets use them, the
+// copies of each print one after another. No file is read.
+IndexPlan PlanIndexOf(const QStringList &pictures, const std::vector<QSize> &sizes,
+                      const std::vector<PictureMetadata> &metadata, const IndexOptions &options);
+
 // A picture of an index that prints below kLowPrintPpi.
 struct LowResolutionPicture {
     QString path;   // as given

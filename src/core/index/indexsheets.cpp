@@ -135,6 +135,19 @@ int SheetTakes(const IndexOptions &options, const std::vector<float> &aspects)
     return std::min(most, SheetPacking(options, aspects).count);
 }
 
+QString IndexPrintsProblem(const IndexOptions &options)
+{
+    if (!options.prints)
+        return QString();
+    if (options.borderless) {
+        if (options.bleedMm < 0 || options.bleedMm > kMaxBleedMm)
+            return QCoreApplication::translate("milfolio::IndexOptions", "はみ出しは 0 から %1 mm までです").arg(kMaxBleedMm);
+        return options.packing().fits > 0 ? QString() : BorderlessProblem(options.paper);
+    }
+    return PrintPackingProblemOnPaper(*options.prints, options.orientation, options.gapMm, options.cutMarks,
+                                      options.paper);
+}
+
 int BuildSheetPage(PageModel &model, const QStringList &pictures, const std::vector<float> &aspects,
                     const IndexOptions &options, const SheetStyle &style, const QString &header,
                     const QStringList &titles)

@@ -48,6 +48,11 @@ QString ExpandHeader(const QString &header, const QString &firstPicture, int pag
 // `aspects` has.
 int SheetTakes(const IndexOptions &options, const std::vector<float> &aspects);
 
+// Why the exact-size prints of `options` cannot be laid out on its paper, in one line for the
+// user: a bleed outside 0 to kMaxBleedMm, a paper that takes no borderless print, a print that
+// does not fit inside the paper's margins; empty when they can, and without prints.
+QString IndexPrintsProblem(const IndexOptions &options);
+
 // Top of the header line on a sheet, mm from the paper's top edge.
 constexpr int kIndexHeaderTopMm = 15;
 // Paper left free of the header on either side, mm.

@@ -142,7 +142,7 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
     m_index = new IndexCommands(m_model, m_dialogs, loader, *m_settings, this);
     connect(menu_file_index, &QAction::triggered, m_index, &IndexCommands::run);
     m_statusNote = new StatusNote(Edit1, StatusNote::kShownMs, this);
-    connect(m_index, &IndexCommands::pdfWritten, this, [this](const QString &path) {
+    connect(m_index, &IndexCommands::sheetsWritten, this, [this](const QString &path) {
         m_statusNote->show(tr("索引シートを保存しました：%1").arg(QDir::toNativeSeparators(path)));
     });
     connect(m_printSizes, &PrintSizeCommands::picturesLeftPage, this, [this](int count) {

@@ -307,6 +307,13 @@ QString WidgetDialogs::savePdfFile(const QString &proposed, const QString &filte
     return QFileDialog::getSaveFileName(m_parent, QString(), proposed, filters);
 }
 
+QString WidgetDialogs::savePngSheets(const QString &proposed, const QString &filters)
+{
+    // The name itself is never written, only the sheets named after it, which the run
+    // replaces only when an earlier index wrote them: nothing to ask about here.
+    return QFileDialog::getSaveFileName(m_parent, QString(), proposed, filters, nullptr, QFileDialog::DontConfirmOverwrite);
+}
+
 bool WidgetDialogs::printPages(QPrinter &printer, int pages)
 {
     QPrintDialog dialog(&printer, m_parent);

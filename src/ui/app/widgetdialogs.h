@@ -45,6 +45,7 @@ public:
     QStringList openPictureFiles(const QString &proposed, const QString &filters) override;
     QString chooseFolder(const QString &proposed) override;
     QString savePdfFile(const QString &proposed, const QString &filters) override;
+    QString savePngSheets(const QString &proposed, const QString &filters) override;
     bool printPages(QPrinter &printer, int pages) override;
 
     // --- comments ---

@@ -5,6 +5,7 @@
 #include "index/indexsheets.h"
 #include "interaction/dialogs.h"
 #include "page/pagemodel.h"
+#include "print/borderlesspagesize.h"
 #include "print/printcommand.h"
 #include "print/printmapping.h"
 #include "program/product.h"
@@ -62,27 +63,42 @@ void IndexCommands::run()
             return;
         if (m_state.pictures.isEmpty())
             continue;
-        if (action == IndexDialogState::SavePdf ? savePdf() : print())
+        const bool done = action == IndexDialogState::SavePdf   ? savePdf()
+                          : action == IndexDialogState::SavePng ? savePng()
+                                                                : print();
+        if (done)
             return;
     }
 }
 
-QString IndexCommands::proposedPdf() const
+QString IndexCommands::proposedFile(const QString &extension) const
 {
     const QString name = ShownPath(QFileInfo(QFileInfo(m_state.pictures.first()).absolutePath()).fileName());
     return m_settings.dialogFolder(UserSettings::Folder::IndexSave) + (name.isEmpty() ? tr("索引シート") : name)
-           + QStringLiteral(".pdf");
+           + QLatin1Char('.') + extension;
 }
 
 bool IndexCommands::savePdf()
 {
-    QString path = m_dialogs.savePdfFile(proposedPdf(), tr("PDF ファイル") + QStringLiteral(" (*.pdf)"));
+    QString path = m_dialogs.savePdfFile(proposedFile(), tr("PDF ファイル") + QStringLiteral(" (*.pdf)"));
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().toLower() != QLatin1String("pdf"))
         path += QStringLiteral(".pdf");
     m_settings.setFolderOfFile(UserSettings::Folder::IndexSave, path);
-    return savePdf(path);
+    return save(path);
+}
+
+bool IndexCommands::savePng()
+{
+    QString path = m_dialogs.savePngSheets(proposedFile(QStringLiteral("png")),
+                                           tr("PNG ファイル") + QStringLiteral(" (*.png)"));
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().toLower() != QLatin1String("png"))
+        path += QStringLiteral(".png");
+    m_settings.setFolderOfFile(UserSettings::Folder::IndexSave, path);
+    return save(path);
 }
 
 bool IndexCommands::progress(int sheet, int sheets)
@@ -109,7 +125,7 @@ void IndexCommands::finishProgress()
     m_progressDialog = nullptr;
 }
 
-bool IndexCommands::savePdf(const QString &path)
+bool IndexCommands::save(const QString &path)
 {
     const IndexPlan plan = PlanIndex(m_state.pictures, false, m_state.options, m_model.Options.exif);
     // The save dialog asked before replacing the PDF itself; the layout files named after it
@@ -127,7 +143,9 @@ bool IndexCommands::savePdf(const QString &path)
     if (!outcome.unreadable.isEmpty())
         m_dialogs.information(tr("次の画像ファイルは読み込めなかったため、索引シートに入れませんでした。\n\n")
                               + ShownPaths(outcome.unreadable).join(QLatin1Char('\n')));
-    emit pdfWritten(path);
+    // PNG sheets are told by the first one: the name chosen is never a file of its own.
+    const QString suffix = QFileInfo(path).suffix();
+    emit sheetsWritten(suffix.toLower() == QLatin1String("png") ? SheetFileName(path, 1, outcome.sheets, suffix) : path);
     return true;
 }
 
@@ -142,7 +160,14 @@ bool IndexCommands::print()
     printer.setDocName(tr("索引シート"));
     printer.setFromTo(1, qMax(1, sheets));
     // Print to file proposes what saving as PDF does, not the document's name in the home folder.
-    PrintCommand::ProposeFile(printer, proposedPdf());
+    PrintCommand::ProposeFile(printer, proposedFile());
+    // Borderless prints ask for the printer's borderless size of the paper where the driver has
+    // one ("L.Borderless"); the user may still choose another in the dialog.
+    const bool borderless = plan.options.prints && plan.options.borderless;
+    if (borderless && m_pageSizes) {
+        if (const std::optional<QPageSize> size = BorderlessPageSize(plan.options.paper, m_pageSizes(printer)))
+            printer.setPageSize(*size);
+    }
     if (!m_dialogs.printPages(printer, sheets))
         return false;
     RememberPrinter(printer, m_identity, m_settings);
@@ -158,8 +183,14 @@ bool IndexCommands::print()
     }
     PrintCommand::UseOwnPrintableArea(printer, m_identity);
     PrinterMetrics metrics = PrintCommand::MetricsOf(printer, m_settings, m_identity);
-    const QList<int> cut = SheetsOutsidePrintable(plan, StyleOf(m_model), m_model.pixelsPerMm(), metrics,
-                                                  QDate::currentDate(), first, last);
+    if (borderless && m_identity && !m_identity(printer).isEmpty()
+        && !IsBorderlessPageSize(printer.pageLayout().pageSize()))
+        m_dialogs.information(PrintCommand::NotBorderlessWarning());
+    // Borderless prints run past the paper's edges by design: only sheets with edges are asked
+    // about what the printer cuts.
+    const QList<int> cut = borderless ? QList<int>()
+                                      : SheetsOutsidePrintable(plan, StyleOf(m_model), m_model.pixelsPerMm(), metrics,
+                                                               QDate::currentDate(), first, last);
     if (!cut.isEmpty()) {
         // As for the page: nothing is cut off unasked.
         QStringList numbers;

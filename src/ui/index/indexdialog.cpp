@@ -8,15 +8,18 @@
 #include "pictures/filepictureloader.h"
 #include "pictures/pathnames.h"
 #include "pictures/pictureformats.h"
+#include "slots/slot.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDate>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,8 +29,12 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <memory>
 
 namespace milfolio {
 
@@ -82,6 +89,19 @@ constexpr PlaceholderText kPlaceholderTexts[] = {
 // The template the field offers until the user writes one.
 const char kExampleTemplate[] = "{date} {time}  {exposure}";
 
+// The most copies of each picture the dialog offers.
+constexpr int kMaxDialogCopies = 99;
+
+// A borderless print is the paper's own size: the known print size of its sides (as
+// `--size L` names it for L判 paper), else its sides in whole millimetres.
+PrintSize PaperPrintSize(const Paper &paper)
+{
+    for (const PrintSize &size : KnownPrintSizes())
+        if (size.widthMm == paper.widthMm && size.heightMm == paper.heightMm)
+            return size;
+    return FreePrintSize(static_cast<int>(std::lround(paper.widthMm)), static_cast<int>(std::lround(paper.heightMm)));
+}
+
 } // namespace
 
 IndexDialog::IndexDialog(Dialogs &dialogs, QWidget *parent)
@@ -101,8 +121,49 @@ IndexDialog::IndexDialog(Dialogs &dialogs, QWidget *parent)
     m_remove = new QPushButton(tr("削除(&R)"), this);
     m_removeAll = new QPushButton(tr("すべて削除(&A)"), this);
 
+    m_grid = new QRadioButton(tr("索引シート(&X)"), this);
+    m_prints = new QRadioButton(tr("実寸の写真(&E)"), this);
     m_six = new QRadioButton(tr("６枚"), this);
     m_twentyFour = new QRadioButton(tr("２４枚"), this);
+    m_otherCount = new QRadioButton(tr("その他(&N):"), this);
+    m_perSheet = new QSpinBox(this);
+    m_perSheet->setRange(1, kSlotCount);
+    m_perSheet->setSuffix(tr(" 枚"));
+
+    // Exact-size prints: the sizes of the exact-size dialog, the same words.
+    m_printSizes = KnownPrintSizes();
+    m_size = new QComboBox(this);
+    for (const PrintSize &size : m_printSizes) {
+        // Each size said once: a name that is its size (the ID photos') needs no size after it.
+        const QString measures = QStringLiteral("%1 × %2 mm").arg(size.widthMm).arg(size.heightMm);
+        m_size->addItem(size.name.contains(measures) ? size.name
+                                                     : tr("%1 (%2 × %3 mm)").arg(size.name).arg(size.widthMm).arg(size.heightMm));
+    }
+    m_size->addItem(tr("その他(幅 × 高さ)"));
+    // A free size: any whole millimetres; too small ones are refused with the reason.
+    m_width = new QSpinBox(this);
+    m_height = new QSpinBox(this);
+    for (QSpinBox *box : {m_width, m_height}) {
+        box->setRange(0, 400);
+        box->setSuffix(QStringLiteral(" mm"));
+    }
+    m_orientation = new QComboBox(this);
+    m_orientation->addItem(tr("縦"));
+    m_orientation->addItem(tr("横"));
+    m_orientation->addItem(tr("自動(写真の向き)"));
+    m_copiesEach = new QRadioButton(tr("各写真(&C)"), this);
+    m_copies = new QSpinBox(this);
+    m_copies->setRange(1, kMaxDialogCopies);
+    m_copies->setSuffix(tr(" 枚", "copies of each picture"));
+    m_fill = new QRadioButton(tr("写真ごとに用紙 1 枚を埋める(&M)"), this);
+    m_cutMarks = new QCheckBox(tr("トンボ(切り取り線)を付ける(&K)"), this);
+    m_borderless = new QCheckBox(tr("フチなし（用紙いっぱいに 1 枚）(&B)"), this);
+    // Wider than allowed, so that a bleed too wide is refused with the reason, not by the box.
+    m_bleed = new QDoubleSpinBox(this);
+    m_bleed->setRange(0, 2 * kMaxBleedMm);
+    m_bleed->setSingleStep(0.5);
+    m_bleed->setDecimals(1);
+    m_bleed->setSuffix(QStringLiteral(" mm"));
     m_paper = new QComboBox(this);
     for (const Paper &paper : KnownPapers())
         m_paper->addItem(tr("%1 (%2 × %3 mm)").arg(paper.name).arg(paper.widthMm).arg(paper.heightMm), paper.keyword);
@@ -133,6 +194,7 @@ IndexDialog::IndexDialog(Dialogs &dialogs, QWidget *parent)
     m_layouts = new QCheckBox(tr("各ページのレイアウトファイルも保存"), this);
     m_print = new QPushButton(tr("印刷(&P)..."), this);
     m_savePdf = new QPushButton(tr("PDF に保存(&S)..."), this);
+    m_savePng = new QPushButton(tr("PNG に保存(&G)..."), this);
     m_close = new QPushButton(tr("閉じる"), this);
 
     auto *listButtons = new QVBoxLayout;
@@ -154,12 +216,70 @@ IndexDialog::IndexDialog(Dialogs &dialogs, QWidget *parent)
     buttons->addStretch();
     buttons->addWidget(m_print);
     buttons->addWidget(m_savePdf);
+    buttons->addWidget(m_savePng);
     buttons->addWidget(m_close);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(listRow);
     layout->addWidget(m_count);
-    layout->addWidget(Choices(tr("1 ページの枚数"), {m_six, m_twentyFour}, this));
+    // What is made, and in which order: two short rows side by side.
+    auto *kindRow = new QHBoxLayout;
+    kindRow->addWidget(Choices(tr("作るもの"), {m_grid, m_prints}, this), 1);
+    kindRow->addWidget(Choices(tr("順序"), {m_byName, m_byDate}, this), 1);
+    layout->addLayout(kindRow);
+    // The index grid's count beside the prints' choices: one of the two applies.
+    m_perSheetGroup = new QGroupBox(tr("1 ページの枚数"), this);
+    auto *perSheet = new QVBoxLayout(m_perSheetGroup);
+    auto *perSheetGroup = new QButtonGroup(m_perSheetGroup);
+    for (QRadioButton *b : {m_six, m_twentyFour, m_otherCount})
+        perSheetGroup->addButton(b);
+    perSheet->addWidget(m_six);
+    perSheet->addWidget(m_twentyFour);
+    auto *otherRow = new QHBoxLayout;
+    otherRow->addWidget(m_otherCount);
+    otherRow->addWidget(m_perSheet);
+    otherRow->addStretch();
+    perSheet->addLayout(otherRow);
+    perSheet->addStretch();
+    m_printsGroup = new QGroupBox(tr("実寸の写真"), this);
+    auto *printsForm = new QFormLayout(m_printsGroup);
+    auto *sizeLabel = new QLabel(tr("サイズ(&Z):"), this);
+    sizeLabel->setBuddy(m_size);
+    printsForm->addRow(sizeLabel, m_size);
+    auto *free = new QHBoxLayout;
+    free->addWidget(m_width);
+    free->addWidget(new QLabel(QStringLiteral("×"), this));
+    free->addWidget(m_height);
+    free->addStretch();
+    // A row of two boxes has no buddy of its own: the label's key goes to the width.
+    auto *freeLabel = new QLabel(tr("幅 × 高さ(&W):"), this);
+    freeLabel->setBuddy(m_width);
+    printsForm->addRow(freeLabel, free);
+    auto *orientationLabel = new QLabel(tr("向き(&O):"), this);
+    orientationLabel->setBuddy(m_orientation);
+    printsForm->addRow(orientationLabel, m_orientation);
+    auto *copies = new QHBoxLayout;
+    auto *copiesGroup = new QButtonGroup(m_printsGroup);
+    copiesGroup->addButton(m_copiesEach);
+    copiesGroup->addButton(m_fill);
+    copies->addWidget(m_copiesEach);
+    copies->addWidget(m_copies);
+    copies->addWidget(m_fill);
+    copies->addStretch();
+    printsForm->addRow(tr("枚数:"), copies);
+    printsForm->addRow(QString(), m_cutMarks);
+    auto *borderless = new QHBoxLayout;
+    borderless->addWidget(m_borderless);
+    auto *bleedLabel = new QLabel(tr("はみ出し(&L):"), this);
+    bleedLabel->setBuddy(m_bleed);
+    borderless->addWidget(bleedLabel);
+    borderless->addWidget(m_bleed);
+    borderless->addStretch();
+    printsForm->addRow(QString(), borderless);
+    auto *choices = new QHBoxLayout;
+    choices->addWidget(m_perSheetGroup);
+    choices->addWidget(m_printsGroup, 1);
+    layout->addLayout(choices);
     // A paper smaller than A4 makes the grid, titles and header smaller to fit it.
     auto *paperRow = new QHBoxLayout;
     auto *paperLabel = new QLabel(tr("用紙(&U):"), this);
@@ -168,9 +288,9 @@ IndexDialog::IndexDialog(Dialogs &dialogs, QWidget *parent)
     paperRow->addWidget(m_paper);
     paperRow->addStretch();
     layout->addLayout(paperRow);
-    layout->addWidget(Choices(tr("順序"), {m_byName, m_byDate}, this));
     // Titles: the fixed choices in a row, below them the template with its placeholders.
-    auto *titles = new QGroupBox(tr("タイトル"), this);
+    m_titles = new QGroupBox(tr("タイトル"), this);
+    QGroupBox *titles = m_titles;
     auto *titleGrid = new QGridLayout(titles);
     auto *titleGroup = new QButtonGroup(titles);
     auto *fixedRow = new QHBoxLayout;
@@ -201,7 +321,44 @@ IndexDialog::IndexDialog(Dialogs &dialogs, QWidget *parent)
     connect(m_remove, &QPushButton::clicked, this, &IndexDialog::removeSelected);
     connect(m_removeAll, &QPushButton::clicked, this, &IndexDialog::removeAll);
     connect(m_list, &QListWidget::itemSelectionChanged, this, &IndexDialog::updateControls);
-    connect(m_six, &QRadioButton::toggled, this, &IndexDialog::updateControls);
+    for (QRadioButton *b : {m_six, m_twentyFour, m_grid, m_copiesEach})
+        connect(b, &QRadioButton::toggled, this, &IndexDialog::updateControls);
+    connect(m_perSheet, &QSpinBox::valueChanged, this, [this] {
+        m_otherCount->setChecked(true);
+        updateControls();
+    });
+    connect(m_size, &QComboBox::currentIndexChanged, this, [this](int index) {
+        // A known size shows its sides in the free boxes, as a start for a size of one's own.
+        if (index >= 0 && index < static_cast<int>(m_printSizes.size())) {
+            const QSignalBlocker w(m_width), h(m_height);
+            m_width->setValue(m_printSizes[static_cast<size_t>(index)].widthMm);
+            m_height->setValue(m_printSizes[static_cast<size_t>(index)].heightMm);
+        }
+        updateControls();
+    });
+    for (QSpinBox *box : {m_width, m_height}) {
+        connect(box, &QSpinBox::valueChanged, this, [this] {
+            // Typing sides picks その他 unless they are a known size's.
+            const QSignalBlocker b(m_size);
+            m_size->setCurrentIndex(m_size->count() - 1);
+            for (size_t k = 0; k < m_printSizes.size(); ++k)
+                if (m_printSizes[k].widthMm == m_width->value() && m_printSizes[k].heightMm == m_height->value()) {
+                    m_size->setCurrentIndex(static_cast<int>(k));
+                    break;
+                }
+            updateControls();
+        });
+    }
+    connect(m_copies, &QSpinBox::valueChanged, this, [this] {
+        m_copiesEach->setChecked(true);
+        updateControls();
+    });
+    connect(m_orientation, &QComboBox::currentIndexChanged, this, &IndexDialog::updateControls);
+    connect(m_paper, &QComboBox::currentIndexChanged, this, &IndexDialog::updateControls);
+    connect(m_cutMarks, &QCheckBox::toggled, this, &IndexDialog::updateControls);
+    connect(m_borderless, &QCheckBox::toggled, this, &IndexDialog::updateControls);
+    connect(m_bleed, &QDoubleSpinBox::valueChanged, this, &IndexDialog::updateControls);
+    connect(m_byDate, &QRadioButton::toggled, this, &IndexDialog::updateControls);
     connect(m_template, &QLineEdit::textEdited, this, [this] { m_titleTemplate->setChecked(true); });
     connect(m_template, &QLineEdit::textChanged, this, &IndexDialog::updateTitlePreview);
     connect(m_header, &QLineEdit::textChanged, this, &IndexDialog::updateTitlePreview);
@@ -211,6 +368,7 @@ IndexDialog::IndexDialog(Dialogs &dialogs, QWidget *parent)
             [this](QListWidgetItem *item) { insertPlaceholder(item->data(Qt::UserRole).toString()); });
     connect(m_print, &QPushButton::clicked, this, [this] { finish(IndexDialogState::Print); });
     connect(m_savePdf, &QPushButton::clicked, this, [this] { finish(IndexDialogState::SavePdf); });
+    connect(m_savePng, &QPushButton::clicked, this, [this] { finish(IndexDialogState::SavePng); });
     connect(m_close, &QPushButton::clicked, this, [this] { finish(IndexDialogState::Close); });
 
     setState(IndexDialogState{});
@@ -222,10 +380,40 @@ void IndexDialog::setState(const IndexDialogState &state)
     for (const QString &picture : state.pictures)
         AddPicture(*m_list, picture);
     m_lastFolder = state.pictureFolder;
+    // The sizes read for the count follow the page's photo orientation option.
+    if (state.style.exif != m_style.exif)
+        m_sizes.clear();
     m_style = state.style;
     m_recursive->setChecked(state.recursive);
     const IndexOptions &o = state.options;
-    (o.perSheet == 6 ? m_six : m_twentyFour)->setChecked(true);
+    // The controls tell one another while they are set: the count is made once, at the end.
+    const QList<QWidget *> controls = findChildren<QWidget *>();
+    std::vector<std::unique_ptr<QSignalBlocker>> quiet;
+    for (QWidget *w : controls)
+        quiet.push_back(std::make_unique<QSignalBlocker>(w));
+    const int perSheet = o.perSheet >= 1 && o.perSheet <= kSlotCount ? o.perSheet : 24;
+    m_perSheet->setValue(perSheet);
+    (perSheet == 6 ? m_six : perSheet == 24 ? m_twentyFour : m_otherCount)->setChecked(true);
+    (o.prints ? m_prints : m_grid)->setChecked(true);
+    // The size shown: the prints' own unless they are the paper's (borderless).
+    const PrintSize size = o.prints && !o.borderless ? *o.prints : state.printSize;
+    // The size itself, else the first of its sides (a plain size before the rules of its sides).
+    int current = -1;
+    for (size_t k = 0; k < m_printSizes.size() && current < 0; ++k)
+        if (m_printSizes[k] == size)
+            current = static_cast<int>(k);
+    for (size_t k = 0; k < m_printSizes.size() && current < 0; ++k)
+        if (m_printSizes[k].widthMm == size.widthMm && m_printSizes[k].heightMm == size.heightMm)
+            current = static_cast<int>(k);
+    m_size->setCurrentIndex(current >= 0 ? current : m_size->count() - 1);
+    m_width->setValue(size.widthMm);
+    m_height->setValue(size.heightMm);
+    m_orientation->setCurrentIndex(static_cast<int>(o.orientation));
+    m_copies->setValue(qBound(1, o.copies, kMaxDialogCopies));
+    (o.copiesFill ? m_fill : m_copiesEach)->setChecked(true);
+    m_cutMarks->setChecked(o.cutMarks);
+    m_borderless->setChecked(o.borderless);
+    m_bleed->setValue(o.bleedMm);
     m_paper->setCurrentIndex(qMax(0, m_paper->findData(o.paper.keyword)));
     (o.order == IndexOrder::Date ? m_byDate : m_byName)->setChecked(true);
     switch (o.titles) {
@@ -238,7 +426,15 @@ void IndexDialog::setState(const IndexDialogState &state)
     m_border->setChecked(o.border);
     m_header->setText(o.header);
     m_layouts->setChecked(state.layouts);
+    quiet.clear();
     updateControls();
+}
+
+PrintSize IndexDialog::chosenSize() const
+{
+    const int index = m_size->currentIndex();
+    return index >= 0 && index < static_cast<int>(m_printSizes.size()) ? m_printSizes[static_cast<size_t>(index)]
+                                                                        : FreePrintSize(m_width->value(), m_height->value());
 }
 
 IndexDialogState IndexDialog::state() const
@@ -247,8 +443,17 @@ IndexDialogState IndexDialog::state() const
     for (int i = 0; i < m_list->count(); ++i)
         s.pictures << PictureOf(*m_list->item(i));
     s.recursive = m_recursive->isChecked();
-    s.options.perSheet = m_six->isChecked() ? 6 : 24;
+    s.options.perSheet = m_six->isChecked() ? 6 : m_twentyFour->isChecked() ? 24 : m_perSheet->value();
     s.options.paper = ParsePaper(m_paper->currentData().toString()).value_or(A4Paper());
+    s.printSize = chosenSize();
+    s.options.borderless = m_borderless->isChecked();
+    s.options.bleedMm = m_bleed->value();
+    if (m_prints->isChecked())
+        s.options.prints = s.options.borderless ? PaperPrintSize(s.options.paper) : s.printSize;
+    s.options.orientation = static_cast<PrintOrientation>(m_orientation->currentIndex());
+    s.options.cutMarks = m_cutMarks->isChecked();
+    s.options.copies = m_copies->value();
+    s.options.copiesFill = m_fill->isChecked();
     s.options.order = m_byDate->isChecked() ? IndexOrder::Date : IndexOrder::Name;
     s.options.titles = m_titleStem->isChecked()   ? IndexTitles::Stem
                        : m_titleNone->isChecked() ? IndexTitles::None
@@ -300,12 +505,59 @@ void IndexDialog::addPaths(const QStringList &paths)
     updateControls();
 }
 
+IndexPlan IndexDialog::plannedPrints(const IndexDialogState &s) const
+{
+    // The run sorts the pictures, and under Auto their order decides which lie together.
+    QStringList pictures = s.pictures;
+    std::vector<PictureMetadata> metadata(static_cast<size_t>(pictures.size()));
+    if (s.options.order == IndexOrder::Date) {
+        for (qsizetype i = 0; i < pictures.size(); ++i) {
+            const QString &path = pictures.at(i);
+            if (!m_metadata.contains(path))
+                m_metadata.insert(path, ReadPictureMetadata(path));
+            metadata[static_cast<size_t>(i)] = m_metadata.value(path);
+        }
+    }
+    SortPictures(pictures, metadata, s.options.order);
+    std::vector<QSize> sizes;
+    for (const QString &path : std::as_const(pictures)) {
+        if (!m_sizes.contains(path))
+            m_sizes.insert(path, ProbePictureSize(path, m_style.exif));
+        sizes.push_back(m_sizes.value(path));
+    }
+    return PlanIndexOf(pictures, sizes, {}, s.options);
+}
+
 QString IndexDialog::countText() const
 {
+    const IndexDialogState s = state();
     const int pictures = m_list->count();
-    const int sheets = SheetCount(pictures, m_six->isChecked() ? 6 : 24);
-    // Each count in a text of its own, so that a language with plural forms says "1 page".
-    return tr("画像 %n 枚", nullptr, pictures) + QStringLiteral(" → ") + tr("%n ページ", nullptr, sheets);
+    if (!s.options.prints) {
+        const int sheets = SheetCount(pictures, s.options.perSheet);
+        // Each count in a text of its own, so that a language with plural forms says "1 page".
+        return tr("画像 %n 枚", nullptr, pictures) + QStringLiteral(" → ") + tr("%n ページ", nullptr, sheets);
+    }
+    const QString problem = IndexPrintsProblem(s.options);
+    if (!problem.isEmpty())
+        return problem;
+    const IndexPlan plan = plannedPrints(s);
+    // The most prints a sheet takes: each sheet's pictures with as many more like its last as
+    // would fill it; without pictures, the prints all one way.
+    int most = s.options.packing().count;
+    const std::vector<int> starts = plan.sheetStarts();
+    if (!starts.empty())
+        most = 0;
+    for (const int from : starts) {
+        std::vector<float> aspects;
+        for (int k = from; k < from + plan.options.perSheet; ++k) {
+            const QSize size = plan.sizes.at(static_cast<size_t>(std::min(k, static_cast<int>(plan.sizes.size()) - 1)));
+            aspects.push_back(size.isEmpty() ? DefaultAspect : static_cast<float>(double(size.height()) / size.width()));
+        }
+        most = std::max(most, SheetTakes(plan.options, aspects));
+    }
+    return tr("画像 %n 枚", nullptr, pictures) + QStringLiteral(" → ")
+           + tr("プリント %n 枚", nullptr, static_cast<int>(plan.pictures.size())) + tr("（1 ページに %n 枚）", nullptr, most)
+           + QStringLiteral(" → ") + tr("%n ページ", nullptr, plan.sheetCount());
 }
 
 void IndexDialog::addFiles()
@@ -346,11 +598,25 @@ void IndexDialog::removeAll()
 void IndexDialog::updateControls()
 {
     const bool any = m_list->count() > 0;
+    const IndexOptions options = state().options;
+    const bool prints = options.prints.has_value();
+    // Prints have their own count, and no titles, header or borders.
+    m_perSheetGroup->setEnabled(!prints);
+    m_titles->setEnabled(!prints);
+    m_border->setEnabled(!prints);
+    m_header->setEnabled(!prints);
+    m_printsGroup->setEnabled(prints);
+    // A borderless print is the paper's own size: its size, orientation and cut marks have no say.
+    for (QWidget *w : {static_cast<QWidget *>(m_size), static_cast<QWidget *>(m_width), static_cast<QWidget *>(m_height),
+                       static_cast<QWidget *>(m_orientation), static_cast<QWidget *>(m_cutMarks)})
+        w->setEnabled(!options.borderless);
+    m_bleed->setEnabled(options.borderless);
     m_count->setText(countText());
     m_remove->setEnabled(!m_list->selectedItems().isEmpty());
     m_removeAll->setEnabled(any);
-    m_print->setEnabled(any);
-    m_savePdf->setEnabled(any);
+    const bool possible = IndexPrintsProblem(options).isEmpty();
+    for (QPushButton *b : {m_print, m_savePdf, m_savePng})
+        b->setEnabled(any && possible);
     updateTitlePreview();
 }
 

@@ -1,28 +1,36 @@
 #pragma once
 
 #include "index/indexdialogstate.h"
+#include "index/indexrun.h"
 #include "metadata/picturemetadata.h"
 
 #include <QDialog>
+#include <QHash>
+
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 
 namespace milfolio {
 
 class Dialogs;
 
 // The index sheet dialog: the list of pictures (added as files, as folders or by dropping
-// them on it), the count of pictures and pages, the choices for the sheets (titles by a
-// template of placeholders listed beside its field, and the first picture's title as it will
-// print), and the buttons
-// that print the sheets or save them as one PDF. Its own file and folder dialogs go through
-// `dialogs`.
+// them on it), the count of pictures and pages, the choices for the sheets (the index grid of
+// 1 to 24 a sheet with titles by a template of placeholders listed beside its field, and the
+// first picture's title as it will print; or exact-size prints of every picture, with cut
+// marks or borderless), and the buttons that print the sheets in one job or save them as one
+// PDF or as PNG sheets. A choice that cannot be laid out says why in the count's place, and
+// the output buttons wait until it can. Its own file and folder dialogs go through `dialogs`.
 class IndexDialog : public QDialog {
     Q_OBJECT
 public:
@@ -36,7 +44,8 @@ public:
     // Adds picture files and the pictures of folders (subfolders too when so chosen) to the
     // end of the list, leaving out those already in it.
     void addPaths(const QStringList &paths);
-    // The line under the list: "画像 N 枚 → M ページ".
+    // The line under the list: "画像 N 枚 → M ページ", for exact-size prints with the prints
+    // and how many a sheet takes; or why the prints chosen cannot be laid out.
     QString countText() const;
 
     // The controls, for tests.
@@ -47,8 +56,26 @@ public:
     QPushButton *removeAllButton() const { return m_removeAll; }
     QPushButton *printButton() const { return m_print; }
     QPushButton *savePdfButton() const { return m_savePdf; }
+    QPushButton *savePngButton() const { return m_savePng; }
     QCheckBox *recursiveBox() const { return m_recursive; }
     QRadioButton *sixButton() const { return m_six; }
+    QRadioButton *twentyFourButton() const { return m_twentyFour; }
+    // Any other number a sheet, 1 to 24, beside the button that chooses it.
+    QRadioButton *otherCountButton() const { return m_otherCount; }
+    QSpinBox *perSheetBox() const { return m_perSheet; }
+    // The index grid, or exact-size prints with their choices.
+    QRadioButton *gridButton() const { return m_grid; }
+    QRadioButton *printsButton() const { return m_prints; }
+    QComboBox *sizeBox() const { return m_size; }
+    QSpinBox *widthBox() const { return m_width; }
+    QSpinBox *heightBox() const { return m_height; }
+    QComboBox *orientationBox() const { return m_orientation; } // in PrintOrientation's order
+    QRadioButton *copiesButton() const { return m_copiesEach; }
+    QSpinBox *copiesBox() const { return m_copies; }
+    QRadioButton *fillButton() const { return m_fill; }
+    QCheckBox *cutMarksBox() const { return m_cutMarks; }
+    QCheckBox *borderlessBox() const { return m_borderless; }
+    QDoubleSpinBox *bleedBox() const { return m_bleed; }
     // The paper the sheets are laid out on and printed on.
     QComboBox *paperBox() const { return m_paper; }
     QLineEdit *headerEdit() const { return m_header; }
@@ -74,6 +101,11 @@ private:
     void insertPlaceholder(const QString &placeholder);
     void updateTitlePreview();
     void finish(IndexDialogState::Action action);
+    // The chosen size of exact-size prints (borderless or not).
+    PrintSize chosenSize() const;
+    // The plan of exact-size prints for `s` as the run will make it, from the pictures'
+    // headers (each read once).
+    IndexPlan plannedPrints(const IndexDialogState &s) const;
 
     Dialogs &m_dialogs;
     IndexDialogState::Action m_action = IndexDialogState::Close;
@@ -90,8 +122,29 @@ private:
     QCheckBox *m_recursive;
     QPushButton *m_remove;
     QPushButton *m_removeAll;
+    // The upright sizes and metadata of the listed pictures, read when prints are counted.
+    mutable QHash<QString, QSize> m_sizes;
+    mutable QHash<QString, PictureMetadata> m_metadata;
+    std::vector<PrintSize> m_printSizes; // the size box's items before その他
+    QRadioButton *m_grid;
+    QRadioButton *m_prints;
+    QGroupBox *m_perSheetGroup;
     QRadioButton *m_six;
     QRadioButton *m_twentyFour;
+    QRadioButton *m_otherCount;
+    QSpinBox *m_perSheet;
+    QGroupBox *m_printsGroup;
+    QComboBox *m_size;
+    QSpinBox *m_width;
+    QSpinBox *m_height;
+    QComboBox *m_orientation;
+    QRadioButton *m_copiesEach;
+    QSpinBox *m_copies;
+    QRadioButton *m_fill;
+    QCheckBox *m_cutMarks;
+    QCheckBox *m_borderless;
+    QDoubleSpinBox *m_bleed;
+    QGroupBox *m_titles;
     QComboBox *m_paper;
     QRadioButton *m_byName;
     QRadioButton *m_byDate;
@@ -107,6 +160,7 @@ private:
     QCheckBox *m_layouts;
     QPushButton *m_print;
     QPushButton *m_savePdf;
+    QPushButton *m_savePng;
     QPushButton *m_close;
 };
 

@@ -90,6 +90,9 @@ public:
     virtual QString chooseFolder(const QString &proposed) = 0;
     // A file to save a PDF to; empty when cancelled.
     virtual QString savePdfFile(const QString &proposed, const QString &filters) = 0;
+    // The name PNG sheets are saved by (NAME.png for NAME-01.png, NAME-02.png, ...), not asked
+    // about as a file to replace; empty when cancelled.
+    virtual QString savePngSheets(const QString &proposed, const QString &filters) = 0;
     // The print dialog on `printer` for a document of `pages` pages, with a page range to
     // choose; true when the user chose to print.
     virtual bool printPages(QPrinter &printer, int pages) = 0;
