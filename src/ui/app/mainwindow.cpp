@@ -136,6 +136,8 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
     m_printSizes = new PrintSizeCommands(m_model, m_dialogs, [this] { RedrawPage(); }, this);
     connect(menu_view_prnt, &QAction::triggered, m_printSizes, [this] { m_printSizes->arrange(-1); });
     m_slotCommands->setFillWithPicture([this](int slot) { m_printSizes->arrange(slot); });
+    m_printSizes->addPictureMenu(*m_slotCommands, *m_frameGestures);
+    connect(menu_view_pack, &QAction::triggered, m_printSizes, &PrintSizeCommands::packFrames);
     m_idPhotos = new IdPhotoCommands(
         m_model, *m_frameGestures, *m_slotCommands, [this](const QString &text) { m_statusNote->show(text); },
         [this](int slot) { m_pageView->frame(slot)->update(); }, this);
@@ -306,6 +308,7 @@ void MainWindow::createActions()
     menu_view_fit->setCheckable(true);
     menu_view->addSeparator();
     menu_view_prnt = menu_view->addAction(tr("実寸で並べる(&P)..."));
+    menu_view_pack = menu_view->addAction(tr("詰めて並べる(&C)"));
 
     menu_sett = menuBar()->addMenu(tr("設定(&S)"));
     menu_sett_font = item(menu_sett, QT_TR_NOOP("フォント(&F)"));
