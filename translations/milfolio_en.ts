@@ -257,6 +257,17 @@ The file is too large (%2 bytes).</translation>
     </message>
 </context>
 <context>
+    <name>milfolio::FrameStatus</name>
+    <message>
+        <source>印刷サイズ: %1 × %2 mm</source>
+        <translation>Print size: %1 × %2 mm</translation>
+    </message>
+    <message>
+        <source>印刷時の解像度: %1 ppi</source>
+        <translation>Printed resolution: %1 ppi</translation>
+    </message>
+</context>
+<context>
     <name>milfolio::FrameWidget</name>
     <message>
         <source>解像度が低い写真です：印刷すると %1 ppi（%2 ppi 未満）で、粗く見えます。</source>

@@ -1,6 +1,6 @@
 // Mixed sizes in the window: the picture menu's 印刷サイズ for one frame, View ▸ 詰めて並べる
-// and undo of each.
-#include "idphotos/idphotocommands.h"
+// and undo of each; the status line's print size and resolution of the frame under the
+// pointer.
 #include "page/lowresolutionframes.h"
 #include "page/pageview.h"
 #include "page/printarrangement.h"
@@ -16,7 +16,6 @@
 #include "photofixtures.h"
 #include "windowharness.h"
 
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -177,6 +176,33 @@ private slots:
         }
         h.w().menu_edit_undoClick();
         QVERIFY(h.content() == before);
+    }
+
+    // The frame under the pointer tells its print size and its picture's ppi at that size, as
+    // the properties do.
+    void statusLineShowsPrintSizeAndPpi()
+    {
+        Harness h;
+        h.load(2);
+        h.choose(0, NameOf(QStringLiteral("jp-passport")));
+        h.hover(0);
+        const SlotFrame &f = h.model().Frames[0];
+        const int ppi = ShownPpi(PrintedPpi(f, h.model().Slots[0], h.model().Pictures[0].fullSize, h.model().pixelsPerMm()));
+        QVERIFY(ppi > 0);
+        QCOMPARE(h.w().statusLine()->text(),
+                 QStringLiteral("印刷サイズ: 35.0 × 45.0 mm  印刷時の解像度: %1 ppi").arg(ppi));
+        // Another frame, of no print size: its size on the page.
+        h.hover(1);
+        const SlotFrame &g = h.model().Frames[1];
+        const double ppm = h.model().pixelsPerMm();
+        QVERIFY(h.w().statusLine()->text().startsWith(
+            QStringLiteral("印刷サイズ: %1 × %2 mm").arg(g.Width / ppm, 0, 'f', 1).arg(g.Height / ppm, 0, 'f', 1)));
+        // An empty frame says nothing new.
+        h.w().statusLine()->clear();
+        h.model().Options.kara = true;
+        h.w().RedrawPage();
+        h.hover(5);
+        QCOMPARE(h.w().statusLine()->text(), QString());
     }
 };
 

@@ -27,6 +27,7 @@
 #include "settings/screenscale.h"
 #include "settings/usersettings.h"
 #include "slots/framegestures.h"
+#include "slots/framestatus.h"
 #include "slots/framewidget.h"
 #include "slots/slotcommands.h"
 #include "undo/pagehistory.h"
@@ -141,6 +142,14 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
     m_idPhotos = new IdPhotoCommands(
         m_model, *m_frameGestures, *m_slotCommands, [this](const QString &text) { m_statusNote->show(text); },
         [this](int slot) { m_pageView->frame(slot)->update(); }, this);
+    // The frame under the pointer tells its print size and resolution (and its head against its
+    // rule).
+    connect(m_frameGestures, &FrameGestures::pointerEntered, this, [this](int slot) {
+        QStringList parts{FrameStatusText(m_model, slot), m_idPhotos->headStatus(slot)};
+        parts.removeAll(QString());
+        if (!parts.isEmpty())
+            m_statusNote->show(parts.join(QStringLiteral("  ")));
+    });
     m_index = new IndexCommands(m_model, m_dialogs, loader, *m_settings, this);
     connect(menu_file_index, &QAction::triggered, m_index, &IndexCommands::run);
     m_statusNote = new StatusNote(Edit1, StatusNote::kShownMs, this);

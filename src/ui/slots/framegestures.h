@@ -72,6 +72,8 @@ public:
 signals:
     // Frame `slot`'s picture was enlarged, reduced or moved inside its frame.
     void pictureMoved(int slot);
+    // The pointer came over frame `slot` (from the bare page or another frame), no gesture running.
+    void pointerEntered(int slot);
 
 private:
     // The crop of frame `slot` once its zoom becomes `zoom`, holding the picture under `anchor`.
@@ -88,6 +90,7 @@ private:
     QString m_error; // the load failure of the last swap
     PageHistory *m_history = nullptr;
     std::function<bool(int slot, QPointF point)> m_pressFilter;
+    int m_pointerSlot = -1; // the frame the pointer was last seen over, -1 the bare page
     // The last wheel zoom: its frame and when, to tell a burst from a new gesture.
     int m_wheelSlot = -1;
     QElapsedTimer m_wheelClock;
