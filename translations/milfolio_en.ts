@@ -447,6 +447,14 @@ m(_ _)m</source>
         <source>あごの先をクリックしてください</source>
         <translation>Click the tip of the chin</translation>
     </message>
+    <message>
+        <source>頭頂とあごの指定をやめる</source>
+        <translation>Stop Marking Crown and Chin</translation>
+    </message>
+    <message>
+        <source>頭頂とあごの指定を中止しました</source>
+        <translation>Marking crown and chin cancelled</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::IdPhotoRule</name>

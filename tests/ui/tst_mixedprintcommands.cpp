@@ -1,6 +1,7 @@
 // Mixed sizes in the window: the picture menu's 印刷サイズ for one frame, View ▸ 詰めて並べる
 // and undo of each; the status line's print size and resolution of the frame under the
-// pointer.
+// pointer; the cross cursor and Escape while marking crown and chin.
+#include "idphotos/idphotocommands.h"
 #include "page/lowresolutionframes.h"
 #include "page/pageview.h"
 #include "page/printarrangement.h"
@@ -16,6 +17,7 @@
 #include "photofixtures.h"
 #include "windowharness.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -203,6 +205,34 @@ private slots:
         h.w().RedrawPage();
         h.hover(5);
         QCOMPARE(h.w().statusLine()->text(), QString());
+    }
+
+    // While marking crown and chin the frame shows a cross; Escape ends the marking, says so,
+    // and a click afterwards marks nothing.
+    void escapeCancelsMarking()
+    {
+        Harness h;
+        h.load(1);
+        h.choose(0, NameOf(QStringLiteral("jp-passport")));
+        h.w().show();
+        QVERIFY(QTest::qWaitForWindowActive(h.window.get()));
+        IdPhotoCommands &id = *h.w().idPhotoCommands();
+        id.startMarking(0);
+        QVERIFY(id.marking(0));
+        h.hover(0);
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+        QCOMPARE(h.w().statusLine()->text(), QStringLiteral("頭頂（髪の上端）をクリックしてください"));
+        const PageContent before = h.content();
+        QTest::keyClick(h.window.get(), Qt::Key_Escape);
+        QVERIFY(!id.marking(0));
+        QCOMPARE(h.w().statusLine()->text(), QStringLiteral("頭頂とあごの指定を中止しました"));
+        QVERIFY(!QGuiApplication::overrideCursor());
+        // Over the frame again: the sizing cursors, no cross.
+        h.hover(0, QPointF(20, 20));
+        QVERIFY(!QGuiApplication::overrideCursor() || QGuiApplication::overrideCursor()->shape() != Qt::CrossCursor);
+        QVERIFY(h.content() == before);
+        QVERIFY(!h.model().Slots[0].headMarked());
     }
 };
 

@@ -143,8 +143,10 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
         m_model, *m_frameGestures, *m_slotCommands, [this](const QString &text) { m_statusNote->show(text); },
         [this](int slot) { m_pageView->frame(slot)->update(); }, this);
     // The frame under the pointer tells its print size and resolution (and its head against its
-    // rule).
+    // rule); not while its head is being marked, when the line says what to click.
     connect(m_frameGestures, &FrameGestures::pointerEntered, this, [this](int slot) {
+        if (m_idPhotos->markingAny())
+            return;
         QStringList parts{FrameStatusText(m_model, slot), m_idPhotos->headStatus(slot)};
         parts.removeAll(QString());
         if (!parts.isEmpty())

@@ -53,7 +53,8 @@ void FrameGestures::Image1MouseMove(int slot, QMouseEvent *event)
     switch (MouseMode) {
     case Idle: {
         HoverEdges = FrameEdgesAt(f.Width, f.Height, p.x(), p.y());
-        ScreenCursor::set(SizingCursorFor(HoverEdges));
+        const std::optional<Qt::CursorShape> own = m_hoverCursor ? m_hoverCursor(slot) : std::nullopt;
+        ScreenCursor::set(own ? *own : SizingCursorFor(HoverEdges));
         if (slot != m_pointerSlot) {
             m_pointerSlot = slot;
             emit pointerEntered(slot);
