@@ -76,6 +76,11 @@ void PrintSizeCommands::addPictureMenu(SlotCommands &slotCommands, FrameGestures
     QAction *before = copy >= 0 && copy + 1 < items.size() ? items.at(copy + 1) : nullptr;
     menu->insertMenu(before, printSizeMenu);
     connect(printSizeMenu, &QMenu::aboutToShow, this, [this, &gestures] { fillPrintSizeMenu(gestures.CurrentSlot); });
+    // A size is for a picture's print: an empty frame has none to give.
+    connect(menu, &QMenu::aboutToShow, this, [this, &gestures] {
+        const int slot = gestures.CurrentSlot;
+        printSizeMenu->menuAction()->setEnabled(slot >= 0 && slot < kSlotCount && !m_model.Slots[slot].FileName.isEmpty());
+    });
 }
 
 void PrintSizeCommands::fillPrintSizeMenu(int slot)

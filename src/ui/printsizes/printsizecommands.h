@@ -31,7 +31,8 @@ public:
 
     // Adds 印刷サイズ to the picture menu of `slotCommands`, after この写真で埋める: the sizes the
     // exact-size dialog lists (ID photo rules among them) and なし, for the frame under the
-    // pointer (`gestures`' current slot), the frame's own size checked.
+    // pointer (`gestures`' current slot), the frame's own size checked; enabled for a frame
+    // holding a picture.
     void addPictureMenu(SlotCommands &slotCommands, FrameGestures &gestures);
     QMenu *printSizeMenu = nullptr;
     // Fills 印刷サイズ for frame `slot` (done each time the menu opens).
