@@ -163,6 +163,8 @@ private slots:
         QTest::newRow("passports and rirekisho on L判") << "L" << "jp-passport,jp-passport,rirekisho,rirekisho" << 1200;
         QTest::newRow("2L, L and 35 x 45 on A4") << "a4" << "2L,L,35x45" << 600;
         QTest::newRow("a frame without a print size") << "L" << "jp-passport,-" << 1200;
+        // A fresh page's frames as they are, none with a print size.
+        QTest::newRow("six frames of a fresh page on A4") << "a4" << "-,-,-,-,-,-" << 600;
     }
     void pagePacked()
     {
