@@ -242,6 +242,17 @@ The file is too large (%2 bytes).</translation>
     </message>
 </context>
 <context>
+    <name>milfolio::FrameStatus</name>
+    <message>
+        <source>印刷サイズ: %1 × %2 mm</source>
+        <translation>Print size: %1 × %2 mm</translation>
+    </message>
+    <message>
+        <source>印刷時の解像度: %1 ppi</source>
+        <translation>Printed resolution: %1 ppi</translation>
+    </message>
+</context>
+<context>
     <name>milfolio::FrameWidget</name>
     <message>
         <source>解像度が低い写真です：印刷すると %1 ppi（%2 ppi 未満）で、粗く見えます。</source>
@@ -420,6 +431,14 @@ m(_ _)m</source>
     <message>
         <source>あごの先をクリックしてください</source>
         <translation>Click the tip of the chin</translation>
+    </message>
+    <message>
+        <source>頭頂とあごの指定をやめる</source>
+        <translation>Stop Marking Crown and Chin</translation>
+    </message>
+    <message>
+        <source>頭頂とあごの指定を中止しました</source>
+        <translation>Marking crown and chin cancelled</translation>
     </message>
 </context>
 <context>
@@ -1103,6 +1122,10 @@ Check the printer or the output file.</translation>
             <numerusform>%n pictures left the page (Undo brings them back)</numerusform>
         </translation>
     </message>
+    <message>
+        <source>詰めて並べる(&amp;C)</source>
+        <translation>Pa&amp;ck Frames</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::ManualWindow</name>
@@ -1320,6 +1343,14 @@ Check the printer or the output file.</translation>
         <source>規定に合わせる</source>
         <translation>Fit to Rule</translation>
     </message>
+    <message>
+        <source>印刷サイズ</source>
+        <translation>Print Size</translation>
+    </message>
+    <message>
+        <source>詰めて並べる</source>
+        <translation>Pack Frames</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::Paper</name>
@@ -1474,6 +1505,25 @@ Measure each ruler from the &quot;0&quot; mark to the &quot;150&quot; mark.</tra
     <message>
         <source>証明写真 %1</source>
         <translation>ID photo %1</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::PrintSizeCommands</name>
+    <message>
+        <source>印刷サイズ(&amp;S)</source>
+        <translation>Print &amp;Size</translation>
+    </message>
+    <message>
+        <source>なし(&amp;N)</source>
+        <translation>&amp;None</translation>
+    </message>
+    <message>
+        <source>並べる写真がありません。</source>
+        <translation>There are no photos to pack.</translation>
+    </message>
+    <message>
+        <source>写真 %1 枚のうち %2 枚しか %3 の余白 %4 mm の内側に入りません。ページはそのままです。</source>
+        <translation>Only %2 of the %1 photos fit on %3 inside its %4 mm margin. The page is left as it was.</translation>
     </message>
 </context>
 <context>

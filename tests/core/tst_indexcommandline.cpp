@@ -220,6 +220,8 @@ void TestIndexCommandLine::usageErrors_data()
     QTest::newRow("scale") << QStringList{"--index", "x.png", "--scale", "1", "a.jpg"};
     QTest::newRow("unknown option") << QStringList{"--index", "x.pdf", "--bogus", "a.jpg"};
     QTest::newRow("twice") << QStringList{"--index", "x.pdf", "--index=y.pdf", "a.jpg"};
+    // One size a run: a size per picture would be ignored for all but the last.
+    QTest::newRow("size per picture") << QStringList{"--index", "x.pdf", "--size", "35x45", "a.jpg", "--size", "30x40", "b.jpg"};
     QTest::newRow("with export") << QStringList{"--index", "x.pdf", "--export", "y.pdf", "a.jpg"};
     QTest::newRow("unknown paper") << QStringList{"--index", "x.pdf", "--paper", "a6", "a.jpg"};
     QTest::newRow("paper of a side under 50 mm") << QStringList{"--index", "x.pdf", "--paper", "40x60", "a.jpg"};

@@ -852,6 +852,36 @@ private slots:
         QCOMPARE(ShownPpi(PrintedPpi(frame, slot, picture, 5)), ppi);
     }
 
+    // A picture enlarged in its frame prints fewer of its pixels across it: 1060 pixels across
+    // an L print are 302 ppi just covering it, 151 at 2 ×, 149 (low) at 2.03 ×; a frame that
+    // does not fill shows the whole picture whatever its zoom says.
+    void printedPpiFollowsTheZoom_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<bool>("fill");
+        QTest::addColumn<int>("ppi");
+        QTest::newRow("1 ×") << 1000 << true << 302;
+        QTest::newRow("2 ×") << 2000 << true << 151;
+        QTest::newRow("2.03 ×") << 2030 << true << 149;
+        QTest::newRow("4 ×") << 4000 << true << 75;
+        QTest::newRow("not filled") << 2000 << false << 302;
+    }
+    void printedPpiFollowsTheZoom()
+    {
+        QFETCH(int, zoom);
+        QFETCH(bool, fill);
+        QFETCH(int, ppi);
+        SlotFrame frame;
+        frame.Width = 89 * 3;
+        frame.Height = fill ? 127 * 3 : qRound(89 * 3 * 1600 / 1060.0);
+        frame.Fill = fill;
+        index_property slot;
+        slot.Zoom = zoom;
+        const double measured = PrintedPpi(frame, slot, QSize(1060, 1600), 3);
+        QCOMPARE(ShownPpi(measured), ppi);
+        QCOMPARE(IsLowPrintPpi(measured), ppi < 150);
+    }
+
     // The whole of an exact-size page survives a save and a reopen, byte for byte; a file
     // without the new keys opens as before.
     void layoutKeepsPrints()

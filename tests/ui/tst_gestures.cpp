@@ -5,6 +5,7 @@
 #include "fixedworkarea.h"
 #include "page/pagerenderer.h"
 #include "page/pageview.h"
+#include "printsizes/printsizecommands.h"
 #include "scripteddialogs.h"
 #include "pictures/colourprofiles.h"
 #include "pictures/filepictureloader.h"
@@ -423,7 +424,7 @@ private slots:
         for (QAction *a : c.PopupMenu1->actions())
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(captions, (QStringList{"消去(&E)", "-", "タイトル修正(&T)", "-", "プロパティ(&R)", "-", "枠いっぱいに表示(&F)",
-                                        "右に90°回転(&M)", "左に90°回転(&L)", "この写真で埋める(&U)...", "-", "拡大(&I)",
+                                        "右に90°回転(&M)", "左に90°回転(&L)", "この写真で埋める(&U)...", "印刷サイズ(&S)", "-", "拡大(&I)",
                                         "縮小(&O)", "元の大きさ(&N)", "-", "頭頂とあごを指定(&H)", "規定に合わせる(&J)"}));
 
         // Right click near the corner, where hovering showed a sizing cursor.
@@ -437,6 +438,8 @@ private slots:
         QCOMPARE(c.popu_menu_eras->isEnabled(), eras);
         QCOMPARE(c.popu_menu_titl->isEnabled(), titl);
         QCOMPARE(c.popu_menu_prop->isEnabled(), prop);
+        // A print size is a picture's.
+        QCOMPARE(h.w().printSizeCommands()->printSizeMenu->menuAction()->isEnabled(), loaded);
         // Turning and filling with copies need a picture; filling the frame is the frame's own.
         QCOMPARE(c.popu_menu_rotr->isEnabled(), loaded);
         QCOMPARE(c.popu_menu_rotl->isEnabled(), loaded);

@@ -158,12 +158,12 @@ QList<Probe> Probes()
          QStringLiteral("ファイル(&F)[開く(&O),レイアウトファイルを開く(&A),レイアウトファイルを保存(&B),索引シートを作成(&I)...,"
                         "最近使ったファイル(&R)[],印刷(&P),印刷の調整(&J)...,終了(&X)],"
                         "編集(&E)[元に戻す(&U),やり直し(&R),消去(&E)[画像(&I),コメント(&C),全て(&A),拡張子(&E)]],"
-                        "表示(&V)[整列（６枚）(&A),整列（２４枚）(&B),空枠表示(&K),グリッド(&G),縦横比(&R),タイトル(&T),縁取り(&W),縦長写真を枠に収める(&F),実寸で並べる(&P)...],"
+                        "表示(&V)[整列（６枚）(&A),整列（２４枚）(&B),空枠表示(&K),グリッド(&G),縦横比(&R),タイトル(&T),縁取り(&W),縦長写真を枠に収める(&F),実寸で並べる(&P)...,詰めて並べる(&C)],"
                         "設定(&S)[フォント(&F),改行量ｍｍ(&C),画面倍率(&S)[大きく(&L),小さく(&S)],グリッド１ｍｍ(&G),ちらつき減(&D),画像の向きを補正(&O)],"
                         "ヘルプ(&H)[ヘルプ(&H),バージョン情報(&A)]"),
          QStringLiteral("&File[&Open...,Open &Layout File...,&Save Layout File...,Create &Index Sheets...,Open &Recent[],&Print...,Cali&brate Printing...,&Quit],"
                         "&Edit[&Undo,&Redo,&Erase[&Pictures,&Comments,&All,File &Extensions in Titles]],"
-                        "&View[&Arrange 6 Up,Arrange &24 Up,Show &Empty Frames,&Grid,Aspect &Ratio,&Titles,&Borders,Fit &Portrait Photos in Frames,Exact-&Size Prints...],"
+                        "&View[&Arrange 6 Up,Arrange &24 Up,Show &Empty Frames,&Grid,Aspect &Ratio,&Titles,&Borders,Fit &Portrait Photos in Frames,Exact-&Size Prints...,Pa&ck Frames],"
                         "&Settings[&Font...,&Line Spacing (mm)...,Screen &Scale[&Larger,&Smaller],&Grid 1 mm,Re&duce Flicker,Correct Picture &Orientation],"
                         "&Help[&Help,&About Milfolio]")},
         {"context menus",
@@ -172,8 +172,8 @@ QList<Probe> Probes()
              return MenuTree(h.window->slotCommands()->PopupMenu1->actions()) + QLatin1Char('/')
                  + MenuTree(h.window->comments()->PopupMenu2->actions());
          },
-         QStringLiteral("消去(&E),タイトル修正(&T),プロパティ(&R),枠いっぱいに表示(&F),右に90°回転(&M),左に90°回転(&L),この写真で埋める(&U)...,拡大(&I),縮小(&O),元の大きさ(&N),頭頂とあごを指定(&H),規定に合わせる(&J)/コメント記入(&C),コメント修正(&E),コメント削除(&D)"),
-         QStringLiteral("&Erase,Edit &Title...,P&roperties,&Fill Frame,Rotate 90° Ri&ght,Rotate 90° &Left,Fill with This P&hoto...,Zoom &In,Zoom &Out,Origi&nal Size,Mar&k Crown and Chin,Fit to R&ule/Add &Comment...,&Edit Comment...,&Delete Comment")},
+         QStringLiteral("消去(&E),タイトル修正(&T),プロパティ(&R),枠いっぱいに表示(&F),右に90°回転(&M),左に90°回転(&L),この写真で埋める(&U)...,印刷サイズ(&S)[],拡大(&I),縮小(&O),元の大きさ(&N),頭頂とあごを指定(&H),規定に合わせる(&J)/コメント記入(&C),コメント修正(&E),コメント削除(&D)"),
+         QStringLiteral("&Erase,Edit &Title...,P&roperties,&Fill Frame,Rotate 90° Ri&ght,Rotate 90° &Left,Fill with This P&hoto...,Print &Size[],Zoom &In,Zoom &Out,Origi&nal Size,Mar&k Crown and Chin,Fit to R&ule/Add &Comment...,&Edit Comment...,&Delete Comment")},
         {"window title", [] { WindowHarness h; return h.window->windowTitle(); },
          QStringLiteral("ミルフォリオ Ver.2.13[*]"), QStringLiteral("Milfolio Ver.2.13[*]")},
         {"open: hint and file types",

@@ -192,6 +192,12 @@ IndexCommandLine IndexCommandLine::parse(const QStringList &arguments)
         } else if ((found = take("--size")) != 0) {
             if (found < 0)
                 return missing("--size");
+            // One size for the whole run: its sheets are packed, ordered and copied for one
+            // size, and folders and --sort leave no picture a size of its own.
+            if (c.options.prints)
+                return Usage(QStringLiteral("option '--size' given twice: an index takes one print size (for mixed sizes "
+                                            "on one sheet, set each frame's size in the window, pack the frames and "
+                                            "--export the saved layout)"));
             QString why;
             const std::optional<PrintSize> size = ParsePrintSize(value, &why);
             if (!size)
@@ -334,7 +340,8 @@ QString IndexCommandLine::helpText(const QString &program)
                "  --size NAME|WxH  exact-size prints instead: L, 2L, KG, hagaki, rokugiri,\n"
                "                   or W x H millimetres (ID photos: 24x30, 30x40, 35x45,\n"
                "                   40x50, 50x50); as many as fit on A4 inside 5 mm (at most\n"
-               "                   24), each picture cropped to fill\n"
+               "                   24), each picture cropped to fill; one size for the\n"
+               "                   whole run (given once)\n"
                "  --orientation auto|upright|turned  with --size: each print lying as its\n"
                "                   picture is seen (default; a line on standard error says\n"
                "                   when prints all one way would take fewer sheets), or all\n"

@@ -2,6 +2,9 @@
 
 #include "geometry/rounding.h"
 #include "page/pagemodel.h"
+#include "printsizes/idphotorule.h"
+#include "printsizes/mixedpacking.h"
+#include "printsizes/paperpacking.h"
 #include "slots/picturecrop.h"
 
 #include <vector>
@@ -22,6 +25,41 @@ std::vector<FrameOrientation> PageOrientations(const PageModel &model)
     }
     return photos;
 }
+
+namespace {
+
+// The page's print options for a page of prints, as an exact-size arrangement sets them.
+void SetPrintView(ViewOptions &o, bool cutMarks)
+{
+    o.s__6 = false;
+    o.s_24 = false;
+    // The grid would move the frames off their even spacing; the user may turn it on again.
+    o.grid = false;
+    o.titl = false;
+    o.kara = false;
+    o.cutMarks = cutMarks;
+}
+
+// Frame `slot` turned a quarter with its picture: the picture turned clockwise, the part of it
+// at the frame's centre staying at the centre.
+void TurnFrameWithPicture(PageModel &model, int slot, QSizeF turnedSize)
+{
+    SlotFrame &f = model.Frames[slot];
+    index_property &s = model.Slots[slot];
+    const QSize image = model.Pictures[slot].image.size();
+    const QSizeF before(f.Width, f.Height);
+    const QPointF own = f.Fill && !image.isEmpty()
+        ? PicturePointOfFrame(image, before, s, QPointF(before.width() / 2, before.height() / 2))
+        : QPointF(image.width() / 2.0, image.height() / 2.0);
+    s.Turns = (s.Turns + 1) % 4;
+    if (!image.isEmpty()) {
+        const QPoint crop = PlacedCrop(image, turnedSize, s, own, QPointF(turnedSize.width() / 2, turnedSize.height() / 2));
+        s.CropX = crop.x();
+        s.CropY = crop.y();
+    }
+}
+
+} // namespace
 
 void PlacePrintFrames(PageModel &model, const PrintPacking &packing, bool cutMarks)
 {
@@ -44,14 +82,7 @@ void PlacePrintFrames(PageModel &model, const PrintPacking &packing, bool cutMar
         f.Height = RoundExtended(static_cast<Extended>(r.height()) * ppm);
         f.Fill = true;
     }
-    ViewOptions &o = model.Options;
-    o.s__6 = false;
-    o.s_24 = false;
-    // The grid would move the frames off their even spacing; the user may turn it on again.
-    o.grid = false;
-    o.titl = false;
-    o.kara = false;
-    o.cutMarks = cutMarks;
+    SetPrintView(model.Options, cutMarks);
 }
 
 int ArrangePrints(PageModel &model, const PrintPacking &packing, bool cutMarks)
@@ -86,6 +117,77 @@ bool FillWithCopies(PageModel &model, const PrintPacking &packing, bool cutMarks
     PlacePrintFrames(model, packing, cutMarks);
     model.redraw();
     return true;
+}
+
+QSizeF FramePrintSizeMm(const PageModel &model, int slot)
+{
+    const SlotFrame &f = model.Frames[slot];
+    if (f.hasPrintSize())
+        return QSizeF(f.PrintWidthMm, f.PrintHeightMm);
+    const double ppm = model.pixelsPerMm();
+    return QSizeF(f.Width / ppm, f.Height / ppm);
+}
+
+void SetFramePrintSize(PageModel &model, int slot, const std::optional<PrintSize> &size)
+{
+    SlotFrame &f = model.Frames[slot];
+    if (!size) {
+        f.PrintWidthMm = f.PrintHeightMm = 0;
+        f.Rule.clear();
+        f.Fill = false;
+        return;
+    }
+    const bool rule = IdPhotoRuleNamed(size->keyword).has_value();
+    const bool across = !rule && f.Width > f.Height;
+    const double shorter = std::min(size->widthMm, size->heightMm), longer = std::max(size->widthMm, size->heightMm);
+    f.PrintWidthMm = rule ? size->widthMm : across ? longer : shorter;
+    f.PrintHeightMm = rule ? size->heightMm : across ? shorter : longer;
+    const int ppm = model.pixelsPerMm();
+    f.Width = RoundExtended(static_cast<Extended>(f.PrintWidthMm) * ppm);
+    f.Height = RoundExtended(static_cast<Extended>(f.PrintHeightMm) * ppm);
+    f.Fill = true;
+    f.Rule = rule ? size->keyword : QString();
+    // A preset arrangement would place and size the frame anew.
+    model.Options.s__6 = false;
+    model.Options.s_24 = false;
+}
+
+FramePackOutcome PackPageFrames(PageModel &model, double gapMm, bool cutMarks)
+{
+    FramePackOutcome outcome;
+    std::vector<int> held;
+    std::vector<MixedPrint> prints;
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (model.Slots[i].FileName.isEmpty())
+            continue;
+        held.push_back(i);
+        prints.push_back(MixedPrint{FramePrintSizeMm(model, i), model.Frames[i].Rule.isEmpty()});
+    }
+    outcome.frames = static_cast<int>(held.size());
+    const MixedPacking packing = PackMixedPrints(prints, gapMm, cutMarks, PrintAreaMm(model.Options.paper));
+    outcome.placed = packing.placed;
+    if (outcome.frames == 0 || packing.placed < outcome.frames)
+        return outcome;
+    const int ppm = model.pixelsPerMm();
+    for (size_t k = 0; k < held.size(); ++k) {
+        const int i = held[k];
+        const QRectF &r = packing.frames[k];
+        SlotFrame &f = model.Frames[i];
+        const QSizeF pixels(RoundExtended(static_cast<Extended>(r.width()) * ppm),
+                            RoundExtended(static_cast<Extended>(r.height()) * ppm));
+        if (packing.turned[k])
+            TurnFrameWithPicture(model, i, pixels);
+        f.PrintWidthMm = r.width();
+        f.PrintHeightMm = r.height();
+        f.Left = RoundExtended(static_cast<Extended>(r.left()) * ppm);
+        f.Top = RoundExtended(static_cast<Extended>(r.top()) * ppm);
+        f.Width = static_cast<int>(pixels.width());
+        f.Height = static_cast<int>(pixels.height());
+        f.Fill = true;
+    }
+    SetPrintView(model.Options, cutMarks);
+    model.redraw();
+    return outcome;
 }
 
 } // namespace milfolio

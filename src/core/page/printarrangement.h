@@ -1,6 +1,9 @@
 #pragma once
 
 #include "printsizes/printpacking.h"
+#include "printsizes/printsize.h"
+
+#include <optional>
 
 #include <vector>
 
@@ -32,5 +35,29 @@ int ArrangePrints(PageModel &model, const PrintPacking &packing, bool cutMarks);
 // crop and turns (no copy of the file is decoded again), then redrawn. A slot without a picture
 // leaves the page unchanged (false).
 bool FillWithCopies(PageModel &model, const PrintPacking &packing, bool cutMarks, int source);
+
+// The print size of frame `slot` shown as it lies (mm): its print size when it has one, else
+// its size on the page.
+QSizeF FramePrintSizeMm(const PageModel &model, int slot);
+
+// Gives frame `slot` the print size `size` at the page's scale, its top-left corner kept: lying
+// as the frame lies now (long side across in a frame wider than high; an ID photo rule's
+// upright), filled, with the rule's keyword as its rule where `size` is a rule's; the page
+// leaves its preset arrangement. None (nullopt) takes the frame's print size and rule away and
+// shows its picture whole again. No redraw.
+void SetFramePrintSize(PageModel &model, int slot, const std::optional<PrintSize> &size);
+
+// How packing the page's frames came out.
+struct FramePackOutcome {
+    int frames = 0; // frames holding a picture
+    int placed = 0; // of them, how many the paper takes
+};
+
+// Packs the frames holding a picture as they are (each at FramePrintSizeMm, an ID photo rule's
+// upright) onto the page's paper inside kPrintMarginMm with PackMixedPrints, `gapMm` apart and
+// clear of cut marks per `cutMarks`. Only when all of them fit does the page change: each frame
+// at its place as a filled print of its size (its picture turned with it where it lies turned),
+// the page set as PlacePrintFrames sets it, redrawn.
+FramePackOutcome PackPageFrames(PageModel &model, double gapMm, bool cutMarks);
 
 } // namespace milfolio

@@ -15,8 +15,8 @@ constexpr double kLowPrintPpi = 150;
 // The pixels per inch at which slot `slot`'s picture of `pictureSize` pixels (its own size,
 // upright as the page shows it before its turns) prints in frame `frame` (page pixels, with
 // `pixelsPerMm` of them per mm): the picture's pixels across the part the frame shows (the
-// crop a filled frame shows, else the whole picture) over the frame's printed width in
-// inches. 0 when the frame or the picture has no size.
+// crop a filled frame shows at its zoom, else the whole picture) over the frame's printed
+// width in inches. 0 when the frame or the picture has no size.
 double PrintedPpi(const SlotFrame &frame, const index_property &slot, QSize pictureSize, int pixelsPerMm);
 
 // Whether a picture printed at `ppi` (as PrintedPpi gives it; 0 for no size) prints too

@@ -93,6 +93,8 @@ QString PageHistory::StepName(StepKind kind)
     case StepKind::Zoom: return tr("拡大・縮小");
     case StepKind::HeadMarks: return tr("頭頂とあごを指定");
     case StepKind::FitToRule: return tr("規定に合わせる");
+    case StepKind::PrintSize: return tr("印刷サイズ");
+    case StepKind::PackFrames: return tr("詰めて並べる");
     }
     return {};
 }

@@ -37,6 +37,8 @@ enum class StepKind {
     Zoom,       // a picture enlarged or reduced inside its frame
     HeadMarks,  // the top of the head and the chin marked on a picture
     FitToRule,  // a picture zoomed and moved so that its head meets its frame's rule
+    PrintSize,  // a frame given a print size (or a rule), or its print size taken away
+    PackFrames, // the frames packed onto the paper as they are
 };
 
 // The page's undo history on a QUndoStack. Each step holds the whole page before and after it

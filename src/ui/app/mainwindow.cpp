@@ -27,6 +27,7 @@
 #include "settings/screenscale.h"
 #include "settings/usersettings.h"
 #include "slots/framegestures.h"
+#include "slots/framestatus.h"
 #include "slots/framewidget.h"
 #include "slots/slotcommands.h"
 #include "undo/pagehistory.h"
@@ -136,9 +137,21 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
     m_printSizes = new PrintSizeCommands(m_model, m_dialogs, [this] { RedrawPage(); }, this);
     connect(menu_view_prnt, &QAction::triggered, m_printSizes, [this] { m_printSizes->arrange(-1); });
     m_slotCommands->setFillWithPicture([this](int slot) { m_printSizes->arrange(slot); });
+    m_printSizes->addPictureMenu(*m_slotCommands, *m_frameGestures);
+    connect(menu_view_pack, &QAction::triggered, m_printSizes, &PrintSizeCommands::packFrames);
     m_idPhotos = new IdPhotoCommands(
         m_model, *m_frameGestures, *m_slotCommands, [this](const QString &text) { m_statusNote->show(text); },
         [this](int slot) { m_pageView->frame(slot)->update(); }, this);
+    // The frame under the pointer tells its print size and resolution (and its head against its
+    // rule); not while its head is being marked, when the line says what to click.
+    connect(m_frameGestures, &FrameGestures::pointerEntered, this, [this](int slot) {
+        if (m_idPhotos->markingAny())
+            return;
+        QStringList parts{FrameStatusText(m_model, slot), m_idPhotos->headStatus(slot)};
+        parts.removeAll(QString());
+        if (!parts.isEmpty())
+            m_statusNote->show(parts.join(QStringLiteral("  ")));
+    });
     m_index = new IndexCommands(m_model, m_dialogs, loader, *m_settings, this);
     connect(menu_file_index, &QAction::triggered, m_index, &IndexCommands::run);
     m_statusNote = new StatusNote(Edit1, StatusNote::kShownMs, this);
@@ -306,6 +319,7 @@ void MainWindow::createActions()
     menu_view_fit->setCheckable(true);
     menu_view->addSeparator();
     menu_view_prnt = menu_view->addAction(tr("実寸で並べる(&P)..."));
+    menu_view_pack = menu_view->addAction(tr("詰めて並べる(&C)"));
 
     menu_sett = menuBar()->addMenu(tr("設定(&S)"));
     menu_sett_font = item(menu_sett, QT_TR_NOOP("フォント(&F)"));

@@ -137,6 +137,7 @@ public:
     QAction *menu_view_waku = nullptr;
     QAction *menu_view_fit = nullptr; // portrait pictures fitted into the preset cells
     QAction *menu_view_prnt = nullptr; // exact-size prints
+    QAction *menu_view_pack = nullptr; // the frames packed as they are (mixed sizes)
     QAction *menu_sett_font = nullptr;
     QAction *menu_sett_crlf = nullptr;
     QAction *menu_sett_scal_larg = nullptr;

@@ -1,6 +1,7 @@
 #include "idphotos/idphotocommands.h"
 
 #include "idphotos/headguides.h"
+#include "interaction/screencursor.h"
 #include "page/pagemodel.h"
 #include "printsizes/idphotorule.h"
 #include "slots/framegestures.h"
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QWidget>
 
 #include <utility>
 
@@ -48,6 +50,19 @@ IdPhotoCommands::IdPhotoCommands(PageModel &model, FrameGestures &gestures, Slot
     connect(popu_menu_fit, &QAction::triggered, this, [this] { fitToRule(m_gestures.CurrentSlot); });
     connect(menu, &QMenu::aboutToShow, this, &IdPhotoCommands::updateMenu);
     m_gestures.setPressFilter([this](int slot, QPointF point) { return markClick(slot, point); });
+    // While marking, the frame shows a cross: the click lands on a point, not on an edge to size.
+    m_gestures.setHoverCursor([this](int slot) -> std::optional<Qt::CursorShape> {
+        if (slot == m_markSlot)
+            return Qt::CrossCursor;
+        return std::nullopt;
+    });
+    cancelMark = new QAction(tr("頭頂とあごの指定をやめる"), this);
+    cancelMark->setShortcut(QKeySequence(Qt::Key_Escape));
+    cancelMark->setShortcutContext(Qt::WindowShortcut);
+    cancelMark->setEnabled(false);
+    if (QWidget *window = menu->parentWidget())
+        window->addAction(cancelMark);
+    connect(cancelMark, &QAction::triggered, this, &IdPhotoCommands::cancelMarking);
     connect(&m_gestures, &FrameGestures::pictureMoved, this, &IdPhotoCommands::showHeadStatus);
 }
 
@@ -63,9 +78,28 @@ void IdPhotoCommands::startMarking(int slot)
 {
     if (!HeadRuleOf(m_model, slot))
         return;
-    m_markSlot = slot;
+    setMarkSlot(slot);
     m_crownMarked = false;
     m_showStatus(tr("頭頂（髪の上端）をクリックしてください"));
+}
+
+void IdPhotoCommands::setMarkSlot(int slot)
+{
+    m_markSlot = slot;
+    cancelMark->setEnabled(slot >= 0);
+    if (slot >= 0)
+        ScreenCursor::set(Qt::CrossCursor);
+    else
+        ScreenCursor::clear();
+}
+
+void IdPhotoCommands::cancelMarking()
+{
+    if (m_markSlot < 0)
+        return;
+    setMarkSlot(-1);
+    m_crownMarked = false;
+    m_showStatus(tr("頭頂とあごの指定を中止しました"));
 }
 
 bool IdPhotoCommands::markClick(int slot, QPointF point)
@@ -74,7 +108,7 @@ bool IdPhotoCommands::markClick(int slot, QPointF point)
         return false;
     if (slot != m_markSlot || !HeadRuleOf(m_model, slot)) {
         // A click elsewhere ends the marking and goes on as the click it is.
-        m_markSlot = -1;
+        setMarkSlot(-1);
         return false;
     }
     const SlotFrame &f = m_model.Frames[slot];
@@ -87,7 +121,7 @@ bool IdPhotoCommands::markClick(int slot, QPointF point)
         m_showStatus(tr("あごの先をクリックしてください"));
         return true;
     }
-    m_markSlot = -1;
+    setMarkSlot(-1);
     index_property &s = m_model.Slots[slot];
     s.Crown = m_crown;
     s.Chin = fraction;

@@ -29,11 +29,18 @@ public:
 
     QAction *popu_menu_mark = nullptr; // 頭頂とあごを指定
     QAction *popu_menu_fit = nullptr;  // 規定に合わせる
+    // Escape while marking: the marking ends and the marks stay as they were. Enabled only
+    // while marking, so that Escape means nothing else meanwhile and nothing at other times.
+    QAction *cancelMark = nullptr;
 
     // Starts marking frame `slot`: its next left click marks the crown, the one after the chin.
     void startMarking(int slot);
     // Whether clicks on frame `slot` mark its head now.
     bool marking(int slot) const { return m_markSlot == slot; }
+    // Whether a frame is being marked.
+    bool markingAny() const { return m_markSlot >= 0; }
+    // Ends marking without changing the marks, and says so on the status line.
+    void cancelMarking();
     // Fits frame `slot`'s picture to its rule by its marks (one undo step); false when it cannot.
     bool fitToRule(int slot);
     // What the status line says for frame `slot`: its head height and top margin against its
@@ -48,6 +55,8 @@ private:
     bool markClick(int slot, QPointF point);
     void updateMenu();
     void showHeadStatus(int slot);
+    // Marking of frame `slot` begins (-1: ends): the cross cursor over it, Escape taken.
+    void setMarkSlot(int slot);
 
     PageModel &m_model;
     FrameGestures &m_gestures;

@@ -51,10 +51,16 @@ void FrameGestures::Image1MouseMove(int slot, QMouseEvent *event)
     const QPoint p = event->position().toPoint();
     const SlotFrame &f = m_model.Frames[slot];
     switch (MouseMode) {
-    case Idle:
+    case Idle: {
         HoverEdges = FrameEdgesAt(f.Width, f.Height, p.x(), p.y());
-        ScreenCursor::set(SizingCursorFor(HoverEdges));
+        const std::optional<Qt::CursorShape> own = m_hoverCursor ? m_hoverCursor(slot) : std::nullopt;
+        ScreenCursor::set(own ? *own : SizingCursorFor(HoverEdges));
+        if (slot != m_pointerSlot) {
+            m_pointerSlot = slot;
+            emit pointerEntered(slot);
+        }
         break;
+    }
     case SwapDrag:
     case Move: {
         const SlotFrame r = MovedFrame(f, p.x(), p.y(), GrabX, GrabY);
@@ -233,6 +239,7 @@ void FrameGestures::wheelOverFrame(int slot, QWheelEvent *event)
 
 void FrameGestures::resetToIdle()
 {
+    m_pointerSlot = -1;
     MouseMode = Idle;
     ScreenCursor::clear();
 }

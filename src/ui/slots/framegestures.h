@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QMouseEvent;
 class QWheelEvent;
@@ -65,6 +66,12 @@ public:
     // Asked first about every left press on a frame (slot, frame point); a press it takes
     // (true) starts no gesture.
     void setPressFilter(std::function<bool(int slot, QPointF point)> filter) { m_pressFilter = std::move(filter); }
+    // Asked for the cursor over frame `slot` while no gesture runs: a shape it gives (a cross
+    // while marking, say) shows instead of the sizing cursors.
+    void setHoverCursor(std::function<std::optional<Qt::CursorShape>(int slot)> cursor)
+    {
+        m_hoverCursor = std::move(cursor);
+    }
 
     // Wheel notches on one frame this close together (ms) are one burst.
     static constexpr int kWheelBurstMs = 800;
@@ -72,6 +79,8 @@ public:
 signals:
     // Frame `slot`'s picture was enlarged, reduced or moved inside its frame.
     void pictureMoved(int slot);
+    // The pointer came over frame `slot` (from the bare page or another frame), no gesture running.
+    void pointerEntered(int slot);
 
 private:
     // The crop of frame `slot` once its zoom becomes `zoom`, holding the picture under `anchor`.
@@ -88,6 +97,8 @@ private:
     QString m_error; // the load failure of the last swap
     PageHistory *m_history = nullptr;
     std::function<bool(int slot, QPointF point)> m_pressFilter;
+    std::function<std::optional<Qt::CursorShape>(int slot)> m_hoverCursor;
+    int m_pointerSlot = -1; // the frame the pointer was last seen over, -1 the bare page
     // The last wheel zoom: its frame and when, to tell a burst from a new gesture.
     int m_wheelSlot = -1;
     QElapsedTimer m_wheelClock;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QRectF>
+#include <QSizeF>
+
+#include <vector>
+
+namespace milfolio {
+
+// One print of a sheet of mixed sizes: its size as it lies now (mm) and whether it may lie
+// turned a quarter (an ID photo's may not: its rule measures the head down the print).
+struct MixedPrint {
+    QSizeF sizeMm;
+    bool mayTurn = true;
+};
+
+// Where the prints of a mix go.
+struct MixedPacking {
+    std::vector<QRectF> frames; // per print, in the order given, mm; a null rectangle for one left out
+    std::vector<bool> turned;   // per print: lying turned a quarter from its size as given
+    int placed = 0;             // how many found room
+};
+
+// Packs `prints` of mixed sizes onto `insideMm` (the paper inside its margins, mm from the
+// page's corner) `gapMm` apart, with cut-mark clearance as PackPrints keeps it, by shelves: the
+// prints by decreasing height, each into the first shelf (a row as high as its first print) with
+// room for it either way it may lie, else onto a new shelf below; tried with every print first as
+// given, all long side across and all long side down, keeping whichever places the most (the
+// lower block on a tie), the block centred on `insideMm`.
+MixedPacking PackMixedPrints(const std::vector<MixedPrint> &prints, double gapMm, bool cutMarks, const QRectF &insideMm);
+
+} // namespace milfolio
