@@ -538,6 +538,14 @@ Check the printer or the output file.</translation>
         <source>PNG ファイル</source>
         <translation>PNG files</translation>
     </message>
+    <message>
+        <source>次の写真は印刷する大きさに対して画素数が少ないため、粗く印刷されました（%1 ppi 未満）。</source>
+        <translation>These photos have too few pixels for the size they were printed at and came out coarse (under %1 ppi).</translation>
+    </message>
+    <message>
+        <source>%1: %2 ppi</source>
+        <translation>%1: %2 ppi</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::IndexDialog</name>

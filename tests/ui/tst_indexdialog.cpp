@@ -107,6 +107,8 @@ private slots:
     void impossiblePrintsHoldTheOutputBack();
     void printChoicesAreKeptForTheSession();
     void borderlessPrintsAreNotAskedAboutTheEdges();
+    void coarsePrintsAreToldAfterTheSheets_data();
+    void coarsePrintsAreToldAfterTheSheets();
 };
 
 void TestIndexDialog::listCountsAndButtons()
@@ -1184,10 +1186,60 @@ void TestIndexDialog::borderlessPrintsAreNotAskedAboutTheEdges()
     commands.run();
     QCOMPARE(chosen, borderlessL.key() + QStringLiteral(" 3"));
     QCOMPARE(h.dialogs.log.filter(QStringLiteral("choice: ")), QStringList());
-    // The page chosen in the end has edges: the user is told they stay white.
-    QCOMPARE(h.dialogs.log.filter(QStringLiteral("information: ")),
-             QStringList{QStringLiteral("information: ") + PrintCommand::NotBorderlessWarning()});
+    // The page chosen in the end has edges: the user is told they stay white; and after, that
+    // the tiny photos printed coarsely.
+    const QStringList told = h.dialogs.log.filter(QStringLiteral("information: "));
+    QCOMPARE(told.size(), 2);
+    QCOMPARE(told.first(), QStringLiteral("information: ") + PrintCommand::NotBorderlessWarning());
+    for (const QString &photo : photos)
+        QVERIFY2(told.last().contains(QStringLiteral("\n") + photo + QStringLiteral(": ")), qPrintable(told.last()));
     QCOMPARE(PdfPageCount(pdf), 3);
+}
+
+void TestIndexDialog::coarsePrintsAreToldAfterTheSheets_data()
+{
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<bool>("told"); // whether the small photo is named
+    // 35 x 45 mm at 150 ppi takes 207 x 266 pixels: the large photo has them, the small one
+    // (120 x 160) prints at 87 ppi.
+    QTest::newRow("35 x 45: the small one is coarse") << QStringLiteral("35x45") << true;
+    // 10 x 13 mm at 150 ppi takes 59 x 77 pixels: both have them.
+    QTest::newRow("10 x 13: none is") << QStringLiteral("10x13") << false;
+}
+
+// Pictures printed below 150 ppi at their size are named once the sheets are saved, each with
+// the ppi it prints at; sharp ones are not.
+void TestIndexDialog::coarsePrintsAreToldAfterTheSheets()
+{
+    QFETCH(QString, size);
+    QFETCH(bool, told);
+    QTemporaryDir dir;
+    const QString large = dir.filePath(QStringLiteral("large.jpg"));
+    const QString small = dir.filePath(QStringLiteral("small.jpg"));
+    QVERIFY(WritePhoto(large, 420, 540, Qt::darkGreen));
+    QVERIFY(WritePhoto(small, 120, 160, Qt::darkRed));
+    WindowHarness h;
+    h.dialogs.indexAnswers << [&](IndexDialogState &s) {
+        IndexDialog d(h.dialogs);
+        s.pictures = QStringList{large, small};
+        d.setState(s);
+        DialogChoice c;
+        c.size = size;
+        Choose(d, c);
+        s = d.state();
+        return IndexDialogState::SavePdf;
+    };
+    h.dialogs.files << dir.filePath(QStringLiteral("prints.pdf"));
+    h.window->menu_file_index->trigger();
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("prints.pdf"))));
+    const QStringList information = h.dialogs.log.filter(QStringLiteral("information: "));
+    if (!told) {
+        QCOMPARE(information, QStringList());
+        return;
+    }
+    QCOMPARE(information.size(), 1);
+    QVERIFY2(information.first().contains(QStringLiteral("\n") + small + QStringLiteral(": 87 ppi")), qPrintable(information.first()));
+    QVERIFY(!information.first().contains(large));
 }
 
 QTEST_MAIN(TestIndexDialog)

@@ -4,12 +4,14 @@
 #include "index/indexrun.h"
 #include "index/indexsheets.h"
 #include "interaction/dialogs.h"
+#include "page/lowresolutionframes.h"
 #include "page/pagemodel.h"
 #include "print/borderlesspagesize.h"
 #include "print/printcommand.h"
 #include "print/printmapping.h"
 #include "program/product.h"
 #include "settings/usersettings.h"
+#include "slots/printresolution.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -125,6 +127,23 @@ void IndexCommands::finishProgress()
     m_progressDialog = nullptr;
 }
 
+void IndexCommands::reportPictures(const IndexOutcome &outcome)
+{
+    if (!outcome.unreadable.isEmpty())
+        m_dialogs.information(tr("次の画像ファイルは読み込めなかったため、索引シートに入れませんでした。\n\n")
+                              + ShownPaths(outcome.unreadable).join(QLatin1Char('\n')));
+    if (outcome.lowResolution.empty())
+        return;
+    // As the window's print question says it for frames, named by file here: the prints are
+    // out already, so this is news, not a question.
+    QString text = tr("次の写真は印刷する大きさに対して画素数が少ないため、粗く印刷されました（%1 ppi 未満）。")
+                       .arg(static_cast<int>(kLowPrintPpi));
+    text += QLatin1Char('\n');
+    for (const LowResolutionPicture &low : outcome.lowResolution)
+        text += QLatin1Char('\n') + tr("%1: %2 ppi").arg(ShownPath(low.path)).arg(ShownPpi(low.ppi));
+    m_dialogs.information(text);
+}
+
 bool IndexCommands::save(const QString &path)
 {
     const IndexPlan plan = PlanIndex(m_state.pictures, false, m_state.options, m_model.Options.exif);
@@ -140,9 +159,7 @@ bool IndexCommands::save(const QString &path)
         m_dialogs.error(tr("索引シートを保存できませんでした。\n%1").arg(outcome.error));
         return false;
     }
-    if (!outcome.unreadable.isEmpty())
-        m_dialogs.information(tr("次の画像ファイルは読み込めなかったため、索引シートに入れませんでした。\n\n")
-                              + ShownPaths(outcome.unreadable).join(QLatin1Char('\n')));
+    reportPictures(outcome);
     // PNG sheets are told by the first one: the name chosen is never a file of its own.
     const QString suffix = QFileInfo(path).suffix();
     emit sheetsWritten(suffix.toLower() == QLatin1String("png") ? SheetFileName(path, 1, outcome.sheets, suffix) : path);
@@ -226,9 +243,7 @@ bool IndexCommands::print()
         return false;
     }
     PrintCommand::ExactPaperInFile(printer);
-    if (!outcome.unreadable.isEmpty())
-        m_dialogs.information(tr("次の画像ファイルは読み込めなかったため、索引シートに入れませんでした。\n\n")
-                              + ShownPaths(outcome.unreadable).join(QLatin1Char('\n')));
+    reportPictures(outcome);
     return true;
 }
 

@@ -15,6 +15,7 @@ namespace milfolio {
 
 class Dialogs;
 class PageModel;
+struct IndexOutcome;
 class PictureLoader;
 class UserSettings;
 
@@ -64,6 +65,9 @@ private:
     QString proposedFile(const QString &extension = QStringLiteral("pdf")) const;
     bool progress(int sheet, int sheets);
     void finishProgress();
+    // Tells, once the sheets are out, which pictures were left out as unreadable and which
+    // print coarsely (below kLowPrintPpi at their size).
+    void reportPictures(const IndexOutcome &outcome);
 
     const PageModel &m_model;
     Dialogs &m_dialogs;
