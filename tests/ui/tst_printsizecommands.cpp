@@ -146,14 +146,14 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("oneWay"); // the line after the button chose; empty: no button
         QTest::newRow("4 landscape, marks") << "LLLL" << false << true
-                                            << "89 × 127 mm：写真の向きのまま 2 枚、回してそろえると 4 枚" << "89 × 127 mm：4 枚";
+                                            << "89 × 127 mm：写真の向きのまま 3 枚、回してそろえると 4 枚" << "89 × 127 mm：4 枚";
         QTest::newRow("2 + 2, portrait first") << "PPLL" << false << false
                                                << "89 × 127 mm：写真の向きのまま 3 枚、回してそろえると 4 枚" << "89 × 127 mm：4 枚";
         // All three photos fit as they stand: nothing to offer.
         QTest::newRow("3 landscape, no marks") << "LLL" << false << false << "89 × 127 mm：写真の向きのまま 3 枚" << "";
         QTest::newRow("portrait photos") << "PP" << false << true << "89 × 127 mm：写真の向きのまま 4 枚" << "";
         QTest::newRow("copies of a landscape photo") << "LP" << true << true
-                                                     << "89 × 127 mm：写真の向きのまま 2 枚、回してそろえると 4 枚" << "89 × 127 mm：4 枚";
+                                                     << "89 × 127 mm：写真の向きのまま 3 枚、回してそろえると 4 枚" << "89 × 127 mm：4 枚";
         QTest::newRow("copies of a portrait photo") << "PL" << true << true << "89 × 127 mm：写真の向きのまま 4 枚" << "";
     }
     void dialogOffersPrintsAllOneWay()
@@ -277,9 +277,9 @@ private slots:
     {
         QTest::addColumn<int>("pictures");
         QTest::addColumn<QString>("status");
-        // Landscape photos lie as landscape L prints: two fit on A4 with their cut marks.
-        QTest::newRow("8 pictures, 6 left") << 8 << "6 枚の写真がページから外れました（元に戻すで戻せます）";
-        QTest::newRow("4 pictures, 2 left") << 4 << "2 枚の写真がページから外れました（元に戻すで戻せます）";
+        // Landscape photos lie as landscape L prints: three fit on A4 with their cut marks.
+        QTest::newRow("8 pictures, 5 left") << 8 << "5 枚の写真がページから外れました（元に戻すで戻せます）";
+        QTest::newRow("4 pictures, 1 left") << 4 << "1 枚の写真がページから外れました（元に戻すで戻せます）";
         QTest::newRow("2 pictures, none left") << 2 << "";
     }
     void statusLineSaysWhoLeftThePage()
@@ -436,7 +436,10 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::newRow("A4 as before") << "a4" << 35 << 45 << "35 × 45 mm：20 枚" << true;
         QTest::newRow("35 x 45 on A5") << "a5" << 35 << 45 << "35 × 45 mm：9 枚" << true;
-        QTest::newRow("35 x 45 on 2L") << "2L" << 35 << 45 << "35 × 45 mm：6 枚" << true;
+        // Four rows of turned prints, 4 × 35 + 3 × 8 = 164 of the 168 mm inside the margin.
+        QTest::newRow("35 x 45 on 2L") << "2L" << 35 << 45 << "35 × 45 mm（90° 回して配置）：8 枚" << true;
+        // The ID photo proof: four on one L sheet, with their cut marks.
+        QTest::newRow("35 x 45 on L") << "L" << 35 << 45 << "35 × 45 mm：4 枚" << true;
         QTest::newRow("rokugiri on A3") << "a3" << 203 << 254 << "203 × 254 mm：1 枚" << true;
         QTest::newRow("2L on L") << "L" << 127 << 178 << "2L判 は L判 の余白 5 mm の内側に 1 枚も入りません" << false;
     }

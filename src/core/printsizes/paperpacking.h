@@ -3,6 +3,8 @@
 #include "paper/paper.h"
 #include "printsizes/printpacking.h"
 
+#include <optional>
+
 namespace milfolio {
 
 // Borderless prints run past every edge of the paper by a bleed: printer drivers enlarge a
@@ -21,18 +23,25 @@ PrintPacking BorderlessPacking(const Paper &paper, double bleedMm);
 // as the A4 page, which must hold the bleed).
 QString BorderlessProblem(const Paper &paper);
 
-// The part of the page prints may be laid on for `paper`, mm from the page's corner: the
-// paper's area of the page inside kPrintMarginMm of the paper's own edges.
-QRectF PrintAreaMm(const Paper &paper);
+// Where prints may be laid for `paper`, as an area whose paper is the A4 page (mm from the
+// page's corner): inside() the paper's area of the page inside kPrintMarginMm of the paper's
+// own edges, or inside the printer's unprintable margins `printerMarginsMm` on that paper where
+// a printer is known (see PrintAreaOnPaper); cut marks stop at the paper's area of the page
+// inside the printer's margins.
+PrintArea PrintAreaOnPage(const Paper &paper, const std::optional<QMarginsF> &printerMarginsMm = std::nullopt);
+
+// PrintAreaOnPage(paper, printerMarginsMm).inside(): the part of the page prints may lie on.
+QRectF PrintAreaMm(const Paper &paper, const std::optional<QMarginsF> &printerMarginsMm = std::nullopt);
 
 // Packs `size` as PackPrintsFor does for `photos` (none: as PackPrints does), on `paper`:
-// inside PrintAreaMm(paper), the block centred on it; frames in mm from the page's corner. On
-// A4 it is PackPrintsFor itself.
+// inside PrintAreaMm(paper, printerMarginsMm), the block centred on it; frames in mm from the
+// page's corner. On A4 without a printer it is PackPrintsFor itself.
 PrintPacking PackPrintsOnPaper(const PrintSize &size, PrintOrientation orientation, double gapMm, bool cutMarks,
-                               const Paper &paper, const std::vector<FrameOrientation> &photos = {});
+                               const Paper &paper, const std::vector<FrameOrientation> &photos = {},
+                               const std::optional<QMarginsF> &printerMarginsMm = std::nullopt);
 
 // PrintPackingProblem for `paper`: one line when `size` cannot be laid out on it; empty when it can.
 QString PrintPackingProblemOnPaper(const PrintSize &size, PrintOrientation orientation, double gapMm, bool cutMarks,
-                                   const Paper &paper);
+                                   const Paper &paper, const std::optional<QMarginsF> &printerMarginsMm = std::nullopt);
 
 } // namespace milfolio
