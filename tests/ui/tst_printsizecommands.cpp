@@ -425,6 +425,78 @@ private slots:
         QVERIFY(!HasBadgeOrange(sheet, printed));
     }
 
+    // The printer's own margins on the paper chosen: where it prints nearer the edge than
+    // 5 mm the prints may lie there, where it keeps further they must; without a printer 5 mm.
+    void dialogUsesThePrintersMargins_data()
+    {
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<double>("printer"); // its margin all round on A4 (on other papers 3 mm); negative: none
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        // Two KG prints across take 2 × 102 + 2 = 206 mm of A4's 210.
+        QTest::newRow("KG on A4, no printer") << "a4" << "KG" << -1.0 << "102 × 152 mm：1 枚" << true;
+        QTest::newRow("KG on A4, printer's 2 mm") << "a4" << "KG" << 2.0 << "102 × 152 mm：2 枚" << true;
+        QTest::newRow("KG on A4, printer's 3 mm") << "a4" << "KG" << 3.0 << "102 × 152 mm：1 枚" << true;
+        // A printer that cannot print within 50 mm of A4's edges holds no 2L print.
+        QTest::newRow("2L on A4, printer's 50 mm") << "a4" << "2L" << 50.0 << "2L判 は A4 の余白 50 mm の内側に 1 枚も入りません" << false;
+        // The margins asked for are the paper's own: 3 mm on 2L, where L判 fits.
+        QTest::newRow("L on 2L, printer's 3 mm there") << "2L" << "L" << 50.0 << "89 × 127 mm：1 枚" << true;
+    }
+    void dialogUsesThePrintersMargins()
+    {
+        QFETCH(QString, paper);
+        QFETCH(QString, size);
+        QFETCH(double, printer);
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        PrintSizeChoice start;
+        start.paper = *ParsePaper(paper);
+        start.size = *ParsePrintSize(size);
+        start.orientation = PrintOrientation::Upright;
+        start.cutMarks = false;
+        QList<QString> asked;
+        if (printer >= 0)
+            start.printerMargins = [printer, &asked](const Paper &p) -> std::optional<QMarginsF> {
+                asked << p.keyword;
+                const double m = p.isA4() ? printer : 3;
+                return QMarginsF(m, m, m, m);
+            };
+        PrintSizeDialog dialog(start);
+        QCOMPARE(dialog.countText(), text);
+        QCOMPARE(dialog.buttons->button(QDialogButtonBox::Ok)->isEnabled(), ok);
+        QCOMPARE(asked.contains(start.paper.keyword), printer >= 0);
+        // The choice the dialog gives back packs the same way.
+        const PrintSizeChoice chosen = dialog.choice();
+        QCOMPARE(chosen.printerMarginsMm().has_value(), printer >= 0);
+        if (ok) {
+            const QRectF paperMm = start.paper.onPageMm();
+            const double m = printer < 0 ? kPrintMarginMm : start.paper.isA4() ? printer : 3;
+            for (const QRectF &f : chosen.packing().frames)
+                QVERIFY(paperMm.adjusted(m - 1e-9, m - 1e-9, 1e-9 - m, 1e-9 - m).contains(f));
+        }
+    }
+
+    // The command lays the prints out for the printer the window prints on: KG prints inside a
+    // printer's 2 mm edges, two across A4.
+    void arrangingUsesThePrintersMargins()
+    {
+        Harness h;
+        h.load(4, Fixture(QStringLiteral("portrait400x600.jpg")));
+        h.w().printSizeCommands()->setPrinterMargins([](const Paper &) { return std::optional<QMarginsF>(QMarginsF(2, 2, 2, 2)); });
+        h.answer(QStringLiteral("KG"), false, PrintOrientation::Upright);
+        h.dialogs.printSizeAnswers.back() = [answer = h.dialogs.printSizeAnswers.back()](PrintSizeChoice &c) {
+            c.cutMarks = false;
+            return answer(c);
+        };
+        h.w().menu_view_prnt->trigger();
+        const int ppm = h.model().pixelsPerMm();
+        QCOMPARE(h.model().Frames[0].Width, 102 * ppm);
+        QVERIFY(h.model().Frames[1].Visible);
+        QCOMPARE(h.model().Frames[1].Top, h.model().Frames[0].Top);
+        QVERIFY(h.model().Frames[0].Left >= 2 * ppm && h.model().Frames[1].Left + h.model().Frames[1].Width <= 208 * ppm);
+    }
+
     // The paper box: the count follows the paper chosen, and a print larger than the paper's
     // area is refused with its name.
     void dialogCountsOnThePaper_data()

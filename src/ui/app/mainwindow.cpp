@@ -17,6 +17,7 @@
 #include "pictures/pathnames.h"
 #include "pictures/pictureformats.h"
 #include "print/printcommand.h"
+#include "print/printermargins.h"
 #include "program/pagescale.h"
 #include "program/product.h"
 #include "recovery/recoverykeeper.h"
@@ -134,6 +135,9 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
     m_calibration = new CalibrationCommand(m_print->printer(), m_dialogs, *m_settings, SystemPrinterName, this);
     connect(menu_file_cali, &QAction::triggered, m_calibration, &CalibrationCommand::run);
     m_printSizes = new PrintSizeCommands(m_model, m_dialogs, [this] { RedrawPage(); }, this);
+    // The prints are laid out for the printer the print dialog opens on (the one last printed
+    // on, else the system's default): inside its own margins where it prints nearer the edge.
+    m_printSizes->setPrinterMargins([this](const Paper &paper) { return PrinterMarginsOn(m_print->printer(), paper); });
     connect(menu_view_prnt, &QAction::triggered, m_printSizes, [this] { m_printSizes->arrange(-1); });
     m_slotCommands->setFillWithPicture([this](int slot) { m_printSizes->arrange(slot); });
     m_idPhotos = new IdPhotoCommands(

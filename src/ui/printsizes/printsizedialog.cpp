@@ -23,6 +23,7 @@ PrintSizeDialog::PrintSizeDialog(const PrintSizeChoice &choice, QWidget *parent)
     , m_pictures(choice.pictures)
     , m_photos(choice.photos)
     , m_copiesPhoto(choice.copiesPhoto)
+    , m_printerMargins(choice.printerMargins)
 {
     setWindowTitle(tr("実寸で並べる"));
     auto *form = new QFormLayout;
@@ -187,6 +188,7 @@ PrintSizeChoice PrintSizeDialog::choice() const
     c.pictures = m_pictures;
     c.photos = m_photos;
     c.copiesPhoto = m_copiesPhoto;
+    c.printerMargins = m_printerMargins;
     return c;
 }
 
