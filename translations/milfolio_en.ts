@@ -1341,8 +1341,8 @@ Measure each ruler from the &quot;0&quot; mark to the &quot;%1&quot; mark.</tran
         <translation>%1 does not fit even once on %2 inside the %3 mm margins</translation>
     </message>
     <message>
-        <source>%1 にはフチなしで印刷できません（A4 より小さい用紙だけです）</source>
-        <translation>%1 cannot be printed borderless (only papers smaller than A4 can)</translation>
+        <source>%1 にはフチなしで印刷できません（A4 までの用紙だけです）</source>
+        <translation>%1 cannot be printed borderless (only papers up to A4 can)</translation>
     </message>
 </context>
 <context>

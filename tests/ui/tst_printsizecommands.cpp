@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -540,7 +541,7 @@ private slots:
     }
 
     // Borderless: one print filling the paper, the bleed past its edges; the size, gap and cut
-    // marks have no say; a paper the A4 page cannot hold with its bleed is refused.
+    // marks have no say; a paper larger than the A4 page is refused.
     void dialogBorderless_data()
     {
         QTest::addColumn<QString>("paper");
@@ -549,7 +550,9 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::newRow("L, 2 mm") << "L" << 2.0 << "フチなし L判：1 枚（周囲 2 mm はみ出し）" << true;
         QTest::newRow("hagaki, 3.5 mm") << "hagaki" << 3.5 << "フチなし はがき：1 枚（周囲 3.5 mm はみ出し）" << true;
-        QTest::newRow("A4: refused") << "a4" << 2.0 << "A4 にはフチなしで印刷できません（A4 より小さい用紙だけです）" << false;
+        QTest::newRow("A4, 2 mm") << "a4" << 2.0 << "フチなし A4：1 枚（周囲 2 mm はみ出し）" << true;
+        QTest::newRow("Letter: refused") << "letter" << 2.0 << "Letter にはフチなしで印刷できません（A4 までの用紙だけです）" << false;
+        QTest::newRow("A3: refused") << "a3" << 2.0 << "A3 にはフチなしで印刷できません（A4 までの用紙だけです）" << false;
     }
     void dialogBorderless()
     {
@@ -574,14 +577,36 @@ private slots:
         QCOMPARE(c.packing().count, ok ? 1 : 0);
     }
 
-    // A borderless arrangement: one frame over the whole paper and its bleed, no cut marks, a
-    // borderless page for printing.
+    // A borderless arrangement: one frame over the whole paper and its bleed (past the page's
+    // edges on A4), no cut marks, a borderless page for printing; a photo lying the other way
+    // than the paper turned a quarter clockwise to fill it, on screen as in print.
+    void arrangeBorderless_data()
+    {
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<bool>("landscape"); // the photo
+        QTest::addColumn<int>("turns");      // its turns after
+        QTest::newRow("L, portrait photo") << "L" << false << 0;
+        QTest::newRow("L, landscape photo turned") << "L" << true << 1;
+        QTest::newRow("A4, portrait photo") << "a4" << false << 0;
+        QTest::newRow("A4, landscape photo turned") << "a4" << true << 1;
+        QTest::newRow("hagaki, landscape photo turned") << "hagaki" << true << 1;
+    }
     void arrangeBorderless()
     {
+        QFETCH(QString, paper);
+        QFETCH(bool, landscape);
+        QFETCH(int, turns);
+        // Red with a green band down the photo's left 30 %.
+        QTemporaryDir dir;
+        QImage photo(landscape ? QSize(600, 400) : QSize(400, 600), QImage::Format_RGB32);
+        photo.fill(Qt::red);
+        QPainter(&photo).fillRect(QRect(0, 0, photo.width() * 3 / 10, photo.height()), Qt::green);
+        const QString path = dir.filePath(QStringLiteral("photo.png"));
+        QVERIFY(photo.save(path));
         Harness h;
-        h.load(2);
-        h.dialogs.printSizeAnswers << [](PrintSizeChoice &c) {
-            c.paper = *ParsePaper(QStringLiteral("L"));
+        h.load(2, path);
+        h.dialogs.printSizeAnswers << [paper](PrintSizeChoice &c) {
+            c.paper = *ParsePaper(paper);
             c.borderless = true;
             c.cutMarks = true;
             c.copiesOf = -1;
@@ -592,10 +617,32 @@ private slots:
         QVERIFY(!h.model().Options.cutMarks);
         const SlotFrame &f = h.model().Frames[0];
         const int ppm = h.model().pixelsPerMm();
+        const QRectF on = ParsePaper(paper)->onPageMm().adjusted(-2, -2, 2, 2); // the paper and 2 mm round it
         QCOMPARE(QRect(f.Left, f.Top, f.Width, f.Height),
-                 QRect(qRound(58.5 * ppm), 83 * ppm, 93 * ppm, 131 * ppm)); // L and 2 mm round it
+                 QRect(qRound(on.left() * ppm), qRound(on.top() * ppm), qRound(on.width() * ppm), qRound(on.height() * ppm)));
         QVERIFY(f.Fill);
         QVERIFY(!h.model().Frames[1].Visible);
+        QCOMPARE(h.model().Slots[0].Turns, turns);
+        // The page as the window shows it: the paper all picture; a turned photo's left band
+        // runs along the paper's top, a portrait one's down its left.
+        const QImage page = h.model().composite().convertToFormat(QImage::Format_RGB32);
+        const QRectF paperMm = ParsePaper(paper)->onPageMm();
+        const double pagePerMm = page.width() / 210.0;
+        const auto at = [&](double x, double y) {
+            return page.pixel(qRound((paperMm.left() + x * paperMm.width()) * pagePerMm),
+                              qRound((paperMm.top() + y * paperMm.height()) * pagePerMm));
+        };
+        const auto isGreen = [](QRgb c) { return qGreen(c) > 200 && qRed(c) < 80; };
+        const auto isRed = [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 80; };
+        for (const QPointF p : {QPointF(0.005, 0.005), QPointF(0.995, 0.005), QPointF(0.005, 0.995), QPointF(0.995, 0.995)})
+            QVERIFY2(qGray(at(p.x(), p.y())) < 240, qPrintable(QStringLiteral("%1, %2").arg(p.x()).arg(p.y())));
+        if (landscape) {
+            QVERIFY(isGreen(at(0.5, 0.05)) && isGreen(at(0.95, 0.05)));
+            QVERIFY(isRed(at(0.5, 0.9)));
+        } else {
+            QVERIFY(isGreen(at(0.05, 0.5)) && isGreen(at(0.05, 0.95)));
+            QVERIFY(isRed(at(0.9, 0.5)));
+        }
     }
 
     // The page takes the paper the prints were laid on; the dialog opens on it next time, and

@@ -12,18 +12,22 @@ PrintPacking BorderlessPacking(const Paper &paper, double bleedMm)
 {
     PrintPacking p;
     const QRectF frame = paper.onPageMm().adjusted(-bleedMm, -bleedMm, bleedMm, bleedMm);
-    if (bleedMm < 0 || bleedMm > kMaxBleedMm || !QRectF(0, 0, kPageWidthMm, kPageHeightMm).contains(frame))
+    // The paper must lie on the A4 page, which is all the page model holds; its bleed may run
+    // past the page's edges (an A4 sheet), where the sheet painter and the PDF still draw it.
+    const QRectF page = QRectF(0, 0, kPageWidthMm, kPageHeightMm).adjusted(-1e-9, -1e-9, 1e-9, 1e-9);
+    if (bleedMm < 0 || bleedMm > kMaxBleedMm || !page.contains(paper.onPageMm()))
         return p;
     p.widthMm = frame.width();
     p.heightMm = frame.height();
     p.columns = p.rows = p.fits = p.count = 1;
+    p.borderless = true;
     p.frames.push_back(frame);
     return p;
 }
 
 QString BorderlessProblem(const Paper &paper)
 {
-    return QCoreApplication::translate("milfolio::PrintPacking", "%1 にはフチなしで印刷できません（A4 より小さい用紙だけです）")
+    return QCoreApplication::translate("milfolio::PrintPacking", "%1 にはフチなしで印刷できません（A4 までの用紙だけです）")
         .arg(paper.name);
 }
 

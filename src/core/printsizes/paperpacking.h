@@ -16,11 +16,12 @@ constexpr double kMaxBleedMm = 5;
 
 // One borderless print filling `paper`: a single frame of the paper's size plus `bleedMm` on
 // every side, mm from the page's corner, the picture cropped to cover it. Nothing fits (count
-// 0) when the frame would reach outside the A4 page (papers as wide or as high as A4).
+// 0) for a paper larger than the A4 page either way; on an A4 sheet the bleed runs past the
+// page's edges.
 PrintPacking BorderlessPacking(const Paper &paper, double bleedMm);
 
-// The line for the user when `paper` cannot take a borderless print (it is as wide or as high
-// as the A4 page, which must hold the bleed).
+// The line for the user when `paper` cannot take a borderless print (it is wider or higher
+// than the A4 page, which holds the paper).
 QString BorderlessProblem(const Paper &paper);
 
 // Where prints may be laid for `paper`, as an area whose paper is the A4 page (mm from the

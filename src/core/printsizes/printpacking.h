@@ -71,6 +71,7 @@ struct PrintPacking {
     double heightMm = 0;
     bool turned = false; // every frame turned a quarter from the size as listed
     bool mixed = false;  // some frames turned and some not (photos of both orientations)
+    bool borderless = false; // one print over the whole paper and its bleed: its picture turns like the paper
     int turnedCount = 0; // frames turned a quarter from the size as listed
     int columns = 0;     // of a packing of one orientation; 0 for a mix
     int rows = 0;
