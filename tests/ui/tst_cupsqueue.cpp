@@ -3,6 +3,7 @@
 // L.Borderless sizes), points CUPS_SERVER at its socket and asks Qt's QPrinterInfo as the
 // program does. Where cupsd is missing or does not start, every test says why and is skipped;
 // tst_printsettings covers the same with page sizes handed in.
+#include "app/mainwindow.h"
 #include "page/pagemodel.h"
 #include "pictures/filepictureloader.h"
 #include "print/borderlesspagesize.h"
@@ -11,9 +12,11 @@
 #include "printsizes/printsizechoice.h"
 #include "settings/usersettings.h"
 
+#include "fixedworkarea.h"
 #include "fixtures.h"
 #include "scripteddialogs.h"
 
+#include <QAction>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -160,6 +163,39 @@ private slots:
         QCOMPARE(choice.packing().count, 9);
         choice.printerMargins = [&printer](const Paper &paper) { return PrinterMarginsOn(printer, paper); };
         QCOMPARE(choice.packing().count, 12);
+    }
+
+    // The window lays exact-size prints out for the printer it prints on (the one last
+    // printed on): 24 × 30 on L, no gap, no marks, four rows inside the queue's 3 mm edges.
+    void windowLaysPrintsInsideTheQueuesEdges()
+    {
+        if (!m_why.isEmpty())
+            QSKIP(qPrintable(m_why));
+        QTemporaryDir dir;
+        UserSettings settings(dir.filePath(QStringLiteral("milfolio.conf")));
+        settings.setLastPrinter(kQueue);
+        ScriptedDialogs dialogs;
+        FixedWorkArea area(QRect(0, 0, 1280, 1040));
+        FilePictureLoader loader;
+        MainWindow window(dialogs, area, loader, settings);
+        QCOMPARE(window.model().LoadPictureIntoSlot(Fixture("portrait400x600.jpg"), 0).status, LoadOutcome::Loaded);
+        int count = 0;
+        std::optional<QMarginsF> margins;
+        dialogs.printSizeAnswers << [&](PrintSizeChoice &c) {
+            c.size = *ParsePrintSize(QStringLiteral("24x30"));
+            c.orientation = PrintOrientation::Upright;
+            c.gapMm = 0;
+            c.cutMarks = false;
+            c.paper = *ParsePaper(QStringLiteral("L"));
+            c.copiesOf = -1;
+            margins = c.printerMarginsMm();
+            count = c.packing().count;
+            return true;
+        };
+        window.menu_view_prnt->trigger();
+        QVERIFY(margins);
+        QVERIFY2(qAbs(margins->top() - 3) < 0.1, qPrintable(QString::number(margins->top())));
+        QCOMPARE(count, 12);
     }
 
     // A borderless L page sent to the queue: the print dialog opens on L.Borderless; when the
