@@ -52,11 +52,6 @@ PrintArea PrintAreaOnPage(const Paper &paper, const std::optional<QMarginsF> &pr
     return area;
 }
 
-QRectF PrintAreaMm(const Paper &paper, const std::optional<QMarginsF> &printerMarginsMm)
-{
-    return PrintAreaOnPage(paper, printerMarginsMm).inside();
-}
-
 PrintPacking PackPrintsOnPaper(const PrintSize &size, PrintOrientation orientation, double gapMm, bool cutMarks,
                                const Paper &paper, const std::vector<FrameOrientation> &photos,
                                const std::optional<QMarginsF> &printerMarginsMm)

@@ -31,11 +31,8 @@ QString BorderlessProblem(const Paper &paper);
 // inside the printer's margins.
 PrintArea PrintAreaOnPage(const Paper &paper, const std::optional<QMarginsF> &printerMarginsMm = std::nullopt);
 
-// PrintAreaOnPage(paper, printerMarginsMm).inside(): the part of the page prints may lie on.
-QRectF PrintAreaMm(const Paper &paper, const std::optional<QMarginsF> &printerMarginsMm = std::nullopt);
-
 // Packs `size` as PackPrintsFor does for `photos` (none: as PackPrints does), on `paper`:
-// inside PrintAreaMm(paper, printerMarginsMm), the block centred on it; frames in mm from the
+// inside PrintAreaOnPage(paper, printerMarginsMm), the block centred on it; frames in mm from the
 // page's corner. On A4 without a printer it is PackPrintsFor itself.
 PrintPacking PackPrintsOnPaper(const PrintSize &size, PrintOrientation orientation, double gapMm, bool cutMarks,
                                const Paper &paper, const std::vector<FrameOrientation> &photos = {},

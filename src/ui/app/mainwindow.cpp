@@ -40,15 +40,18 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFrame>
+#include <QHash>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QUrl>
 #include <QWindow>
 
 #include <algorithm>
+#include <memory>
 
 namespace milfolio {
 
@@ -137,7 +140,16 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
     m_printSizes = new PrintSizeCommands(m_model, m_dialogs, [this] { RedrawPage(); }, this);
     // The prints are laid out for the printer the print dialog opens on (the one last printed
     // on, else the system's default): inside its own margins where it prints nearer the edge.
-    m_printSizes->setPrinterMargins([this](const Paper &paper) { return PrinterMarginsOn(m_print->printer(), paper); });
+    // Asked of the print system once per printer and paper: the dialog asks on every change.
+    m_printSizes->setPrinterMargins(
+        [this, known = std::make_shared<QHash<QString, std::optional<QMarginsF>>>()](const Paper &paper) {
+            const QPrinter &printer = m_print->printer();
+            const QString key = printer.printerName() + QLatin1Char('\n') + QString::number(printer.outputFormat())
+                                + QLatin1Char('\n') + paper.keyword;
+            if (!known->contains(key))
+                known->insert(key, PrinterMarginsOn(printer, paper));
+            return known->value(key);
+        });
     connect(menu_view_prnt, &QAction::triggered, m_printSizes, [this] { m_printSizes->arrange(-1); });
     m_slotCommands->setFillWithPicture([this](int slot) { m_printSizes->arrange(slot); });
     m_idPhotos = new IdPhotoCommands(
