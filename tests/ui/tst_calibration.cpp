@@ -343,6 +343,24 @@ private slots:
         QCOMPARE(back.measured.squareTopMm, 61.2);
         QCOMPARE(back.printer, kPrinter);
 
+        // The small paper's sheet: its rulers' lengths typed around 60 and 50 mm, what was
+        // printed kept for the correction.
+        CalibrationDialogState small = state;
+        small.measured = CalibrationSheet::LayoutFor(QSizeF(89, 127)).target();
+        CalibrationDialog onL(small);
+        const QList<QDoubleSpinBox *> lBoxes = onL.findChildren<QDoubleSpinBox *>();
+        QCOMPARE(lBoxes.at(0)->value(), 60.0);
+        QCOMPARE(lBoxes.at(1)->value(), 50.0);
+        lBoxes.at(0)->setValue(60.6);
+        lBoxes.at(1)->setValue(49.5);
+        const CalibrationDialogState typed = onL.state();
+        QCOMPARE(typed.measured.acrossMm, 60.6);
+        QCOMPARE(typed.measured.downMm, 49.5);
+        QCOMPARE(typed.measured.acrossRulerMm, 60.0);
+        QCOMPARE(typed.measured.downRulerMm, 50.0);
+        QVERIFY(MeasurementProblem(typed.measured).isEmpty());
+        QVERIFY(qAbs(CorrectionFromMeasurement(typed.measured).scaleX - 60 / 60.6) < 1e-12);
+
         state.current = PrintCorrection{150 / 151.5, 1, -0.5, 0.26};
         CalibrationDialog measured(state);
         for (QPushButton *b : measured.findChildren<QPushButton *>())
