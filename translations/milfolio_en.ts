@@ -1487,6 +1487,10 @@ Measure each ruler from the &quot;0&quot; mark to the &quot;%1&quot; mark.</tran
         <source>フチなし %1：1 枚（周囲 %2 mm はみ出し）</source>
         <translation>Borderless %1: 1 (%2 mm past every edge)</translation>
     </message>
+    <message>
+        <source>プリンタの印刷できる範囲（用紙の端から %1 mm）の内側に並べます</source>
+        <translation>Laid out inside the printer&apos;s printable area (%1 mm from the paper&apos;s edges)</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::Product</name>

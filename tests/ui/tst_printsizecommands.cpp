@@ -437,12 +437,12 @@ private slots:
         QTest::addColumn<bool>("ok");
         // Two KG prints across take 2 × 102 + 2 = 206 mm of A4's 210.
         QTest::newRow("KG on A4, no printer") << "a4" << "KG" << -1.0 << "102 × 152 mm：1 枚" << true;
-        QTest::newRow("KG on A4, printer's 2 mm") << "a4" << "KG" << 2.0 << "102 × 152 mm：2 枚" << true;
-        QTest::newRow("KG on A4, printer's 3 mm") << "a4" << "KG" << 3.0 << "102 × 152 mm：1 枚" << true;
+        QTest::newRow("KG on A4, printer's 2 mm") << "a4" << "KG" << 2.0 << "102 × 152 mm：2 枚\nプリンタの印刷できる範囲（用紙の端から 2.0 mm）の内側に並べます" << true;
+        QTest::newRow("KG on A4, printer's 3 mm") << "a4" << "KG" << 3.0 << "102 × 152 mm：1 枚\nプリンタの印刷できる範囲（用紙の端から 3.0 mm）の内側に並べます" << true;
         // A printer that cannot print within 50 mm of A4's edges holds no 2L print.
         QTest::newRow("2L on A4, printer's 50 mm") << "a4" << "2L" << 50.0 << "2L判 は A4 の余白 50 mm の内側に 1 枚も入りません" << false;
         // The margins asked for are the paper's own: 3 mm on 2L, where L判 fits.
-        QTest::newRow("L on 2L, printer's 3 mm there") << "2L" << "L" << 50.0 << "89 × 127 mm：1 枚" << true;
+        QTest::newRow("L on 2L, printer's 3 mm there") << "2L" << "L" << 50.0 << "89 × 127 mm：1 枚\nプリンタの印刷できる範囲（用紙の端から 3.0 mm）の内側に並べます" << true;
     }
     void dialogUsesThePrintersMargins()
     {
