@@ -16,7 +16,7 @@ packages=(
   qt6-tools-dev qt6-l10n-tools
   libjpeg62-turbo-dev libexif-dev libgl-dev libheif-dev libraw-dev libde265-dev libtiff-dev liblcms2-dev libgs-common zlib1g-dev
   fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
-  xvfb xauth imagemagick poppler-utils desktop-file-utils lintian
+  xvfb xauth imagemagick poppler-utils desktop-file-utils lintian cups-daemon
   appstream groff-base man-db
   shared-mime-info xdg-utils libglib2.0-bin
   weston qt6-wayland

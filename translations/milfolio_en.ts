@@ -34,20 +34,20 @@ Check the printer or the output file.</translation>
         <translation>Print Test Sheet - Choose the Printer to Calibrate</translation>
     </message>
     <message>
-        <source>プリンタ「%1」でテスト用紙（横と縦の 150 mm の定規と 100 × 100 mm の正方形）を印刷します。<byte value="xd"/>
-印刷したら、定規の長さと用紙の端から正方形までを 0.1 mm まで測り、次の画面に入力してください。<byte value="xd"/>
-前に印刷したテスト用紙を使うときは「測った値を入力」を選んでください。</source>
-        <translation>A test sheet (two 150 mm rulers, across and down, and a 100 x 100 mm square) is printed on the printer &quot;%1&quot;.<byte value="xd"/>
-Once it is printed, measure the rulers and the distances from the paper&apos;s edges to the square to 0.1 mm and type them into the next window.<byte value="xd"/>
-To measure a test sheet printed before, choose Enter Measurements.</translation>
-    </message>
-    <message>
         <source>テスト用紙を印刷(&amp;P)</source>
         <translation>&amp;Print Test Sheet</translation>
     </message>
     <message>
         <source>測った値を入力(&amp;M)</source>
         <translation>Enter &amp;Measurements</translation>
+    </message>
+    <message>
+        <source>プリンタ「%1」でテスト用紙（横 %2 mm と縦 %3 mm の定規と %4 × %4 mm の正方形）を印刷します。<byte value="xd"/>
+印刷したら、定規の長さと用紙の端から正方形までを 0.1 mm まで測り、次の画面に入力してください。<byte value="xd"/>
+前に印刷したテスト用紙を使うときは「測った値を入力」を選んでください。</source>
+        <translation>A test sheet (rulers of %2 mm across and %3 mm down, and a %4 x %4 mm square) is printed on the printer &quot;%1&quot;.<byte value="xd"/>
+Once it is printed, measure the rulers and the distances from the paper&apos;s edges to the square to 0.1 mm and type them into the next window.<byte value="xd"/>
+To measure a test sheet printed before, choose Enter Measurements.</translation>
     </message>
 </context>
 <context>
@@ -148,20 +148,20 @@ To measure a test sheet printed before, choose Enter Measurements.</translation>
         <translation>Printed: %1</translation>
     </message>
     <message>
-        <source>1. 横の定規の「0」から「150」までの長さを 0.1 mm 単位で測ってください。</source>
-        <translation>1. Measure the ruler across from &quot;0&quot; to &quot;150&quot; to 0.1 mm.</translation>
-    </message>
-    <message>
-        <source>2. 縦の定規の「0」から「150」までの長さも測ってください。</source>
-        <translation>2. Measure the ruler down from &quot;0&quot; to &quot;150&quot; as well.</translation>
-    </message>
-    <message>
         <source>3. 用紙の左端から正方形の左の辺まで、上端から上の辺までを測ってください。</source>
         <translation>3. Measure from the paper&apos;s left edge to the square&apos;s left side, and from its top edge to the square&apos;s top side.</translation>
     </message>
     <message>
         <source>4. 「印刷の調整」の画面に測った値を入力してください。</source>
         <translation>4. Type the values into the Calibrate Printing dialog.</translation>
+    </message>
+    <message>
+        <source>1. 横の定規の「0」から「%1」までの長さを 0.1 mm 単位で測ってください。</source>
+        <translation>1. Measure the ruler across from &quot;0&quot; to &quot;%1&quot; to 0.1 mm.</translation>
+    </message>
+    <message>
+        <source>2. 縦の定規の「0」から「%1」までの長さも測ってください。</source>
+        <translation>2. Measure the ruler down from &quot;0&quot; to &quot;%1&quot; as well.</translation>
     </message>
 </context>
 <context>
@@ -1455,14 +1455,14 @@ Check the printer or the output file.</translation>
 <context>
     <name>milfolio::PrintCorrection</name>
     <message>
-        <source>定規の長さは 150 mm の前後 10 % 以内で入力してください。<byte value="xd"/>
-定規の「0」から「150」の目盛りまでを測ってください。</source>
-        <translation>Type a ruler length within 10 % of 150 mm.<byte value="xd"/>
-Measure each ruler from the &quot;0&quot; mark to the &quot;150&quot; mark.</translation>
+        <source>定規の長さは %1 mm の前後 10 % 以内で入力してください。<byte value="xd"/>
+定規の「0」から「%1」の目盛りまでを測ってください。</source>
+        <translation>Type a ruler length within 10 % of %1 mm.<byte value="xd"/>
+Measure each ruler from the &quot;0&quot; mark to the &quot;%1&quot; mark.</translation>
     </message>
     <message>
-        <source>正方形の位置は、用紙の左端から正方形の左の辺まで（約 50 mm）、上端から上の辺まで（約 60 mm）を測って入力してください。</source>
-        <translation>For the square, measure from the paper&apos;s left edge to the square&apos;s left side (about 50 mm) and from its top edge to the square&apos;s top side (about 60 mm).</translation>
+        <source>正方形の位置は、用紙の左端から正方形の左の辺まで（約 %1 mm）、上端から上の辺まで（約 %2 mm）を測って入力してください。</source>
+        <translation>For the square, measure from the paper&apos;s left edge to the square&apos;s left side (about %1 mm) and from its top edge to the square&apos;s top side (about %2 mm).</translation>
     </message>
 </context>
 <context>
@@ -1472,8 +1472,8 @@ Measure each ruler from the &quot;0&quot; mark to the &quot;150&quot; mark.</tra
         <translation>%1 does not fit even once on %2 inside the %3 mm margins</translation>
     </message>
     <message>
-        <source>%1 にはフチなしで印刷できません（A4 より小さい用紙だけです）</source>
-        <translation>%1 cannot be printed borderless (only papers smaller than A4 can)</translation>
+        <source>%1 にはフチなしで印刷できません（A4 までの用紙だけです）</source>
+        <translation>%1 cannot be printed borderless (only papers up to A4 can)</translation>
     </message>
     <message>
         <source>印刷サイズの辺は %1 mm 以上にしてください: %2</source>
@@ -1648,6 +1648,10 @@ Measure each ruler from the &quot;0&quot; mark to the &quot;150&quot; mark.</tra
     <message>
         <source>フチなし %1：1 枚（周囲 %2 mm はみ出し）</source>
         <translation>Borderless %1: 1 (%2 mm past every edge)</translation>
+    </message>
+    <message>
+        <source>プリンタの印刷できる範囲（用紙の端から %1 mm）の内側に並べます</source>
+        <translation>Laid out inside the printer&apos;s printable area (%1 mm from the paper&apos;s edges)</translation>
     </message>
 </context>
 <context>

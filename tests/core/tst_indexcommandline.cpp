@@ -212,7 +212,8 @@ void TestIndexCommandLine::usageErrors_data()
     QTest::newRow("borderless with cut marks") << QStringList{"--index", "x.pdf", "--size", "L", "--borderless", "--cut-marks", "a.jpg"};
     QTest::newRow("borderless on another paper") << QStringList{"--index", "x.pdf", "--size", "L", "--paper", "2L", "--borderless", "a.jpg"};
     QTest::newRow("borderless ID photo: no such paper") << QStringList{"--index", "x.pdf", "--size", "35x45", "--borderless", "a.jpg"};
-    QTest::newRow("borderless A4: past the page") << QStringList{"--index", "x.pdf", "--size", "210x297", "--borderless", "a.jpg"};
+    QTest::newRow("borderless Letter: larger than A4") << QStringList{"--index", "x.pdf", "--size", "216x279", "--paper", "letter", "--borderless", "a.jpg"};
+    QTest::newRow("borderless A3: larger than A4") << QStringList{"--index", "x.pdf", "--size", "297x420", "--borderless", "a.jpg"};
     QTest::newRow("prints larger than the paper") << QStringList{"--index", "x.pdf", "--size", "2L", "--paper", "L", "a.jpg"};
     QTest::newRow("sort") << QStringList{"--index", "x.pdf", "--sort=size", "a.jpg"};
     QTest::newRow("titles") << QStringList{"--index", "x.pdf", "--titles", "all", "a.jpg"};
@@ -802,26 +803,42 @@ void TestIndexCommandLine::borderlessCoversThePage_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QSizeF>("paperMm");
     QTest::addColumn<bool>("bleedCut"); // the picture's 1.5 mm blue edge lies in the bleed
-    QTest::newRow("L, default bleed") << QStringList{"--size", "L"} << QSizeF(89, 127) << true;
-    QTest::newRow("L on L paper, bleed 2") << QStringList{"--size", "L判", "--paper", "L", "--bleed", "2"} << QSizeF(89, 127) << true;
-    QTest::newRow("hagaki, bleed 3") << QStringList{"--size", "hagaki", "--bleed=3"} << QSizeF(100, 148) << true;
-    QTest::newRow("L, no bleed") << QStringList{"--size", "L", "--bleed", "0"} << QSizeF(89, 127) << false;
+    QTest::addColumn<bool>("landscape"); // the photo lies the other way than the paper
+    QTest::addColumn<bool>("png");       // PNG sheets (the page as the window shows it) instead of a PDF
+    QTest::newRow("L, default bleed") << QStringList{"--size", "L"} << QSizeF(89, 127) << true << false << false;
+    QTest::newRow("L on L paper, bleed 2") << QStringList{"--size", "L判", "--paper", "L", "--bleed", "2"} << QSizeF(89, 127) << true
+                                           << false << false;
+    QTest::newRow("hagaki, bleed 3") << QStringList{"--size", "hagaki", "--bleed=3"} << QSizeF(100, 148) << true << false << false;
+    QTest::newRow("L, no bleed") << QStringList{"--size", "L", "--bleed", "0"} << QSizeF(89, 127) << false << false << false;
+    // A4: the bleed runs past the page model's own edges.
+    QTest::newRow("A4") << QStringList{"--size", "210x297", "--paper", "a4"} << QSizeF(210, 297) << true << false << false;
+    QTest::newRow("A4, PNG") << QStringList{"--size", "210x297", "--paper", "a4"} << QSizeF(210, 297) << true << false << true;
+    // A landscape photo on a portrait paper is turned to fill it, not cropped to its middle.
+    QTest::newRow("L, landscape photo") << QStringList{"--size", "L"} << QSizeF(89, 127) << true << true << false;
+    QTest::newRow("L, landscape photo, PNG") << QStringList{"--size", "L"} << QSizeF(89, 127) << true << true << true;
+    QTest::newRow("A4, landscape photo") << QStringList{"--size", "210x297"} << QSizeF(210, 297) << true << true << false;
+    QTest::newRow("hagaki, landscape photo, PNG") << QStringList{"--size", "hagaki"} << QSizeF(100, 148) << true << true << true;
 }
 
 // A borderless print: the PDF page is exactly the paper, the picture covers all of it, and
 // the bleed is cut off at the paper's edges (the picture's outermost 1.5 mm do not show with
-// a bleed of 2 mm or more, and do with none).
+// a bleed of 2 mm or more, and do with none); PNG sheets show the paper's part of the page the
+// same. A photo lying the other way than the paper is turned a quarter clockwise to fill it:
+// its green left band runs along the paper's top.
 void TestIndexCommandLine::borderlessCoversThePage()
 {
     QFETCH(QStringList, options);
     QFETCH(QSizeF, paperMm);
     QFETCH(bool, bleedCut);
+    QFETCH(bool, landscape);
+    QFETCH(bool, png);
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (pdftoppm.isEmpty())
+    if (pdftoppm.isEmpty() && !png)
         QSKIP("pdftoppm is not installed");
     QTemporaryDir dir;
-    // Red with a blue edge, in the proportions of the paper and its bleed, 10 pixels per mm of
-    // the framed print, so that the edge is 1.5 mm wide wherever the bleed puts it.
+    // Red with a blue edge, in the proportions of the paper and its bleed (turned for a
+    // landscape photo, with a green band down its left 30 %), 10 pixels per mm of the framed
+    // print, so that the edge is 1.5 mm wide wherever the bleed puts it.
     double bleed = 2;
     const int at = options.indexOf(QStringLiteral("--bleed"));
     if (at >= 0)
@@ -829,29 +846,47 @@ void TestIndexCommandLine::borderlessCoversThePage()
     for (const QString &o : options)
         if (o.startsWith(QLatin1String("--bleed=")))
             bleed = o.mid(8).toDouble();
-    QImage picture(qRound((paperMm.width() + 2 * bleed) * 10), qRound((paperMm.height() + 2 * bleed) * 10), QImage::Format_RGB32);
+    QSize pixels(qRound((paperMm.width() + 2 * bleed) * 10), qRound((paperMm.height() + 2 * bleed) * 10));
+    if (landscape)
+        pixels.transpose();
+    QImage picture(pixels, QImage::Format_RGB32);
     picture.fill(Qt::blue);
-    QPainter(&picture).fillRect(picture.rect().adjusted(15, 15, -15, -15), Qt::red);
+    QPainter painter(&picture);
+    painter.fillRect(picture.rect().adjusted(15, 15, -15, -15), Qt::red);
+    if (landscape)
+        painter.fillRect(QRect(15, 15, picture.width() * 3 / 10 - 15, picture.height() - 30), Qt::green);
+    painter.end();
     const QString photo = dir.filePath(QStringLiteral("print.png"));
     QVERIFY(picture.save(photo));
-    const QString out = dir.filePath(QStringLiteral("borderless.pdf"));
-    const Run run = Milfolio(QStringList{QStringLiteral("--index"), out, QStringLiteral("--borderless")} + options
+    const QString out = dir.filePath(png ? QStringLiteral("borderless.png") : QStringLiteral("borderless.pdf"));
+    const QStringList scale = png ? QStringList{QStringLiteral("--scale"), QStringLiteral("5")} : QStringList();
+    const Run run = Milfolio(QStringList{QStringLiteral("--index"), out, QStringLiteral("--borderless")} + options + scale
                              + QStringList{photo});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    const QRectF box = PdfMediaBox(out);
-    if (!box.isNull()) {
-        QVERIFY2(qAbs(box.width() * 25.4 / 72 - paperMm.width()) < 0.005, qPrintable(QString::number(box.width())));
-        QVERIFY2(qAbs(box.height() * 25.4 / 72 - paperMm.height()) < 0.005, qPrintable(QString::number(box.height())));
+    QImage sheet;
+    if (png) {
+        // The page as the window shows it, 5 pixels per mm: the paper's part of it, centred.
+        const QImage page = QImage(dir.filePath(QStringLiteral("borderless-01.png"))).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(page.size(), QSize(210 * 5, 297 * 5));
+        const QPoint corner(qRound((210 - paperMm.width()) / 2 * 5), qRound((297 - paperMm.height()) / 2 * 5));
+        sheet = page.copy(QRect(corner, QSize(qRound(paperMm.width() * 5), qRound(paperMm.height() * 5))));
+    } else {
+        const QRectF box = PdfMediaBox(out);
+        if (!box.isNull()) {
+            QVERIFY2(qAbs(box.width() * 25.4 / 72 - paperMm.width()) < 0.005, qPrintable(QString::number(box.width())));
+            QVERIFY2(qAbs(box.height() * 25.4 / 72 - paperMm.height()) < 0.005, qPrintable(QString::number(box.height())));
+        }
+        QProcess raster;
+        raster.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("127"), QStringLiteral("-singlefile"),
+                                QStringLiteral("-png"), out, dir.filePath(QStringLiteral("sheet"))});
+        QVERIFY(raster.waitForFinished(60000));
+        sheet = QImage(dir.filePath(QStringLiteral("sheet.png"))).convertToFormat(QImage::Format_RGB32);
     }
-    QProcess raster;
-    raster.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("127"), QStringLiteral("-singlefile"),
-                            QStringLiteral("-png"), out, dir.filePath(QStringLiteral("sheet"))});
-    QVERIFY(raster.waitForFinished(60000));
-    const QImage sheet = QImage(dir.filePath(QStringLiteral("sheet.png"))).convertToFormat(QImage::Format_RGB32);
     QVERIFY(!sheet.isNull());
     QVERIFY(qAbs(sheet.width() - paperMm.width() * 5) <= 1); // 5 pixels per mm
     const auto red = [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; };
     const auto blue = [](QRgb c) { return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60; };
+    const auto green = [](QRgb c) { return qGreen(c) > 200 && qRed(c) < 60 && qBlue(c) < 60; };
     // The raster may have one more column or row than the page's whole pixels, left white.
     const int w = qRound(paperMm.width() * 5), h = qRound(paperMm.height() * 5);
     int white = 0;
@@ -862,9 +897,15 @@ void TestIndexCommandLine::borderlessCoversThePage()
     // 0.6 mm in from each edge: the picture's blue edge shows only without a bleed.
     for (const QPoint p : {QPoint(3, h / 2), QPoint(w - 4, h / 2), QPoint(w / 2, 3), QPoint(w / 2, h - 4)}) {
         const QRgb c = sheet.pixel(p);
-        QVERIFY2(bleedCut ? red(c) : blue(c), qPrintable(QStringLiteral("%1, %2: %3").arg(p.x()).arg(p.y()).arg(c, 0, 16)));
+        QVERIFY2(bleedCut ? red(c) || green(c) : blue(c), qPrintable(QStringLiteral("%1, %2: %3").arg(p.x()).arg(p.y()).arg(c, 0, 16)));
     }
     QVERIFY(red(sheet.pixel(w / 2, h / 2)));
+    if (landscape) {
+        // Turned clockwise: the photo's left band along the top, across the whole width.
+        for (const QPoint p : {QPoint(5, h / 10), QPoint(w / 2, h / 10), QPoint(w - 6, h / 10), QPoint(w / 2, h / 5)})
+            QVERIFY2(green(sheet.pixel(p)), qPrintable(QStringLiteral("%1, %2").arg(p.x()).arg(p.y())));
+        QVERIFY(red(sheet.pixel(w / 2, h * 9 / 10)));
+    }
 }
 
 void TestIndexCommandLine::pdfPagesOnThePaperAsked_data()

@@ -344,6 +344,12 @@ private slots:
         QTest::newRow("square top 35 mm") << 150.0 << 150.0 << 50.0 << 35.0 << false;
         QTest::newRow("square top 78 mm") << 150.0 << 150.0 << 50.0 << 78.0 << true;
         QTest::newRow("not a number") << qQNaN() << 150.0 << 50.0 << 60.0 << false;
+        // The small paper's sheet (rulers of 60 and 50 mm, the square sent to 30, 38 mm): each
+        // value against what was printed.
+        QTest::newRow("L判 sheet as printed") << 60.0 << 50.0 << 30.0 << 38.0 << true;
+        QTest::newRow("L判 sheet, 5 % large") << 63.0 << 52.5 << 31.5 << 39.9 << true;
+        QTest::newRow("L判 sheet, across read 15 % short") << 51.0 << 50.0 << 30.0 << 38.0 << false;
+        QTest::newRow("L判 sheet, square 25 mm off") << 60.0 << 50.0 << 55.0 << 38.0 << false;
     }
     void measurementsThatNoPrinterGives()
     {
@@ -352,9 +358,19 @@ private slots:
         QFETCH(double, left);
         QFETCH(double, top);
         QFETCH(bool, accepted);
-        QCOMPARE(MeasurementProblem(CalibrationMeasurement{across, down, left, top}).isEmpty(), accepted);
-        if (accepted && across == 150 && down == 150 && left == 50 && top == 60)
-            QVERIFY(CorrectionFromMeasurement(CalibrationMeasurement{across, down, left, top}).isIdentity());
+        CalibrationMeasurement m{across, down, left, top};
+        if (QByteArray(QTest::currentDataTag()).startsWith("L")) {
+            m.acrossRulerMm = 60;
+            m.downRulerMm = 50;
+            m.squareLeftSentMm = 30;
+            m.squareTopSentMm = 38;
+        }
+        QCOMPARE(MeasurementProblem(m).isEmpty(), accepted);
+        if (accepted && across == m.acrossRulerMm && down == m.downRulerMm && left == m.squareLeftSentMm && top == m.squareTopSentMm)
+            QVERIFY(CorrectionFromMeasurement(m).isIdentity());
+        // A sheet 5 % large: the correction makes it 5 % smaller, whatever the rulers' lengths.
+        if (accepted && across == m.acrossRulerMm * 1.05)
+            QVERIFY(qAbs(CorrectionFromMeasurement(m).scaleX - 1 / 1.05) < 1e-12);
     }
 
     // Shrunk to fit, the whole page lies inside the printable area, centred in it, the same

@@ -238,7 +238,7 @@ private slots:
         QTest::addColumn<int>("count");
         const auto A = PrintOrientation::Auto, U = PrintOrientation::Upright, T = PrintOrientation::Turned;
         QTest::newRow("L判 auto") << "L" << A << 2.0 << true << 2 << 2 << false << 4;
-        QTest::newRow("L判 turned") << "L" << T << 2.0 << true << 1 << 2 << true << 2;
+        QTest::newRow("L判 turned") << "L" << T << 2.0 << true << 1 << 3 << true << 3;
         QTest::newRow("L判 turned, no marks") << "L" << T << 2.0 << false << 1 << 3 << true << 3;
         QTest::newRow("35x45 auto") << "35x45" << A << 2.0 << true << 4 << 5 << false << 20;
         QTest::newRow("35x45 no marks: 30 capped") << "35x45" << U << 2.0 << false << 5 << 6 << false << 24;
@@ -246,12 +246,14 @@ private slots:
         QTest::newRow("2L upright") << "2L" << U << 2.0 << true << 1 << 1 << false << 1;
         QTest::newRow("hagaki auto turns") << "hagaki" << A << 2.0 << true << 1 << 2 << true << 2;
         QTest::newRow("KG no marks") << "KG" << A << 2.0 << false << 1 << 2 << true << 2;
-        QTest::newRow("24x30 no gap") << "24x30" << U << 0.0 << true << 6 << 7 << false << 24;
+        QTest::newRow("24x30 no gap") << "24x30" << U << 0.0 << true << 6 << 8 << false << 24;
         QTest::newRow("24x30 widest gap") << "24x30" << U << 10.0 << true << 5 << 6 << false << 24;
-        QTest::newRow("50x50") << "50x50" << A << 2.0 << true << 3 << 4 << false << 12;
-        // Two columns would need 2 × 94 + 2 mm plus a mark on both sides of each: 202 mm of
-        // the 200 between the margins.
-        QTest::newRow("94 × 130, upright, marks") << "94x130" << U << 2.0 << true << 1 << 2 << false << 2;
+        QTest::newRow("50x50") << "50x50" << A << 2.0 << true << 3 << 5 << false << 15;
+        // Two columns need 2 × 94 + 2 mm and a mark each between them: 196 mm of the 200
+        // between the margins, the outer marks in the margin (before, when the marks stayed
+        // out of the margin, 202: one column).
+        QTest::newRow("94 × 130, upright, marks") << "94x130" << U << 2.0 << true << 2 << 2 << false << 4;
+        QTest::newRow("97 × 130, upright, marks") << "97x130" << U << 2.0 << true << 1 << 2 << false << 2;
         QTest::newRow("94 × 130, upright, no marks") << "94x130" << U << 2.0 << false << 2 << 2 << false << 4;
         QTest::newRow("rokugiri fits nowhere") << "rokugiri" << A << 2.0 << true << 0 << 0 << false << 0;
         QTest::newRow("gap over 10 mm") << "L" << A << 11.0 << true << 0 << 0 << false << 0;
@@ -280,11 +282,12 @@ private slots:
         QRectF block;
         for (const QRectF &f : p.frames) {
             QCOMPARE(f.size(), turned ? QSizeF(s.heightMm, s.widthMm) : QSizeF(s.widthMm, s.heightMm));
-            // Frames and their marks inside the margin.
-            QVERIFY(f.left() - mark >= kPrintMarginMm - 1e-9);
-            QVERIFY(f.top() - mark >= kPrintMarginMm - 1e-9);
-            QVERIFY(f.right() + mark <= kPrintPaperWidthMm - kPrintMarginMm + 1e-9);
-            QVERIFY(f.bottom() + mark <= kPrintPaperHeightMm - kPrintMarginMm + 1e-9);
+            // Frames inside the margin; their marks may run into it, never off the paper.
+            QVERIFY(f.left() >= kPrintMarginMm - 1e-9);
+            QVERIFY(f.top() >= kPrintMarginMm - 1e-9);
+            QVERIFY(f.right() <= kPrintPaperWidthMm - kPrintMarginMm + 1e-9);
+            QVERIFY(f.bottom() <= kPrintPaperHeightMm - kPrintMarginMm + 1e-9);
+            QVERIFY(QRectF(0, 0, kPrintPaperWidthMm, kPrintPaperHeightMm).contains(f.adjusted(-mark, -mark, mark, mark)));
             block = block.isNull() ? f : block.united(f);
         }
         // Neighbours the gap plus both marks apart; the whole block centred on the paper.
@@ -294,11 +297,12 @@ private slots:
             QCOMPARE(p.frames[static_cast<size_t>(p.columns)].top() - p.frames[0].bottom(), gap + 2 * mark);
         if (count == p.fits)
             QCOMPARE(block.center(), QPointF(kPrintPaperWidthMm / 2, kPrintPaperHeightMm / 2));
-        // Packing one column or row more would leave the margin.
-        if (!marks && orientation != PrintOrientation::Auto) {
+        // Packing one column or row more would leave the margin (with marks, neighbours stand
+        // the gap and both marks apart, the outer marks in the margin).
+        if (orientation != PrintOrientation::Auto && count == p.fits) {
             const double w = p.frames[0].width(), h = p.frames[0].height();
-            QVERIFY((p.columns + 1) * w + p.columns * gap > kPrintPaperWidthMm - 2 * kPrintMarginMm);
-            QVERIFY((p.rows + 1) * h + p.rows * gap > kPrintPaperHeightMm - 2 * kPrintMarginMm);
+            QVERIFY((p.columns + 1) * w + p.columns * (gap + 2 * mark) > kPrintPaperWidthMm - 2 * kPrintMarginMm);
+            QVERIFY((p.rows + 1) * h + p.rows * (gap + 2 * mark) > kPrintPaperHeightMm - 2 * kPrintMarginMm);
         }
     }
 
@@ -312,7 +316,7 @@ private slots:
         QTest::addColumn<double>("gap");
         QTest::addColumn<bool>("marks");
         QTest::addColumn<QString>("frames"); // the orientation of each frame placed
-        QTest::newRow("L判 all landscape, marks") << "L" << "LLLL" << 2.0 << true << "LL";
+        QTest::newRow("L判 all landscape, marks") << "L" << "LLLL" << 2.0 << true << "LLL";
         QTest::newRow("L判 all landscape, marks, gap 0") << "L" << "LLLL" << 0.0 << true << "LLL";
         QTest::newRow("L判 all landscape, no marks") << "L" << "LLLL" << 2.0 << false << "LLL";
         QTest::newRow("L判 all landscape, no marks, gap 0") << "L" << "LLLL" << 0.0 << false << "LLL";
@@ -324,7 +328,7 @@ private slots:
         // Two landscape rows leave no room for the portrait row the third print needs.
         QTest::newRow("L判 2 + 2, landscape first, marks") << "L" << "LLPP" << 2.0 << true << "LL";
         QTest::newRow("L判 2 + 2, alternating, no marks") << "L" << "LPLP" << 2.0 << false << "LP";
-        QTest::newRow("L判 5 + 3, marks") << "L" << "LLLLLPPP" << 2.0 << true << "LL";
+        QTest::newRow("L判 5 + 3, marks") << "L" << "LLLLLPPP" << 2.0 << true << "LLL";
         QTest::newRow("L判 5 + 3, no marks") << "L" << "LLLLLPPP" << 2.0 << false << "LLL";
         QTest::newRow("35 × 45 5 + 3, marks") << "35x45" << "LLLLLPPP" << 2.0 << true << "LLLLLPPP";
         QTest::newRow("35 × 45 5 + 3, no marks, gap 0") << "35x45" << "LLLLLPPP" << 0.0 << false << "LLLLLPPP";
@@ -361,8 +365,9 @@ private slots:
             const bool landscape = frames.at(k) == QLatin1Char('L');
             QCOMPARE(f.size(), landscape ? QSizeF(longer, shorter) : QSizeF(shorter, longer));
             turned += f.width() != s.widthMm;
-            // The frame and its marks inside the margin.
-            QVERIFY2(inside.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(f.adjusted(-mark, -mark, mark, mark)),
+            // The frame inside the margin, its marks on the paper.
+            QVERIFY2(inside.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(f)
+                         && QRectF(0, 0, kPrintPaperWidthMm, kPrintPaperHeightMm).contains(f.adjusted(-mark, -mark, mark, mark)),
                      qPrintable(QStringLiteral("frame %1 at %2,%3").arg(k).arg(f.left()).arg(f.top())));
             // Apart from every other frame by the gap and both marks, across or down.
             for (int j = 0; j < k; ++j) {
@@ -391,32 +396,46 @@ private slots:
         }
     }
 
-    // The paper and its margins: 5 mm, the printer's own where wider, none when borderless.
+    // The paper and its margins: 5 mm without a printer, the printer's own (narrower or wider)
+    // with one, none when borderless. Prints lie inside the margins; their cut marks may run
+    // into them, at least kMinCutMarkLengthMm inside what the printer prints.
     void packingOnPapers_data()
     {
         QTest::addColumn<QString>("size");
         QTest::addColumn<QSizeF>("paper");
-        QTest::addColumn<QMarginsF>("printer"); // the printer's unprintable margins
+        QTest::addColumn<QMarginsF>("printer"); // the printer's unprintable margins; negative: no printer
         QTest::addColumn<bool>("borderless");
         QTest::addColumn<PrintOrientation>("orientation");
         QTest::addColumn<double>("gap");
         QTest::addColumn<bool>("marks");
         QTest::addColumn<int>("count");
-        const auto A = PrintOrientation::Auto, T = PrintOrientation::Turned;
+        const auto A = PrintOrientation::Auto, T = PrintOrientation::Turned, U = PrintOrientation::Upright;
         const QSizeF L(89, 127), twoL(127, 178), a4(210, 297), rokugiri(203, 254);
-        const QMarginsF none, narrow(3, 3, 3, 3);
+        const QMarginsF none, narrow(3, 3, 3, 3), noPrinter(-1, -1, -1, -1);
         QTest::newRow("35 × 45 on L判") << "35x45" << L << narrow << false << A << 2.0 << false << 4;
-        // Two across need 2 × 35 + 2 + 4 × 3 mm of marks: 84 of the 79 inside 5 mm.
-        QTest::newRow("35 × 45 on L判, marks") << "35x45" << L << narrow << false << A << 2.0 << true << 2;
+        // Two across take 2 × 35 + 2 mm and a mark each between them: 78 of the 79 inside 5 mm;
+        // the outer marks run into the margin.
+        QTest::newRow("35 × 45 on L判, marks, no printer") << "35x45" << L << noPrinter << false << A << 2.0 << true << 4;
+        QTest::newRow("35 × 45 on L判, marks") << "35x45" << L << narrow << false << A << 2.0 << true << 4;
+        // Three across take 3 × 24 + 2 × 6 = 84 mm: more than the 79 inside 5 mm, not more
+        // than the 86 kept 1 mm inside a printer's 0.5 mm edges (for the shortest outer mark).
+        QTest::newRow("24 × 30 on L判, marks, gap 0, no printer") << "24x30" << L << noPrinter << false << U << 0.0 << true << 6;
+        QTest::newRow("24 × 30 on L判, marks, gap 0, printer's 0.5 mm") << "24x30" << L << QMarginsF(0.5, 0.5, 0.5, 0.5) << false << U << 0.0 << true << 9;
+        QTest::newRow("24 × 30 on L判, marks, gap 0, printer's 3 mm") << "24x30" << L << narrow << false << U << 0.0 << true << 6;
         QTest::newRow("35 × 45 on L判, marks, borderless") << "35x45" << L << none << true << A << 2.0 << true << 4;
         QTest::newRow("L判 on 2L") << "L" << twoL << narrow << false << A << 2.0 << false << 1;
         QTest::newRow("L判 on 2L, turned, no margin") << "L" << twoL << none << true << T << 0.0 << false << 2;
-        QTest::newRow("L判 on 2L, turned, 5 mm") << "L" << twoL << none << false << T << 0.0 << false << 0;
+        QTest::newRow("L判 on 2L, turned, 5 mm") << "L" << twoL << noPrinter << false << T << 0.0 << false << 0;
         QTest::newRow("2L on A4") << "2L" << a4 << narrow << false << A << 2.0 << true << 2;
         QTest::newRow("六切 on 六切 paper, borderless") << "rokugiri" << rokugiri << none << true << A << 2.0 << false << 1;
-        QTest::newRow("六切 on 六切 paper, 5 mm") << "rokugiri" << rokugiri << none << false << A << 2.0 << false << 0;
+        QTest::newRow("六切 on 六切 paper, 5 mm") << "rokugiri" << rokugiri << noPrinter << false << A << 2.0 << false << 0;
+        // Two KG prints across take 2 × 102 + 2 = 206 mm: not the 200 inside 5 mm, the 206
+        // inside a printer's 2 mm edges.
+        QTest::newRow("KG upright on A4, no printer") << "KG" << a4 << noPrinter << false << U << 2.0 << false << 1;
+        QTest::newRow("KG upright on A4, printer's 2 mm") << "KG" << a4 << QMarginsF(2, 2, 2, 2) << false << U << 2.0 << false << 2;
+        QTest::newRow("KG upright on A4, printer's 3 mm") << "KG" << a4 << narrow << false << U << 2.0 << false << 1;
         // Three turned L prints need 3 × 89 + 2 × 2 = 271 mm down: a printer that leaves 20 mm
-        // at the bottom has 272 inside, one that leaves 25 mm only 267.
+        // at the bottom has 274 inside, one that leaves 25 mm only 269.
         QTest::newRow("A4, printer's bottom 20 mm") << "L" << a4 << QMarginsF(3, 3, 3, 20) << false << T << 2.0 << false << 3;
         QTest::newRow("A4, printer's bottom 25 mm") << "L" << a4 << QMarginsF(3, 3, 3, 25) << false << T << 2.0 << false << 2;
     }
@@ -430,22 +449,33 @@ private slots:
         QFETCH(double, gap);
         QFETCH(bool, marks);
         QFETCH(int, count);
-        const PrintArea area = PrintAreaOnPaper(paper, printer, borderless);
+        const bool known = printer.left() >= 0;
+        const PrintArea area = PrintAreaOnPaper(paper, known ? std::optional<QMarginsF>(printer) : std::nullopt, borderless);
         const QMarginsF &m = area.marginsMm;
         for (const auto &[got, printers] : {std::pair{m.left(), printer.left()}, {m.top(), printer.top()},
                                             {m.right(), printer.right()}, {m.bottom(), printer.bottom()}})
-            QCOMPARE(got, borderless ? 0.0 : qMax(kPrintMarginMm, printers));
+            QCOMPARE(got, borderless ? 0.0 : known ? printers : kPrintMarginMm);
         const PrintSize s = *ParsePrintSize(size);
         const PrintPacking p = PackPrints(s, orientation, gap, marks, area);
         QCOMPARE(p.count, count);
         QCOMPARE(PrintPackingProblem(s, orientation, gap, marks, area).isEmpty(), count > 0);
-        const double mark = marks ? kCutMarkLengthMm : 0;
+        const QRectF sheet(QPointF(0, 0), paper);
+        const QRectF printable = sheet.marginsRemoved(area.printableMarginsMm).adjusted(-1e-9, -1e-9, 1e-9, 1e-9);
+        const double least = marks ? kMinCutMarkLengthMm : 0;
+        const auto placedWell = [&](const QRectF &f) {
+            return area.inside().adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(f)
+                   && printable.contains(f.adjusted(-least, -least, least, least))
+                   && (known || !marks || sheet.contains(f.adjusted(-3, -3, 3, 3)));
+        };
         for (const QRectF &f : p.frames)
-            QVERIFY(area.inside().adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(f.adjusted(-mark, -mark, mark, mark)));
+            QVERIFY2(placedWell(f), qPrintable(QStringLiteral("%1,%2").arg(f.left()).arg(f.top())));
+        // Neighbours the gap plus both marks apart.
+        if (p.columns > 1 && count > 1)
+            QCOMPARE(p.frames[1].left() - p.frames[0].right(), gap + (marks ? 2 * kCutMarkLengthMm : 0));
         // Photos of either kind on the same area: never outside it either.
         const PrintPacking mix = PackPrintMix(s, {FrameOrientation::Landscape, FrameOrientation::Portrait}, gap, marks, area);
         for (const QRectF &f : mix.frames)
-            QVERIFY(area.inside().adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(f.adjusted(-mark, -mark, mark, mark)));
+            QVERIFY(placedWell(f));
     }
 
     // A picture's orientation is the one it shows: after the photo orientation option (EXIF)
@@ -1309,26 +1339,34 @@ private slots:
     }
 
     // Sheets of 35 x 45 mm ID photos and of L prints, out of a PDF rasterised at
-    // 1200 dpi (600 for some): every frame its size within 0.1 mm, marks at its corners, nothing in the margin.
+    // 1200 dpi (600 for some): every frame its size within 0.1 mm, marks at its corners on the
+    // edges' lines, in the 5 mm margin nothing but marks.
     void sheetsAtTrueSize_data()
     {
         QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("paper");
         QTest::addColumn<int>("count");
         QTest::addColumn<QSize>("photo");
         QTest::addColumn<int>("dpi");
         // A 3:2 photo, wider than either print: cropped to fill, the prints lying landscape
-        // like it (18 of 45 × 35 mm, 2 of 127 × 89 mm), the portrait one's upright.
-        QTest::newRow("ID photos 35 x 45") << "35x45" << 18 << QSize(600, 400) << 1200;
-        QTest::newRow("ID photos 35 x 45 of a portrait photo") << "35x45" << 20 << QSize(400, 600) << 600;
-        QTest::newRow("L判") << "L" << 2 << QSize(600, 400) << 1200;
-        QTest::newRow("L判 of a portrait photo") << "L" << 4 << QSize(400, 600) << 600;
+        // like it (18 of 45 × 35 mm, 3 of 127 × 89 mm), the portrait one's upright.
+        QTest::newRow("ID photos 35 x 45") << "35x45" << "a4" << 18 << QSize(600, 400) << 1200;
+        QTest::newRow("ID photos 35 x 45 of a portrait photo") << "35x45" << "a4" << 20 << QSize(400, 600) << 600;
+        // Three rows of 89 mm with the gap and two marks between them: 283 of the 287 mm
+        // inside the margins, the outer marks in the margin.
+        QTest::newRow("L判") << "L" << "a4" << 3 << QSize(600, 400) << 1200;
+        QTest::newRow("L判 of a portrait photo") << "L" << "a4" << 4 << QSize(400, 600) << 600;
+        // Four ID photos on one L sheet, their outer marks in its 5 mm margin.
+        QTest::newRow("ID photos 35 x 45 on L判") << "35x45" << "L" << 4 << QSize(400, 600) << 1200;
+        QTest::newRow("ID photos 35 x 45 on はがき") << "35x45" << "hagaki" << 4 << QSize(400, 600) << 600;
         // Pictures of fewer pixels than the print has millimetres: scaled by the frame.
-        QTest::newRow("ID photos of a 1 x 1 picture") << "35x45" << 20 << QSize(1, 1) << 600;
-        QTest::newRow("ID photos of a 40 x 30 picture") << "35x45" << 18 << QSize(40, 30) << 600;
+        QTest::newRow("ID photos of a 1 x 1 picture") << "35x45" << "a4" << 20 << QSize(1, 1) << 600;
+        QTest::newRow("ID photos of a 40 x 30 picture") << "35x45" << "a4" << 18 << QSize(40, 30) << 600;
     }
     void sheetsAtTrueSize()
     {
         QFETCH(QString, size);
+        QFETCH(QString, paper);
         QFETCH(int, count);
         QFETCH(QSize, photo);
         QFETCH(int, dpi);
@@ -1337,11 +1375,16 @@ private slots:
         QVERIFY(WritePhoto(photoPath, photo.width(), photo.height(), QColor(200, 0, 0)));
         const QString out = dir.filePath(QStringLiteral("sheet.pdf"));
         const IndexCommandLine c = IndexCommandLine::parse({QStringLiteral("--index"), out, QStringLiteral("--size"), size,
-                                                            QStringLiteral("--copies"), QStringLiteral("fill"),
-                                                            QStringLiteral("--cut-marks"), photoPath});
+                                                            QStringLiteral("--paper"), paper, QStringLiteral("--copies"),
+                                                            QStringLiteral("fill"), QStringLiteral("--cut-marks"), photoPath});
         QVERIFY2(c.error.isEmpty(), qPrintable(c.error));
-        const PrintPacking packing = c.options.packingFor({OrientationOfAspect(double(photo.height()) / photo.width())});
-        QCOMPARE(packing.count, count);
+        const PrintPacking placed = c.options.packingFor({OrientationOfAspect(double(photo.height()) / photo.width())});
+        QCOMPARE(placed.count, count);
+        // The frames on the PDF page, which is the paper: mm from the paper's corner.
+        const QRectF paperMm = c.options.paper.onPageMm();
+        PrintPacking packing = placed;
+        for (QRectF &f : packing.frames)
+            f.translate(-paperMm.topLeft());
         FilePictureLoader loader;
         QCOMPARE(RunIndexCommand(c, loader, stderr, false), 0);
         const QImage raster = RasterisePdf(out, dpi);
@@ -1349,8 +1392,11 @@ private slots:
             QSKIP("pdftoppm is not installed");
         const double perMm = dpi / 25.4;
         const double tolerance = 0.1 * perMm;
-        // The PDF page is A4, 210 x 297 mm.
-        QVERIFY2(qAbs(raster.width() - 210 * perMm) < 0.3 * perMm, qPrintable(QStringLiteral("%1 x %2").arg(raster.width()).arg(raster.height())));
+        std::vector<QRectF> printed; // the frames as rasterised, mm
+        // The PDF page is the paper.
+        QVERIFY2(qAbs(raster.width() - paperMm.width() * perMm) < 0.3 * perMm
+                     && qAbs(raster.height() - paperMm.height() * perMm) < 0.3 * perMm,
+                 qPrintable(QStringLiteral("%1 x %2").arg(raster.width()).arg(raster.height())));
         for (const QRectF &f : packing.frames) {
             const int cy = qRound(f.center().y() * perMm), cx = qRound(f.center().x() * perMm);
             // The run of picture through the frame's centre, row and column.
@@ -1366,6 +1412,7 @@ private slots:
             // The marks: 1.5 mm out from each corner along both edges dark, 4 mm out white.
             const double left = row[0].first / perMm, right = (row[0].first + row[0].second) / perMm;
             const double top = column[0].first / perMm, bottom = (column[0].first + column[0].second) / perMm;
+            printed.push_back(QRectF(QPointF(left, top), QPointF(right, bottom)));
             for (const QPointF corner : {QPointF(left, top), QPointF(right, top), QPointF(left, bottom), QPointF(right, bottom)}) {
                 const double outX = corner.x() == left ? -1 : 1;
                 const double outY = corner.y() == top ? -1 : 1;
@@ -1387,18 +1434,37 @@ private slots:
                 QVERIFY(!Dark(at(corner.x() + outX * 1.5, corner.y() + outY * 1.5))); // not a filled corner
             }
         }
-        // Nothing at all in the 5 mm margin.
+        // In the 5 mm margin nothing but the marks: each printed pixel there lies on a mark, a
+        // line of a frame's edge carried on outwards (to within its 0.1 mm and a pixel).
+        const auto onMark = [&](double x, double y) {
+            const double slack = kCutMarkWidthMm / 2 + 1.5 / perMm;
+            for (const QRectF &f : printed) {
+                for (const QLineF &l : CutMarkLines(f)) {
+                    const QRectF r = QRectF(l.p1(), l.p2()).normalized().adjusted(-slack, -slack, slack, slack);
+                    if (r.contains(x, y))
+                        return true;
+                }
+            }
+            return false;
+        };
         const int m = qFloor(kPrintMarginMm * perMm) - 1;
+        int markPixels = 0;
         for (int y = 0; y < raster.height(); ++y) {
             const QRgb *line = reinterpret_cast<const QRgb *>(raster.constScanLine(y));
             const bool inMarginRow = y < m || y >= raster.height() - m;
             for (int x = 0; x < raster.width(); ++x) {
                 if (!inMarginRow && x == m)
                     x = raster.width() - m; // only the side strips of the rows between
-                if (qGray(line[x]) < 250)
+                if (qGray(line[x]) >= 250)
+                    continue;
+                if (!onMark(x / perMm, y / perMm))
                     QFAIL(qPrintable(QStringLiteral("printed in the margin at %1,%2 mm").arg(x / perMm).arg(y / perMm)));
+                ++markPixels;
             }
         }
+        // On L判 the outer marks do reach into the margin (and stay clear of the paper's edge).
+        if (paper == QLatin1String("L"))
+            QVERIFY(markPixels > 0);
     }
 };
 

@@ -27,14 +27,13 @@ const QString kPrinter = QStringLiteral("Canon Laser 2F");
 
 // A stand-in for a system printer: prints into `pdf` on `paper` at `dpi`, and is named as
 // the real printer would be, so that its correction is looked up as on paper.
-std::function<bool(QPrinter &)> PrinterInto(const QString &pdf, QPageSize::PageSizeId paper, int dpi)
+std::function<bool(QPrinter &)> PrinterInto(const QString &pdf, const QPageSize &paper, int dpi)
 {
     return [=](QPrinter &printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setResolution(dpi);
         printer.setOutputFileName(pdf);
-        printer.setPageLayout(QPageLayout(QPageSize(paper), QPageLayout::Portrait, QMarginsF(4, 4, 4, 4),
-                                          QPageLayout::Millimeter));
+        printer.setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF(4, 4, 4, 4), QPageLayout::Millimeter));
         return true;
     };
 }
@@ -92,17 +91,32 @@ class TestCalibration : public QObject {
     Q_OBJECT
 private slots:
     // The test sheet is printed as the printer is, whatever correction it has: its rulers are
-    // 150 mm and its square lies 50 and 60 mm from the paper's edges; the printer's name and
-    // the date are on it. What the user then types becomes the printer's correction.
+    // 150 mm and its square lies 50 and 60 mm from the paper's edges; on papers too small for
+    // that (L判, はがき) the rulers are shorter and the square smaller and nearer, and the
+    // sheet and the question say the lengths printed. The printer's name and the date are on
+    // it. What the user then types becomes the printer's correction, measured against the
+    // lengths printed.
     void testSheetThenMeasurements_data()
     {
-        QTest::addColumn<int>("paper");
-        QTest::newRow("A4") << int(QPageSize::A4);
-        QTest::newRow("Letter") << int(QPageSize::Letter);
+        QTest::addColumn<QSizeF>("paper"); // mm
+        QTest::addColumn<double>("across"); // the rulers printed, mm
+        QTest::addColumn<double>("down");
+        QTest::addColumn<double>("squareLeft"); // the square printed, mm from the edges
+        QTest::addColumn<double>("squareTop");
+        QTest::addColumn<double>("square");
+        QTest::newRow("A4") << QSizeF(210, 297) << 150.0 << 150.0 << 50.0 << 60.0 << 100.0;
+        QTest::newRow("Letter") << QPageSize(QPageSize::Letter).size(QPageSize::Millimeter) << 150.0 << 150.0 << 50.0 << 60.0 << 100.0;
+        QTest::newRow("L判") << QSizeF(89, 127) << 60.0 << 50.0 << 30.0 << 38.0 << 40.0;
+        QTest::newRow("はがき") << QSizeF(100, 148) << 80.0 << 70.0 << 30.0 << 38.0 << 60.0;
     }
     void testSheetThenMeasurements()
     {
-        QFETCH(int, paper);
+        QFETCH(QSizeF, paper);
+        QFETCH(double, across);
+        QFETCH(double, down);
+        QFETCH(double, squareLeft);
+        QFETCH(double, squareTop);
+        QFETCH(double, square);
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("milfolio.conf"));
         UserSettings settings(file);
@@ -111,10 +125,14 @@ private slots:
         QPrinter printer(QPrinter::HighResolution);
         const QString pdf = dir.filePath(QStringLiteral("test-sheet.pdf"));
         const int dpi = 1200;
-        dialogs.onPrint = PrinterInto(pdf, static_cast<QPageSize::PageSizeId>(paper), dpi);
+        dialogs.onPrint = PrinterInto(pdf, QPageSize(paper, QPageSize::Millimeter), dpi);
         dialogs.choices << Dialogs::Choice::Yes;
-        dialogs.calibrationAnswers << [](CalibrationDialogState &s) {
-            s.measured = CalibrationMeasurement{151.5, 150.0, 50.5, 59.4};
+        // The printer printed the across ruler 1 % long, the square 0.5 mm right and 0.6 mm high.
+        const double measuredAcross = across * 1.01, measuredLeft = squareLeft * 1.01 + 0.5, measuredTop = squareTop - 0.6;
+        dialogs.calibrationAnswers << [&](CalibrationDialogState &s) {
+            s.measured.acrossMm = measuredAcross;
+            s.measured.squareLeftMm = measuredLeft;
+            s.measured.squareTopMm = measuredTop;
             s.action = CalibrationDialogState::Apply;
             return true;
         };
@@ -123,69 +141,90 @@ private slots:
         command.run();
 
         QCOMPARE(dialogs.log.size(), 4);
-        // The print dialog says what it prints, the question what comes next, its buttons
-        // have accelerators.
+        // The print dialog says what it prints, the question what comes next and the lengths
+        // printed, its buttons have accelerators.
         QCOMPARE(dialogs.log.at(0), QStringLiteral("print: テスト用紙の印刷 - 調整するプリンタを選んでください"));
         QVERIFY(dialogs.log.at(1).startsWith(QStringLiteral("choice: ")));
         QVERIFY(dialogs.log.at(1).contains(kPrinter));
         QVERIFY(dialogs.log.at(1).contains(QStringLiteral("次の画面に入力してください")));
+        QVERIFY2(dialogs.log.at(1).contains(QStringLiteral("横 %1 mm と縦 %2 mm の定規と %3 × %3 mm の正方形").arg(across).arg(down).arg(square)),
+                 qPrintable(dialogs.log.at(1)));
         QVERIFY(dialogs.log.at(1).endsWith(QStringLiteral(" / テスト用紙を印刷(&P) / 測った値を入力(&M)")));
         QCOMPARE(dialogs.log.at(2), QStringLiteral("calibration: ") + kPrinter);
         QVERIFY(dialogs.log.at(3).startsWith(QStringLiteral("information: ")));
-        // The dialog showed the correction so far and started from the sheet's true values.
-        QCOMPARE(dialogs.calibrationShown.first().current, (PrintCorrection{0.95, 1.05, 3, -3}));
-        QCOMPARE(dialogs.calibrationShown.first().measured.acrossMm, 150.0);
+        // The dialog showed the correction so far and started from the sheet's printed values.
+        const CalibrationDialogState &shown = dialogs.calibrationShown.first();
+        QCOMPARE(shown.current, (PrintCorrection{0.95, 1.05, 3, -3}));
+        QCOMPARE(shown.measured.acrossMm, across);
+        QCOMPARE(shown.measured.downMm, down);
+        QCOMPARE(shown.measured.squareLeftMm, squareLeft);
+        QCOMPARE(shown.measured.squareTopMm, squareTop);
 
-        const PrintCorrection kept = CorrectionFromMeasurement(CalibrationMeasurement{151.5, 150.0, 50.5, 59.4});
-        QCOMPARE(settings.printCorrection(kPrinter), kept);
+        // The correction: the across ruler's 1 % undone against its printed length, the square
+        // moved back to where it was sent.
+        const PrintCorrection kept = settings.printCorrection(kPrinter);
         QCOMPARE(UserSettings(file).printCorrection(kPrinter), kept); // kept across runs
-        QVERIFY(qAbs(kept.scaleX - 150 / 151.5) < 1e-12);
+        QVERIFY2(qAbs(kept.scaleX - 1 / 1.01) < 1e-9, qPrintable(QString::number(kept.scaleX, 'g', 12)));
+        QVERIFY(qAbs(kept.scaleY - 1) < 1e-9);
+        // That printer puts x sent at 1.01 x + 0.5 and y at y - 0.6: corrected, every point lands
+        // where it belongs.
+        for (const QPointF p : {QPointF(squareLeft, squareTop), QPointF(10, 80), QPointF(70, 20)}) {
+            const QPointF sent = kept.apply(p);
+            QVERIFY(qAbs(1.01 * sent.x() + 0.5 - p.x()) < 1e-9);
+            QVERIFY(qAbs(sent.y() - 0.6 - p.y()) < 1e-9);
+        }
 
         const QString text = PdfText(pdf);
         if (text.isEmpty())
             QSKIP("pdftotext is not installed");
         QVERIFY2(text.contains(kPrinter), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("2026/12/15 09:30")));
-        QVERIFY(text.contains(QStringLiteral("100 × 100 mm")));
+        QVERIFY(text.contains(QStringLiteral("%1 × %1 mm").arg(square)));
+        QVERIFY2(text.contains(QStringLiteral("「%1」までの長さを").arg(across)), qPrintable(text));
 
         const QImage sheet = RasterisePdf(pdf, 600);
         QVERIFY(!sheet.isNull());
         const auto px = [](double mm) { return qRound(mm * 600 / 25.4); };
         const auto mm = [](double p) { return p * 25.4 / 600; };
+        const CalibrationSheet::Layout l = CalibrationSheet::LayoutFor(paper);
+        // Nothing runs off the paper: the sheet's last dark pixel lies inside its edges.
+        for (int y = sheet.height() - px(3); y < sheet.height(); ++y)
+            for (int x = 0; x < sheet.width(); x += 2)
+                QVERIFY(qGray(sheet.pixel(x, y)) > 128);
         // The across ruler: 1 mm under its line only its ticks are crossed, the first at the
-        // ruler's zero and the last 150 mm further, centre to centre, as the user measures.
+        // ruler's zero and the last its length further, centre to centre, as the user measures.
         const auto centre = [&](const QPair<int, int> &run) { return mm((run.first + run.second + 1) / 2.0); };
-        const QList<QPair<int, int>> across = DarkRuns(sheet, px(CalibrationSheet::kAcrossRulerTopMm + 1), false);
-        QCOMPARE(across.size(), 151);
-        QVERIFY2(qAbs(centre(across.last()) - centre(across.first()) - 150) <= 0.1,
-                 qPrintable(QString::number(centre(across.last()) - centre(across.first()))));
-        QVERIFY2(qAbs(centre(across.first()) - CalibrationSheet::kLeftMm) <= 0.1, qPrintable(QString::number(centre(across.first()))));
+        const QList<QPair<int, int>> acrossTicks = DarkRuns(sheet, px(l.acrossTopMm + 1), false);
+        QCOMPARE(acrossTicks.size(), qRound(across) + 1);
+        QVERIFY2(qAbs(centre(acrossTicks.last()) - centre(acrossTicks.first()) - across) <= 0.1,
+                 qPrintable(QString::number(centre(acrossTicks.last()) - centre(acrossTicks.first()))));
+        QVERIFY2(qAbs(centre(acrossTicks.first()) - l.leftMm) <= 0.1, qPrintable(QString::number(centre(acrossTicks.first()))));
         // The down ruler, likewise, 1 mm right of its line.
-        const QList<QPair<int, int>> down = DarkRuns(sheet, px(CalibrationSheet::kLeftMm + 1), true);
+        const QList<QPair<int, int>> downRuns = DarkRuns(sheet, px(l.leftMm + 1), true);
         QList<QPair<int, int>> ticks;
-        for (const auto &r : down)
-            if (mm(r.first) > CalibrationSheet::kDownRulerTopMm - 1 && mm(r.second) < CalibrationSheet::kDownRulerTopMm + 151)
+        for (const auto &r : downRuns)
+            if (mm(r.first) > l.downTopMm - 1 && mm(r.second) < l.downTopMm + down + 1)
                 ticks << r; // not the steps printed below
-        QCOMPARE(ticks.size(), 151);
-        QVERIFY2(qAbs(centre(ticks.last()) - centre(ticks.first()) - 150) <= 0.1,
+        QCOMPARE(ticks.size(), qRound(down) + 1);
+        QVERIFY2(qAbs(centre(ticks.last()) - centre(ticks.first()) - down) <= 0.1,
                  qPrintable(QString::number(centre(ticks.last()) - centre(ticks.first()))));
-        QVERIFY(qAbs(centre(ticks.first()) - CalibrationSheet::kDownRulerTopMm) <= 0.1);
-        // The square's left and right edges through its middle: 50 and 150 mm from the edge.
-        const QList<QPair<int, int>> middle = DarkRuns(sheet, px(CalibrationTarget::kSquareTopMm + 30), false);
+        QVERIFY(qAbs(centre(ticks.first()) - l.downTopMm) <= 0.1);
+        // The square's left and right edges through its middle.
+        const QList<QPair<int, int>> middle = DarkRuns(sheet, px(squareTop + square * 0.3), false);
         QList<double> edges;
         for (const auto &r : middle)
-            if (mm(r.first) > 40)
+            if (mm(r.first) > squareLeft - 10)
                 edges << centre(r);
         QVERIFY(edges.size() >= 2);
-        QVERIFY2(qAbs(edges.first() - 50) <= 0.1, qPrintable(QString::number(edges.first())));
-        QVERIFY2(qAbs(edges.last() - 150) <= 0.1, qPrintable(QString::number(edges.last())));
-        // Its top edge, 60 mm from the paper's top (below the across ruler and its numbers).
+        QVERIFY2(qAbs(edges.first() - squareLeft) <= 0.1, qPrintable(QString::number(edges.first())));
+        QVERIFY2(qAbs(edges.last() - squareLeft - square) <= 0.1, qPrintable(QString::number(edges.last())));
+        // Its top edge (below the across ruler and its numbers).
         QList<double> rows;
-        for (const auto &r : DarkRuns(sheet, px(100), true))
-            if (centre(r) > 50)
+        for (const auto &r : DarkRuns(sheet, px(squareLeft + 3), true))
+            if (centre(r) > l.acrossTopMm + 10)
                 rows << centre(r);
         QVERIFY(!rows.isEmpty());
-        QVERIFY2(qAbs(rows.first() - 60) <= 0.1, qPrintable(QString::number(rows.first())));
+        QVERIFY2(qAbs(rows.first() - squareTop) <= 0.1, qPrintable(QString::number(rows.first())));
     }
 
     // Once measured, every print on that printer is corrected: a printer whose rulers came
@@ -211,7 +250,7 @@ private slots:
         ScriptedDialogs dialogs;
         const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
         const int dpi = 1200;
-        dialogs.onPrint = PrinterInto(pdf, QPageSize::A4, dpi);
+        dialogs.onPrint = PrinterInto(pdf, QPageSize(QPageSize::A4), dpi);
         PrintCommand print(h.model(), dialogs, h.loader, settings,
                            toThePrinter ? PrinterIdentity(NamedPrinter) : PrinterIdentity(SystemPrinterName));
         print.run();
@@ -244,7 +283,7 @@ private slots:
 
         {   // Measurements typed straight away: a ruler read in centimetres, then reset.
             ScriptedDialogs dialogs;
-            dialogs.onPrint = PrinterInto(pdf, QPageSize::A4, 300);
+            dialogs.onPrint = PrinterInto(pdf, QPageSize(QPageSize::A4), 300);
             dialogs.choices << Dialogs::Choice::No;
             dialogs.calibrationAnswers << [](CalibrationDialogState &s) {
                 s.measured.acrossMm = 15.1;
@@ -263,7 +302,7 @@ private slots:
         settings.setPrintCorrection(kPrinter, before);
         {   // Print to file: nothing to measure.
             ScriptedDialogs dialogs;
-            dialogs.onPrint = PrinterInto(pdf, QPageSize::A4, 300);
+            dialogs.onPrint = PrinterInto(pdf, QPageSize(QPageSize::A4), 300);
             CalibrationCommand(printer, dialogs, settings, SystemPrinterName).run();
             QCOMPARE(dialogs.log.size(), 2);
             QVERIFY(dialogs.log.at(1).startsWith(QStringLiteral("error: ")));
@@ -271,7 +310,7 @@ private slots:
         }
         {   // Cancelled at the question, and in the dialog.
             ScriptedDialogs dialogs;
-            dialogs.onPrint = PrinterInto(pdf, QPageSize::A4, 300);
+            dialogs.onPrint = PrinterInto(pdf, QPageSize(QPageSize::A4), 300);
             CalibrationCommand(printer, dialogs, settings, NamedPrinter).run(); // choices empty: cancel
             dialogs.choices << Dialogs::Choice::No;
             CalibrationCommand(printer, dialogs, settings, NamedPrinter).run(); // dialog cancelled
@@ -303,6 +342,24 @@ private slots:
         QCOMPARE(back.measured.acrossMm, 151.5);
         QCOMPARE(back.measured.squareTopMm, 61.2);
         QCOMPARE(back.printer, kPrinter);
+
+        // The small paper's sheet: its rulers' lengths typed around 60 and 50 mm, what was
+        // printed kept for the correction.
+        CalibrationDialogState small = state;
+        small.measured = CalibrationSheet::LayoutFor(QSizeF(89, 127)).target();
+        CalibrationDialog onL(small);
+        const QList<QDoubleSpinBox *> lBoxes = onL.findChildren<QDoubleSpinBox *>();
+        QCOMPARE(lBoxes.at(0)->value(), 60.0);
+        QCOMPARE(lBoxes.at(1)->value(), 50.0);
+        lBoxes.at(0)->setValue(60.6);
+        lBoxes.at(1)->setValue(49.5);
+        const CalibrationDialogState typed = onL.state();
+        QCOMPARE(typed.measured.acrossMm, 60.6);
+        QCOMPARE(typed.measured.downMm, 49.5);
+        QCOMPARE(typed.measured.acrossRulerMm, 60.0);
+        QCOMPARE(typed.measured.downRulerMm, 50.0);
+        QVERIFY(MeasurementProblem(typed.measured).isEmpty());
+        QVERIFY(qAbs(CorrectionFromMeasurement(typed.measured).scaleX - 60 / 60.6) < 1e-12);
 
         state.current = PrintCorrection{150 / 151.5, 1, -0.5, 0.26};
         CalibrationDialog measured(state);

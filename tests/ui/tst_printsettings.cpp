@@ -19,6 +19,7 @@
 
 #include "fixtures.h"
 #include "pdfbox.h"
+#include "pdfraster.h"
 #include "windowharness.h"
 #include <QAction>
 #include <QApplication>
@@ -408,6 +409,9 @@ private slots:
         QTest::newRow("L only: warned") << QStringList{"L:89:127", "A4:210:297"} << true << "L判" << true;
         QTest::newRow("another paper's borderless size") << QStringList{"2L.Borderless:127:178"} << true << "L判" << true;
         QTest::newRow("a page with edges") << QStringList{"L:89:127", "L.Borderless:89:127"} << false << "L判" << false;
+        // A4 borderless: the picture and its bleed past the page model's own edges.
+        QTest::newRow("A4 and A4.Borderless") << QStringList{"A4:210:297", "A4.Borderless:210:297"} << true << "A4.Borderless" << false;
+        QTest::newRow("A4 only: warned") << QStringList{"A4:210:297"} << true << "A4" << true;
     }
     void borderlessPageAsksForTheBorderlessSize()
     {
@@ -424,11 +428,12 @@ private slots:
         // The rows for KG and はがき use the L row's page with their own paper.
         const QString paperName = QString(QTest::currentDataTag()).contains(QLatin1String("4x6")) ? QStringLiteral("KG")
                                   : QString(QTest::currentDataTag()).contains(QLatin1String("Postcard")) ? QStringLiteral("hagaki")
+                                  : QString(QTest::currentDataTag()).startsWith(QLatin1String("A4"))     ? QStringLiteral("a4")
                                                                                                          : QStringLiteral("L");
         model.Options.paper = *ParsePaper(paperName);
         const QRectF paper = model.Options.paper.onPageMm().adjusted(-2, -2, 2, 2);
         const int inset = borderlessPage ? 0 : 30;
-        model.setFrameGeometry(0, qRound(paper.left() * 3) + inset, qRound(paper.top() * 3) + inset,
+        model.setFrameGeometry(0, qFloor(paper.left() * 3 + 0.5) + inset, qFloor(paper.top() * 3 + 0.5) + inset,
                                qRound(paper.width() * 3) - 2 * inset, qRound(paper.height() * 3) - 2 * inset);
         model.Frames[0].Fill = true;
         model.redraw();
@@ -459,6 +464,18 @@ private slots:
             QVERIFY2(IsBorderlessPageSize(QPageSize(QSizeF(10, 10), QPageSize::Millimeter, openedOn)), qPrintable(openedOn));
         QCOMPARE(dialogs.log.contains(QStringLiteral("information: ") + PrintCommand::NotBorderlessWarning()), warned);
         QVERIFY(QFile::exists(pdf));
+        // The sheet printed: a borderless page's picture covers the whole paper, edges included.
+        if (borderlessPage) {
+            const QImage sheet = RasterisePdf(pdf, 50);
+            if (sheet.isNull())
+                QSKIP("pdftoppm is not installed");
+            const QSizeF mm = model.Options.paper.onPageMm().size();
+            int white = 0;
+            for (int y = 0; y < qFloor(mm.height() * 50 / 25.4); ++y)
+                for (int x = 0; x < qFloor(mm.width() * 50 / 25.4); ++x)
+                    white += qGray(sheet.pixel(x, y)) > 240 ? 1 : 0;
+            QCOMPARE(white, 0);
+        }
     }
 
     // The printable area is the chosen printer's own, whatever margins an earlier printer,

@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -146,14 +147,14 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("oneWay"); // the line after the button chose; empty: no button
         QTest::newRow("4 landscape, marks") << "LLLL" << false << true
-                                            << "89 × 127 mm：写真の向きのまま 2 枚、回してそろえると 4 枚" << "89 × 127 mm：4 枚";
+                                            << "89 × 127 mm：写真の向きのまま 3 枚、回してそろえると 4 枚" << "89 × 127 mm：4 枚";
         QTest::newRow("2 + 2, portrait first") << "PPLL" << false << false
                                                << "89 × 127 mm：写真の向きのまま 3 枚、回してそろえると 4 枚" << "89 × 127 mm：4 枚";
         // All three photos fit as they stand: nothing to offer.
         QTest::newRow("3 landscape, no marks") << "LLL" << false << false << "89 × 127 mm：写真の向きのまま 3 枚" << "";
         QTest::newRow("portrait photos") << "PP" << false << true << "89 × 127 mm：写真の向きのまま 4 枚" << "";
         QTest::newRow("copies of a landscape photo") << "LP" << true << true
-                                                     << "89 × 127 mm：写真の向きのまま 2 枚、回してそろえると 4 枚" << "89 × 127 mm：4 枚";
+                                                     << "89 × 127 mm：写真の向きのまま 3 枚、回してそろえると 4 枚" << "89 × 127 mm：4 枚";
         QTest::newRow("copies of a portrait photo") << "PL" << true << true << "89 × 127 mm：写真の向きのまま 4 枚" << "";
     }
     void dialogOffersPrintsAllOneWay()
@@ -277,9 +278,9 @@ private slots:
     {
         QTest::addColumn<int>("pictures");
         QTest::addColumn<QString>("status");
-        // Landscape photos lie as landscape L prints: two fit on A4 with their cut marks.
-        QTest::newRow("8 pictures, 6 left") << 8 << "6 枚の写真がページから外れました（元に戻すで戻せます）";
-        QTest::newRow("4 pictures, 2 left") << 4 << "2 枚の写真がページから外れました（元に戻すで戻せます）";
+        // Landscape photos lie as landscape L prints: three fit on A4 with their cut marks.
+        QTest::newRow("8 pictures, 5 left") << 8 << "5 枚の写真がページから外れました（元に戻すで戻せます）";
+        QTest::newRow("4 pictures, 1 left") << 4 << "1 枚の写真がページから外れました（元に戻すで戻せます）";
         QTest::newRow("2 pictures, none left") << 2 << "";
     }
     void statusLineSaysWhoLeftThePage()
@@ -425,6 +426,78 @@ private slots:
         QVERIFY(!HasBadgeOrange(sheet, printed));
     }
 
+    // The printer's own margins on the paper chosen: where it prints nearer the edge than
+    // 5 mm the prints may lie there, where it keeps further they must; without a printer 5 mm.
+    void dialogUsesThePrintersMargins_data()
+    {
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<double>("printer"); // its margin all round on A4 (on other papers 3 mm); negative: none
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        // Two KG prints across take 2 × 102 + 2 = 206 mm of A4's 210.
+        QTest::newRow("KG on A4, no printer") << "a4" << "KG" << -1.0 << "102 × 152 mm：1 枚" << true;
+        QTest::newRow("KG on A4, printer's 2 mm") << "a4" << "KG" << 2.0 << "102 × 152 mm：2 枚\nプリンタの印刷できる範囲（用紙の端から 2.0 mm）の内側に並べます" << true;
+        QTest::newRow("KG on A4, printer's 3 mm") << "a4" << "KG" << 3.0 << "102 × 152 mm：1 枚\nプリンタの印刷できる範囲（用紙の端から 3.0 mm）の内側に並べます" << true;
+        // A printer that cannot print within 50 mm of A4's edges holds no 2L print.
+        QTest::newRow("2L on A4, printer's 50 mm") << "a4" << "2L" << 50.0 << "2L判 は A4 の余白 50 mm の内側に 1 枚も入りません" << false;
+        // The margins asked for are the paper's own: 3 mm on 2L, where L判 fits.
+        QTest::newRow("L on 2L, printer's 3 mm there") << "2L" << "L" << 50.0 << "89 × 127 mm：1 枚\nプリンタの印刷できる範囲（用紙の端から 3.0 mm）の内側に並べます" << true;
+    }
+    void dialogUsesThePrintersMargins()
+    {
+        QFETCH(QString, paper);
+        QFETCH(QString, size);
+        QFETCH(double, printer);
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        PrintSizeChoice start;
+        start.paper = *ParsePaper(paper);
+        start.size = *ParsePrintSize(size);
+        start.orientation = PrintOrientation::Upright;
+        start.cutMarks = false;
+        QList<QString> asked;
+        if (printer >= 0)
+            start.printerMargins = [printer, &asked](const Paper &p) -> std::optional<QMarginsF> {
+                asked << p.keyword;
+                const double m = p.isA4() ? printer : 3;
+                return QMarginsF(m, m, m, m);
+            };
+        PrintSizeDialog dialog(start);
+        QCOMPARE(dialog.countText(), text);
+        QCOMPARE(dialog.buttons->button(QDialogButtonBox::Ok)->isEnabled(), ok);
+        QCOMPARE(asked.contains(start.paper.keyword), printer >= 0);
+        // The choice the dialog gives back packs the same way.
+        const PrintSizeChoice chosen = dialog.choice();
+        QCOMPARE(chosen.printerMarginsMm().has_value(), printer >= 0);
+        if (ok) {
+            const QRectF paperMm = start.paper.onPageMm();
+            const double m = printer < 0 ? kPrintMarginMm : start.paper.isA4() ? printer : 3;
+            for (const QRectF &f : chosen.packing().frames)
+                QVERIFY(paperMm.adjusted(m - 1e-9, m - 1e-9, 1e-9 - m, 1e-9 - m).contains(f));
+        }
+    }
+
+    // The command lays the prints out for the printer the window prints on: KG prints inside a
+    // printer's 2 mm edges, two across A4.
+    void arrangingUsesThePrintersMargins()
+    {
+        Harness h;
+        h.load(4, Fixture(QStringLiteral("portrait400x600.jpg")));
+        h.w().printSizeCommands()->setPrinterMargins([](const Paper &) { return std::optional<QMarginsF>(QMarginsF(2, 2, 2, 2)); });
+        h.answer(QStringLiteral("KG"), false, PrintOrientation::Upright);
+        h.dialogs.printSizeAnswers.back() = [answer = h.dialogs.printSizeAnswers.back()](PrintSizeChoice &c) {
+            c.cutMarks = false;
+            return answer(c);
+        };
+        h.w().menu_view_prnt->trigger();
+        const int ppm = h.model().pixelsPerMm();
+        QCOMPARE(h.model().Frames[0].Width, 102 * ppm);
+        QVERIFY(h.model().Frames[1].Visible);
+        QCOMPARE(h.model().Frames[1].Top, h.model().Frames[0].Top);
+        QVERIFY(h.model().Frames[0].Left >= 2 * ppm && h.model().Frames[1].Left + h.model().Frames[1].Width <= 208 * ppm);
+    }
+
     // The paper box: the count follows the paper chosen, and a print larger than the paper's
     // area is refused with its name.
     void dialogCountsOnThePaper_data()
@@ -436,7 +509,10 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::newRow("A4 as before") << "a4" << 35 << 45 << "35 × 45 mm：20 枚" << true;
         QTest::newRow("35 x 45 on A5") << "a5" << 35 << 45 << "35 × 45 mm：9 枚" << true;
-        QTest::newRow("35 x 45 on 2L") << "2L" << 35 << 45 << "35 × 45 mm：6 枚" << true;
+        // Four rows of turned prints, 4 × 35 + 3 × 8 = 164 of the 168 mm inside the margin.
+        QTest::newRow("35 x 45 on 2L") << "2L" << 35 << 45 << "35 × 45 mm（90° 回して配置）：8 枚" << true;
+        // The ID photo proof: four on one L sheet, with their cut marks.
+        QTest::newRow("35 x 45 on L") << "L" << 35 << 45 << "35 × 45 mm：4 枚" << true;
         QTest::newRow("rokugiri on A3") << "a3" << 203 << 254 << "203 × 254 mm：1 枚" << true;
         QTest::newRow("2L on L") << "L" << 127 << 178 << "2L判 は L判 の余白 5 mm の内側に 1 枚も入りません" << false;
     }
@@ -465,7 +541,7 @@ private slots:
     }
 
     // Borderless: one print filling the paper, the bleed past its edges; the size, gap and cut
-    // marks have no say; a paper the A4 page cannot hold with its bleed is refused.
+    // marks have no say; a paper larger than the A4 page is refused.
     void dialogBorderless_data()
     {
         QTest::addColumn<QString>("paper");
@@ -474,7 +550,9 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::newRow("L, 2 mm") << "L" << 2.0 << "フチなし L判：1 枚（周囲 2 mm はみ出し）" << true;
         QTest::newRow("hagaki, 3.5 mm") << "hagaki" << 3.5 << "フチなし はがき：1 枚（周囲 3.5 mm はみ出し）" << true;
-        QTest::newRow("A4: refused") << "a4" << 2.0 << "A4 にはフチなしで印刷できません（A4 より小さい用紙だけです）" << false;
+        QTest::newRow("A4, 2 mm") << "a4" << 2.0 << "フチなし A4：1 枚（周囲 2 mm はみ出し）" << true;
+        QTest::newRow("Letter: refused") << "letter" << 2.0 << "Letter にはフチなしで印刷できません（A4 までの用紙だけです）" << false;
+        QTest::newRow("A3: refused") << "a3" << 2.0 << "A3 にはフチなしで印刷できません（A4 までの用紙だけです）" << false;
     }
     void dialogBorderless()
     {
@@ -499,14 +577,36 @@ private slots:
         QCOMPARE(c.packing().count, ok ? 1 : 0);
     }
 
-    // A borderless arrangement: one frame over the whole paper and its bleed, no cut marks, a
-    // borderless page for printing.
+    // A borderless arrangement: one frame over the whole paper and its bleed (past the page's
+    // edges on A4), no cut marks, a borderless page for printing; a photo lying the other way
+    // than the paper turned a quarter clockwise to fill it, on screen as in print.
+    void arrangeBorderless_data()
+    {
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<bool>("landscape"); // the photo
+        QTest::addColumn<int>("turns");      // its turns after
+        QTest::newRow("L, portrait photo") << "L" << false << 0;
+        QTest::newRow("L, landscape photo turned") << "L" << true << 1;
+        QTest::newRow("A4, portrait photo") << "a4" << false << 0;
+        QTest::newRow("A4, landscape photo turned") << "a4" << true << 1;
+        QTest::newRow("hagaki, landscape photo turned") << "hagaki" << true << 1;
+    }
     void arrangeBorderless()
     {
+        QFETCH(QString, paper);
+        QFETCH(bool, landscape);
+        QFETCH(int, turns);
+        // Red with a green band down the photo's left 30 %.
+        QTemporaryDir dir;
+        QImage photo(landscape ? QSize(600, 400) : QSize(400, 600), QImage::Format_RGB32);
+        photo.fill(Qt::red);
+        QPainter(&photo).fillRect(QRect(0, 0, photo.width() * 3 / 10, photo.height()), Qt::green);
+        const QString path = dir.filePath(QStringLiteral("photo.png"));
+        QVERIFY(photo.save(path));
         Harness h;
-        h.load(2);
-        h.dialogs.printSizeAnswers << [](PrintSizeChoice &c) {
-            c.paper = *ParsePaper(QStringLiteral("L"));
+        h.load(2, path);
+        h.dialogs.printSizeAnswers << [paper](PrintSizeChoice &c) {
+            c.paper = *ParsePaper(paper);
             c.borderless = true;
             c.cutMarks = true;
             c.copiesOf = -1;
@@ -517,10 +617,32 @@ private slots:
         QVERIFY(!h.model().Options.cutMarks);
         const SlotFrame &f = h.model().Frames[0];
         const int ppm = h.model().pixelsPerMm();
+        const QRectF on = ParsePaper(paper)->onPageMm().adjusted(-2, -2, 2, 2); // the paper and 2 mm round it
         QCOMPARE(QRect(f.Left, f.Top, f.Width, f.Height),
-                 QRect(qRound(58.5 * ppm), 83 * ppm, 93 * ppm, 131 * ppm)); // L and 2 mm round it
+                 QRect(qRound(on.left() * ppm), qRound(on.top() * ppm), qRound(on.width() * ppm), qRound(on.height() * ppm)));
         QVERIFY(f.Fill);
         QVERIFY(!h.model().Frames[1].Visible);
+        QCOMPARE(h.model().Slots[0].Turns, turns);
+        // The page as the window shows it: the paper all picture; a turned photo's left band
+        // runs along the paper's top, a portrait one's down its left.
+        const QImage page = h.model().composite().convertToFormat(QImage::Format_RGB32);
+        const QRectF paperMm = ParsePaper(paper)->onPageMm();
+        const double pagePerMm = page.width() / 210.0;
+        const auto at = [&](double x, double y) {
+            return page.pixel(qRound((paperMm.left() + x * paperMm.width()) * pagePerMm),
+                              qRound((paperMm.top() + y * paperMm.height()) * pagePerMm));
+        };
+        const auto isGreen = [](QRgb c) { return qGreen(c) > 200 && qRed(c) < 80; };
+        const auto isRed = [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 80; };
+        for (const QPointF p : {QPointF(0.005, 0.005), QPointF(0.995, 0.005), QPointF(0.005, 0.995), QPointF(0.995, 0.995)})
+            QVERIFY2(qGray(at(p.x(), p.y())) < 240, qPrintable(QStringLiteral("%1, %2").arg(p.x()).arg(p.y())));
+        if (landscape) {
+            QVERIFY(isGreen(at(0.5, 0.05)) && isGreen(at(0.95, 0.05)));
+            QVERIFY(isRed(at(0.5, 0.9)));
+        } else {
+            QVERIFY(isGreen(at(0.05, 0.5)) && isGreen(at(0.05, 0.95)));
+            QVERIFY(isRed(at(0.9, 0.5)));
+        }
     }
 
     // The page takes the paper the prints were laid on; the dialog opens on it next time, and

@@ -290,9 +290,8 @@ IndexCommandLine IndexCommandLine::parse(const QStringList &arguments)
                              .arg(c.options.paper.keyword));
         }
         if (c.options.packing().fits == 0)
-            return Usage(QStringLiteral("a borderless %1 sheet with its %2 mm bleed does not fit on the A4 page")
-                             .arg(c.options.paper.keyword)
-                             .arg(c.options.bleedMm));
+            return Usage(QStringLiteral("a borderless %1 sheet is larger than A4: borderless prints go up to A4")
+                             .arg(c.options.paper.keyword));
     }
     if (c.options.prints) {
         if (c.options.packing().fits == 0)

@@ -76,11 +76,24 @@ void PlacePrintFrames(PageModel &model, const PrintPacking &packing, bool cutMar
         const QRectF &r = packing.frames[static_cast<size_t>(i)];
         f.PrintWidthMm = r.width();
         f.PrintHeightMm = r.height();
-        f.Left = RoundExtended(static_cast<Extended>(r.left()) * ppm);
-        f.Top = RoundExtended(static_cast<Extended>(r.top()) * ppm);
+        // A borderless A4 print starts left of and above the page by its bleed: rounded the
+        // same way as the positive side (RoundExtended rounds up from a half, -6 to -5).
+        const auto place = [ppm](double mm) {
+            const Extended px = static_cast<Extended>(mm) * ppm;
+            return px < 0 ? -RoundExtended(-px) : RoundExtended(px);
+        };
+        f.Left = place(r.left());
+        f.Top = place(r.top());
         f.Width = RoundExtended(static_cast<Extended>(r.width()) * ppm);
         f.Height = RoundExtended(static_cast<Extended>(r.height()) * ppm);
         f.Fill = true;
+        // A borderless print fills the paper whichever way its photo lies: a landscape photo
+        // on a portrait sheet is turned a quarter, not cropped to a sliver of its middle.
+        const FrameOrientation paper = OrientationOfAspect(r.height() / r.width());
+        index_property &slot = model.Slots[i];
+        if (packing.borderless && !slot.FileName.isEmpty() && slot.Aspect > 0 && slot.Aspect != 1
+            && r.width() != r.height() && SlotOrientation(model, i) != paper)
+            slot.Turns = (slot.Turns + 1) % 4;
     }
     SetPrintView(model.Options, cutMarks);
 }

@@ -23,7 +23,8 @@ std::vector<FrameOrientation> PageOrientations(const PageModel &model);
 // (page pixels: mm times pixels per mm), each keeping that size with its picture cropped to
 // cover it (its print size, which it takes back whenever it fills), and sets the page for
 // them: free placement, no grid, no titles, no empty frames shown, cut marks per `cutMarks`.
-// The other frames lose their fill and print size. No redraw.
+// The other frames lose their fill and print size. A borderless packing's picture that lies the
+// other way than its paper is turned a quarter clockwise, so that it fills the paper. No redraw.
 void PlacePrintFrames(PageModel &model, const PrintPacking &packing, bool cutMarks);
 
 // Makes the page one of exact-size prints: the pictures on it, in slot order, moved into the

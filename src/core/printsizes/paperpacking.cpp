@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 
 namespace milfolio {
 
@@ -10,58 +12,69 @@ PrintPacking BorderlessPacking(const Paper &paper, double bleedMm)
 {
     PrintPacking p;
     const QRectF frame = paper.onPageMm().adjusted(-bleedMm, -bleedMm, bleedMm, bleedMm);
-    if (bleedMm < 0 || bleedMm > kMaxBleedMm || !QRectF(0, 0, kPageWidthMm, kPageHeightMm).contains(frame))
+    // The paper must lie on the A4 page, which is all the page model holds; its bleed may run
+    // past the page's edges (an A4 sheet), where the sheet painter and the PDF still draw it.
+    const QRectF page = QRectF(0, 0, kPageWidthMm, kPageHeightMm).adjusted(-1e-9, -1e-9, 1e-9, 1e-9);
+    if (bleedMm < 0 || bleedMm > kMaxBleedMm || !page.contains(paper.onPageMm()))
         return p;
     p.widthMm = frame.width();
     p.heightMm = frame.height();
     p.columns = p.rows = p.fits = p.count = 1;
+    p.borderless = true;
     p.frames.push_back(frame);
     return p;
 }
 
 QString BorderlessProblem(const Paper &paper)
 {
-    return QCoreApplication::translate("milfolio::PrintPacking", "%1 にはフチなしで印刷できません（A4 より小さい用紙だけです）")
+    return QCoreApplication::translate("milfolio::PrintPacking", "%1 にはフチなしで印刷できません（A4 までの用紙だけです）")
         .arg(paper.name);
 }
 
-QRectF PrintAreaMm(const Paper &paper)
+PrintArea PrintAreaOnPage(const Paper &paper, const std::optional<QMarginsF> &printerMarginsMm)
 {
-    const double m = kPrintMarginMm;
-    return paper.onPageMm().adjusted(m, m, -m, -m).intersected(QRectF(0, 0, kPageWidthMm, kPageHeightMm));
+    // The paper's own area, in the paper's corner, then measured from the A4 page's edges: the
+    // packing lays prints on the page, where the paper lies centred. Only the page's part of a
+    // larger paper holds anything.
+    const QRectF paperMm = paper.onPageMm();
+    const PrintArea own = PrintAreaOnPaper(paperMm.size(), printerMarginsMm, false);
+    const QRectF page(0, 0, kPageWidthMm, kPageHeightMm);
+    const QRectF inside = own.inside().translated(paperMm.topLeft()).intersected(page);
+    const QRectF printable = paperMm.marginsRemoved(own.printableMarginsMm).intersected(page);
+    const auto from = [&](const QRectF &r) {
+        return QMarginsF(r.left(), r.top(), kPageWidthMm - r.right(), kPageHeightMm - r.bottom());
+    };
+    PrintArea area;
+    area.paperWidthMm = kPageWidthMm;
+    area.paperHeightMm = kPageHeightMm;
+    area.marginsMm = from(inside);
+    area.printableMarginsMm = from(printable);
+    return area;
 }
 
 PrintPacking PackPrintsOnPaper(const PrintSize &size, PrintOrientation orientation, double gapMm, bool cutMarks,
-                               const Paper &paper, const std::vector<FrameOrientation> &photos)
+                               const Paper &paper, const std::vector<FrameOrientation> &photos,
+                               const std::optional<QMarginsF> &printerMarginsMm)
 {
-    // The packing lays prints on a sheet inside its margins: a sheet whose inside is the
-    // paper's print area, moved to where that area lies on the page. On A4 that is the A4
-    // sheet itself, at the page's corner.
-    const QRectF inside = PrintAreaMm(paper);
-    const double m = kPrintMarginMm;
-    PrintArea area;
-    area.paperWidthMm = inside.width() + 2 * m;
-    area.paperHeightMm = inside.height() + 2 * m;
-    area.marginsMm = QMarginsF(m, m, m, m);
-    PrintPacking p = PackPrintsFor(size, orientation, photos, gapMm, cutMarks, area);
-    const QPointF shift = inside.topLeft() - QPointF(m, m);
-    for (QRectF &frame : p.frames)
-        frame.translate(shift);
-    return p;
+    return PackPrintsFor(size, orientation, photos, gapMm, cutMarks, PrintAreaOnPage(paper, printerMarginsMm));
 }
 
 QString PrintPackingProblemOnPaper(const PrintSize &size, PrintOrientation orientation, double gapMm, bool cutMarks,
-                                   const Paper &paper)
+                                   const Paper &paper, const std::optional<QMarginsF> &printerMarginsMm)
 {
     const QString problem = PrintPackingProblem(size, orientation, gapMm, cutMarks);
     const bool sound = size.widthMm >= kMinPrintSideMm && size.heightMm >= kMinPrintSideMm && gapMm >= 0
                        && gapMm <= kMaxPrintGapMm;
-    if (paper.isA4() || !sound)
+    if (!sound || (paper.isA4() && !printerMarginsMm))
         return problem;
-    if (PackPrintsOnPaper(size, orientation, gapMm, cutMarks, paper).fits == 0)
+    if (PackPrintsOnPaper(size, orientation, gapMm, cutMarks, paper, {}, printerMarginsMm).fits == 0) {
+        // The widest margin the prints keep from the paper's edges.
+        const QMarginsF m = PrintAreaOnPaper(paper.onPageMm().size(), printerMarginsMm, false).marginsMm;
+        const double widest = std::max({m.left(), m.top(), m.right(), m.bottom()});
         return QCoreApplication::translate("milfolio::PrintPacking", "%1 は %2 の余白 %3 mm の内側に 1 枚も入りません")
             .arg(size.name, paper.name)
-            .arg(kPrintMarginMm);
+            .arg(widest);
+    }
     return QString();
 }
 

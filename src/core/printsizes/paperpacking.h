@@ -3,6 +3,8 @@
 #include "paper/paper.h"
 #include "printsizes/printpacking.h"
 
+#include <optional>
+
 namespace milfolio {
 
 // Borderless prints run past every edge of the paper by a bleed: printer drivers enlarge a
@@ -14,25 +16,30 @@ constexpr double kMaxBleedMm = 5;
 
 // One borderless print filling `paper`: a single frame of the paper's size plus `bleedMm` on
 // every side, mm from the page's corner, the picture cropped to cover it. Nothing fits (count
-// 0) when the frame would reach outside the A4 page (papers as wide or as high as A4).
+// 0) for a paper larger than the A4 page either way; on an A4 sheet the bleed runs past the
+// page's edges.
 PrintPacking BorderlessPacking(const Paper &paper, double bleedMm);
 
-// The line for the user when `paper` cannot take a borderless print (it is as wide or as high
-// as the A4 page, which must hold the bleed).
+// The line for the user when `paper` cannot take a borderless print (it is wider or higher
+// than the A4 page, which holds the paper).
 QString BorderlessProblem(const Paper &paper);
 
-// The part of the page prints may be laid on for `paper`, mm from the page's corner: the
-// paper's area of the page inside kPrintMarginMm of the paper's own edges.
-QRectF PrintAreaMm(const Paper &paper);
+// Where prints may be laid for `paper`, as an area whose paper is the A4 page (mm from the
+// page's corner): inside() the paper's area of the page inside kPrintMarginMm of the paper's
+// own edges, or inside the printer's unprintable margins `printerMarginsMm` on that paper where
+// a printer is known (see PrintAreaOnPaper); cut marks stop at the paper's area of the page
+// inside the printer's margins.
+PrintArea PrintAreaOnPage(const Paper &paper, const std::optional<QMarginsF> &printerMarginsMm = std::nullopt);
 
 // Packs `size` as PackPrintsFor does for `photos` (none: as PackPrints does), on `paper`:
-// inside PrintAreaMm(paper), the block centred on it; frames in mm from the page's corner. On
-// A4 it is PackPrintsFor itself.
+// inside PrintAreaOnPage(paper, printerMarginsMm), the block centred on it; frames in mm from the
+// page's corner. On A4 without a printer it is PackPrintsFor itself.
 PrintPacking PackPrintsOnPaper(const PrintSize &size, PrintOrientation orientation, double gapMm, bool cutMarks,
-                               const Paper &paper, const std::vector<FrameOrientation> &photos = {});
+                               const Paper &paper, const std::vector<FrameOrientation> &photos = {},
+                               const std::optional<QMarginsF> &printerMarginsMm = std::nullopt);
 
 // PrintPackingProblem for `paper`: one line when `size` cannot be laid out on it; empty when it can.
 QString PrintPackingProblemOnPaper(const PrintSize &size, PrintOrientation orientation, double gapMm, bool cutMarks,
-                                   const Paper &paper);
+                                   const Paper &paper, const std::optional<QMarginsF> &printerMarginsMm = std::nullopt);
 
 } // namespace milfolio

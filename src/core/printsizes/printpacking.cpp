@@ -26,9 +26,9 @@ PrintPacking PackOne(double w, double h, bool turned, double gapMm, bool cutMark
     p.heightMm = h;
     p.turned = turned;
     const double mark = cutMarks ? kCutMarkLengthMm : 0;
-    const QRectF inside = area.inside();
-    const double roomW = inside.width() - 2 * mark;
-    const double roomH = inside.height() - 2 * mark;
+    const QRectF inside = area.printsInside(cutMarks);
+    const double roomW = inside.width();
+    const double roomH = inside.height();
     const double step = gapMm + 2 * mark;
     p.columns = FitAlong(w, roomW, step);
     p.rows = FitAlong(h, roomH, step);
@@ -99,7 +99,7 @@ Bands BestBands(const std::vector<int> &photos, const double across[2], const do
 
 } // namespace
 
-PrintArea PrintAreaOnPaper(QSizeF paperMm, const QMarginsF &printerMarginsMm, bool borderless)
+PrintArea PrintAreaOnPaper(QSizeF paperMm, const std::optional<QMarginsF> &printerMarginsMm, bool borderless)
 {
     PrintArea area;
     area.paperWidthMm = paperMm.width();
@@ -108,9 +108,15 @@ PrintArea PrintAreaOnPaper(QSizeF paperMm, const QMarginsF &printerMarginsMm, bo
         area.marginsMm = QMarginsF();
         return area;
     }
-    const auto wider = [](double printer) { return std::max(kPrintMarginMm, printer); };
-    area.marginsMm = QMarginsF(wider(printerMarginsMm.left()), wider(printerMarginsMm.top()),
-                               wider(printerMarginsMm.right()), wider(printerMarginsMm.bottom()));
+    // A known printer's own edges: a photo printer that prints to 3 mm of the edge holds more
+    // prints than the 5 mm kept for any printer, and one that cannot print within 10 mm
+    // would cut them. Margins a driver cannot report (negative) count as none.
+    if (printerMarginsMm) {
+        const auto own = [](double printer) { return std::max(0.0, printer); };
+        area.marginsMm = QMarginsF(own(printerMarginsMm->left()), own(printerMarginsMm->top()), own(printerMarginsMm->right()),
+                                   own(printerMarginsMm->bottom()));
+        area.printableMarginsMm = area.marginsMm;
+    }
     return area;
 }
 
@@ -147,8 +153,8 @@ PrintPacking PackPrintMix(const PrintSize &size, const std::vector<FrameOrientat
     // A frame's sides per orientation: 0 portrait (the long side down), 1 landscape.
     const double width[2] = {shorter, longer}, height[2] = {longer, shorter};
     const double mark = cutMarks ? kCutMarkLengthMm : 0;
-    const QRectF inside = area.inside();
-    const double roomW = inside.width() - 2 * mark, roomH = inside.height() - 2 * mark;
+    const QRectF inside = area.printsInside(cutMarks);
+    const double roomW = inside.width(), roomH = inside.height();
     const double step = gapMm + 2 * mark;
     bool fitsAtAll[2];
     for (int o = 0; o < 2; ++o)
@@ -196,8 +202,8 @@ PrintPacking PackPrintMix(const PrintSize &size, const std::vector<FrameOrientat
     double extent = -step;
     for (const int o : bandKind)
         extent += down[o] + step;
-    const double originAcross = mark + (byColumns ? inside.top() : inside.left());
-    double at = mark + (byColumns ? inside.left() : inside.top()) + (roomDown - extent) / 2;
+    const double originAcross = byColumns ? inside.top() : inside.left();
+    double at = (byColumns ? inside.left() : inside.top()) + (roomDown - extent) / 2;
     std::vector<double> bandStart;
     for (const int o : bandKind) {
         bandStart.push_back(at);

@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <optional>
 #include <vector>
 
 namespace milfolio {
@@ -23,29 +24,46 @@ constexpr double kPrintPaperWidthMm = 210;
 constexpr double kPrintPaperHeightMm = 297;
 constexpr double kPrintMarginMm = 5;
 constexpr double kCutMarkLengthMm = 3;
+// The shortest a cut mark is left where the printable edge is near a print: still a clear
+// line to lay a ruler on at 0.1 mm thick.
+constexpr double kMinCutMarkLengthMm = 1;
 constexpr double kCutMarkWidthMm = 0.1;
 constexpr double kMaxPrintGapMm = 10;
 constexpr double kDefaultPrintGapMm = 2;
 constexpr int kMaxPrintsPerPage = 24; // the page's slots
 
-// The paper prints are packed on and its margins, which no print or cut mark enters (mm).
-// Today's pages: A4 inside kPrintMarginMm all round.
+// The paper prints are packed on, its margins, which no print enters, and the edge of what can
+// be printed on it, which no cut mark crosses (mm). Today's pages: A4 inside kPrintMarginMm
+// all round, marks allowed into the margin up to the paper's edge.
 struct PrintArea {
     double paperWidthMm = kPrintPaperWidthMm;
     double paperHeightMm = kPrintPaperHeightMm;
     QMarginsF marginsMm{kPrintMarginMm, kPrintMarginMm, kPrintMarginMm, kPrintMarginMm};
+    QMarginsF printableMarginsMm; // the printer's unprintable edges; none for a PDF or no printer
 
     // The part of the paper inside the margins, mm from the paper's corner.
     QRectF inside() const
     {
         return QRectF(0, 0, paperWidthMm, paperHeightMm).marginsRemoved(marginsMm);
     }
+    // Where prints may lie, mm from the paper's corner: inside the margins and, with cut marks,
+    // kMinCutMarkLengthMm clear of the printable edge, so that every outer mark shows at least
+    // that long. The marks themselves may run into the margin.
+    QRectF printsInside(bool cutMarks) const
+    {
+        if (!cutMarks)
+            return inside();
+        const double m = kMinCutMarkLengthMm;
+        const QRectF printable = QRectF(0, 0, paperWidthMm, paperHeightMm).marginsRemoved(printableMarginsMm);
+        return inside().intersected(printable.adjusted(m, m, -m, -m));
+    }
 };
 
-// The area on a paper of `paperMm`: inside kPrintMarginMm, or on a side where the printer
-// prints no nearer the edge than that (its unprintable margin `printerMarginsMm`, mm), inside
-// the printer's margin; the whole paper with `borderless`.
-PrintArea PrintAreaOnPaper(QSizeF paperMm, const QMarginsF &printerMarginsMm, bool borderless);
+// The area on a paper of `paperMm`: inside the printer's own unprintable margins
+// `printerMarginsMm` (mm) where a printer is known, nearer the edge than kPrintMarginMm where it
+// prints nearer, and inside kPrintMarginMm all round where none is (a PDF, the command line);
+// the whole paper with `borderless`. The printer's margins bound the cut marks too.
+PrintArea PrintAreaOnPaper(QSizeF paperMm, const std::optional<QMarginsF> &printerMarginsMm, bool borderless);
 
 // Where prints of one size go on the paper.
 struct PrintPacking {
@@ -53,6 +71,7 @@ struct PrintPacking {
     double heightMm = 0;
     bool turned = false; // every frame turned a quarter from the size as listed
     bool mixed = false;  // some frames turned and some not (photos of both orientations)
+    bool borderless = false; // one print over the whole paper and its bleed: its picture turns like the paper
     int turnedCount = 0; // frames turned a quarter from the size as listed
     int columns = 0;     // of a packing of one orientation; 0 for a mix
     int rows = 0;
@@ -62,10 +81,11 @@ struct PrintPacking {
 };
 
 // Packs `size` onto `area` inside its margins, all prints one way: as many columns and rows as
-// fit, `gapMm` apart, the block centred in the margins. With `cutMarks` each print keeps
-// kCutMarkLengthMm clear on every side for its marks, inside the margin too, so that the gap
-// lies between the marks' ends and no mark reaches another print. Auto takes the orientation
-// that fits more (upright on a tie). Nothing fits: fits and count are 0 and `frames` is empty.
+// fit, `gapMm` apart, the block centred in the margins. With `cutMarks` neighbours keep
+// kCutMarkLengthMm each for their marks between them, so that the gap lies between the marks'
+// ends and no mark reaches another print; the outer marks run into the margin towards the
+// paper's edge (see PrintArea::printsInside). Auto takes the orientation that fits more
+// (upright on a tie). Nothing fits: fits and count are 0 and `frames` is empty.
 PrintPacking PackPrints(const PrintSize &size, PrintOrientation orientation, double gapMm, bool cutMarks,
                         const PrintArea &area = PrintArea());
 

@@ -3,10 +3,18 @@
 #include "printsizes/idphotorule.h"
 #include "printsizes/paperpacking.h"
 
+#include <QMarginsF>
+
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace milfolio {
+
+// The unprintable margins (mm, portrait) of the printer the prints are meant for on `paper`;
+// none when no printer is known (the prints then keep kPrintMarginMm from the paper's edges).
+using PrinterMarginsOf = std::function<std::optional<QMarginsF>(const Paper &paper)>;
 
 // What the exact-size dialog asks for: the size, how it lies, the gap, the cut marks, and which
 // pictures go into the frames.
@@ -43,11 +51,19 @@ struct PrintSizeChoice {
     // paper's own; no cut marks).
     bool borderless = false;
     double bleedMm = kDefaultBleedMm;
+    // The printer's margins on each paper, where the prints may lie nearer the edge than
+    // kPrintMarginMm (or must keep further); empty: no printer known.
+    PrinterMarginsOf printerMargins;
 
+    // The printer's margins on the chosen paper; none without a printer.
+    std::optional<QMarginsF> printerMarginsMm() const
+    {
+        return printerMargins ? printerMargins(paper) : std::nullopt;
+    }
     PrintPacking packing() const
     {
         return borderless ? BorderlessPacking(paper, bleedMm)
-                          : PackPrintsOnPaper(size, orientation, gapMm, cutMarks, paper, framePhotos());
+                          : PackPrintsOnPaper(size, orientation, gapMm, cutMarks, paper, framePhotos(), printerMarginsMm());
     }
     // All prints one way, whichever way holds more (what Auto is compared with); ID photos
     // stand upright, and are offered no other way; a borderless print is the paper's.
@@ -55,7 +71,7 @@ struct PrintSizeChoice {
     {
         return IdPhotoRuleNamed(size.keyword) || borderless
                    ? packing()
-                   : PackPrintsOnPaper(size, PrintOrientation::Auto, gapMm, cutMarks, paper);
+                   : PackPrintsOnPaper(size, PrintOrientation::Auto, gapMm, cutMarks, paper, {}, printerMarginsMm());
     }
     // How many of the photos a packing places: all it holds for copies, which fill it.
     int photosPlaced(const PrintPacking &p) const
@@ -67,7 +83,7 @@ struct PrintSizeChoice {
     {
         if (borderless)
             return packing().fits > 0 ? QString() : BorderlessProblem(paper);
-        return PrintPackingProblemOnPaper(size, orientation, gapMm, cutMarks, paper);
+        return PrintPackingProblemOnPaper(size, orientation, gapMm, cutMarks, paper, printerMarginsMm());
     }
 };
 

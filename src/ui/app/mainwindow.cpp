@@ -17,6 +17,7 @@
 #include "pictures/pathnames.h"
 #include "pictures/pictureformats.h"
 #include "print/printcommand.h"
+#include "print/printermargins.h"
 #include "program/pagescale.h"
 #include "program/product.h"
 #include "recovery/recoverykeeper.h"
@@ -40,15 +41,18 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFrame>
+#include <QHash>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QUrl>
 #include <QWindow>
 
 #include <algorithm>
+#include <memory>
 
 namespace milfolio {
 
@@ -135,6 +139,18 @@ MainWindow::MainWindow(Dialogs &dialogs, const WorkArea &workArea, const Picture
     m_calibration = new CalibrationCommand(m_print->printer(), m_dialogs, *m_settings, SystemPrinterName, this);
     connect(menu_file_cali, &QAction::triggered, m_calibration, &CalibrationCommand::run);
     m_printSizes = new PrintSizeCommands(m_model, m_dialogs, [this] { RedrawPage(); }, this);
+    // The prints are laid out for the printer the print dialog opens on (the one last printed
+    // on, else the system's default): inside its own margins where it prints nearer the edge.
+    // Asked of the print system once per printer and paper: the dialog asks on every change.
+    m_printSizes->setPrinterMargins(
+        [this, known = std::make_shared<QHash<QString, std::optional<QMarginsF>>>()](const Paper &paper) {
+            const QPrinter &printer = m_print->printer();
+            const QString key = printer.printerName() + QLatin1Char('\n') + QString::number(printer.outputFormat())
+                                + QLatin1Char('\n') + paper.keyword;
+            if (!known->contains(key))
+                known->insert(key, PrinterMarginsOn(printer, paper));
+            return known->value(key);
+        });
     connect(menu_view_prnt, &QAction::triggered, m_printSizes, [this] { m_printSizes->arrange(-1); });
     m_slotCommands->setFillWithPicture([this](int slot) { m_printSizes->arrange(slot); });
     m_printSizes->addPictureMenu(*m_slotCommands, *m_frameGestures);

@@ -35,12 +35,17 @@ void CalibrationCommand::run()
                            "ファイルへの出力（PDF）はいつも実寸で、調整はいりません。"));
         return;
     }
-    switch (m_dialogs.confirmChoice(tr("プリンタ「%1」でテスト用紙（横と縦の 150 mm の定規と 100 × 100 mm の正方形）を"
+    // The sheet for the paper the dialog ended on: shorter rulers on a small paper.
+    const CalibrationSheet::Layout sheet = sheetLayout();
+    switch (m_dialogs.confirmChoice(tr("プリンタ「%1」でテスト用紙（横 %2 mm と縦 %3 mm の定規と %4 × %4 mm の正方形）を"
                                        "印刷します。\r\n"
                                        "印刷したら、定規の長さと用紙の端から正方形までを 0.1 mm まで測り、"
                                        "次の画面に入力してください。\r\n"
                                        "前に印刷したテスト用紙を使うときは「測った値を入力」を選んでください。")
-                                        .arg(name),
+                                        .arg(name)
+                                        .arg(sheet.acrossMm)
+                                        .arg(sheet.downMm)
+                                        .arg(sheet.squareMm),
                                     tr("テスト用紙を印刷(&P)"), tr("測った値を入力(&M)"))) {
     case Dialogs::Choice::Yes:
         if (!printTestSheet(name))
@@ -76,10 +81,18 @@ bool CalibrationCommand::printTestSheet(const QString &name)
     return true;
 }
 
+CalibrationSheet::Layout CalibrationCommand::sheetLayout() const
+{
+    return CalibrationSheet::LayoutFor(m_printer.pageLayout().fullRect(QPageLayout::Millimeter).size());
+}
+
 void CalibrationCommand::askForMeasurements(const QString &name)
 {
     CalibrationDialogState state;
     state.printer = name;
+    // The values the sheet on this paper was printed with, which the measured ones are
+    // compared with.
+    state.measured = sheetLayout().target();
     state.current = m_settings.printCorrection(name);
     // Until the values make sense or the user gives up: a misread ruler is asked again with
     // what was typed still there.

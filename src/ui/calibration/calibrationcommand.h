@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calibration/calibrationsheet.h"
 #include "print/printeridentity.h"
 
 #include <QDateTime>
@@ -33,6 +34,8 @@ public:
 private:
     bool printTestSheet(const QString &name);
     void askForMeasurements(const QString &name);
+    // The test sheet's layout on the paper the printer is set to.
+    CalibrationSheet::Layout sheetLayout() const;
 
     QPrinter &m_printer;
     Dialogs &m_dialogs;

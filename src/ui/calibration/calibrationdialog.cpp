@@ -29,8 +29,8 @@ CalibrationDialog::CalibrationDialog(const CalibrationDialogState &state, QWidge
     layout->addWidget(hint);
 
     auto *form = new QFormLayout;
-    m_across = lengthBox(state.measured.acrossMm);
-    m_down = lengthBox(state.measured.downMm);
+    m_across = lengthBox(state.measured.acrossMm, state.measured.acrossRulerMm);
+    m_down = lengthBox(state.measured.downMm, state.measured.downRulerMm);
     m_left = positionBox(state.measured.squareLeftMm);
     m_top = positionBox(state.measured.squareTopMm);
     form->addRow(tr("横の定規の長さ(&A)："), m_across);
@@ -57,12 +57,14 @@ CalibrationDialog::CalibrationDialog(const CalibrationDialogState &state, QWidge
     FitWidthToTitle(*this);
 }
 
-QDoubleSpinBox *CalibrationDialog::lengthBox(double value)
+QDoubleSpinBox *CalibrationDialog::lengthBox(double value, double printedMm)
 {
     auto *box = new QDoubleSpinBox(this);
     box->setDecimals(1);
     box->setSingleStep(0.1);
-    box->setRange(100, 200);
+    // A third either way of the ruler printed (100 to 200 mm for 150): room to type a
+    // misreading, which is then explained.
+    box->setRange(std::round(printedMm * 2 / 3), std::round(printedMm * 4 / 3));
     box->setSuffix(QStringLiteral(" mm"));
     box->setValue(value);
     return box;
@@ -70,7 +72,7 @@ QDoubleSpinBox *CalibrationDialog::lengthBox(double value)
 
 QDoubleSpinBox *CalibrationDialog::positionBox(double value)
 {
-    auto *box = lengthBox(value);
+    auto *box = lengthBox(value, CalibrationTarget::kRulerMm);
     box->setRange(0, 150);
     box->setValue(value);
     return box;

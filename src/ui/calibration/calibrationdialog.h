@@ -23,7 +23,7 @@ public:
     static QString CorrectionText(const PrintCorrection &correction);
 
 private:
-    QDoubleSpinBox *lengthBox(double value);
+    QDoubleSpinBox *lengthBox(double value, double printedMm);
     QDoubleSpinBox *positionBox(double value);
 
     CalibrationDialogState m_state;

@@ -168,8 +168,13 @@ void PrintCommand::run(const QString &layoutPath)
     // A borderless page asks for the printer's borderless size of its paper where the driver
     // has one ("L.Borderless"); the user may still choose another in the dialog.
     if (borderless && m_pageSizes) {
-        if (const std::optional<QPageSize> size = BorderlessPageSize(paper, m_pageSizes(printer)))
+        if (const std::optional<QPageSize> size = BorderlessPageSize(paper, m_pageSizes(printer))) {
             printer.setPageSize(*size);
+            // A driver's size defined lying ("Postcard.Fullbleed" 148 × 100) holds the
+            // portrait paper turned: the sheet is then the paper standing, as the page is.
+            const QSizeF mm = size->size(QPageSize::Millimeter);
+            printer.setPageOrientation(mm.width() > mm.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+        }
     }
     // Without a file name the dialog would make one up from the document name in the home
     // folder (or only the folder, on some platforms). A file the user chose is kept for the

@@ -39,6 +39,7 @@ void PrintSizeCommands::arrange(int pictureSlot)
         choice.copiesPhoto = SlotOrientation(m_model, pictureSlot);
     // The page's own paper: the one it shows and prints on, kept in its layout file.
     choice.paper = m_model.Options.paper;
+    choice.printerMargins = m_printerMargins;
     if (!m_dialogs.printSizes(choice))
         return;
     // The dialog lets no such choice through; anything else answering it is held to the same.

@@ -47,6 +47,9 @@ public:
     bool packFrames();
 
     void setHistory(PageHistory *history) { m_history = history; }
+    // The unprintable margins of the printer the page will print on, per paper: the prints may
+    // then lie nearer the paper's edges than 5 mm where it prints nearer. Unset: no printer.
+    void setPrinterMargins(PrinterMarginsOf margins) { m_printerMargins = std::move(margins); }
     // The last choice made, which the next dialog starts from.
     const PrintSizeChoice &lastChoice() const { return m_last; }
 
@@ -61,6 +64,7 @@ private:
     std::function<void()> m_redrawPage;
     PageHistory *m_history = nullptr;
     PrintSizeChoice m_last;
+    PrinterMarginsOf m_printerMargins;
 };
 
 } // namespace milfolio

@@ -23,6 +23,7 @@ PrintSizeDialog::PrintSizeDialog(const PrintSizeChoice &choice, QWidget *parent)
     , m_pictures(choice.pictures)
     , m_photos(choice.photos)
     , m_copiesPhoto(choice.copiesPhoto)
+    , m_printerMargins(choice.printerMargins)
 {
     setWindowTitle(tr("実寸で並べる"));
     auto *form = new QFormLayout;
@@ -187,6 +188,7 @@ PrintSizeChoice PrintSizeDialog::choice() const
     c.pictures = m_pictures;
     c.photos = m_photos;
     c.copiesPhoto = m_copiesPhoto;
+    c.printerMargins = m_printerMargins;
     return c;
 }
 
@@ -235,6 +237,11 @@ void PrintSizeDialog::update()
         // The page has 24 frames: more that would fit are left off, and the user is told.
         if (p.fits > p.count)
             text += tr("(%1 枚入りますが、ページの枠は %2 までです)").arg(p.fits).arg(kMaxPrintsPerPage);
+        // Laid out for the printer's own edges rather than 5 mm: the user is told whose.
+        if (const std::optional<QMarginsF> m = c.printerMarginsMm()) {
+            const double widest = std::max({m->left(), m->top(), m->right(), m->bottom(), 0.0});
+            text += QLatin1Char('\n') + tr("プリンタの印刷できる範囲（用紙の端から %1 mm）の内側に並べます").arg(QString::number(widest, 'f', 1));
+        }
         // Said before it happens: the pictures that find no frame are taken off the page.
         if (const int leaving = c.picturesLeaving(); leaving > 0)
             text += QLatin1Char('\n') + tr("残りの %n 枚の写真はページから外れます", nullptr, leaving);

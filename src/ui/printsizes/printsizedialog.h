@@ -56,6 +56,7 @@ private:
     int m_pictures = 0; // slots holding a picture
     std::vector<FrameOrientation> m_photos;
     FrameOrientation m_copiesPhoto = FrameOrientation::Portrait;
+    PrinterMarginsOf m_printerMargins; // the printer's edges on each paper the box offers
 };
 
 } // namespace milfolio
