@@ -1533,6 +1533,10 @@ Measure each ruler from the &quot;0&quot; mark to the &quot;%1&quot; mark.</tran
         <source>写真 %1 枚のうち %2 枚しか %3 の余白 %4 mm の内側に入りません。ページはそのままです。</source>
         <translation>Only %2 of the %1 photos fit on %3 inside its %4 mm margin. The page is left as it was.</translation>
     </message>
+    <message>
+        <source>写真 %1 枚のうち %2 枚しか %3 のプリンタの印刷できる範囲に入りません。ページはそのままです。</source>
+        <translation>Only %2 of the %1 photos fit on %3 inside the printer&apos;s printable area. The page is left as it was.</translation>
+    </message>
 </context>
 <context>
     <name>milfolio::PrintSizeDialog</name>

@@ -70,8 +70,9 @@ private slots:
         QTest::newRow("L turned to fit under a 2L") << "a4" << "L,2L" << 2;
         QTest::newRow("three 2L on A4: two fit") << "a4" << "2L,2L,2L" << 2;
         QTest::newRow("a 2L on L判: none fits") << "L" << "2L" << 0;
-        // With the marks' room L判 takes one 35 mm print across (35 + 8 + 35 > 73 mm) beside a 30 mm one.
-        QTest::newRow("six passports on L判: two fit") << "L" << "jp-passport,jp-passport,jp-passport,jp-passport,jp-passport,jp-passport" << 2;
+        // Two 35 mm prints across L判's 79 mm inside the margin (35 + 2 + 6 + 35 = 78 mm, the
+        // outer marks in the margin), two 45 mm rows down its 117 mm (a third needs 151 mm).
+        QTest::newRow("six passports on L判: four fit") << "L" << "jp-passport,jp-passport,jp-passport,jp-passport,jp-passport,jp-passport" << 4;
     }
     void packsMixes()
     {
@@ -79,10 +80,11 @@ private slots:
         QFETCH(QString, prints);
         QFETCH(int, placed);
         const std::vector<MixedPrint> given = Prints(prints);
-        const QRectF inside = PrintAreaMm(PaperNamed(paper));
+        const PrintArea area = PrintAreaOnPage(PaperNamed(paper));
+        const QRectF sheet = PaperNamed(paper).onPageMm();
         for (const bool marks : {true, false}) {
             const double gap = 2;
-            const MixedPacking p = PackMixedPrints(given, gap, marks, inside);
+            const MixedPacking p = PackMixedPrints(given, gap, marks, area);
             if (marks)
                 QCOMPARE(p.placed, placed);
             QCOMPARE(p.frames.size(), given.size());
@@ -97,9 +99,12 @@ private slots:
                 QCOMPARE(p.turned[k], f.width() != size.width());
                 if (!given[k].mayTurn)
                     QCOMPARE(f.size(), size);
+                // The print inside the margins, its marks on the paper.
                 const QRectF room = f.adjusted(-clear, -clear, clear, clear);
-                QVERIFY2(inside.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(room),
+                QVERIFY2(area.inside().adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(f),
                          qPrintable(QStringLiteral("print %1 outside the margins").arg(k)));
+                QVERIFY2(sheet.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(room),
+                         qPrintable(QStringLiteral("marks of print %1 off the paper").arg(k)));
                 for (const QRectF &other : rooms) {
                     const QRectF apart = other.adjusted(-gap + 1e-6, -gap + 1e-6, gap - 1e-6, gap - 1e-6);
                     QVERIFY2(!apart.intersects(room), qPrintable(QStringLiteral("print %1 too near another").arg(k)));
@@ -163,6 +168,8 @@ private slots:
         QTest::newRow("passports and rirekisho on L判") << "L" << "jp-passport,jp-passport,rirekisho,rirekisho" << 1200;
         QTest::newRow("2L, L and 35 x 45 on A4") << "a4" << "2L,L,35x45" << 600;
         QTest::newRow("a frame without a print size") << "L" << "jp-passport,-" << 1200;
+        // Two columns only with the outer marks in the margin.
+        QTest::newRow("four passports on L判") << "L" << "jp-passport,jp-passport,jp-passport,jp-passport" << 1200;
         // A fresh page's frames as they are, none with a print size.
         QTest::newRow("six frames of a fresh page on A4") << "a4" << "-,-,-,-,-,-" << 600;
     }
@@ -193,7 +200,8 @@ private slots:
         QCOMPARE(outcome.frames, static_cast<int>(names.size()));
         QCOMPARE(outcome.placed, outcome.frames);
         QVERIFY(model.Options.cutMarks);
-        const QRectF inside = PrintAreaMm(model.Options.paper);
+        const QRectF inside = PrintAreaOnPage(model.Options.paper).inside();
+        const QRectF paperMm = model.Options.paper.onPageMm();
         std::vector<QRectF> framesMm;
         for (int i = 0; i < names.size(); ++i) {
             const SlotFrame &f = model.Frames[i];
@@ -205,9 +213,10 @@ private slots:
             // A frame turned with the paper takes its picture with it.
             QCOMPARE(model.Slots[i].Turns, mm == before[static_cast<size_t>(i)] ? 0 : 1);
             const QRectF r(f.Left / 3.0, f.Top / 3.0, f.Width / 3.0, f.Height / 3.0);
-            // Inside the margins with the marks' room, to the page pixel a corner is rounded to.
-            const double c = kCutMarkLengthMm - 0.5 / 3;
-            QVERIFY(inside.contains(r.adjusted(-c, -c, c, c)));
+            // Inside the margins, its marks on the paper, to the page pixel a corner is rounded to.
+            const double px = 0.5 / 3, c = kCutMarkLengthMm - px;
+            QVERIFY(inside.adjusted(-px, -px, px, px).contains(r));
+            QVERIFY(paperMm.contains(r.adjusted(-c, -c, c, c)));
             for (const QRectF &other : framesMm)
                 QVERIFY(!other.intersects(r));
             framesMm.push_back(r);

@@ -138,16 +138,26 @@ private slots:
         QTest::addColumn<QString>("paper");
         QTest::addColumn<QString>("sizes");
         QTest::addColumn<int>("fits"); // -1: all
-        QTest::newRow("passports and rirekisho on L判") << "L" << "jp-passport,jp-passport,rirekisho,rirekisho" << -1;
-        QTest::newRow("2L, L and 35 x 45 on A4") << "a4" << "2L,L,35x45" << -1;
-        QTest::newRow("three 2L on A4") << "a4" << "2L,2L,2L" << 2;
+        QTest::addColumn<double>("printerMm"); // the printer's unprintable edges; < 0: no printer
+        QTest::newRow("passports and rirekisho on L判") << "L" << "jp-passport,jp-passport,rirekisho,rirekisho" << -1 << -1.0;
+        QTest::newRow("2L, L and 35 x 45 on A4") << "a4" << "2L,L,35x45" << -1 << -1.0;
+        QTest::newRow("three 2L on A4") << "a4" << "2L,2L,2L" << 2 << -1.0;
+        // Two columns with the outer marks in the margin; a printer that prints no nearer the
+        // edge than 12 mm leaves room for one (65 mm across), as the exact-size arrangement does.
+        QTest::newRow("four passports on L判") << "L" << "jp-passport,jp-passport,jp-passport,jp-passport" << -1 << -1.0;
+        QTest::newRow("four passports, a printer keeping 12 mm") << "L" << "jp-passport,jp-passport,jp-passport,jp-passport" << 2 << 12.0;
     }
     void packAndUndo()
     {
         QFETCH(QString, paper);
         QFETCH(QString, sizes);
         QFETCH(int, fits);
+        QFETCH(double, printerMm);
         Harness h;
+        if (printerMm >= 0)
+            h.sizes().setPrinterMargins([printerMm](const Paper &) {
+                return std::optional<QMarginsF>(QMarginsF(printerMm, printerMm, printerMm, printerMm));
+            });
         const QStringList names = sizes.split(QLatin1Char(','));
         h.load(static_cast<int>(names.size()));
         h.model().Options.paper = *ParsePaper(paper);
@@ -170,7 +180,7 @@ private slots:
         QVERIFY(!(h.content() == before));
         QCOMPARE(h.history().stack().count(), steps + 1);
         QCOMPARE(h.history().stack().undoText(), QStringLiteral("詰めて並べる"));
-        const QRectF area = PrintAreaMm(h.model().Options.paper);
+        const QRectF area = PrintAreaOnPage(h.model().Options.paper).inside();
         const double ppm = h.model().pixelsPerMm();
         for (int i = 0; i < names.size(); ++i) {
             const SlotFrame &f = h.model().Frames[i];

@@ -165,7 +165,7 @@ void SetFramePrintSize(PageModel &model, int slot, const std::optional<PrintSize
     model.Options.s_24 = false;
 }
 
-FramePackOutcome PackPageFrames(PageModel &model, double gapMm, bool cutMarks)
+FramePackOutcome PackPageFrames(PageModel &model, double gapMm, bool cutMarks, const std::optional<QMarginsF> &printerMarginsMm)
 {
     FramePackOutcome outcome;
     std::vector<int> held;
@@ -177,7 +177,7 @@ FramePackOutcome PackPageFrames(PageModel &model, double gapMm, bool cutMarks)
         prints.push_back(MixedPrint{FramePrintSizeMm(model, i), model.Frames[i].Rule.isEmpty()});
     }
     outcome.frames = static_cast<int>(held.size());
-    const MixedPacking packing = PackMixedPrints(prints, gapMm, cutMarks, PrintAreaMm(model.Options.paper));
+    const MixedPacking packing = PackMixedPrints(prints, gapMm, cutMarks, PrintAreaOnPage(model.Options.paper, printerMarginsMm));
     outcome.placed = packing.placed;
     if (outcome.frames == 0 || packing.placed < outcome.frames)
         return outcome;

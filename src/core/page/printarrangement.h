@@ -55,10 +55,12 @@ struct FramePackOutcome {
 };
 
 // Packs the frames holding a picture as they are (each at FramePrintSizeMm, an ID photo rule's
-// upright) onto the page's paper inside kPrintMarginMm with PackMixedPrints, `gapMm` apart and
-// clear of cut marks per `cutMarks`. Only when all of them fit does the page change: each frame
-// at its place as a filled print of its size (its picture turned with it where it lies turned),
-// the page set as PlacePrintFrames sets it, redrawn.
-FramePackOutcome PackPageFrames(PageModel &model, double gapMm, bool cutMarks);
+// upright) onto the page's paper with PackMixedPrints, inside kPrintMarginMm or the printer's
+// own margins `printerMarginsMm` on that paper where one is known (PrintAreaOnPage), `gapMm`
+// apart and clear of cut marks per `cutMarks`. Only when all of them fit does the page change:
+// each frame at its place as a filled print of its size (its picture turned with it where it
+// lies turned), the page set as PlacePrintFrames sets it, redrawn.
+FramePackOutcome PackPageFrames(PageModel &model, double gapMm, bool cutMarks,
+                                const std::optional<QMarginsF> &printerMarginsMm = std::nullopt);
 
 } // namespace milfolio

@@ -29,8 +29,8 @@ struct Shelf {
     double used = 0;   // width taken, from the room's left
 };
 
-// One pass of the shelf packing in a room `roomW` x `roomH` (mm, the marks' clearance taken
-// off), prints `step` apart; frames relative to the room's corner.
+// One pass of the shelf packing in a room `roomW` x `roomH` (mm, where prints may lie), prints
+// `step` apart; frames relative to the room's corner.
 MixedPacking ShelfPass(const std::vector<MixedPrint> &prints, Lie lie, double roomW, double roomH, double step,
                        double &extentW, double &extentH)
 {
@@ -91,10 +91,11 @@ MixedPacking ShelfPass(const std::vector<MixedPrint> &prints, Lie lie, double ro
 
 } // namespace
 
-MixedPacking PackMixedPrints(const std::vector<MixedPrint> &prints, double gapMm, bool cutMarks, const QRectF &insideMm)
+MixedPacking PackMixedPrints(const std::vector<MixedPrint> &prints, double gapMm, bool cutMarks, const PrintArea &area)
 {
     const double mark = cutMarks ? kCutMarkLengthMm : 0;
-    const double roomW = insideMm.width() - 2 * mark, roomH = insideMm.height() - 2 * mark;
+    const QRectF room = area.printsInside(cutMarks);
+    const double roomW = room.width(), roomH = room.height();
     const double step = std::max(0.0, gapMm) + 2 * mark;
     MixedPacking best;
     double bestW = 0, bestH = 0;
@@ -109,8 +110,8 @@ MixedPacking PackMixedPrints(const std::vector<MixedPrint> &prints, double gapMm
             first = false;
         }
     }
-    // The block centred in the room, which lies `mark` inside the margins.
-    const QPointF origin(insideMm.left() + mark + (roomW - bestW) / 2, insideMm.top() + mark + (roomH - bestH) / 2);
+    // The block centred in the room; the outer marks run into the margin as PackPrints' do.
+    const QPointF origin(room.left() + (roomW - bestW) / 2, room.top() + (roomH - bestH) / 2);
     for (QRectF &frame : best.frames) {
         if (!frame.isNull())
             frame.translate(origin);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printsizes/printpacking.h"
+
 #include <QRectF>
 #include <QSizeF>
 
@@ -21,12 +23,13 @@ struct MixedPacking {
     int placed = 0;             // how many found room
 };
 
-// Packs `prints` of mixed sizes onto `insideMm` (the paper inside its margins, mm from the
-// page's corner) `gapMm` apart, with cut-mark clearance as PackPrints keeps it, by shelves: the
+// Packs `prints` of mixed sizes into `area` where prints may lie (PrintArea::printsInside, mm
+// from the area's paper's corner) `gapMm` apart, neighbours with cut marks kCutMarkLengthMm
+// each further apart as PackPrints keeps them, the outer marks running into the margin, by shelves: the
 // prints by decreasing height, each into the first shelf (a row as high as its first print) with
 // room for it either way it may lie, else onto a new shelf below; tried with every print first as
 // given, all long side across and all long side down, keeping whichever places the most (the
-// lower block on a tie), the block centred on `insideMm`.
-MixedPacking PackMixedPrints(const std::vector<MixedPrint> &prints, double gapMm, bool cutMarks, const QRectF &insideMm);
+// lower block on a tie), the block centred where prints may lie.
+MixedPacking PackMixedPrints(const std::vector<MixedPrint> &prints, double gapMm, bool cutMarks, const PrintArea &area);
 
 } // namespace milfolio

@@ -125,17 +125,26 @@ void PrintSizeCommands::setFramePrintSize(int slot, const std::optional<PrintSiz
 
 bool PrintSizeCommands::packFrames()
 {
-    const FramePackOutcome outcome = PackPageFrames(m_model, m_last.gapMm, m_last.cutMarks);
+    // The printer's own edges where it is known, as the exact-size arrangement takes them.
+    const std::optional<QMarginsF> printer =
+        m_printerMargins ? m_printerMargins(m_model.Options.paper) : std::optional<QMarginsF>();
+    const FramePackOutcome outcome = PackPageFrames(m_model, m_last.gapMm, m_last.cutMarks, printer);
     if (outcome.frames == 0) {
         m_dialogs.information(tr("並べる写真がありません。"));
         return false;
     }
     if (outcome.placed < outcome.frames) {
-        m_dialogs.information(tr("写真 %1 枚のうち %2 枚しか %3 の余白 %4 mm の内側に入りません。ページはそのままです。")
-                                  .arg(outcome.frames)
-                                  .arg(outcome.placed)
-                                  .arg(m_model.Options.paper.name)
-                                  .arg(kPrintMarginMm));
+        if (printer)
+            m_dialogs.information(tr("写真 %1 枚のうち %2 枚しか %3 のプリンタの印刷できる範囲に入りません。ページはそのままです。")
+                                      .arg(outcome.frames)
+                                      .arg(outcome.placed)
+                                      .arg(m_model.Options.paper.name));
+        else
+            m_dialogs.information(tr("写真 %1 枚のうち %2 枚しか %3 の余白 %4 mm の内側に入りません。ページはそのままです。")
+                                      .arg(outcome.frames)
+                                      .arg(outcome.placed)
+                                      .arg(m_model.Options.paper.name)
+                                      .arg(kPrintMarginMm));
         return false;
     }
     m_redrawPage();
