@@ -541,13 +541,22 @@ QString IndexDialog::countText() const
     if (!problem.isEmpty())
         return problem;
     const IndexPlan plan = plannedPrints(s);
-    // The most prints a sheet takes: each sheet's pictures with as many more like its last as
-    // would fill it; without pictures, the prints all one way.
+    // The most prints a sheet takes: of several sheets, the most one of them holds (a sheet of
+    // landscape and portrait prints may hold fewer than one of either, and the line must not
+    // promise more than the pages show); of one sheet, what it would hold with more pictures
+    // like its last; without pictures, the prints all one way.
     int most = s.options.packing().count;
     const std::vector<int> starts = plan.sheetStarts();
-    if (!starts.empty())
+    if (starts.size() > 1) {
         most = 0;
-    for (const int from : starts) {
+        for (size_t k = 0; k < starts.size(); ++k) {
+            const int end = k + 1 < starts.size() ? starts[k + 1] : static_cast<int>(plan.pictures.size());
+            most = std::max(most, end - starts[k]);
+        }
+    }
+    if (starts.size() == 1) {
+        const int from = starts.front();
+        most = 0;
         std::vector<float> aspects;
         for (int k = from; k < from + plan.options.perSheet; ++k) {
             const QSize size = plan.sizes.at(static_cast<size_t>(std::min(k, static_cast<int>(plan.sizes.size()) - 1)));
