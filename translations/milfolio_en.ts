@@ -744,10 +744,6 @@ Check the printer or the output file.</translation>
         <translation> pictures</translation>
     </message>
     <message>
-        <source>その他(幅 × 高さ)</source>
-        <translation>Other (width × height)</translation>
-    </message>
-    <message>
         <source>縦</source>
         <translation>Portrait</translation>
     </message>
@@ -1516,6 +1512,17 @@ Measure each ruler from the &quot;0&quot; mark to the &quot;%1&quot; mark.</tran
     </message>
 </context>
 <context>
+    <name>milfolio::PrintSizeBoxes</name>
+    <message>
+        <source>%1 (%2 × %3 mm)</source>
+        <translation>%1 (%2 × %3 mm)</translation>
+    </message>
+    <message>
+        <source>その他(幅 × 高さ)</source>
+        <translation>Other (width × height)</translation>
+    </message>
+</context>
+<context>
     <name>milfolio::PrintSizeCommands</name>
     <message>
         <source>印刷サイズ(&amp;S)</source>
@@ -1543,14 +1550,6 @@ Measure each ruler from the &quot;0&quot; mark to the &quot;%1&quot; mark.</tran
     <message>
         <source>実寸で並べる</source>
         <translation>Exact-Size Prints</translation>
-    </message>
-    <message>
-        <source>%1 (%2 × %3 mm)</source>
-        <translation>%1 (%2 × %3 mm)</translation>
-    </message>
-    <message>
-        <source>その他(幅 × 高さ)</source>
-        <translation>Other (width × height)</translation>
     </message>
     <message>
         <source>サイズ(&amp;S):</source>

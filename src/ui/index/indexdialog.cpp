@@ -5,6 +5,7 @@
 #include "index/indexrun.h"
 #include "index/indexsheets.h"
 #include "interaction/dialogs.h"
+#include "interaction/printsizeboxes.h"
 #include "pictures/filepictureloader.h"
 #include "pictures/pathnames.h"
 #include "pictures/pictureformats.h"
@@ -130,23 +131,11 @@ IndexDialog::IndexDialog(Dialogs &dialogs, QWidget *parent)
     m_perSheet->setRange(1, kSlotCount);
     m_perSheet->setSuffix(tr(" 枚"));
 
-    // Exact-size prints: the sizes of the exact-size dialog, the same words.
-    m_printSizes = KnownPrintSizes();
-    m_size = new QComboBox(this);
-    for (const PrintSize &size : m_printSizes) {
-        // Each size said once: a name that is its size (the ID photos') needs no size after it.
-        const QString measures = QStringLiteral("%1 × %2 mm").arg(size.widthMm).arg(size.heightMm);
-        m_size->addItem(size.name.contains(measures) ? size.name
-                                                     : tr("%1 (%2 × %3 mm)").arg(size.name).arg(size.widthMm).arg(size.heightMm));
-    }
-    m_size->addItem(tr("その他(幅 × 高さ)"));
-    // A free size: any whole millimetres; too small ones are refused with the reason.
-    m_width = new QSpinBox(this);
-    m_height = new QSpinBox(this);
-    for (QSpinBox *box : {m_width, m_height}) {
-        box->setRange(0, 400);
-        box->setSuffix(QStringLiteral(" mm"));
-    }
+    // Exact-size prints: the sizes of the exact-size dialog, the same boxes.
+    m_sizeBoxes = new PrintSizeBoxes(this);
+    m_size = m_sizeBoxes->list();
+    m_width = m_sizeBoxes->widthBox();
+    m_height = m_sizeBoxes->heightBox();
     m_orientation = new QComboBox(this);
     m_orientation->addItem(tr("縦"));
     m_orientation->addItem(tr("横"));
@@ -246,10 +235,7 @@ IndexDialog::IndexDialog(Dialogs &dialogs, QWidget *parent)
     auto *sizeLabel = new QLabel(tr("サイズ(&Z):"), this);
     sizeLabel->setBuddy(m_size);
     printsForm->addRow(sizeLabel, m_size);
-    auto *free = new QHBoxLayout;
-    free->addWidget(m_width);
-    free->addWidget(new QLabel(QStringLiteral("×"), this));
-    free->addWidget(m_height);
+    QHBoxLayout *free = m_sizeBoxes->sidesRow();
     free->addStretch();
     // A row of two boxes has no buddy of its own: the label's key goes to the width.
     auto *freeLabel = new QLabel(tr("幅 × 高さ(&W):"), this);
@@ -327,28 +313,7 @@ IndexDialog::IndexDialog(Dialogs &dialogs, QWidget *parent)
         m_otherCount->setChecked(true);
         updateControls();
     });
-    connect(m_size, &QComboBox::currentIndexChanged, this, [this](int index) {
-        // A known size shows its sides in the free boxes, as a start for a size of one's own.
-        if (index >= 0 && index < static_cast<int>(m_printSizes.size())) {
-            const QSignalBlocker w(m_width), h(m_height);
-            m_width->setValue(m_printSizes[static_cast<size_t>(index)].widthMm);
-            m_height->setValue(m_printSizes[static_cast<size_t>(index)].heightMm);
-        }
-        updateControls();
-    });
-    for (QSpinBox *box : {m_width, m_height}) {
-        connect(box, &QSpinBox::valueChanged, this, [this] {
-            // Typing sides picks その他 unless they are a known size's.
-            const QSignalBlocker b(m_size);
-            m_size->setCurrentIndex(m_size->count() - 1);
-            for (size_t k = 0; k < m_printSizes.size(); ++k)
-                if (m_printSizes[k].widthMm == m_width->value() && m_printSizes[k].heightMm == m_height->value()) {
-                    m_size->setCurrentIndex(static_cast<int>(k));
-                    break;
-                }
-            updateControls();
-        });
-    }
+    connect(m_sizeBoxes, &PrintSizeBoxes::changed, this, &IndexDialog::updateControls);
     connect(m_copies, &QSpinBox::valueChanged, this, [this] {
         m_copiesEach->setChecked(true);
         updateControls();
@@ -397,17 +362,7 @@ void IndexDialog::setState(const IndexDialogState &state)
     (o.prints ? m_prints : m_grid)->setChecked(true);
     // The size shown: the prints' own unless they are the paper's (borderless).
     const PrintSize size = o.prints && !o.borderless ? *o.prints : state.printSize;
-    // The size itself, else the first of its sides (a plain size before the rules of its sides).
-    int current = -1;
-    for (size_t k = 0; k < m_printSizes.size() && current < 0; ++k)
-        if (m_printSizes[k] == size)
-            current = static_cast<int>(k);
-    for (size_t k = 0; k < m_printSizes.size() && current < 0; ++k)
-        if (m_printSizes[k].widthMm == size.widthMm && m_printSizes[k].heightMm == size.heightMm)
-            current = static_cast<int>(k);
-    m_size->setCurrentIndex(current >= 0 ? current : m_size->count() - 1);
-    m_width->setValue(size.widthMm);
-    m_height->setValue(size.heightMm);
+    m_sizeBoxes->setSize(size);
     m_orientation->setCurrentIndex(static_cast<int>(o.orientation));
     m_copies->setValue(qBound(1, o.copies, kMaxDialogCopies));
     (o.copiesFill ? m_fill : m_copiesEach)->setChecked(true);
@@ -432,9 +387,7 @@ void IndexDialog::setState(const IndexDialogState &state)
 
 PrintSize IndexDialog::chosenSize() const
 {
-    const int index = m_size->currentIndex();
-    return index >= 0 && index < static_cast<int>(m_printSizes.size()) ? m_printSizes[static_cast<size_t>(index)]
-                                                                        : FreePrintSize(m_width->value(), m_height->value());
+    return m_sizeBoxes->size();
 }
 
 IndexDialogState IndexDialog::state() const

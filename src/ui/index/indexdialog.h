@@ -23,6 +23,7 @@ class QSpinBox;
 namespace milfolio {
 
 class Dialogs;
+class PrintSizeBoxes;
 
 // The index sheet dialog: the list of pictures (added as files, as folders or by dropping
 // them on it), the count of pictures and pages, the choices for the sheets (the index grid of
@@ -125,7 +126,7 @@ private:
     // The upright sizes and metadata of the listed pictures, read when prints are counted.
     mutable QHash<QString, QSize> m_sizes;
     mutable QHash<QString, PictureMetadata> m_metadata;
-    std::vector<PrintSize> m_printSizes; // the size box's items before その他
+    PrintSizeBoxes *m_sizeBoxes;
     QRadioButton *m_grid;
     QRadioButton *m_prints;
     QGroupBox *m_perSheetGroup;

@@ -1,5 +1,7 @@
 #include "printsizes/printsizedialog.h"
 
+#include "interaction/printsizeboxes.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -18,7 +20,6 @@ namespace milfolio {
 
 PrintSizeDialog::PrintSizeDialog(const PrintSizeChoice &choice, QWidget *parent)
     : QDialog(parent)
-    , m_sizes(KnownPrintSizes())
     , m_pictureSlot(choice.pictureSlot)
     , m_pictures(choice.pictures)
     , m_photos(choice.photos)
@@ -41,36 +42,13 @@ PrintSizeDialog::PrintSizeDialog(const PrintSizeChoice &choice, QWidget *parent)
     }
     form->addRow(tr("用紙(&P):"), paperBox);
 
-    sizeBox = new QComboBox(this);
-    int current = -1;
-    for (size_t k = 0; k < m_sizes.size(); ++k) {
-        const PrintSize &s = m_sizes[k];
-        // Each size said once: a name that is its size (the ID photos') needs no size after it.
-        const QString measures = QStringLiteral("%1 × %2 mm").arg(s.widthMm).arg(s.heightMm);
-        sizeBox->addItem(s.name.contains(measures) ? s.name
-                                                   : tr("%1 (%2 × %3 mm)").arg(s.name).arg(s.widthMm).arg(s.heightMm));
-        // The size itself, else the first of its sides (a plain size before the rules of its sides).
-        if (s == choice.size || (current < 0 && s.widthMm == choice.size.widthMm && s.heightMm == choice.size.heightMm))
-            current = static_cast<int>(k);
-    }
-    sizeBox->addItem(tr("その他(幅 × 高さ)"));
-    sizeBox->setCurrentIndex(current >= 0 ? current : sizeBox->count() - 1);
+    m_sizeBoxes = new PrintSizeBoxes(this);
+    m_sizeBoxes->setSize(choice.size);
+    sizeBox = m_sizeBoxes->list();
+    widthBox = m_sizeBoxes->widthBox();
+    heightBox = m_sizeBoxes->heightBox();
     form->addRow(tr("サイズ(&S):"), sizeBox);
-
-    // A free size: any whole millimetres; too small ones are refused with a message, not by
-    // the spin box, so that the user learns why.
-    widthBox = new QSpinBox(this);
-    heightBox = new QSpinBox(this);
-    for (QSpinBox *box : {widthBox, heightBox}) {
-        box->setRange(0, 400);
-        box->setSuffix(QStringLiteral(" mm"));
-    }
-    widthBox->setValue(choice.size.widthMm);
-    heightBox->setValue(choice.size.heightMm);
-    auto *free = new QHBoxLayout;
-    free->addWidget(widthBox);
-    free->addWidget(new QLabel(QStringLiteral("×"), this));
-    free->addWidget(heightBox);
+    QHBoxLayout *free = m_sizeBoxes->sidesRow();
     // A row of two boxes has no buddy of its own: the label's key goes to the width.
     auto *freeLabel = new QLabel(tr("幅 × 高さ(&W):"), this);
     freeLabel->setBuddy(widthBox);
@@ -138,28 +116,7 @@ PrintSizeDialog::PrintSizeDialog(const PrintSizeChoice &choice, QWidget *parent)
     layout->addLayout(count);
     layout->addWidget(buttons);
 
-    connect(sizeBox, &QComboBox::currentIndexChanged, this, [this](int index) {
-        // A known size shows its sides in the free boxes, as a start for a size of one's own.
-        if (index >= 0 && index < static_cast<int>(m_sizes.size())) {
-            const QSignalBlocker w(widthBox), h(heightBox);
-            widthBox->setValue(m_sizes[static_cast<size_t>(index)].widthMm);
-            heightBox->setValue(m_sizes[static_cast<size_t>(index)].heightMm);
-        }
-        update();
-    });
-    for (QSpinBox *box : {widthBox, heightBox}) {
-        connect(box, &QSpinBox::valueChanged, this, [this] {
-            // Typing sides picks "other" unless they are a known size's.
-            const QSignalBlocker b(sizeBox);
-            sizeBox->setCurrentIndex(sizeBox->count() - 1);
-            for (size_t k = 0; k < m_sizes.size(); ++k)
-                if (m_sizes[k].widthMm == widthBox->value() && m_sizes[k].heightMm == heightBox->value()) {
-                    sizeBox->setCurrentIndex(static_cast<int>(k));
-                    break;
-                }
-            update();
-        });
-    }
+    connect(m_sizeBoxes, &PrintSizeBoxes::changed, this, &PrintSizeDialog::update);
     connect(orientationBox, &QComboBox::currentIndexChanged, this, &PrintSizeDialog::update);
     connect(paperBox, &QComboBox::currentIndexChanged, this, &PrintSizeDialog::update);
     connect(gapBox, &QDoubleSpinBox::valueChanged, this, &PrintSizeDialog::update);
@@ -173,9 +130,7 @@ PrintSizeDialog::PrintSizeDialog(const PrintSizeChoice &choice, QWidget *parent)
 PrintSizeChoice PrintSizeDialog::choice() const
 {
     PrintSizeChoice c;
-    const int index = sizeBox->currentIndex();
-    c.size = index >= 0 && index < static_cast<int>(m_sizes.size()) ? m_sizes[static_cast<size_t>(index)]
-                                                                     : FreePrintSize(widthBox->value(), heightBox->value());
+    c.size = m_sizeBoxes->size();
     c.orientation = static_cast<PrintOrientation>(orientationBox->currentIndex());
     c.gapMm = gapBox->value();
     c.cutMarks = cutMarksBox->isChecked();

@@ -17,6 +17,8 @@ class QSpinBox;
 
 namespace milfolio {
 
+class PrintSizeBoxes;
+
 // The exact-size dialog: size (a known one or W × H mm), orientation, gap, cut marks, and the
 // pictures of the slots or copies of one. It shows how many fit, or in one line why none can be
 // laid out, in which case OK stays disabled; when prints turned like their photos hold fewer of
@@ -50,7 +52,7 @@ public:
 private:
     void update();
 
-    std::vector<PrintSize> m_sizes;
+    PrintSizeBoxes *m_sizeBoxes = nullptr;
     std::vector<Paper> m_papers; // the paper box's items, the page's own paper added when it is no known one
     int m_pictureSlot = -1;
     int m_pictures = 0; // slots holding a picture
