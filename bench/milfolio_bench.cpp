@@ -100,7 +100,7 @@ double UndoMemory(MainWindow &window, std::vector<double> &commitMs)
         case 0: {
             const SlotFrame &f = model.Frames[i];
             model.setFrameGeometry(i, f.Left + 15, f.Top + 15, f.Width, f.Height);
-            model.Options.s_24 = model.Options.s__6 = false;
+            model.Options.arrangeTwentyFour = model.Options.arrangeSix = false;
             break;
         }
         case 1: {
@@ -112,24 +112,24 @@ double UndoMemory(MainWindow &window, std::vector<double> &commitMs)
         case 2: SwapSlotPictures(model, i, j); kind = StepKind::Swap; break;
         case 3: model.Slots[i].Title = QStringLiteral("写真 %1").arg(n); kind = StepKind::Title; break;
         case 4:
-            model.Comments[n / 10 % kCommentCount] = struct_cmnt{AnchorTop | AnchorLeft, 20 + n, 30, 0, 0, QStringLiteral("コメント %1").arg(n)};
+            model.Comments[n / 10 % kCommentCount] = Comment{AnchorTop | AnchorLeft, 20 + n, 30, 0, 0, QStringLiteral("コメント %1").arg(n)};
             kind = StepKind::CommentAdd;
             break;
-        case 5: model.Options.waku = !model.Options.waku; kind = StepKind::View; break;
+        case 5: model.Options.borders = !model.Options.borders; kind = StepKind::View; break;
         case 6: model.LineSpacingMm = 3 + n % 7; kind = StepKind::LineSpacing; break;
         case 7:
             erasedFile = model.Slots[i].FileName;
-            model.ResetSlotData(i);
+            model.resetSlotData(i);
             kind = StepKind::Erase;
             break;
         case 8:
             // The picture erased the step before comes back, decoded from its file again.
-            model.LoadPictureIntoSlot(erasedFile, (n - 1) % kSlotCount);
+            model.loadPictureIntoSlot(erasedFile, (n - 1) % kSlotCount);
             kind = StepKind::LoadPictures;
             break;
         case 9:
-            model.Options.exif = !model.Options.exif;
-            model.ReloadPictures();
+            model.Options.upright = !model.Options.upright;
+            model.reloadPictures();
             kind = StepKind::Orientation;
             break;
         }
@@ -179,7 +179,7 @@ int main(int argc, char *argv[])
     QElapsedTimer timer;
     const double cpuBefore = CpuMs();
     timer.start();
-    window.HandleDroppedFiles(files);
+    window.handleDroppedFiles(files);
     window.pageView()->repaint();
     for (int i = 0; i < kSlotCount; ++i) {
         if (window.pageView()->frame(i)->isVisible())
@@ -193,13 +193,13 @@ int main(int argc, char *argv[])
     // 2. The page redraw at 4 px/mm with 24 comments and the 1 mm grid.
     PageModel &model = window.model();
     for (int i = 0; i < kCommentCount; ++i) {
-        model.Comments[i] = struct_cmnt{AnchorTop | AnchorLeft, 20 + (i % 4) * 150, 20 + (i / 4) * 140, 0, 0,
+        model.Comments[i] = Comment{AnchorTop | AnchorLeft, 20 + (i % 4) * 150, 20 + (i / 4) * 140, 0, 0,
                                         QStringLiteral("コメント %1\r\n二行目").arg(i + 1)};
     }
     const float ratio = static_cast<float>(840.0 / model.pageWidth());
     model.setPixelsPerMm(4);
     for (int i = 0; i < kSlotCount; ++i)
-        model.ScaleFrame(i, ratio);
+        model.scaleFrame(i, ratio);
     model.Options.grid1mm = true;
     std::vector<double> times;
     for (int run = 0; run < 31; ++run) {
@@ -213,7 +213,7 @@ int main(int argc, char *argv[])
     times.clear();
     for (int run = 0; run < 31; ++run) {
         timer.restart();
-        window.RedrawPage();
+        window.redrawPage();
         window.pageView()->repaint();
         times.push_back(timer.nsecsElapsed() / 1e6);
     }
@@ -222,7 +222,7 @@ int main(int argc, char *argv[])
 
     // 3. A frame dragged across the page: every step only moves the frame widget; neither the
     //    page image nor any frame's picture may be painted again until the button is released.
-    window.RedrawPage();
+    window.redrawPage();
     window.pageView()->repaint();
     int redraws = 0;
     QObject::connect(&model, &PageModel::redrawn, [&redraws] { ++redraws; });

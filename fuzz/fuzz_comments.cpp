@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     using namespace milfolio;
-    struct_cmnt c;
+    Comment c;
     c.Anchor = Take(data, size);
     c.Left = Take(data, size) % 100000;
     c.Top = Take(data, size) % 100000;
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QPainter painter(&page);
     DrawComments(table, ctx, painter);
     for (int j = 0; j < n && j < 50; ++j) {
-        struct_cmnt copy = c;
+        Comment copy = c;
         PlaceCommentLine(copy, n, j, ctx);
     }
     return 0;

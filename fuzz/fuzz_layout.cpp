@@ -67,11 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     reader.applyPage(model, withContents, QStringLiteral("/fuzz/now/layout.ini"), IsFake);
     reader.applyComments(model, withContents);
     if (paint)
-        model.redraw(ViewSender::Self);
+        model.redraw(ViewItem::None);
 
     // Used comments stay at the front: the reader stops at the first entry without text.
     bool unused = false;
-    for (const struct_cmnt &c : model.Comments) {
+    for (const Comment &c : model.Comments) {
         if (c.Text.isEmpty())
             unused = true;
         else if (unused)

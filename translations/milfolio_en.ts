@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ja_JP">
 <context>
+    <name>milfolio::AboutBox</name>
+    <message>
+        <source>バージョン情報</source>
+        <translation>About Milfolio</translation>
+    </message>
+    <message>
+        <source>プロダクト名</source>
+        <translation>Product name</translation>
+    </message>
+    <message>
+        <source>バージョン番号</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>著作権表記</source>
+        <translation>Copyright</translation>
+    </message>
+    <message>
+        <source>コメント</source>
+        <translation>Comments</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>milfolio::CalibrationCommand</name>
     <message>
         <source>印刷の調整はプリンタごとに行います。プリンタを選んでください。<byte value="xd"/>
@@ -185,6 +212,41 @@ To measure a test sheet printed before, choose Enter Measurements.</translation>
     <message>
         <source>改行量（ｍｍ）を入力して下さい。</source>
         <translation>Enter the line spacing in mm:</translation>
+    </message>
+</context>
+<context>
+    <name>milfolio::CommentDialog</name>
+    <message>
+        <source>左上</source>
+        <translation>Top left</translation>
+    </message>
+    <message>
+        <source>中上</source>
+        <translation>Top center</translation>
+    </message>
+    <message>
+        <source>左下</source>
+        <translation>Bottom left</translation>
+    </message>
+    <message>
+        <source>中下</source>
+        <translation>Bottom center</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>用紙中央</source>
+        <translation>Center on page</translation>
+    </message>
+    <message>
+        <source>改行</source>
+        <translation>Multi-line</translation>
     </message>
 </context>
 <context>
@@ -1779,68 +1841,6 @@ Last changed: %2
     <message>
         <source>元の大きさ(&amp;N)</source>
         <translation>Origi&amp;nal Size</translation>
-    </message>
-</context>
-<context>
-    <name>milfolio::TAboutBox</name>
-    <message>
-        <source>バージョン情報</source>
-        <translation>About Milfolio</translation>
-    </message>
-    <message>
-        <source>プロダクト名</source>
-        <translation>Product name</translation>
-    </message>
-    <message>
-        <source>バージョン番号</source>
-        <translation>Version</translation>
-    </message>
-    <message>
-        <source>著作権表記</source>
-        <translation>Copyright</translation>
-    </message>
-    <message>
-        <source>コメント</source>
-        <translation>Comments</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-</context>
-<context>
-    <name>milfolio::TForm2</name>
-    <message>
-        <source>左上</source>
-        <translation>Top left</translation>
-    </message>
-    <message>
-        <source>中上</source>
-        <translation>Top center</translation>
-    </message>
-    <message>
-        <source>左下</source>
-        <translation>Bottom left</translation>
-    </message>
-    <message>
-        <source>中下</source>
-        <translation>Bottom center</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>用紙中央</source>
-        <translation>Center on page</translation>
-    </message>
-    <message>
-        <source>改行</source>
-        <translation>Multi-line</translation>
     </message>
 </context>
 <context>

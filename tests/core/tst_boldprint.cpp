@@ -26,9 +26,9 @@ const QString kLine = QStringLiteral("漢字かなカナ日本語の太字");
 void SetUp(PageModel &model, const PageFont &font)
 {
     SetPageFont(model, font);
-    model.Options.s_24 = false;
+    model.Options.arrangeTwentyFour = false;
     model.Options.grid = false;
-    model.Comments[0] = struct_cmnt{AnchorTop | AnchorLeft, 60, 60, 0, 0, kLine};
+    model.Comments[0] = Comment{AnchorTop | AnchorLeft, 60, 60, 0, 0, kLine};
     model.redraw();
 }
 

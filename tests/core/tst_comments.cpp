@@ -33,9 +33,9 @@ PlacementContext Context(int ppm = 3, bool grid = false, bool oneMm = false)
     return ctx;
 }
 
-struct_cmnt Comment(int anchor, int left, int top, int width, int height, const QString &text)
+Comment MakeComment(int anchor, int left, int top, int width, int height, const QString &text)
 {
-    struct_cmnt c;
+    Comment c;
     c.Anchor = anchor;
     c.Left = left;
     c.Top = top;
@@ -158,7 +158,7 @@ private slots:
         QFETCH(int, expLeft);
         QFETCH(int, expAnchorY);
         const PlacementContext ctx = Context(3, grid, oneMm);
-        struct_cmnt r = Comment(anchor, 70, 100, 20, 10, text);
+        Comment r = MakeComment(anchor, 70, 100, 20, 10, text);
         PlaceComment(r, ctx);
         QCOMPARE(r.Left, expLeft);
         QCOMPARE((anchor & AnchorTop) ? r.Top : r.Top + r.Height, expAnchorY);
@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(r.Anchor, anchor);
         QCOMPARE(r.Text, text);
         // Placing the placed box again changes nothing.
-        const struct_cmnt once = r;
+        const Comment once = r;
         PlaceComment(r, ctx);
         QCOMPARE(r, once);
     }
@@ -185,7 +185,7 @@ private slots:
     {
         QFETCH(int, ppm);
         QFETCH(int, expLeft);
-        struct_cmnt r = Comment(AnchorTop | AnchorLeft | AnchorPaperCentre, 0, 0, 0, 0, kAb);
+        Comment r = MakeComment(AnchorTop | AnchorLeft | AnchorPaperCentre, 0, 0, 0, 0, kAb);
         PlaceComment(r, Context(ppm));
         QCOMPARE(r.Left, expLeft);
     }
@@ -195,7 +195,7 @@ private slots:
         // One full-width character of a 101-pixel face is 101 pixels wide: 316.5 - 50.5 = 266.
         PlacementContext ctx = Context(3);
         ctx.font = TestFont(101);
-        struct_cmnt r = Comment(AnchorTop | AnchorPaperCentre, 0, 0, 0, 0, QStringLiteral("Ａ"));
+        Comment r = MakeComment(AnchorTop | AnchorPaperCentre, 0, 0, 0, 0, QStringLiteral("Ａ"));
         PlaceComment(r, ctx);
         QCOMPARE(r.Width, 101);
         QCOMPARE(r.Left, 266);
@@ -204,8 +204,8 @@ private slots:
     void fontChangeKeepsAnchor()
     {
         PlacementContext ctx = Context(3);
-        struct_cmnt centred = Comment(AnchorTop, 70, 100, 20, 10, kAbcd);
-        struct_cmnt bottom = Comment(AnchorBottom | AnchorLeft, 70, 100, 20, 10, kAbcd);
+        Comment centred = MakeComment(AnchorTop, 70, 100, 20, 10, kAbcd);
+        Comment bottom = MakeComment(AnchorBottom | AnchorLeft, 70, 100, 20, 10, kAbcd);
         PlaceComment(centred, ctx);
         PlaceComment(bottom, ctx);
         const int centre = centred.Left + centred.Width / 2;
@@ -228,13 +228,13 @@ private slots:
         const PlacementContext ctx = Context(3);
         const QString text = kAb + QStringLiteral("\r\n") + kAbcd;
         CommentTable table{};
-        table[0] = Comment(AnchorTop, 70, 100, 20, 10, text);
+        table[0] = MakeComment(AnchorTop, 70, 100, 20, 10, text);
         QImage page = WhitePage(ctx);
         Draw(table, ctx, page);
         // Line 0 is the defining line: its box (centre 80) is stored, the full text kept.
-        QCOMPARE(table[0], Comment(AnchorTop, 68, 100, 24, LineHeight(), text));
+        QCOMPARE(table[0], MakeComment(AnchorTop, 68, 100, 24, LineHeight(), text));
         // Line 1 is placed from the stored box: same centre, one step (3 px x 5 mm) lower.
-        struct_cmnt line1 = table[0];
+        Comment line1 = table[0];
         PlaceCommentLine(line1, 2, 1, ctx);
         QCOMPARE(line1.Text, kAbcd);
         QCOMPARE(QPoint(line1.Left, line1.Top), QPoint(56, 115));
@@ -246,16 +246,16 @@ private slots:
         const PlacementContext ctx = Context(3);
         const QString text = kAbcd + QStringLiteral("\r\n") + kAb;
         CommentTable table{};
-        table[0] = Comment(AnchorBottom | AnchorLeft, 70, 100, 20, 10, text);
-        const struct_cmnt before = table[0];
-        struct_cmnt line0 = before;
+        table[0] = MakeComment(AnchorBottom | AnchorLeft, 70, 100, 20, 10, text);
+        const Comment before = table[0];
+        Comment line0 = before;
         PlaceCommentLine(line0, 2, 0, ctx);
         QCOMPARE(line0.Text, kAbcd);
         QCOMPARE(QPoint(line0.Left, line0.Top), QPoint(70, 110 - LineHeight() - 15));
         QImage page = WhitePage(ctx);
         Draw(table, ctx, page);
         // The last line sits on the anchor and is the stored box.
-        QCOMPARE(table[0], Comment(AnchorBottom | AnchorLeft, 70, 110 - LineHeight(), 24, LineHeight(), text));
+        QCOMPARE(table[0], MakeComment(AnchorBottom | AnchorLeft, 70, 110 - LineHeight(), 24, LineHeight(), text));
     }
 
     void emptyDefiningLineGetsBlankBox()
@@ -263,8 +263,8 @@ private slots:
         const PlacementContext ctx = Context(3);
         const QString text = QStringLiteral("\r\nB");
         CommentTable table{};
-        table[0] = Comment(AnchorTop | AnchorLeft, 70, 100, 20, 10, text);
-        struct_cmnt line0 = table[0];
+        table[0] = MakeComment(AnchorTop | AnchorLeft, 70, 100, 20, 10, text);
+        Comment line0 = table[0];
         PlaceCommentLine(line0, 2, 0, ctx);
         QCOMPARE(line0.Text, QString()); // measured as five blanks, drawn as nothing
         QCOMPARE(line0.Width, TextExtent(ctx.font, BlankPlaceholder).width());
@@ -292,7 +292,7 @@ private slots:
         // A trailing CR LF makes no further line, so "A\r\n" is one line: A.
         const PlacementContext ctx = Context(3);
         CommentTable table{};
-        table[0] = Comment(AnchorBottom, 70, 100, 20, 10, QStringLiteral("A\r\n"));
+        table[0] = MakeComment(AnchorBottom, 70, 100, 20, 10, QStringLiteral("A\r\n"));
         QImage page = WhitePage(ctx);
         Draw(table, ctx, page);
         QCOMPARE(table[0].Width, TextExtent(ctx.font, QStringLiteral("A")).width());
@@ -316,13 +316,13 @@ private slots:
         QFETCH(QString, drawn);
         const PlacementContext ctx = Context(3);
         const QString text = QStringLiteral("A\r\n") + middle + QStringLiteral("\r\nB");
-        struct_cmnt r = Comment(AnchorTop | AnchorLeft, 70, 100, 20, 10, text);
+        Comment r = MakeComment(AnchorTop | AnchorLeft, 70, 100, 20, 10, text);
         PlaceCommentLine(r, 3, 1, ctx);
         QCOMPARE(r.Text, drawn);
         QCOMPARE(r.Top, 115);
         // A drawn blank line is a white cell over whatever lies beneath.
         CommentTable table{};
-        table[0] = Comment(AnchorTop | AnchorLeft, 70, 100, 20, 10, text);
+        table[0] = MakeComment(AnchorTop | AnchorLeft, 70, 100, 20, 10, text);
         QImage page = WhitePage(ctx, Qt::black);
         Draw(table, ctx, page);
         const int w = TextExtent(ctx.font, middle).width();
@@ -338,7 +338,7 @@ private slots:
     {
         PlacementContext ctx = Context(3);
         ctx.lineSpacingMm = 1;
-        struct_cmnt r = Comment(AnchorTop | AnchorLeft, 70, 100, 0, 0, QStringLiteral("a\r\nb\r\nc"));
+        Comment r = MakeComment(AnchorTop | AnchorLeft, 70, 100, 0, 0, QStringLiteral("a\r\nb\r\nc"));
         PlaceCommentLine(r, 3, 2, ctx);
         QCOMPARE(r.Top, 106);
         QVERIFY(3 < LineHeight());
@@ -348,8 +348,8 @@ private slots:
     {
         const PlacementContext ctx = Context(3);
         const QString text = kAb + QStringLiteral("\r\n") + kAbcd;
-        struct_cmnt r0 = Comment(AnchorTop | AnchorPaperCentre, 10, 100, 0, 0, text);
-        struct_cmnt r1 = r0;
+        Comment r0 = MakeComment(AnchorTop | AnchorPaperCentre, 10, 100, 0, 0, text);
+        Comment r1 = r0;
         PlaceCommentLine(r0, 2, 0, ctx);
         PlaceCommentLine(r1, 2, 1, ctx);
         QCOMPARE(r0.Left, 305); // 316.5 - 12 = 304.5
@@ -360,12 +360,12 @@ private slots:
     {
         const PlacementContext ctx = Context(3);
         CommentTable table{};
-        table[0] = Comment(0, 70, 100, 20, 10, QStringLiteral("a\r\nb"));
-        const struct_cmnt before = table[0];
+        table[0] = MakeComment(0, 70, 100, 20, 10, QStringLiteral("a\r\nb"));
+        const Comment before = table[0];
         QImage page = WhitePage(ctx);
         Draw(table, ctx, page);
         QCOMPARE(table[0], before);
-        struct_cmnt last = before;
+        Comment last = before;
         PlaceCommentLine(last, 2, 1, ctx);
         QCOMPARE(last.Top + last.Height, 110); // bottom-centred from the stored box
     }
@@ -374,10 +374,10 @@ private slots:
     {
         const PlacementContext ctx = Context(3);
         CommentTable table{};
-        table[5] = Comment(3, 70, 100, 20, 10, QString());
+        table[5] = MakeComment(3, 70, 100, 20, 10, QString());
         QImage page = WhitePage(ctx);
         Draw(table, ctx, page);
-        QCOMPARE(table[5], Comment(3, 70, 100, 20, 10, QString()));
+        QCOMPARE(table[5], MakeComment(3, 70, 100, 20, 10, QString()));
         QCOMPARE(page, WhitePage(ctx));
     }
 
@@ -386,7 +386,7 @@ private slots:
         PlacementContext ctx = Context(3);
         ctx.color = QColor(255, 0, 0);
         CommentTable table{};
-        table[0] = Comment(3, 70, 100, 0, 0, QStringLiteral("ＷＷ"));
+        table[0] = MakeComment(3, 70, 100, 0, 0, QStringLiteral("ＷＷ"));
         QImage page = WhitePage(ctx, Qt::blue);
         Draw(table, ctx, page);
         const QRect box(table[0].Left, table[0].Top, table[0].Width, table[0].Height);
@@ -418,11 +418,11 @@ private slots:
         CommentTable table{};
         const int anchors[] = {3, 1, 10, 8, 19, 17, 26, 24};
         for (int i = 0; i < 8; ++i)
-            table[i] = Comment(anchors[i], 50 + 37 * i, 60 + 41 * i, 17, 9, kAbcd);
-        table[8] = Comment(1, 200, 500, 30, 10, kAb + QStringLiteral("\r\n\r\n") + kAbcd);
-        table[9] = Comment(10, 200, 600, 30, 10, QStringLiteral("\r\n") + kAbcd + QStringLiteral("\r\n"));
+            table[i] = MakeComment(anchors[i], 50 + 37 * i, 60 + 41 * i, 17, 9, kAbcd);
+        table[8] = MakeComment(1, 200, 500, 30, 10, kAb + QStringLiteral("\r\n\r\n") + kAbcd);
+        table[9] = MakeComment(10, 200, 600, 30, 10, QStringLiteral("\r\n") + kAbcd + QStringLiteral("\r\n"));
         // Both top and bottom bits (only a layout file has them): placed and stored as top-anchored.
-        table[10] = Comment(9, 300, 700, 30, 10, QStringLiteral("\r\nx"));
+        table[10] = MakeComment(9, 300, 700, 30, 10, QStringLiteral("\r\nx"));
         QImage first = WhitePage(ctx);
         Draw(table, ctx, first);
         const CommentTable once = table;
@@ -459,10 +459,10 @@ private slots:
         QFETCH(int, current);
         QFETCH(int, firstFree);
         CommentTable table{};
-        table[0] = Comment(3, 100, 100, 40, 12, QStringLiteral("a"));
-        table[1] = Comment(3, 120, 105, 40, 12, QStringLiteral("b"));
-        table[2] = Comment(3, 500, 500, 10, 10, QString());
-        table[3] = Comment(3, 300, 300, 10, 10, QStringLiteral("d"));
+        table[0] = MakeComment(3, 100, 100, 40, 12, QStringLiteral("a"));
+        table[1] = MakeComment(3, 120, 105, 40, 12, QStringLiteral("b"));
+        table[2] = MakeComment(3, 500, 500, 10, 10, QString());
+        table[3] = MakeComment(3, 300, 300, 10, 10, QStringLiteral("d"));
         for (int i = 4; i < kCommentCount; ++i)
             table[i].Text = QStringLiteral("far");
         for (int i = 4; i < kCommentCount; ++i)
@@ -475,8 +475,8 @@ private slots:
     void hitTestFullTable()
     {
         CommentTable table{};
-        for (struct_cmnt &c : table)
-            c = Comment(3, 0, 0, 5, 5, QStringLiteral("x"));
+        for (Comment &c : table)
+            c = MakeComment(3, 0, 0, 5, 5, QStringLiteral("x"));
         const CommentHit hit = HitTestComments(table, QPoint(100, 100));
         QCOMPARE(hit.current, -1);
         QCOMPARE(hit.firstFree, -1);
@@ -514,13 +514,13 @@ private slots:
         QCOMPARE(add.radio, int(CommentDialogState::TopLeft));
         QVERIFY(!add.paperCentre);
         QVERIFY(!add.lineBreak);
-        const CommentDialogState edit = DialogStateForEdit(Comment(26, 0, 0, 0, 0, QStringLiteral("a\r\nb")));
+        const CommentDialogState edit = DialogStateForEdit(MakeComment(26, 0, 0, 0, 0, QStringLiteral("a\r\nb")));
         QCOMPARE(edit.caption, QStringLiteral("コメント修正"));
         QCOMPARE(edit.text, QStringLiteral("a\r\nb"));
         QCOMPARE(edit.radio, int(CommentDialogState::BottomLeft));
         QVERIFY(edit.paperCentre);
         QVERIFY(edit.lineBreak);
-        QVERIFY(!DialogStateForEdit(Comment(8, 0, 0, 0, 0, QStringLiteral("a\rb"))).lineBreak);
+        QVERIFY(!DialogStateForEdit(MakeComment(8, 0, 0, 0, 0, QStringLiteral("a\rb"))).lineBreak);
     }
 
     void addedCommentPosition_data()
@@ -539,10 +539,10 @@ private slots:
     {
         QFETCH(int, anchor);
         QFETCH(QPoint, corner);
-        struct_cmnt e = Comment(anchor, -7, -7, 80, 12, QStringLiteral("x"));
+        Comment e = MakeComment(anchor, -7, -7, 80, 12, QStringLiteral("x"));
         PlaceAddedComment(e, QPoint(300, 400));
         QCOMPARE(QPoint(e.Left, e.Top), corner);
-        struct_cmnt odd = Comment(anchor, 0, 0, 81, 13, QStringLiteral("x"));
+        Comment odd = MakeComment(anchor, 0, 0, 81, 13, QStringLiteral("x"));
         PlaceAddedComment(odd, QPoint(300, 400));
         QCOMPARE(odd.Left, (anchor & AnchorLeft) ? 300 : 260);
     }
@@ -564,8 +564,8 @@ private slots:
         QFETCH(int, anchor);
         QFETCH(int, newWidth);
         QFETCH(int, expLeft);
-        const struct_cmnt old = Comment(anchor, 100, 50, 80, 12, QStringLiteral("old"));
-        struct_cmnt e = old;
+        const Comment old = MakeComment(anchor, 100, 50, 80, 12, QStringLiteral("old"));
+        Comment e = old;
         e.Width = newWidth;
         e.Height = 30;
         PlaceEditedComment(e, old);
@@ -596,34 +596,34 @@ private slots:
     void applyDialogAdd()
     {
         const QFont font = TestFont();
-        struct_cmnt e = Comment(0, 0, 0, 0, 0, QString());
+        Comment e = MakeComment(0, 0, 0, 0, 0, QString());
         CommentDialogState s = DialogStateForAdd();
         s.text = kAbcd;
         s.radio = CommentDialogState::BottomCentre;
         s.paperCentre = true;
         ApplyCommentDialog(e, s, true, QPoint(300, 400), font);
-        QCOMPARE(e, Comment(8 | 16, 300 - 24, 400 - LineHeight(), 48, LineHeight(), kAbcd));
+        QCOMPARE(e, MakeComment(8 | 16, 300 - 24, 400 - LineHeight(), 48, LineHeight(), kAbcd));
     }
 
     void applyDialogEdit()
     {
         const QFont font = TestFont();
         // Centred, paper centre unchecked: the bit goes, the centre (100 + 40) stays.
-        struct_cmnt e = Comment(1 | 16, 100, 50, 80, 12, QStringLiteral("old"));
+        Comment e = MakeComment(1 | 16, 100, 50, 80, 12, QStringLiteral("old"));
         CommentDialogState s = DialogStateForEdit(e);
         s.text = kAb;
         s.paperCentre = false;
         ApplyCommentDialog(e, s, false, QPoint(999, 999), font);
-        QCOMPARE(e, Comment(1, 128, 50, 24, LineHeight(), kAb));
+        QCOMPARE(e, MakeComment(1, 128, 50, 24, LineHeight(), kAb));
         // No radio checked: the anchor stays, also its paper-centre bit.
-        struct_cmnt odd = Comment(9 | 16, 100, 50, 80, 12, QStringLiteral("old"));
+        Comment odd = MakeComment(9 | 16, 100, 50, 80, 12, QStringLiteral("old"));
         s = DialogStateForEdit(odd);
         QCOMPARE(s.radio, int(CommentDialogState::NoRadio));
         s.paperCentre = false;
         ApplyCommentDialog(odd, s, false, QPoint(), font);
         QCOMPARE(odd.Anchor, 9 | 16);
         // A multi-line blank text empties the entry; the whole text is measured as one line.
-        struct_cmnt blank = Comment(3, 100, 50, 80, 12, QStringLiteral("old"));
+        Comment blank = MakeComment(3, 100, 50, 80, 12, QStringLiteral("old"));
         s = DialogStateForEdit(blank);
         s.text = QStringLiteral(" \r\n \r\n ");
         s.lineBreak = true;
@@ -636,19 +636,19 @@ private slots:
     {
         CommentTable table{};
         for (int i = 0; i < 4; ++i)
-            table[i] = Comment(3, i, i, 1, 1, QString::number(i));
+            table[i] = MakeComment(3, i, i, 1, 1, QString::number(i));
         DeleteComment(table, 1);
         QCOMPARE(table[0].Text, QStringLiteral("0"));
-        QCOMPARE(table[1], Comment(3, 2, 2, 1, 1, QStringLiteral("2")));
-        QCOMPARE(table[2], Comment(3, 3, 3, 1, 1, QStringLiteral("3")));
+        QCOMPARE(table[1], MakeComment(3, 2, 2, 1, 1, QStringLiteral("2")));
+        QCOMPARE(table[2], MakeComment(3, 3, 3, 1, 1, QStringLiteral("3")));
         QVERIFY(!table[3].used());
 
         CommentTable full{};
         for (int i = 0; i < kCommentCount; ++i)
-            full[i] = Comment(3, i, i, 1, 1, QString::number(i));
+            full[i] = MakeComment(3, i, i, 1, 1, QString::number(i));
         DeleteComment(full, 0);
         QCOMPARE(full[22].Text, QStringLiteral("23"));
-        QCOMPARE(full[23], struct_cmnt{});
+        QCOMPARE(full[23], Comment{});
         const CommentTable before = full;
         DeleteComment(full, -1);
         DeleteComment(full, 24);
@@ -670,8 +670,8 @@ private slots:
         QFETCH(int, index);
         QFETCH(bool, stored);
         CommentTable table{};
-        table[0] = Comment(3, 1, 1, 10, 10, QStringLiteral("a"));
-        table[1] = Comment(3, 5, 5, 10, 10, QStringLiteral("b"));
+        table[0] = MakeComment(3, 1, 1, 10, 10, QStringLiteral("a"));
+        table[1] = MakeComment(3, 5, 5, 10, 10, QStringLiteral("b"));
         const CommentTable before = table;
         QCOMPARE(StoreDroppedComment(table, index, QPoint(70, 80)), stored);
         CommentTable expected = before;
@@ -703,7 +703,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, line);
         QFETCH(QPoint, mark);
-        QCOMPARE(DefiningLineText(Comment(anchor, 0, 0, 0, 0, text)), line);
+        QCOMPARE(DefiningLineText(MakeComment(anchor, 0, 0, 0, 0, text)), line);
         QCOMPARE(AnchorMarkPoint(anchor, QSize(41, 13)), mark);
     }
 

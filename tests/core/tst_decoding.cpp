@@ -181,10 +181,10 @@ private slots:
     {
         RecordingLoader loader;
         PageModel model(2, loader);
-        model.redraw(ViewSender::s_24); // frames 80 x 60 page pixels
+        model.redraw(ViewItem::ArrangeTwentyFour); // frames 80 x 60 page pixels
         QCOMPARE(model.Frames[0].Width, 80);
         const QString path = Fixture("landscape600x400.jpg");
-        QCOMPARE(model.LoadPictureIntoSlot(path, -1).status, LoadOutcome::Loaded);
+        QCOMPARE(model.loadPictureIntoSlot(path, -1).status, LoadOutcome::Loaded);
         QCOMPARE(loader.calls, (QList<std::pair<QString, int>>{{path, 160}}));
         // A half-size decode (300 pixels) is the smallest that covers 160; Aspect still comes
         // from the whole picture.
@@ -201,14 +201,14 @@ private slots:
     {
         RecordingLoader loader;
         PageModel model(2, loader);
-        model.redraw(ViewSender::s_24);
+        model.redraw(ViewItem::ArrangeTwentyFour);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("p.jpg"));
         QVERIFY(QFile::copy(Fixture("landscape600x400.jpg"), path));
-        QCOMPARE(model.LoadPictureIntoSlot(path, -1).status, LoadOutcome::Loaded);
+        QCOMPARE(model.loadPictureIntoSlot(path, -1).status, LoadOutcome::Loaded);
         QCOMPARE(model.Pictures[0].image.size(), QSize(300, 200));
         // Free arrangement: the user sized the frame by hand.
-        model.Options.s_24 = false;
+        model.Options.arrangeTwentyFour = false;
         model.Options.grid = false;
         model.setFrameGeometry(0, 10, 10, 60, 40);
         model.redraw();
@@ -227,10 +227,10 @@ private slots:
 
         // The screen scale went up while the file went away: the smaller copy stays.
         PageModel other(2, loader);
-        other.redraw(ViewSender::s_24);
-        QCOMPARE(other.LoadPictureIntoSlot(path, -1).status, LoadOutcome::Loaded);
+        other.redraw(ViewItem::ArrangeTwentyFour);
+        QCOMPARE(other.loadPictureIntoSlot(path, -1).status, LoadOutcome::Loaded);
         QVERIFY(QFile::remove(path));
-        other.Options.s_24 = false;
+        other.Options.arrangeTwentyFour = false;
         other.setFrameGeometry(0, 0, 0, 500, 333);
         other.redraw();
         QCOMPARE(other.Pictures[0].image.size(), QSize(300, 200));
@@ -292,7 +292,7 @@ private slots:
         QStringList heard;
         QList<int> befores;
         QList<int> afters;
-        const int answered = model.LoadPictures(
+        const int answered = model.loadPictures(
             requests, [&](int k) { befores << k; },
             [&](int k, const LoadOutcome &o) {
                 afters << k;
@@ -338,18 +338,18 @@ private slots:
         QVERIFY(QFile::copy(Fixture("landscape600x400.jpg"), path));
         BigLoader loader;
         PageModel model(4, loader);
-        model.Options.titl = false;
-        model.Options.waku = false;
-        QCOMPARE(model.LoadPictureIntoSlot(path, 0).status, LoadOutcome::Loaded);
+        model.Options.showTitles = false;
+        model.Options.borders = false;
+        QCOMPARE(model.loadPictureIntoSlot(path, 0).status, LoadOutcome::Loaded);
         model.setFrameGeometry(0, 100, 100, 160, 107); // 40 x 26.75 mm
         model.Frames[0].Visible = true;
         ImageSizeDevice device;
         PrinterMetrics metrics;
-        metrics.PW = 9921;
-        metrics.PH = 14031;
-        metrics.HS = 210;
-        metrics.VS = 297;
-        metrics.PhysicalHeight = 14031;
+        metrics.printableWidthPx = 9921;
+        metrics.printableHeightPx = 14031;
+        metrics.printableWidthMm = 210;
+        metrics.printableHeightMm = 297;
+        metrics.sheetHeightPx = 14031;
         metrics.resolution = 1200;
         QPainter painter(&device);
         PaintSheet(painter, model, metrics, loader);
@@ -368,7 +368,7 @@ private slots:
         for (int i = 0; i < kSlotCount - 2; ++i)
             model.Slots[i].FileName = QStringLiteral("used");
         QStringList heard;
-        model.LoadPictures({{"w3", -1}, {"w4", -1}, {"w5", -1}, {"w6", -1}}, {}, [&](int, const LoadOutcome &o) {
+        model.loadPictures({{"w3", -1}, {"w4", -1}, {"w5", -1}, {"w6", -1}}, {}, [&](int, const LoadOutcome &o) {
             heard << QString::number(o.status == LoadOutcome::Loaded ? o.slot : -o.status);
             return o.status == LoadOutcome::Loaded;
         });

@@ -836,8 +836,8 @@ private slots:
         PageModel model(2, loader);
         const QString rotated = write(QStringLiteral("turned.HEIC"), MakeHeif(Heif::Rotated));
         const QString dng = write(QStringLiteral("camera.dng"), MakeRaw(Raw::Turned));
-        QCOMPARE(model.LoadPictureIntoSlot(rotated, 0).status, LoadOutcome::Loaded);
-        QCOMPARE(model.LoadPictureIntoSlot(dng, 1).status, LoadOutcome::Loaded);
+        QCOMPARE(model.loadPictureIntoSlot(rotated, 0).status, LoadOutcome::Loaded);
+        QCOMPARE(model.loadPictureIntoSlot(dng, 1).status, LoadOutcome::Loaded);
         QCOMPARE(model.Slots[0].Aspect, 64.0f / 48.0f);
         QCOMPARE(model.Slots[1].Aspect, 96.0f / 64.0f);
         const QByteArray heic = MakeHeif(Heif::Plain);
@@ -847,8 +847,8 @@ private slots:
             const QString path = write(name, bytes);
             for (int slot : {0, 1}) {
                 const QImage before = model.Pictures[slot].image;
-                const index_property was = model.Slots[slot];
-                const LoadOutcome outcome = model.LoadPictureIntoSlot(path, slot);
+                const SlotProperties was = model.Slots[slot];
+                const LoadOutcome outcome = model.loadPictureIntoSlot(path, slot);
                 QCOMPARE(outcome.status, LoadOutcome::Failed);
                 QVERIFY2(outcome.error.contains(path), qPrintable(outcome.error));
                 QCOMPARE(model.Slots[slot].FileName, was.FileName);

@@ -186,8 +186,8 @@ private slots:
         model.redraw();
         const QString land = Fixture("landscape600x400.jpg");
         const QString port = Fixture("portrait400x600.jpg");
-        QCOMPARE(model.LoadPictureIntoSlot(land, 0).status, LoadOutcome::Loaded);
-        QCOMPARE(model.LoadPictureIntoSlot(port, 5).status, LoadOutcome::Loaded);
+        QCOMPARE(model.loadPictureIntoSlot(land, 0).status, LoadOutcome::Loaded);
+        QCOMPARE(model.loadPictureIntoSlot(port, 5).status, LoadOutcome::Loaded);
         model.Slots[0].Title = QStringLiteral("trip");
         const QRect frame0 = Rect(model.Frames[0]);
         const QRect frame5 = Rect(model.Frames[5]);
@@ -234,8 +234,8 @@ private slots:
         FilePictureLoader loader;
         PageModel model(3, loader);
         model.redraw();
-        QCOMPARE(model.LoadPictureIntoSlot(a, 0).status, LoadOutcome::Loaded);
-        QCOMPARE(model.LoadPictureIntoSlot(b, 1).status, LoadOutcome::Loaded);
+        QCOMPARE(model.loadPictureIntoSlot(a, 0).status, LoadOutcome::Loaded);
+        QCOMPARE(model.loadPictureIntoSlot(b, 1).status, LoadOutcome::Loaded);
         model.Slots[1].Title = QStringLiteral("edited");
 
         const QString broken = breakDragged ? a : b;

@@ -208,7 +208,7 @@ private slots:
                 QVERIFY(whole.contains(source));
                 QCOMPARE(source.width() * zoom / kZoomNone, covering.width());
                 QCOMPARE(source.height() * zoom / kZoomNone, covering.height());
-                index_property slot;
+                SlotProperties slot;
                 slot.Turns = turns;
                 slot.CropX = cx;
                 slot.CropY = cy;
@@ -255,7 +255,7 @@ private slots:
         QFETCH(QPointF, anchor);
         const QSize picture(600, 400);
         const QSizeF frame(105, 135);
-        index_property slot;
+        SlotProperties slot;
         slot.Turns = turns;
         slot.Zoom = 1500;
         const QPointF held = PicturePointOfFrame(picture, frame, slot, anchor);
@@ -292,7 +292,7 @@ private slots:
         QVERIFY(LinePicture().save(photo));
         FilePictureLoader loader;
         PageModel model(3, loader);
-        QCOMPARE(model.LoadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
+        QCOMPARE(model.loadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
         ArrangePrints(model, PackPrints(*ParsePrintSize(QStringLiteral("35x45")), PrintOrientation::Auto, 2, true), true);
         model.Slots[0].CropX = 300;
         const QString plain = dir.filePath(QStringLiteral("plain.ini"));
@@ -347,7 +347,7 @@ private slots:
         QVERIFY(LinePicture().save(photo));
         FilePictureLoader loader;
         PageModel model(3, loader);
-        QCOMPARE(model.LoadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
+        QCOMPARE(model.loadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
         model.Slots[0].Zoom = 2000;
         const QString path = dir.filePath(QStringLiteral("page.ini"));
         QVERIFY(LayoutWriter::save(path, model, true).isEmpty());
@@ -385,7 +385,7 @@ private slots:
         QVERIFY(LinePicture().save(photo));
         FilePictureLoader loader;
         PageModel model(3, loader);
-        QCOMPARE(model.LoadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
+        QCOMPARE(model.loadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
         ArrangePrints(model, PackPrints(*ParsePrintSize(QStringLiteral("35x45")), PrintOrientation::Auto, 2, false), false);
         model.Slots[0].Zoom = zoom;
         model.Slots[0].CropX = cropX;
@@ -591,7 +591,7 @@ private slots:
         const IdPhotoRule r = *IdPhotoRuleNamed(rule);
         const QImage upright = HeadPicture();
         const QImage own = Unturned(upright, turns);
-        index_property slot;
+        SlotProperties slot;
         slot.Turns = turns;
         slot.CropX = 100;
         slot.CropY = 900;
@@ -651,13 +651,13 @@ private slots:
     // Without marks, a head rule, or with both marks at one height, fitting changes nothing.
     void fitNeedsMarksAndARule()
     {
-        index_property slot;
-        const index_property before = slot;
+        SlotProperties slot;
+        const SlotProperties before = slot;
         QVERIFY(!FitHeadToRule(QSize(600, 800), QSizeF(105, 135), *IdPhotoRuleNamed(QStringLiteral("jp-passport")), slot));
         slot.Crown = slot.Chin = QPointF(0.5, 0.3);
         QVERIFY(!FitHeadToRule(QSize(600, 800), QSizeF(105, 135), *IdPhotoRuleNamed(QStringLiteral("jp-passport")), slot));
         slot.Chin = QPointF(0.5, 0.6);
-        const index_property marked = slot;
+        const SlotProperties marked = slot;
         QVERIFY(!FitHeadToRule(QSize(600, 800), QSizeF(90, 120), *IdPhotoRuleNamed(QStringLiteral("rirekisho")), slot));
         QCOMPARE(slot, marked);
         QCOMPARE(before.Zoom, kZoomNone);
@@ -674,7 +674,7 @@ private slots:
         QVERIFY(grey.save(photo));
         FilePictureLoader loader;
         PageModel model(3, loader);
-        QCOMPARE(model.LoadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
+        QCOMPARE(model.loadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
         ArrangePrints(model, PackPrints(*ParsePrintSize(QStringLiteral("jp-passport")), PrintOrientation::Auto, 2, true), true);
         const QString plain = dir.filePath(QStringLiteral("plain.ini"));
         QVERIFY(LayoutWriter::save(plain, model, true).isEmpty());

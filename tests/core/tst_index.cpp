@@ -435,8 +435,8 @@ void TestIndex::titles()
     IndexOptions options;
     options.titles = IndexTitles(mode);
     BuildSheetPage(page, {path}, {0.5f}, options, Style(), QString());
-    QCOMPARE(page.Options.titl, IndexTitles(mode) != IndexTitles::None);
-    if (page.Options.titl)
+    QCOMPARE(page.Options.showTitles, IndexTitles(mode) != IndexTitles::None);
+    if (page.Options.showTitles)
         QCOMPARE(page.Slots[0].Title, title);
 }
 
@@ -558,14 +558,14 @@ void TestIndex::headerFitsThePaper()
     FilePictureLoader loader;
     PageModel page(3, loader);
     BuildSheetPage(page, {QStringLiteral("/p/a.jpg")}, {0.75f}, {}, Style(), header);
-    const struct_cmnt &c = page.Comments[0];
+    const Comment &c = page.Comments[0];
     QCOMPARE(CountTextLines(c.Text), lines);
     QCOMPARE(HasCrLf(c.Text), lines > 1);
     QCOMPARE(page.Font.size < Style().fontsizeAtFontset, smaller);
     // Every line lies on the paper with its margins, as drawn in the sheet's font.
     const PlacementContext ctx = page.placementContext();
     for (int j = 0; j < lines; ++j) {
-        struct_cmnt line = c;
+        Comment line = c;
         PlaceCommentLine(line, lines, j, ctx);
         const QString where = QStringLiteral("line %1: %2..%3").arg(j).arg(line.Left).arg(line.Left + line.Width);
         QVERIFY2(line.Width > 0, qPrintable(where));
@@ -585,7 +585,7 @@ void TestIndex::headerIsCentredAtTheTop()
     FilePictureLoader loader;
     PageModel page(3, loader);
     BuildSheetPage(page, {QStringLiteral("/p/a.jpg")}, {0.75f}, {}, Style(), QStringLiteral("Trip 1 / 2"));
-    const struct_cmnt &c = page.Comments[0];
+    const Comment &c = page.Comments[0];
     QCOMPARE(c.Text, QStringLiteral("Trip 1 / 2"));
     QCOMPARE(c.Top, kIndexHeaderTopMm * 3);
     QVERIFY(c.Width > 0);
@@ -594,7 +594,7 @@ void TestIndex::headerIsCentredAtTheTop()
     QVERIFY(c.Top + c.Height < page.Frames[0].Top);
 
     BuildSheetPage(page, {QStringLiteral("/p/a.jpg")}, {0.75f}, {}, Style(), QString());
-    for (const struct_cmnt &entry : page.Comments)
+    for (const Comment &entry : page.Comments)
         QVERIFY(!entry.used());
 }
 
@@ -721,8 +721,8 @@ void TestIndex::titlesTakeTwoLinesAndTheColumn()
     // Print: a PDF page at 1200 dpi, the sheet's font measured there.
     const PrinterMetrics pdf = PdfA4();
     const PrintMapping map(pdf, page.pageWidth(), page.pageHeight());
-    const QFont printFont = ToQFont(page.Font, qAbs(map.FontHeight(-PointsToPixels(page.Font.size))));
-    check(PrintedTitleLines(page, pdf, 0), printFont, map.X(f.Left + f.TitleWidth) - map.X(f.Left), "print");
+    const QFont printFont = ToQFont(page.Font, qAbs(map.deviceFontHeight(-PointsToPixels(page.Font.size))));
+    check(PrintedTitleLines(page, pdf, 0), printFont, map.deviceX(f.Left + f.TitleWidth) - map.deviceX(f.Left), "print");
     // The room is the column less 1 mm on either side.
     QCOMPARE(f.TitleWidth, ((perSheet == 24 ? 45 : 90) - 2) * 3);
     if (title == QLatin1String("IMG_1042_HDR.JPG"))
@@ -780,7 +780,7 @@ void TestIndex::titlesStayAboveTheNextRow()
     const int mm = page.pixelsPerMm();
     const PrinterMetrics pdf = PdfA4();
     const PrintMapping map(pdf, page.pageWidth(), page.pageHeight());
-    const QFontMetrics printed(ToQFont(page.Font, qAbs(map.FontHeight(-PointsToPixels(page.Font.size)))));
+    const QFontMetrics printed(ToQFont(page.Font, qAbs(map.deviceFontHeight(-PointsToPixels(page.Font.size)))));
     for (int i = 0; i < perSheet; ++i) {
         const SlotFrame &f = page.Frames[i];
         const QString where = QStringLiteral("frame %1").arg(i + 1);
@@ -801,8 +801,8 @@ void TestIndex::titlesStayAboveTheNextRow()
         const QStringList print = PrintedTitleLines(page, pdf, i);
         QVERIFY2(print.size() == 2 && (print.join(QLatin1Char(' ')) == title) == whole,
                  qPrintable(where + ": " + print.join(QLatin1Char('|'))));
-        const int bottom = map.Y(f.Top + f.Height) + static_cast<int>(print.size()) * printed.height();
-        QVERIFY2(bottom <= map.Y(limit), qPrintable(where + QStringLiteral(": %1 > %2").arg(bottom).arg(map.Y(limit))));
+        const int bottom = map.deviceY(f.Top + f.Height) + static_cast<int>(print.size()) * printed.height();
+        QVERIFY2(bottom <= map.deviceY(limit), qPrintable(where + QStringLiteral(": %1 > %2").arg(bottom).arg(map.deviceY(limit))));
     }
 }
 
@@ -1141,7 +1141,7 @@ void TestIndex::filesOfASheetsNameTheIndexDidNotWriteAreKept()
     } else if (kind == QLatin1String("export") || kind == QLatin1String("layout")) {
         // The same page, saved in the window and exported: neither is an index sheet.
         PageModel page(2, loader);
-        QCOMPARE(page.LoadPictureIntoSlot(photos + QStringLiteral("/p000.jpg"), 0).status, LoadOutcome::Loaded);
+        QCOMPARE(page.loadPictureIntoSlot(photos + QStringLiteral("/p000.jpg"), 0).status, LoadOutcome::Loaded);
         const QString layout = kind == QLatin1String("layout") ? path : dir.path() + QStringLiteral("/page.ini");
         QCOMPARE(LayoutWriter::save(layout, page, true), QString());
         if (kind == QLatin1String("export"))

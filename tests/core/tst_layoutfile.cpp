@@ -54,7 +54,7 @@ QByteArray ReadFile(const QString &path)
 
 void SetComment(PageModel &m, int n, int anchor, int left, int top, int width, int height, const QString &text)
 {
-    m.Comments[n] = struct_cmnt{anchor, left, top, width, height, text};
+    m.Comments[n] = Comment{anchor, left, top, width, height, text};
 }
 
 // The pages the golden files were made from (comment sizes set as drawing would measure them).
@@ -89,7 +89,7 @@ void MultilinePage(PageModel &m)
     m.Font.color = 0x00030201;
     m.Font.size = 10;
     m.FontsizeAtFontset = 10;
-    m.Options.s_24 = false;
+    m.Options.arrangeTwentyFour = false;
     SetComment(m, 0, 9, 10, 20, 30, 40, QStringLiteral("a\r\nb\r\nc"));
     SetComment(m, 1, 2, 5, 6, 7, 8, QStringLiteral("表\r\n示"));
 }
@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(m.Options, (ViewOptions{true, false, false, true, false, true, true, true}));
         QCOMPARE(m.Frames[5].Left, 300);
         QCOMPARE(m.Frames[5].Height, 120);
-        QCOMPARE(m.Comments[0], (struct_cmnt{17, 300, 20, 48, 12, QStringLiteral("タイトル")}));
+        QCOMPARE(m.Comments[0], (Comment{17, 300, 20, 48, 12, QStringLiteral("タイトル")}));
         QVERIFY(!m.Comments[1].used());
     }
 
@@ -180,7 +180,7 @@ private slots:
         const QString picture = Fixture("landscape600x400.jpg");
 
         PageModel saved(savedAt, m_loader);
-        QCOMPARE(saved.LoadPictureIntoSlot(picture, 2).status, LoadOutcome::Loaded);
+        QCOMPARE(saved.loadPictureIntoSlot(picture, 2).status, LoadOutcome::Loaded);
         saved.Slots[2].Title = QStringLiteral("  題名  ");
         saved.Font.size = 12;
         saved.FontsizeAtFontset = 10;
@@ -204,8 +204,8 @@ private slots:
         expected.Comments = saved.Comments;
         for (int i = 0; i < kSlotCount; ++i) {
             if (savedAt != openedAt) {
-                expected.ScaleFrame(i, ratio);
-                expected.ScaleComment(i, ratio);
+                expected.scaleFrame(i, ratio);
+                expected.scaleComment(i, ratio);
             }
             QCOMPARE(opened.Frames[i].Left, expected.Frames[i].Left);
             QCOMPARE(opened.Frames[i].Top, expected.Frames[i].Top);
@@ -247,7 +247,7 @@ private slots:
             QCOMPARE(m.Frames[i].Left, 0);
             QCOMPARE(m.Frames[i].Height, 0);
         }
-        QCOMPARE(m.Comments[0], (struct_cmnt{1, 2, 3, 4, 5, QStringLiteral("kept")}));
+        QCOMPARE(m.Comments[0], (Comment{1, 2, 3, 4, 5, QStringLiteral("kept")}));
     }
 
     void unusableValuesTakeDefaults_data()
@@ -287,7 +287,7 @@ private slots:
     {
         // Answer No / a bare file: geometry from the file, texts kept or placeholders.
         PageModel m(3, m_loader);
-        QCOMPARE(m.LoadPictureIntoSlot(Fixture("portrait400x600.jpg"), 0).status, LoadOutcome::Loaded);
+        QCOMPARE(m.loadPictureIntoSlot(Fixture("portrait400x600.jpg"), 0).status, LoadOutcome::Loaded);
         SetComment(m, 0, 0, 0, 0, 0, 0, QStringLiteral("mine"));
         const LayoutReader reader(IniFile::fromBytes(Golden("bare.ini")));
         QVERIFY(reader.applyPage(m, false, QString(), kNothingExists).empty());
@@ -295,8 +295,8 @@ private slots:
         QCOMPARE(m.Slots[0].FileName, Fixture("portrait400x600.jpg"));
         QCOMPARE(m.Frames[3].Left, 30);
         QCOMPARE(m.Frames[3].Width, 103);
-        QCOMPARE(m.Comments[0], (struct_cmnt{3, 40, 50, 60, 12, QStringLiteral("mine")}));
-        QCOMPARE(m.Comments[1], (struct_cmnt{10, 100, 800, 90, 24, QStringLiteral("コメント2")}));
+        QCOMPARE(m.Comments[0], (Comment{3, 40, 50, 60, 12, QStringLiteral("mine")}));
+        QCOMPARE(m.Comments[1], (Comment{10, 100, 800, 90, 24, QStringLiteral("コメント2")}));
         QVERIFY(!m.Comments[2].used());
     }
 
@@ -304,23 +304,23 @@ private slots:
     {
         // Stored 32 x 64 with orientation 6: upright it is 64 x 32.
         PageModel m(3, m_loader);
-        QCOMPARE(m.LoadPictureIntoSlot(Fixture("orient6.jpg"), 0).status, LoadOutcome::Loaded);
+        QCOMPARE(m.loadPictureIntoSlot(Fixture("orient6.jpg"), 0).status, LoadOutcome::Loaded);
         QCOMPARE(m.Slots[0].Aspect, 0.5f);
-        m.Options.exif = false;
+        m.Options.upright = false;
         const QByteArray bytes = Written(m, false, QString());
         QVERIFY(bytes.contains("\r\n1_mm=0\r\nexif=0\r\nfit=1\r\norder=1,2,"));
 
         PageModel other(3, m_loader);
-        QCOMPARE(other.LoadPictureIntoSlot(Fixture("orient6.jpg"), 0).status, LoadOutcome::Loaded);
+        QCOMPARE(other.loadPictureIntoSlot(Fixture("orient6.jpg"), 0).status, LoadOutcome::Loaded);
         LayoutReader(IniFile::fromBytes(bytes)).applyPage(other, false, QString(), kNothingExists);
-        QVERIFY(!other.Options.exif);
+        QVERIFY(!other.Options.upright);
         QCOMPARE(other.Slots[0].Aspect, 2.0f); // decoded again as stored
 
         // A file of the Windows original has no such key: correction is on.
         QByteArray original = bytes;
         original.replace("exif=0\r\n", "");
         LayoutReader(IniFile::fromBytes(original)).applyPage(other, false, QString(), kNothingExists);
-        QVERIFY(other.Options.exif);
+        QVERIFY(other.Options.upright);
         QCOMPARE(other.Slots[0].Aspect, 0.5f);
     }
 
@@ -358,7 +358,7 @@ private slots:
         stack.push_back(2);
         stack.push_back(5);
         QVERIFY(saved.setStackingOrder(stack));
-        saved.Options.fit = fit != "0";
+        saved.Options.fitPortraits = fit != "0";
         QByteArray bytes = Written(saved, false, QString());
         QVERIFY(bytes.contains("\r\norder=0,1,3,4,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,2,5\r\n"));
         if (order != "*") {
@@ -367,7 +367,7 @@ private slots:
             bytes.replace(start, end - start, order.isEmpty() ? QByteArray() : "order=" + order + "\r\n");
         }
         if (fit.isEmpty())
-            bytes.replace(saved.Options.fit ? "fit=1\r\n" : "fit=0\r\n", "");
+            bytes.replace(saved.Options.fitPortraits ? "fit=1\r\n" : "fit=0\r\n", "");
 
         // Opened with its pictures: loading raises each one, the stored order wins after.
         PageModel opened(3, m_loader);
@@ -377,7 +377,7 @@ private slots:
         std::vector<int> slotOrder(kSlotCount);
         std::iota(slotOrder.begin(), slotOrder.end(), 0);
         QCOMPARE(opened.stackingOrder(), restored ? stack : slotOrder);
-        QCOMPARE(opened.Options.fit, fitOn);
+        QCOMPARE(opened.Options.fitPortraits, fitOn);
     }
 
     // The paper is kept in [view] only when it is not A4: an A4 page saves byte for byte as
@@ -464,7 +464,7 @@ private slots:
         PageModel saved(3, m_loader);
         saved.Slots[0].FileName = Fixture("garbage.jpg");
         saved.Slots[1].FileName = dir.filePath(QStringLiteral("gone.jpg"));
-        QCOMPARE(saved.LoadPictureIntoSlot(Fixture("landscape600x400.jpg"), 2).status, LoadOutcome::Loaded);
+        QCOMPARE(saved.loadPictureIntoSlot(Fixture("landscape600x400.jpg"), 2).status, LoadOutcome::Loaded);
         saved.setFrameGeometry(23, 1, 2, 3, 4);
         SetComment(saved, 0, 1, 2, 3, 4, 5, QStringLiteral("c"));
         QCOMPARE(LayoutWriter::save(layout, saved, true), QString());
@@ -477,7 +477,7 @@ private slots:
         // the words opening it directly uses.
         QCOMPARE(notLoaded.missing, QStringList{QStringLiteral("gone.jpg")});
         PageModel direct(3, m_loader);
-        const LoadOutcome opened = direct.LoadPictureIntoSlot(Fixture("garbage.jpg"), 0);
+        const LoadOutcome opened = direct.loadPictureIntoSlot(Fixture("garbage.jpg"), 0);
         QCOMPARE(opened.status, LoadOutcome::Failed);
         QVERIFY(opened.error.contains(Fixture("garbage.jpg")));
         QCOMPARE(notLoaded.unreadable, QStringList{opened.error});

@@ -139,7 +139,7 @@ private slots:
         QVERIFY(WritePhoto(path, photo.width(), photo.height(), QColor(200, 0, 0)));
         FilePictureLoader loader;
         PageModel model(3, loader);
-        QCOMPARE(model.LoadPictureIntoSlot(path, 0).status, LoadOutcome::Loaded);
+        QCOMPARE(model.loadPictureIntoSlot(path, 0).status, LoadOutcome::Loaded);
         model.redraw();
         const QPoint corner(model.Frames[0].Left, model.Frames[0].Top);
         SetFramePrintSize(model, 0, ParsePrintSize(size));
@@ -186,7 +186,7 @@ private slots:
         model.Options.paper = PaperNamed(paper);
         const QStringList names = sizes.split(QLatin1Char(','));
         for (int i = 0; i < names.size(); ++i)
-            QCOMPARE(model.LoadPictureIntoSlot(path, i).status, LoadOutcome::Loaded);
+            QCOMPARE(model.loadPictureIntoSlot(path, i).status, LoadOutcome::Loaded);
         model.redraw();
         for (int i = 0; i < names.size(); ++i) {
             if (names[i] != QLatin1String("-"))
@@ -296,7 +296,7 @@ private slots:
         FilePictureLoader loader;
         PageModel model(3, loader);
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(model.LoadPictureIntoSlot(path, i).status, LoadOutcome::Loaded);
+            QCOMPARE(model.loadPictureIntoSlot(path, i).status, LoadOutcome::Loaded);
         model.redraw();
         for (int i = 0; i < 3; ++i)
             SetFramePrintSize(model, i, ParsePrintSize(QStringLiteral("2L")));

@@ -163,8 +163,8 @@ private slots:
         QFETCH(float, aspect);
         FilePictureLoader loader;
         PageModel model(3, loader);
-        model.Options.exif = upright;
-        const LoadOutcome outcome = model.LoadPictureIntoSlot(Fixture(QStringLiteral("orient%1.jpg").arg(orientation)), 4);
+        model.Options.upright = upright;
+        const LoadOutcome outcome = model.loadPictureIntoSlot(Fixture(QStringLiteral("orient%1.jpg").arg(orientation)), 4);
         QCOMPARE(outcome.status, LoadOutcome::Loaded);
         QCOMPARE(model.Slots[4].Aspect, aspect);
     }
@@ -245,14 +245,14 @@ private slots:
         QVERIFY(QFile::copy(Fixture(QStringLiteral("orient8.jpg")), gone));
         FilePictureLoader loader;
         PageModel model(3, loader);
-        QCOMPARE(model.LoadPictureIntoSlot(kept, 2).status, LoadOutcome::Loaded);
-        QCOMPARE(model.LoadPictureIntoSlot(gone, 7).status, LoadOutcome::Loaded);
+        QCOMPARE(model.loadPictureIntoSlot(kept, 2).status, LoadOutcome::Loaded);
+        QCOMPARE(model.loadPictureIntoSlot(gone, 7).status, LoadOutcome::Loaded);
         model.Slots[2].Title = QStringLiteral("edited");
         QVERIFY(QFile::remove(gone));
 
-        model.Options.exif = false;
+        model.Options.upright = false;
         QList<std::pair<int, int>> steps;
-        const int failed = model.ReloadPictures([&steps](int n, int total) { steps.append({n, total}); });
+        const int failed = model.reloadPictures([&steps](int n, int total) { steps.append({n, total}); });
         QCOMPARE(failed, 1);
         QCOMPARE(steps, (QList<std::pair<int, int>>{{1, 2}, {2, 2}}));
         // The readable picture is now as stored; the title the user edited stays.
@@ -264,8 +264,8 @@ private slots:
         QCOMPARE(model.Pictures[7].image.size(), QSize(64, 32));
         QCOMPARE(model.Slots[7].FileName, gone);
 
-        model.Options.exif = true;
-        QCOMPARE(model.ReloadPictures(), 1);
+        model.Options.upright = true;
+        QCOMPARE(model.reloadPictures(), 1);
         QCOMPARE(model.Slots[2].Aspect, 0.5f);
         QCOMPARE(Quadrants(model.Pictures[2].image), kUpright);
     }

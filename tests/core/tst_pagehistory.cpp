@@ -45,16 +45,16 @@ private slots:
     {
         Page p;
         const PageContent start = p.content();
-        p.model.LoadPictureIntoSlot(QStringLiteral("/a.jpg"), -1);
-        p.model.LoadPictureIntoSlot(QStringLiteral("/b.jpg"), -1);
+        p.model.loadPictureIntoSlot(QStringLiteral("/a.jpg"), -1);
+        p.model.loadPictureIntoSlot(QStringLiteral("/b.jpg"), -1);
         p.model.redraw();
         QVERIFY(p.history.commit(StepKind::LoadPictures));
         const PageContent loaded = p.content();
 
         // One step changes many fields at once.
         p.model.Slots[0].Title = QStringLiteral("旅");
-        p.model.Comments[0] = struct_cmnt{3, 30, 40, 50, 12, QStringLiteral("a\r\nb")};
-        p.model.Options.waku = true;
+        p.model.Comments[0] = Comment{3, 30, 40, 50, 12, QStringLiteral("a\r\nb")};
+        p.model.Options.borders = true;
         p.model.Font.name = QStringLiteral("ＭＳ 明朝");
         p.model.LineSpacingMm = 9;
         p.model.bringToFront(0);
@@ -137,11 +137,11 @@ private slots:
     {
         Page p;
         QVERIFY(p.history.isClean());
-        p.model.Options.titl = false;
+        p.model.Options.showTitles = false;
         p.history.commit(StepKind::View);
         QVERIFY(!p.history.isClean());
         p.history.setClean();
-        p.model.Options.waku = true;
+        p.model.Options.borders = true;
         p.history.commit(StepKind::View);
         QVERIFY(!p.history.isClean());
         p.history.undo();
@@ -155,14 +155,14 @@ private slots:
     void startUnsavedHasNoSavedState()
     {
         Page p;
-        p.model.Options.titl = false;
+        p.model.Options.showTitles = false;
         p.history.commit(StepKind::View);
-        p.model.LoadPictureIntoSlot(QStringLiteral("/a.jpg"), -1); // the recovered page
+        p.model.loadPictureIntoSlot(QStringLiteral("/a.jpg"), -1); // the recovered page
         p.history.startUnsaved();
         QVERIFY(!p.history.isClean());
         QCOMPARE(p.history.stack().count(), 0);
         const PageContent recovered = p.content();
-        p.model.Options.waku = true;
+        p.model.Options.borders = true;
         QVERIFY(p.history.commit(StepKind::View));
         p.history.undo();
         QVERIFY(!p.history.isClean());
@@ -180,11 +180,11 @@ private slots:
     void undoAfterAScaleChange()
     {
         Page p;
-        p.model.Options.s_24 = false;
+        p.model.Options.arrangeTwentyFour = false;
         p.model.Options.grid = false;
-        p.model.Options.rate = false;
+        p.model.Options.followAspect = false;
         p.model.setFrameGeometry(2, 31, 62, 100, 70);
-        p.model.Comments[0] = struct_cmnt{AnchorTop | AnchorLeft, 40, 50, 30, 12, QStringLiteral("x")};
+        p.model.Comments[0] = Comment{AnchorTop | AnchorLeft, 40, 50, 30, 12, QStringLiteral("x")};
         p.model.redraw();
         p.history.commit(StepKind::Move);
         const PageContent before = p.content();

@@ -53,10 +53,10 @@ private slots:
     void arrangement6()
     {
         PageModel m(3, loader);
-        QVERIFY(m.LoadPictureIntoSlot(Fixture("landscape600x400.jpg"), 10).status == LoadOutcome::Loaded);
-        m.redraw(ViewSender::s__6);
-        QVERIFY(m.Options.s__6);
-        QVERIFY(!m.Options.s_24);
+        QVERIFY(m.loadPictureIntoSlot(Fixture("landscape600x400.jpg"), 10).status == LoadOutcome::Loaded);
+        m.redraw(ViewItem::ArrangeSix);
+        QVERIFY(m.Options.arrangeSix);
+        QVERIFY(!m.Options.arrangeTwentyFour);
         QCOMPARE(m.Frames[1].Left, 324);
         QCOMPARE(m.Frames[1].Top, 87);
         QCOMPARE(m.Frames[1].Width, 255);
@@ -79,32 +79,32 @@ private slots:
     {
         PageModel m(3, loader);
         m.redraw();
-        QVERIFY(!m.Enables.rate);
+        QVERIFY(!m.Enables.followAspect);
         QVERIFY(m.Enables.grid1mm);
-        QVERIFY(m.Enables.exte);
-        m.redraw(ViewSender::kara);
-        QVERIFY(!m.Options.kara);
+        QVERIFY(m.Enables.extensions);
+        m.redraw(ViewItem::EmptyFrames);
+        QVERIFY(!m.Options.showEmptyFrames);
         for (int i = 0; i < kSlotCount; ++i)
             QVERIFY(!m.Frames[i].Visible);
         // Choosing a preset shows empty frames again; choosing it twice keeps it checked.
-        m.redraw(ViewSender::s_24);
-        QVERIFY(m.Options.kara && m.Options.s_24);
-        m.redraw(ViewSender::s_24);
-        QVERIFY(m.Options.s_24);
-        m.redraw(ViewSender::grid);
+        m.redraw(ViewItem::ArrangeTwentyFour);
+        QVERIFY(m.Options.showEmptyFrames && m.Options.arrangeTwentyFour);
+        m.redraw(ViewItem::ArrangeTwentyFour);
+        QVERIFY(m.Options.arrangeTwentyFour);
+        m.redraw(ViewItem::Grid);
         QVERIFY(!m.Enables.grid1mm);
-        m.redraw(ViewSender::titl);
-        QVERIFY(!m.Enables.exte);
+        m.redraw(ViewItem::Titles);
+        QVERIFY(!m.Enables.extensions);
     }
 
     void freePlacementKeepsHeightsWithoutAspect()
     {
         PageModel m(3, loader);
-        m.Options.s_24 = false;
+        m.Options.arrangeTwentyFour = false;
         m.Options.grid = false;
-        m.redraw(ViewSender::rate);
-        QVERIFY(!m.Options.rate);
-        QVERIFY(m.Enables.rate);
+        m.redraw(ViewItem::Aspect);
+        QVERIFY(!m.Options.followAspect);
+        QVERIFY(m.Enables.followAspect);
         m.setFrameGeometry(0, 10, 20, 100, 33);
         m.redraw();
         QCOMPARE(m.Frames[0].Height, 33);
@@ -129,7 +129,7 @@ private slots:
         PageModel m(3, loader);
         m.Options.grid1mm = oneMm;
         m.setFrameGeometry(0, before.x(), before.y(), before.width(), before.height());
-        m.SnapFrame(0);
+        m.snapFrame(0);
         QCOMPARE(QRect(m.Frames[0].Left, m.Frames[0].Top, m.Frames[0].Width, m.Frames[0].Height), after);
     }
 
@@ -137,10 +137,10 @@ private slots:
     {
         PageModel m(3, loader);
         m.setFrameGeometry(0, 0, 0, 120, 1);
-        m.ApplyAspect(0);
+        m.applyAspect(0);
         QCOMPARE(m.Frames[0].Height, 90);
         m.Slots[0].Aspect = 1.3333334f;
-        m.ApplyAspect(0);
+        m.applyAspect(0);
         QCOMPARE(m.Frames[0].Height, 160);
     }
 
@@ -158,7 +158,7 @@ private slots:
         QFETCH(float, aspect);
         PageModel m(3, loader);
         m.redraw();
-        const LoadOutcome out = m.LoadPictureIntoSlot(file, -1);
+        const LoadOutcome out = m.loadPictureIntoSlot(file, -1);
         QCOMPARE(out.status, LoadOutcome::Loaded);
         QCOMPARE(out.slot, 0);
         QCOMPARE(m.Slots[0].Aspect, aspect);
@@ -172,15 +172,15 @@ private slots:
     {
         PageModel m(3, loader);
         const QString jpg = Fixture("landscape600x400.jpg");
-        QCOMPARE(m.LoadPictureIntoSlot(jpg, 2).slot, 2);
-        QCOMPARE(m.LoadPictureIntoSlot(jpg, -1).slot, 0);
-        QCOMPARE(m.LoadPictureIntoSlot(jpg, -1).slot, 1);
-        QCOMPARE(m.LoadPictureIntoSlot(jpg, -1).slot, 3);
+        QCOMPARE(m.loadPictureIntoSlot(jpg, 2).slot, 2);
+        QCOMPARE(m.loadPictureIntoSlot(jpg, -1).slot, 0);
+        QCOMPARE(m.loadPictureIntoSlot(jpg, -1).slot, 1);
+        QCOMPARE(m.loadPictureIntoSlot(jpg, -1).slot, 3);
         for (int i = 4; i < kSlotCount; ++i)
-            QCOMPARE(m.LoadPictureIntoSlot(jpg, -1).status, LoadOutcome::Loaded);
-        QCOMPARE(m.LoadPictureIntoSlot(jpg, -1).status, LoadOutcome::NoFreeSlot);
+            QCOMPARE(m.loadPictureIntoSlot(jpg, -1).status, LoadOutcome::Loaded);
+        QCOMPARE(m.loadPictureIntoSlot(jpg, -1).status, LoadOutcome::NoFreeSlot);
         // An explicit index replaces what is there.
-        QCOMPARE(m.LoadPictureIntoSlot(Fixture("portrait400x600.jpg"), 5).status, LoadOutcome::Loaded);
+        QCOMPARE(m.loadPictureIntoSlot(Fixture("portrait400x600.jpg"), 5).status, LoadOutcome::Loaded);
         QCOMPARE(m.Slots[5].Aspect, 1.5f);
     }
 
@@ -202,9 +202,9 @@ private slots:
         QFETCH(QString, messagePart);
         PageModel m(3, loader);
         const QString good = Fixture("portrait400x600.jpg");
-        QCOMPARE(m.LoadPictureIntoSlot(good, 0).status, LoadOutcome::Loaded);
+        QCOMPARE(m.loadPictureIntoSlot(good, 0).status, LoadOutcome::Loaded);
         const QImage before = m.Pictures[0].image;
-        const LoadOutcome out = m.LoadPictureIntoSlot(file, 0);
+        const LoadOutcome out = m.loadPictureIntoSlot(file, 0);
         QCOMPARE(out.status, LoadOutcome::Failed);
         QVERIFY2(out.error.contains(messagePart), qPrintable(out.error));
         QCOMPARE(m.Slots[0].FileName, good);
@@ -234,7 +234,7 @@ private slots:
         QCOMPARE(m.pageImage().pixel(12, 12), kSilver);
         QCOMPARE(m.pageImage().pixel(13, 12), kWhite);
         QCOMPARE(m.pageImage().pixel(15, 15), kSilver);
-        m.redraw(ViewSender::grid);
+        m.redraw(ViewItem::Grid);
         QCOMPARE(m.pageImage().pixel(9, 9), kWhite);
         QCOMPARE(m.pageImage().pixel(12, 12), kWhite);
     }
@@ -291,8 +291,8 @@ private slots:
     void paintedBorderAndTitle()
     {
         PageModel m(3, loader);
-        QCOMPARE(m.LoadPictureIntoSlot(Fixture("landscape600x400.jpg"), 0).status, LoadOutcome::Loaded);
-        m.redraw(ViewSender::waku);
+        QCOMPARE(m.loadPictureIntoSlot(Fixture("landscape600x400.jpg"), 0).status, LoadOutcome::Loaded);
+        m.redraw(ViewItem::Borders);
         const SlotFrame &f = m.Frames[0];
         QCOMPARE(QRect(f.Left, f.Top, f.Width, f.Height), QRect(54, 87, 120, 80));
         const QImage &p = m.pageImage();
@@ -303,9 +303,9 @@ private slots:
         QCOMPARE(p.pixel(175, 120), kWhite);
         // The title lies under the picture, centred on it.
         QVERIFY(AnyDarkPixel(p, QRect(54, 168, 120, 12)));
-        m.redraw(ViewSender::titl);
+        m.redraw(ViewItem::Titles);
         QVERIFY(!AnyDarkPixel(m.pageImage(), QRect(54, 169, 120, 12)));
-        m.redraw(ViewSender::waku);
+        m.redraw(ViewItem::Borders);
         QCOMPARE(m.pageImage().pixel(53, 86), kWhite);
     }
 
@@ -315,12 +315,12 @@ private slots:
         const float ratio = static_cast<float>(840.0 / 630.0);
         QCOMPARE(ratio, 1.3333334f);
         m.setFrameGeometry(0, 54, 87, 120, 90);
-        m.ScaleFrame(0, ratio);
+        m.scaleFrame(0, ratio);
         QCOMPARE(QRect(m.Frames[0].Left, m.Frames[0].Top, m.Frames[0].Width, m.Frames[0].Height), QRect(72, 116, 160, 120));
-        m.Comments[0] = struct_cmnt{AnchorTop | AnchorLeft, 100, 200, 60, 20, QStringLiteral("a")};
-        m.Comments[1] = struct_cmnt{0, 100, 200, 60, 20, QStringLiteral("b")};
-        m.ScaleComment(0, ratio);
-        m.ScaleComment(1, ratio);
+        m.Comments[0] = Comment{AnchorTop | AnchorLeft, 100, 200, 60, 20, QStringLiteral("a")};
+        m.Comments[1] = Comment{0, 100, 200, 60, 20, QStringLiteral("b")};
+        m.scaleComment(0, ratio);
+        m.scaleComment(1, ratio);
         QCOMPARE(m.Comments[0].Left, 133);
         QCOMPARE(m.Comments[0].Top, 267);
         QCOMPARE(m.Comments[1].Left, 143);
@@ -334,7 +334,7 @@ private slots:
         int count = 0;
         connect(&m, &PageModel::redrawn, this, [&count] { ++count; });
         m.redraw();
-        m.redraw(ViewSender::grid);
+        m.redraw(ViewItem::Grid);
         QCOMPARE(count, 2);
     }
 };

@@ -75,8 +75,8 @@ private slots:
         PageModel m(ppm, loader);
         Put(m, slot, Shot(pw * 20, ph * 20, Qt::red));
         m.Options.grid = grid;
-        QVERIFY(m.Options.fit); // on from the start
-        m.redraw(six ? ViewSender::s__6 : ViewSender::s_24);
+        QVERIFY(m.Options.fitPortraits); // on from the start
+        m.redraw(six ? ViewItem::ArrangeSix : ViewItem::ArrangeTwentyFour);
 
         // The column and row in millimetres, as the arrangement places them.
         const int columns = six ? 2 : 4, rows = six ? 3 : 6;
@@ -150,7 +150,7 @@ private slots:
         Put(m, 0, Shot(pw, ph, Qt::red));
         m.Options.grid = false;
         if (!preset) {
-            m.Options.s_24 = false;
+            m.Options.arrangeTwentyFour = false;
             m.setFrameGeometry(0, 30, 30, 120, 10);
         }
         m.redraw();
@@ -171,11 +171,11 @@ private slots:
     {
         PageModel m(3, loader);
         Put(m, 0, Shot(60, 80, Qt::red));
-        m.redraw(ViewSender::fit);
-        QVERIFY(!m.Options.fit);
+        m.redraw(ViewItem::FitPortraits);
+        QVERIFY(!m.Options.fitPortraits);
         QCOMPARE(m.Frames[0].Height, 160); // 120 x 4/3: the arrangement as it always was
-        m.redraw(ViewSender::fit);
-        QVERIFY(m.Options.fit);
+        m.redraw(ViewItem::FitPortraits);
+        QVERIFY(m.Options.fitPortraits);
         QCOMPARE(m.Frames[0].Height, 100);
     }
 
@@ -197,10 +197,10 @@ private slots:
         Put(m, 3, Shot(80, 60, Qt::yellow));
         Put(m, 4, Shot(60, 80, Qt::cyan));
         Put(m, 5, Shot(45, 80, Qt::magenta));
-        m.Options.titl = false;
-        m.Options.waku = true;
-        m.Options.fit = false;
-        m.redraw(six ? ViewSender::s__6 : ViewSender::s_24);
+        m.Options.showTitles = false;
+        m.Options.borders = true;
+        m.Options.fitPortraits = false;
+        m.redraw(six ? ViewItem::ArrangeSix : ViewItem::ArrangeTwentyFour);
         const QImage golden(Fixture(six ? "page/unfitted6.png" : "page/unfitted24.png"));
         QVERIFY(!golden.isNull());
         const QImage page = m.composite().convertToFormat(golden.format());
@@ -208,7 +208,7 @@ private slots:
         QVERIFY(page == golden);
 
         // On, the same page changes only where portraits were fitted.
-        m.Options.fit = true;
+        m.Options.fitPortraits = true;
         m.redraw();
         QVERIFY(!(m.composite().convertToFormat(golden.format()) == golden));
     }

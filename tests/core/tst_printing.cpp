@@ -41,11 +41,11 @@ public:
 PrinterMetrics TenPerMm()
 {
     PrinterMetrics m;
-    m.PW = 2100;
-    m.PH = 2970;
-    m.HS = 210;
-    m.VS = 297;
-    m.PhysicalHeight = 2970;
+    m.printableWidthPx = 2100;
+    m.printableHeightPx = 2970;
+    m.printableWidthMm = 210;
+    m.printableHeightMm = 297;
+    m.sheetHeightPx = 2970;
     m.resolution = 600;
     return m;
 }
@@ -175,10 +175,10 @@ private slots:
         QTest::addColumn<int>("page");
         QTest::addColumn<bool>("vertical");
         QTest::addColumn<int>("device");
-        QTest::newRow("o = X(54)") << 54 << false << 326;
-        QTest::newRow("t = Y(87)") << 87 << true << 585;
-        QTest::newRow("u = X(189)") << 189 << false << 1390;
-        QTest::newRow("v = Y(189), 1387.5 rounds up") << 189 << true << 1388;
+        QTest::newRow("o = deviceX(54)") << 54 << false << 326;
+        QTest::newRow("t = deviceY(87)") << 87 << true << 585;
+        QTest::newRow("u = deviceX(189)") << 189 << false << 1390;
+        QTest::newRow("v = deviceY(189), 1387.5 rounds up") << 189 << true << 1388;
         QTest::newRow("sheet edge: -99.5 truncates toward zero") << 0 << false << -99;
     }
     void mapping()
@@ -187,31 +187,31 @@ private slots:
         QFETCH(bool, vertical);
         QFETCH(int, device);
         PrinterMetrics m;
-        m.PW = 4800;
-        m.HS = 203;
-        m.OX = 100;
-        m.PH = 6800;
-        m.VS = 288;
-        m.OY = 100;
-        m.PhysicalHeight = 7016;
+        m.printableWidthPx = 4800;
+        m.printableWidthMm = 203;
+        m.printableLeftPx = 100;
+        m.printableHeightPx = 6800;
+        m.printableHeightMm = 288;
+        m.printableTopPx = 100;
+        m.sheetHeightPx = 7016;
         const PrintMapping map(m, 630, 891);
-        QCOMPARE(vertical ? map.Y(page) : map.X(page), device);
+        QCOMPARE(vertical ? map.deviceY(page) : map.deviceX(page), device);
     }
 
     void fontHeightKeepsItsShareOfTheSheet()
     {
         PrinterMetrics m;
-        m.PhysicalHeight = 7016;
+        m.sheetHeightPx = 7016;
         const PrintMapping map(m, 630, 891);
-        QCOMPARE(map.FontHeight(-12), -94);
-        QCOMPARE(map.FontHeight(12), 94);
+        QCOMPARE(map.deviceFontHeight(-12), -94);
+        QCOMPARE(map.deviceFontHeight(12), 94);
     }
 
     void metricsFromPageLayout_data()
     {
         QTest::addColumn<double>("marginMm");
         QTest::addColumn<int>("resolution");
-        QTest::addColumn<QList<int>>("expected"); // PW PH HS VS OX OY PHYSICALHEIGHT
+        QTest::addColumn<QList<int>>("expected"); // printable width, height (px, mm), left, top, sheet height
         QTest::newRow("no margins, 600 dpi") << 0.0 << 600 << QList<int>{4958, 7017, 210, 297, 0, 0, 7017};
         QTest::newRow("5 mm margins, 600 dpi") << 5.0 << 600 << QList<int>{4724, 6783, 200, 287, 117, 117, 7017};
         QTest::newRow("3.4 mm margins, 1200 dpi") << 3.4 << 1200 << QList<int>{9583, 13699, 203, 290, 167, 167, 14033};
@@ -224,7 +224,7 @@ private slots:
         const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                  QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter);
         const PrinterMetrics m = MetricsFromPageLayout(layout, resolution);
-        QCOMPARE((QList<int>{m.PW, m.PH, m.HS, m.VS, m.OX, m.OY, m.PhysicalHeight}), expected);
+        QCOMPARE((QList<int>{m.printableWidthPx, m.printableHeightPx, m.printableWidthMm, m.printableHeightMm, m.printableLeftPx, m.printableTopPx, m.sheetHeightPx}), expected);
         QCOMPARE(m.resolution, resolution);
     }
 
@@ -255,19 +255,19 @@ private slots:
         // A frame 45 x 34 mm at 18, 29 mm on a page of 3 pixels per mm.
         const PrintMapping map(m, 630, 891);
         const QPointF shift((sheetMm.x() - 210) / 2, (sheetMm.y() - 297) / 2);
-        auto onSheetX = [&](int device) { return (device + m.OX) * 25.4 / dpi; };
-        auto onSheetY = [&](int device) { return (device + m.OY) * 25.4 / dpi; };
+        auto onSheetX = [&](int device) { return (device + m.printableLeftPx) * 25.4 / dpi; };
+        auto onSheetY = [&](int device) { return (device + m.printableTopPx) * 25.4 / dpi; };
         const double tolerance = 0.1;
-        QVERIFY2(qAbs(onSheetX(map.X(54)) - (18 + shift.x())) <= tolerance, qPrintable(QString::number(onSheetX(map.X(54)))));
-        QVERIFY2(qAbs(onSheetY(map.Y(87)) - (29 + shift.y())) <= tolerance, qPrintable(QString::number(onSheetY(map.Y(87)))));
-        QVERIFY2(qAbs(onSheetX(map.X(189)) - (63 + shift.x())) <= tolerance, qPrintable(QString::number(onSheetX(map.X(189)))));
-        QVERIFY2(qAbs(onSheetY(map.Y(189)) - (63 + shift.y())) <= tolerance, qPrintable(QString::number(onSheetY(map.Y(189)))));
+        QVERIFY2(qAbs(onSheetX(map.deviceX(54)) - (18 + shift.x())) <= tolerance, qPrintable(QString::number(onSheetX(map.deviceX(54)))));
+        QVERIFY2(qAbs(onSheetY(map.deviceY(87)) - (29 + shift.y())) <= tolerance, qPrintable(QString::number(onSheetY(map.deviceY(87)))));
+        QVERIFY2(qAbs(onSheetX(map.deviceX(189)) - (63 + shift.x())) <= tolerance, qPrintable(QString::number(onSheetX(map.deviceX(189)))));
+        QVERIFY2(qAbs(onSheetY(map.deviceY(189)) - (63 + shift.y())) <= tolerance, qPrintable(QString::number(onSheetY(map.deviceY(189)))));
         // The page's far corner lands as far from the sheet's far corner as its near corner
         // from the sheet's near corner.
-        QVERIFY(qAbs(onSheetX(map.X(630)) - (sheetMm.x() - shift.x())) <= tolerance);
-        QVERIFY(qAbs(onSheetY(map.Y(891)) - (sheetMm.y() - shift.y())) <= tolerance);
+        QVERIFY(qAbs(onSheetX(map.deviceX(630)) - (sheetMm.x() - shift.x())) <= tolerance);
+        QVERIFY(qAbs(onSheetY(map.deviceY(891)) - (sheetMm.y() - shift.y())) <= tolerance);
         // Text keeps its height relative to the page, not to the sheet.
-        QVERIFY(qAbs(qAbs(map.FontHeight(-12)) - 12.0 / 891 * 297 * dpi / 25.4) <= 1);
+        QVERIFY(qAbs(qAbs(map.deviceFontHeight(-12)) - 12.0 / 891 * 297 * dpi / 25.4) <= 1);
     }
 
     // A measured printer: one that stretches and shifts what it is sent (a point sent at p mm
@@ -308,22 +308,22 @@ private slots:
         m.correction = CorrectionFromMeasurement(measured);
         const PrintMapping map(m, 630, 891);
         // Device pixels to where this printer puts them on the paper, mm.
-        auto landsX = [&](int device) { return stretch.x() * ((device + m.OX) * 25.4 / dpi) + shiftMm.x(); };
-        auto landsY = [&](int device) { return stretch.y() * ((device + m.OY) * 25.4 / dpi) + shiftMm.y(); };
+        auto landsX = [&](int device) { return stretch.x() * ((device + m.printableLeftPx) * 25.4 / dpi) + shiftMm.x(); };
+        auto landsY = [&](int device) { return stretch.y() * ((device + m.printableTopPx) * 25.4 / dpi) + shiftMm.y(); };
         const QPointF shift((sheetMm.x() - 210) / 2, (sheetMm.y() - 297) / 2);
         const double tolerance = 0.1;
         // A frame 45 x 34 mm at 18, 29 mm on a page of 3 pixels per mm: all four corners.
         const QList<std::pair<int, double>> across = {{54, 18}, {189, 63}};
         const QList<std::pair<int, double>> down = {{87, 29}, {189, 63}};
         for (const auto &[px, mm] : across)
-            QVERIFY2(qAbs(landsX(map.X(px)) - (mm + shift.x())) <= tolerance, qPrintable(QString::number(landsX(map.X(px)))));
+            QVERIFY2(qAbs(landsX(map.deviceX(px)) - (mm + shift.x())) <= tolerance, qPrintable(QString::number(landsX(map.deviceX(px)))));
         for (const auto &[px, mm] : down)
-            QVERIFY2(qAbs(landsY(map.Y(px)) - (mm + shift.y())) <= tolerance, qPrintable(QString::number(landsY(map.Y(px)))));
+            QVERIFY2(qAbs(landsY(map.deviceY(px)) - (mm + shift.y())) <= tolerance, qPrintable(QString::number(landsY(map.deviceY(px)))));
         // A 150 mm span of the page is 150.0 mm on paper.
-        QVERIFY(qAbs(landsX(map.X(480)) - landsX(map.X(30)) - 150) <= tolerance);
-        QVERIFY(qAbs(landsY(map.Y(480)) - landsY(map.Y(30)) - 150) <= tolerance);
+        QVERIFY(qAbs(landsX(map.deviceX(480)) - landsX(map.deviceX(30)) - 150) <= tolerance);
+        QVERIFY(qAbs(landsY(map.deviceY(480)) - landsY(map.deviceY(30)) - 150) <= tolerance);
         // Text keeps its height on paper too.
-        QVERIFY(qAbs(qAbs(map.FontHeight(-120)) * stretch.y() - 120.0 / 891 * 297 * dpi / 25.4) <= 2);
+        QVERIFY(qAbs(qAbs(map.deviceFontHeight(-120)) * stretch.y() - 120.0 / 891 * 297 * dpi / 25.4) <= 2);
     }
 
     void measurementsThatNoPrinterGives_data()
@@ -401,8 +401,8 @@ private slots:
         const QRect paint = layout.paintRectPixels(dpi);
         const QRectF printable(paint.left() * 25.4 / dpi, paint.top() * 25.4 / dpi, paint.width() * 25.4 / dpi,
                                paint.height() * 25.4 / dpi);
-        const double left = (map.X(0) + m.OX) * 25.4 / dpi, right = (map.X(630) + m.OX) * 25.4 / dpi;
-        const double top = (map.Y(0) + m.OY) * 25.4 / dpi, bottom = (map.Y(891) + m.OY) * 25.4 / dpi;
+        const double left = (map.deviceX(0) + m.printableLeftPx) * 25.4 / dpi, right = (map.deviceX(630) + m.printableLeftPx) * 25.4 / dpi;
+        const double top = (map.deviceY(0) + m.printableTopPx) * 25.4 / dpi, bottom = (map.deviceY(891) + m.printableTopPx) * 25.4 / dpi;
         QVERIFY(left >= printable.left() - 0.05 && right <= printable.right() + 0.05);
         QVERIFY(top >= printable.top() - 0.05 && bottom <= printable.bottom() + 0.05);
         QVERIFY(qAbs((left - printable.left()) - (printable.right() - right)) <= 0.1);
@@ -489,16 +489,16 @@ private slots:
         file.close();
         SolidLoader loader;
         PageModel model(3, loader);
-        model.Options.titl = titles;
-        model.Options.s_24 = false; // free placement
+        model.Options.showTitles = titles;
+        model.Options.arrangeTwentyFour = false; // free placement
         model.Options.grid = false;
         if (!frame.isEmpty()) {
-            QCOMPARE(model.LoadPictureIntoSlot(path, 0).status, LoadOutcome::Loaded);
+            QCOMPARE(model.loadPictureIntoSlot(path, 0).status, LoadOutcome::Loaded);
             model.Slots[0].Title = QStringLiteral("Title");
             model.setFrameGeometry(0, frame.left(), frame.top(), frame.width(), frame.height());
         }
         if (commentTop >= 0)
-            model.Comments[0] = struct_cmnt{AnchorTop | AnchorLeft, 90, commentTop, 0, 0, QStringLiteral("ABC")};
+            model.Comments[0] = Comment{AnchorTop | AnchorLeft, 90, commentTop, 0, 0, QStringLiteral("ABC")};
         model.redraw();
         if (!frame.isEmpty()) {
             const SlotFrame &f = model.Frames[0];
@@ -574,9 +574,9 @@ private slots:
         file.close();
         SolidLoader loader;
         PageModel model(3, loader);
-        QCOMPARE(model.LoadPictureIntoSlot(path, 0).status, LoadOutcome::Loaded);
-        model.Options.titl = titles;
-        model.Options.waku = borders;
+        QCOMPARE(model.loadPictureIntoSlot(path, 0).status, LoadOutcome::Loaded);
+        model.Options.showTitles = titles;
+        model.Options.borders = borders;
         model.redraw();
         QCOMPARE(model.Frames[0].Left, 54);
         QCOMPARE(model.Frames[0].Top, 87);
@@ -628,14 +628,14 @@ private slots:
         }
         ColourByPath loader;
         PageModel model(3, loader);
-        QCOMPARE(model.LoadPictureIntoSlot(dir.filePath(QStringLiteral("a.jpg")), 0).status, LoadOutcome::Loaded);
-        QCOMPARE(model.LoadPictureIntoSlot(dir.filePath(QStringLiteral("b.jpg")), 1).status, LoadOutcome::Loaded);
-        model.Options.s_24 = false;
+        QCOMPARE(model.loadPictureIntoSlot(dir.filePath(QStringLiteral("a.jpg")), 0).status, LoadOutcome::Loaded);
+        QCOMPARE(model.loadPictureIntoSlot(dir.filePath(QStringLiteral("b.jpg")), 1).status, LoadOutcome::Loaded);
+        model.Options.arrangeTwentyFour = false;
         model.Options.grid = false;
-        model.Options.waku = true;
+        model.Options.borders = true;
         model.setFrameGeometry(0, 90, 90, 150, 150);  // 30 mm square at 30 mm
         model.setFrameGeometry(1, 150, 150, 150, 90); // from 50 mm, 50 mm
-        model.Comments[0] = struct_cmnt{AnchorTop | AnchorLeft, 180, 180, 0, 0, QStringLiteral("MMMM")};
+        model.Comments[0] = Comment{AnchorTop | AnchorLeft, 180, 180, 0, 0, QStringLiteral("MMMM")};
         model.Slots[1].Title = QStringLiteral("WWWWWWWWWWWWWWWW");
         model.setFrameGeometry(1, 150, 30, 150, 90); // its title hangs into slot 0 at y 40 mm
         model.bringToFront(0);
@@ -671,13 +671,13 @@ private slots:
         file.close();
         SolidLoader loader;
         PageModel model(3, loader);
-        model.Options.s_24 = false;
+        model.Options.arrangeTwentyFour = false;
         model.Options.grid = false;
-        model.Options.rate = false; // the frames keep their squares
-        model.Options.titl = false;
+        model.Options.followAspect = false; // the frames keep their squares
+        model.Options.showTitles = false;
         model.Options.paper = *ParsePaper(QStringLiteral("L")); // 60.5 .. 149.5, 85 .. 212 mm
         for (int i : {0, 1, 2})
-            QCOMPARE(model.LoadPictureIntoSlot(path, i).status, LoadOutcome::Loaded);
+            QCOMPARE(model.loadPictureIntoSlot(path, i).status, LoadOutcome::Loaded);
         model.setFrameGeometry(0, 150, 150, 150, 150); // 50..100 mm: across the left and top edges
         model.setFrameGeometry(1, 30, 600, 120, 120);  // 10..50, 200..240 mm: beside the sheet
         model.setFrameGeometry(2, 300, 300, 90, 90);   // 100..130 mm: wholly on it
@@ -703,10 +703,10 @@ private slots:
         file.close();
         SolidLoader loader;
         PageModel model(3, loader);
-        QCOMPARE(model.LoadPictureIntoSlot(path, 6).status, LoadOutcome::Loaded);
-        model.Options.waku = true;
+        QCOMPARE(model.loadPictureIntoSlot(path, 6).status, LoadOutcome::Loaded);
+        model.Options.borders = true;
         model.Options.grid1mm = true;
-        model.redraw(ViewSender::s__6); // slot 6 (picture 7) is hidden in the 6-up arrangement
+        model.redraw(ViewItem::ArrangeSix); // slot 6 (picture 7) is hidden in the 6-up arrangement
         QVERIFY(!model.Frames[6].Visible);
         QVERIFY(model.Frames[0].Visible); // an empty frame, shown on screen only
         loader.calls.clear();
@@ -737,7 +737,7 @@ private slots:
         SolidLoader loader;
         loader.color = Qt::blue;
         PageModel model(3, loader);
-        QCOMPARE(model.LoadPictureIntoSlot(path, 0).status, LoadOutcome::Loaded);
+        QCOMPARE(model.loadPictureIntoSlot(path, 0).status, LoadOutcome::Loaded);
         model.redraw();
 
         if (change == 1) {
@@ -809,10 +809,10 @@ private slots:
         ScalingLoader loader(fullSize);
         PageModel model(3, loader);
         // Free placement keeps the frame where it is put.
-        model.Options.s__6 = false;
-        model.Options.s_24 = false;
+        model.Options.arrangeSix = false;
+        model.Options.arrangeTwentyFour = false;
         model.setFrameGeometry(0, 30, 30, frameWidth, frameWidth * 2 / 3);
-        QCOMPARE(model.LoadPictureIntoSlot(path, 0).status, LoadOutcome::Loaded);
+        QCOMPARE(model.loadPictureIntoSlot(path, 0).status, LoadOutcome::Loaded);
         model.redraw();
         QCOMPARE(loader.calls, 1);
         SheetReport report;
@@ -829,7 +829,7 @@ private slots:
         loader.color = Qt::blue;
         PageModel model(3, loader);
         const QString gone = QStringLiteral("/nonexistent/milfolio/gone.jpg");
-        QCOMPARE(model.LoadPictureIntoSlot(gone, 0).status, LoadOutcome::Loaded);
+        QCOMPARE(model.loadPictureIntoSlot(gone, 0).status, LoadOutcome::Loaded);
         model.redraw();
         loader.color = Qt::green;
         SheetReport report;
@@ -858,8 +858,8 @@ private slots:
         const QImage sheet = PaintToImage(model, loader);
         QVERIFY(model.Comments == before); // printing only reads the table
 
-        const struct_cmnt &one = model.Comments[0];
-        const QRect oneBox(map.X(one.Left), map.Y(one.Top), 200, 45);
+        const Comment &one = model.Comments[0];
+        const QRect oneBox(map.deviceX(one.Left), map.deviceY(one.Top), 200, 45);
         QVERIFY(InkIn(sheet, oneBox) > 0);
         bool red = false;
         for (int y = oneBox.top(); y <= oneBox.bottom() && !red; ++y)
@@ -868,10 +868,10 @@ private slots:
         QVERIFY(red);
 
         // Two lines 5 mm apart (50 px), each in its own band; nothing between the comments.
-        const struct_cmnt &two = model.Comments[1];
-        const int top = map.Y(two.Top);
-        QVERIFY(InkIn(sheet, QRect(map.X(two.Left), top, 200, 45)) > 0);
-        QVERIFY(InkIn(sheet, QRect(map.X(two.Left), top + 50, 200, 45)) > 0);
+        const Comment &two = model.Comments[1];
+        const int top = map.deviceY(two.Top);
+        QVERIFY(InkIn(sheet, QRect(map.deviceX(two.Left), top, 200, 45)) > 0);
+        QVERIFY(InkIn(sheet, QRect(map.deviceX(two.Left), top + 50, 200, 45)) > 0);
         QCOMPARE(InkIn(sheet, QRect(0, oneBox.bottom() + 1, 2100, top - oneBox.bottom() - 1)), 0);
         QCOMPARE(InkIn(sheet, QRect(0, top + 100, 2100, 2970)), 0);
     }

@@ -89,7 +89,7 @@ QImage BandPicture()
 }
 
 // `image` drawn into a `frame` canvas first filled with magenta, as slot `slot` shows it.
-QImage Drawn(const QImage &image, QSize frame, const index_property &slot, bool fill)
+QImage Drawn(const QImage &image, QSize frame, const SlotProperties &slot, bool fill)
 {
     QImage canvas(frame, QImage::Format_RGB32);
     canvas.fill(Qt::magenta);
@@ -527,9 +527,9 @@ private slots:
         QFETCH(bool, landscape);
         FilePictureLoader loader;
         PageModel model(3, loader);
-        model.Options.exif = exif;
-        QCOMPARE(model.LoadPictureIntoSlot(Fixture(file), 5).status, LoadOutcome::Loaded);
-        QCOMPARE(model.LoadPictureIntoSlot(Fixture(QStringLiteral("portrait400x600.jpg")), 2).status, LoadOutcome::Loaded);
+        model.Options.upright = exif;
+        QCOMPARE(model.loadPictureIntoSlot(Fixture(file), 5).status, LoadOutcome::Loaded);
+        QCOMPARE(model.loadPictureIntoSlot(Fixture(QStringLiteral("portrait400x600.jpg")), 2).status, LoadOutcome::Loaded);
         model.Slots[5].Turns = turns;
         const FrameOrientation expected = landscape ? FrameOrientation::Landscape : FrameOrientation::Portrait;
         QCOMPARE(SlotOrientation(model, 5), expected);
@@ -600,7 +600,7 @@ private slots:
         const QImage shownPicture = down ? BandPicture().transformed(QTransform().rotate(90)) : BandPicture();
         const QImage picture = shownPicture.transformed(QTransform().rotate(-90.0 * turns));
         const QSize frame(100, 100); // a third of the picture's length shows
-        index_property slot;
+        SlotProperties slot;
         slot.Turns = turns;
         const QPointF delta = down ? QPointF(0, dx) : QPointF(dx, 0);
         const QPoint crop = DraggedCrop(picture.size(), turns, QSizeF(frame), slot.CropX, slot.CropY, delta);
@@ -645,7 +645,7 @@ private slots:
         const QImage picture = BandPicture();
         for (int cx : {0, 250, 500, 1000}) {
             for (int cy : {0, 500, 1000}) {
-                index_property slot;
+                SlotProperties slot;
                 slot.Turns = turns;
                 slot.CropX = cx;
                 slot.CropY = cy;
@@ -676,11 +676,11 @@ private slots:
         QFETCH(int, turns);
         FilePictureLoader loader;
         PageModel model(3, loader);
-        model.Options.exif = exif;
+        model.Options.upright = exif;
         const QString path = Fixture(QStringLiteral("orient6.jpg"));
-        QCOMPARE(model.LoadPictureIntoSlot(path, 0).status, LoadOutcome::Loaded);
+        QCOMPARE(model.loadPictureIntoSlot(path, 0).status, LoadOutcome::Loaded);
         model.Slots[0].Turns = turns;
-        model.Options.s_24 = false;
+        model.Options.arrangeTwentyFour = false;
         model.Options.grid = false;
         model.setFrameGeometry(0, 30, 30, 120, 120);
         model.Frames[0].Fill = true;
@@ -701,8 +701,8 @@ private slots:
     {
         FilePictureLoader loader;
         PageModel model(3, loader);
-        QCOMPARE(model.LoadPictureIntoSlot(Fixture(QStringLiteral("orient1.jpg")), 0).status, LoadOutcome::Loaded);
-        model.Options.s_24 = false;
+        QCOMPARE(model.loadPictureIntoSlot(Fixture(QStringLiteral("orient1.jpg")), 0).status, LoadOutcome::Loaded);
+        model.Options.arrangeTwentyFour = false;
         model.Options.grid = false;
         model.setFrameGeometry(0, 30, 30, 100, 50);
         model.redraw();
@@ -738,10 +738,10 @@ private slots:
         FilePictureLoader loader;
         auto model = std::make_unique<PageModel>(3, loader);
         for (int i = 0; i < 2; ++i)
-            QCOMPARE(model->LoadPictureIntoSlot(photo, i).status, LoadOutcome::Loaded);
+            QCOMPARE(model->loadPictureIntoSlot(photo, i).status, LoadOutcome::Loaded);
         model->redraw();
         ArrangePrints(*model, PackPrints(*ParsePrintSize(QStringLiteral("L")), PrintOrientation::Upright, 2, true), true);
-        QVERIFY(model->Options.rate); // left on by the arrangement, as the user had it
+        QVERIFY(model->Options.followAspect); // left on by the arrangement, as the user had it
         const QSize print(89 * 3, 127 * 3);
         const auto size = [&](int i) { return QSize(model->Frames[i].Width, model->Frames[i].Height); };
         for (const QString &step : std::as_const(steps)) {
@@ -757,8 +757,8 @@ private slots:
                 reader.applyPage(*model, true, layout, [](const QString &p) { return QFile::exists(p); });
                 model->redraw();
             } else {
-                const std::pair<const char *, ViewSender> senders[] = {{"rate", ViewSender::rate}, {"grid", ViewSender::grid},
-                                                                       {"titl", ViewSender::titl}, {"kara", ViewSender::kara}};
+                const std::pair<const char *, ViewItem> senders[] = {{"rate", ViewItem::Aspect}, {"grid", ViewItem::Grid},
+                                                                       {"titl", ViewItem::Titles}, {"kara", ViewItem::EmptyFrames}};
                 for (const auto &[name, sender] : senders)
                     if (step == QLatin1String(name))
                         model->redraw(sender);
@@ -767,7 +767,7 @@ private slots:
             QCOMPARE(size(1), print);
             if (model->Frames[0].Fill)
                 QCOMPARE(size(0), print);
-            else if (model->Options.rate)
+            else if (model->Options.followAspect)
                 QCOMPARE(size(0).height(), RoundExtended(size(0).width() * 100.0L / 160));
         }
         QVERIFY(model->Frames[0].Fill);
@@ -814,16 +814,16 @@ private slots:
         QVERIFY(WritePhoto(photo, 160, 100, Qt::red));
         FilePictureLoader loader;
         PageModel model(3, loader);
-        QCOMPARE(model.LoadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
+        QCOMPARE(model.loadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
         ArrangePrints(model, PackPrints(*ParsePrintSize(QStringLiteral("L")), PrintOrientation::Upright, 2, true), true);
         QCOMPARE(model.Frames[0].PrintWidthMm, 89.0);
         QCOMPARE(model.Frames[0].PrintHeightMm, 127.0);
         QCOMPARE(model.Frames[5].PrintWidthMm, 0.0); // past the prints
-        model.redraw(ViewSender::s_24);
+        model.redraw(ViewItem::ArrangeTwentyFour);
         for (const SlotFrame &f : model.Frames)
             QVERIFY(!f.hasPrintSize());
         const QSize cell(model.Frames[0].Width, model.Frames[0].Height);
-        model.Options.s_24 = false;
+        model.Options.arrangeTwentyFour = false;
         model.Frames[0].Fill = true;
         model.redraw();
         QCOMPARE(QSize(model.Frames[0].Width, model.Frames[0].Height), cell);
@@ -867,7 +867,7 @@ private slots:
         frame.Width = frameMm.width() * 3;
         frame.Height = frameMm.height() * 3;
         frame.Fill = fill;
-        index_property slot;
+        SlotProperties slot;
         slot.Turns = turns;
         const double measured = PrintedPpi(frame, slot, picture, 3);
         QCOMPARE(ShownPpi(measured), ppi);
@@ -905,7 +905,7 @@ private slots:
         frame.Width = 89 * 3;
         frame.Height = fill ? 127 * 3 : qRound(89 * 3 * 1600 / 1060.0);
         frame.Fill = fill;
-        index_property slot;
+        SlotProperties slot;
         slot.Zoom = zoom;
         const double measured = PrintedPpi(frame, slot, QSize(1060, 1600), 3);
         QCOMPARE(ShownPpi(measured), ppi);
@@ -921,8 +921,8 @@ private slots:
         QVERIFY(BandPicture().save(photo));
         FilePictureLoader loader;
         PageModel model(3, loader);
-        QCOMPARE(model.LoadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
-        QCOMPARE(model.LoadPictureIntoSlot(photo, 1).status, LoadOutcome::Loaded);
+        QCOMPARE(model.loadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
+        QCOMPARE(model.loadPictureIntoSlot(photo, 1).status, LoadOutcome::Loaded);
         ArrangePrints(model, PackPrints(*ParsePrintSize(QStringLiteral("35x45")), PrintOrientation::Auto, 2, true), true);
         model.Slots[0].CropX = 120;
         model.Slots[1].Turns = 3;
@@ -973,7 +973,7 @@ private slots:
 
         // A page without prints writes none of the new keys.
         PageModel fresh(3, loader);
-        QCOMPARE(fresh.LoadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
+        QCOMPARE(fresh.loadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
         fresh.redraw();
         const QString third = dir.filePath(QStringLiteral("third.ini"));
         QVERIFY(LayoutWriter::save(third, fresh, true).isEmpty());
@@ -997,7 +997,7 @@ private slots:
         // Pictures in slots 2, 5, 9, 10, 11, 20: the four L prints take the first four.
         const int target[] = {2, 5, 9, 10, 11, 20};
         for (int k = 0; k < 6; ++k)
-            QCOMPARE(model.LoadPictureIntoSlot(photos[k], target[k]).status, LoadOutcome::Loaded);
+            QCOMPARE(model.loadPictureIntoSlot(photos[k], target[k]).status, LoadOutcome::Loaded);
         const PrintPacking packing = PackPrints(*ParsePrintSize(QStringLiteral("L")), PrintOrientation::Auto, 2, true);
         QCOMPARE(ArrangePrints(model, packing, true), 2);
         for (int k = 0; k < 4; ++k) {
@@ -1011,8 +1011,8 @@ private slots:
             QVERIFY(model.Slots[k].FileName.isEmpty());
             QVERIFY(!model.Frames[k].Visible);
         }
-        QVERIFY(!model.Options.titl);
-        QVERIFY(!model.Options.s_24 && !model.Options.s__6);
+        QVERIFY(!model.Options.showTitles);
+        QVERIFY(!model.Options.arrangeTwentyFour && !model.Options.arrangeSix);
 
         // Copies of one picture fill every frame; the grid then moves a frame but keeps its size.
         QVERIFY(FillWithCopies(model, PackPrints(*ParsePrintSize(QStringLiteral("35x45")), PrintOrientation::Auto, 2, true), true, 1));
@@ -1022,7 +1022,7 @@ private slots:
         }
         QVERIFY(model.Slots[20].FileName.isEmpty());
         model.setFrameGeometry(0, 101, 101, 35 * 3, 45 * 3);
-        model.redraw(ViewSender::grid);
+        model.redraw(ViewItem::Grid);
         QVERIFY(model.Options.grid);
         QCOMPARE(model.Frames[0].Width, 35 * 3);
         QCOMPARE(model.Frames[0].Height, 45 * 3);
@@ -1034,8 +1034,8 @@ private slots:
     {
         FilePictureLoader loader;
         PageModel model(3, loader);
-        QCOMPARE(model.LoadPictureIntoSlot(Fixture(QStringLiteral("orient1.jpg")), 0).status, LoadOutcome::Loaded);
-        QCOMPARE(model.LoadPictureIntoSlot(Fixture(QStringLiteral("orient6.jpg")), 1).status, LoadOutcome::Loaded);
+        QCOMPARE(model.loadPictureIntoSlot(Fixture(QStringLiteral("orient1.jpg")), 0).status, LoadOutcome::Loaded);
+        QCOMPARE(model.loadPictureIntoSlot(Fixture(QStringLiteral("orient6.jpg")), 1).status, LoadOutcome::Loaded);
         model.Slots[0].CropX = 100;
         model.Slots[0].Turns = 1;
         model.Slots[1].CropY = 900;

@@ -120,7 +120,7 @@ void CheckRedBlue(const QImage &image)
 void CheckPage(const PageModel &model)
 {
     bool unused = false;
-    for (const struct_cmnt &c : model.Comments) {
+    for (const Comment &c : model.Comments) {
         if (c.Text.isEmpty())
             unused = true;
         else
@@ -227,10 +227,10 @@ private slots:
         const FilePictureLoader loader;
         PageModel model(3, loader);
         const QString good = QStringLiteral(MILFOLIO_FIXTURES "/portrait400x600.jpg");
-        QCOMPARE(model.LoadPictureIntoSlot(good, 0).status, LoadOutcome::Loaded);
+        QCOMPARE(model.loadPictureIntoSlot(good, 0).status, LoadOutcome::Loaded);
         const QImage before = model.Pictures[0].image;
 
-        const LoadOutcome out = model.LoadPictureIntoSlot(path, 0);
+        const LoadOutcome out = model.loadPictureIntoSlot(path, 0);
         QCOMPARE(out.status, LoadOutcome::Failed);
         QVERIFY(out.error.contains(path));
         if (message.isEmpty()) // the 65535 px case: too big or broken, but refused either way
@@ -319,7 +319,7 @@ private slots:
                     QCOMPARE(again.Comments[n].Left, model.Comments[n].Left);
                     QCOMPARE(again.Comments[n].Top, model.Comments[n].Top);
                 }
-                QCOMPARE(again.Options.kara, model.Options.kara);
+                QCOMPARE(again.Options.showEmptyFrames, model.Options.showEmptyFrames);
                 QCOMPARE(again.LineSpacingMm, model.LineSpacingMm);
             }
         }
@@ -416,13 +416,13 @@ private slots:
         FilePictureLoader loader;
         PageModel model(3, loader);
         model.LineSpacingMm = spacing;
-        model.Comments[0] = struct_cmnt{anchor, 300, 400, 0, 0, QStringLiteral("a\r\nb\r\nc")};
+        model.Comments[0] = Comment{anchor, 300, 400, 0, 0, QStringLiteral("a\r\nb\r\nc")};
         model.redraw();
-        const struct_cmnt placed = model.Comments[0];
+        const Comment placed = model.Comments[0];
         const bool down = anchor & AnchorTop;
         int previous = placed.Top;
         for (int j = 1; j < 3; ++j) {
-            struct_cmnt line = placed;
+            Comment line = placed;
             const int k = down ? j : 2 - j; // moving away from the defining line
             PlaceCommentLine(line, 3, k, model.placementContext());
             if (down) {
@@ -477,10 +477,10 @@ private slots:
         FilePictureLoader loader;
         PageModel model(3, loader);
         const QString picture = QStringLiteral(MILFOLIO_FIXTURES "/landscape600x400.jpg");
-        QCOMPARE(model.LoadPictureIntoSlot(picture, 0).status, LoadOutcome::Loaded);
+        QCOMPARE(model.loadPictureIntoSlot(picture, 0).status, LoadOutcome::Loaded);
         model.Slots[0].Title = QString(text).remove(QStringLiteral("\r\n"));
-        model.Comments[0] = struct_cmnt{AnchorTop | AnchorLeft, 100, 100, 0, 0, text};
-        model.Comments[1] = struct_cmnt{AnchorTop | AnchorLeft, 100, 300, 0, 0, QStringLiteral("after")};
+        model.Comments[0] = Comment{AnchorTop | AnchorLeft, 100, 100, 0, 0, text};
+        model.Comments[1] = Comment{AnchorTop | AnchorLeft, 100, 300, 0, 0, QStringLiteral("after")};
         model.redraw();
         IniFile saved;
         LayoutWriter::write(saved, model, true, QStringLiteral("/nowhere/layout.ini"));

@@ -53,8 +53,8 @@ private slots:
         QCOMPARE(model.WidthAtFontset, 630);
         QCOMPARE(model.FontsizeAtFontset, 10);
         model.Frames[0] = SlotFrame{54, 87, 120, 90, true};
-        model.Comments[0] = struct_cmnt{AnchorTop | AnchorLeft, 100, 200, 60, 20, QStringLiteral("a")};
-        model.Comments[1] = struct_cmnt{0, 100, 200, 60, 20, QStringLiteral("b")};
+        model.Comments[0] = Comment{AnchorTop | AnchorLeft, 100, 200, 60, 20, QStringLiteral("a")};
+        model.Comments[1] = Comment{0, 100, 200, 60, 20, QStringLiteral("b")};
 
         const float ratio = ChangePageScale(model, +1);
         QCOMPARE(ratio, 1.3333334f);

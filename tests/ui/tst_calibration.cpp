@@ -242,8 +242,8 @@ private slots:
         QTemporaryDir dir;
         const QString picture = RedPicture(dir);
         WindowHarness h;
-        QCOMPARE(h.model().LoadPictureIntoSlot(picture, 0).status, LoadOutcome::Loaded);
-        h.window->menu_view_titl->trigger(); // titles off
+        QCOMPARE(h.model().loadPictureIntoSlot(picture, 0).status, LoadOutcome::Loaded);
+        h.window->titlesAction->trigger(); // titles off
         UserSettings settings(dir.filePath(QStringLiteral("milfolio.conf")));
         const CalibrationMeasurement measured{151.5, 150, 50.5, 60};
         settings.setPrintCorrection(kPrinter, CorrectionFromMeasurement(measured));

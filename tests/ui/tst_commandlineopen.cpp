@@ -38,10 +38,10 @@ struct Harness : WindowHarness {
     Harness()
     {
         // Something on the page before the layout comes.
-        model().LoadPictureIntoSlot(kLandscape, 5);
-        model().Comments[0] = struct_cmnt{AnchorTop | AnchorLeft, 100, 200, 0, 0, QStringLiteral("前")};
-        model().Comments[1] = struct_cmnt{AnchorTop | AnchorLeft, 100, 300, 0, 0, QStringLiteral("後")};
-        window->RedrawPage();
+        model().loadPictureIntoSlot(kLandscape, 5);
+        model().Comments[0] = Comment{AnchorTop | AnchorLeft, 100, 200, 0, 0, QStringLiteral("前")};
+        model().Comments[1] = Comment{AnchorTop | AnchorLeft, 100, 300, 0, 0, QStringLiteral("後")};
+        window->redrawPage();
     }
     void open(const QString &path) { window->layoutCommands()->openLayoutWithContents(path); }
 };
@@ -153,7 +153,7 @@ private slots:
         // As installed: the program in bin, the manual in share/doc/milfolio beside it.
         h.window->helpCommands().setOpener(opener);
         h.window->helpCommands().setProgramFile(dir.filePath(QStringLiteral("bin/milfolio")));
-        h.window->menu_help_help->trigger();
+        h.window->helpAction->trigger();
         if (opened.isEmpty()) {
             QVERIFY(opener.opened.isEmpty());
             QCOMPARE(h.dialogs.log,

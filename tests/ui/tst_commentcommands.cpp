@@ -30,9 +30,9 @@ struct Harness : WindowHarness {
     explicit Harness(bool grid = false, bool kara = true)
     {
         if (!grid)
-            window->menu_view_grid->trigger();
+            window->gridAction->trigger();
         if (!kara)
-            window->menu_view_kara->trigger();
+            window->emptyFramesAction->trigger();
         window->move(0, 0); // the context menu then fits the screen where it is asked to open
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -44,18 +44,18 @@ struct Harness : WindowHarness {
     // Stores a used comment and redraws, so its box is the placed one.
     void addComment(int i, int anchor, QPoint at, const QString &text)
     {
-        struct_cmnt &c = model().Comments[i];
+        Comment &c = model().Comments[i];
         c.Anchor = anchor;
         c.Left = at.x();
         c.Top = at.y();
         c.Width = 0;
         c.Height = 0;
         c.Text = text;
-        window->RedrawPage();
+        window->redrawPage();
     }
     QRect box(int i)
     {
-        const struct_cmnt &c = model().Comments[i];
+        const Comment &c = model().Comments[i];
         return QRect(c.Left, c.Top, c.Width, c.Height);
     }
 };
@@ -82,7 +82,7 @@ private slots:
     {
         Harness h;
         QStringList captions;
-        for (QAction *a : h.comments().PopupMenu2->actions())
+        for (QAction *a : h.comments().commentMenu->actions())
             captions << a->text();
         QCOMPARE(captions, (QStringList{"コメント記入(&C)", "コメント修正(&E)", "コメント削除(&D)"}));
     }
@@ -113,23 +113,23 @@ private slots:
             h.addComment(i, 3, QPoint(20 + 60 * (i % 10), 30 + 20 * (i / 10)), kAb);
         QTest::mousePress(h.view(), Qt::RightButton, {}, click);
         CommentCommands &c = h.comments();
-        QVERIFY(c.PopupMenu2->isVisible()); // opens even with every item disabled
-        QCOMPARE(c.pop2_menu_cmnt->isEnabled(), add);
-        QCOMPARE(c.pop2_menu_edit->isEnabled(), edit);
-        QCOMPARE(c.pop2_menu_dell->isEnabled(), edit);
+        QVERIFY(c.commentMenu->isVisible()); // opens even with every item disabled
+        QCOMPARE(c.addCommentAction->isEnabled(), add);
+        QCOMPARE(c.editCommentAction->isEnabled(), edit);
+        QCOMPARE(c.deleteCommentAction->isEnabled(), edit);
         QCOMPARE(c.CurrentComment, current);
         QCOMPARE(c.PageClickPoint, click);
-        QCOMPARE(c.PopupMenu2->pos(), h.view()->mapToGlobal(click));
-        c.PopupMenu2->hide();
+        QCOMPARE(c.commentMenu->pos(), h.view()->mapToGlobal(click));
+        c.commentMenu->hide();
     }
 
     void addBottomCentre()
     {
         Harness h(false, false);
         QTest::mousePress(h.view(), Qt::RightButton, {}, QPoint(300, 400));
-        h.comments().PopupMenu2->hide();
+        h.comments().commentMenu->hide();
         h.dialogs.commentAnswers << Answer(kAb, CommentDialogState::BottomCentre);
-        h.comments().pop2_menu_cmnt->trigger();
+        h.comments().addCommentAction->trigger();
 
         QCOMPARE(h.dialogs.log, QStringList{"comment: コメント記入"});
         const CommentDialogState &shown = h.dialogs.commentShown.at(0);
@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(shown.screenPos, h.view()->mapToGlobal(QPoint(300, 400)));
 
         // Placed by the redraw: its bottom centre is the clicked point.
-        const struct_cmnt &e = h.model().Comments[0];
+        const Comment &e = h.model().Comments[0];
         QCOMPARE(e.Text, kAb);
         QCOMPARE(e.Anchor, 8);
         QCOMPARE(e.Width, TextExtent(h.model().pageQFont(), kAb).width());
@@ -156,9 +156,9 @@ private slots:
     {
         Harness h(true, false);
         QTest::mousePress(h.view(), Qt::RightButton, {}, QPoint(301, 401));
-        h.comments().PopupMenu2->hide();
+        h.comments().commentMenu->hide();
         h.dialogs.commentAnswers << Answer(kAb, CommentDialogState::TopLeft);
-        h.comments().pop2_menu_cmnt->trigger();
+        h.comments().addCommentAction->trigger();
         // 100.33 mm ties 98 and 103 mm (whole-mm distances), the lower wins; 135.0 mm -> 134 mm.
         QCOMPARE(h.box(0).topLeft(), QPoint(294, 402));
     }
@@ -168,10 +168,10 @@ private slots:
         Harness h(false, false);
         h.addComment(0, 3, QPoint(20, 30), kAb);
         QTest::mousePress(h.view(), Qt::RightButton, {}, QPoint(300, 400));
-        h.comments().PopupMenu2->hide();
+        h.comments().commentMenu->hide();
         QCOMPARE(h.comments().CurrentComment, 1);
         h.dialogs.commentAnswers << Answer(QStringLiteral(" \r\n\t\r\n "), CommentDialogState::TopLeft);
-        h.comments().pop2_menu_cmnt->trigger();
+        h.comments().addCommentAction->trigger();
         QVERIFY(!h.model().Comments[1].used());
     }
 
@@ -182,11 +182,11 @@ private slots:
         const CommentTable before = h.model().Comments;
         QSignalSpy redraws(&h.model(), &PageModel::redrawn);
         QTest::mousePress(h.view(), Qt::RightButton, {}, h.box(0).center());
-        h.comments().PopupMenu2->hide();
-        h.comments().pop2_menu_edit->trigger(); // no answer queued: cancelled
+        h.comments().commentMenu->hide();
+        h.comments().editCommentAction->trigger(); // no answer queued: cancelled
         QTest::mousePress(h.view(), Qt::RightButton, {}, QPoint(300, 400));
-        h.comments().PopupMenu2->hide();
-        h.comments().pop2_menu_cmnt->trigger();
+        h.comments().commentMenu->hide();
+        h.comments().addCommentAction->trigger();
         QCOMPARE(h.dialogs.log, (QStringList{"comment: コメント修正", "comment: コメント記入"}));
         QCOMPARE(h.model().Comments, before);
         QCOMPARE(redraws.count(), 0);
@@ -199,9 +199,9 @@ private slots:
         h.addComment(1, 8, QPoint(200, 100), QStringLiteral("ＡＢＣＤＥＦ"));
         const QRect old = h.box(1);
         QTest::mousePress(h.view(), Qt::RightButton, {}, old.center());
-        h.comments().PopupMenu2->hide();
+        h.comments().commentMenu->hide();
         h.dialogs.commentAnswers << Answer(kAb, CommentDialogState::BottomCentre);
-        h.comments().pop2_menu_edit->trigger();
+        h.comments().editCommentAction->trigger();
         const CommentDialogState &shown = h.dialogs.commentShown.at(0);
         QCOMPARE(shown.caption, QStringLiteral("コメント修正"));
         QCOMPARE(shown.text, QStringLiteral("ＡＢＣＤＥＦ"));
@@ -216,12 +216,12 @@ private slots:
         Harness h(false, false);
         for (int i = 0; i < 3; ++i)
             h.addComment(i, 10, QPoint(20 + 80 * i, 60), QString::number(i) + kAb);
-        const struct_cmnt third = h.model().Comments[2];
+        const Comment third = h.model().Comments[2];
         QTest::mousePress(h.view(), Qt::RightButton, {}, h.box(1).center());
-        h.comments().PopupMenu2->hide();
+        h.comments().commentMenu->hide();
         QCOMPARE(h.comments().CurrentComment, 1);
         h.dialogs.commentAnswers << Answer(QString(), CommentDialogState::BottomLeft);
-        h.comments().pop2_menu_edit->trigger();
+        h.comments().editCommentAction->trigger();
         QCOMPARE(h.dialogs.commentShown.at(0).radio, int(CommentDialogState::BottomLeft));
         QCOMPARE(h.model().Comments[1], third);
         QVERIFY(!h.model().Comments[2].used());
@@ -232,14 +232,14 @@ private slots:
         Harness h(false, false);
         for (int i = 0; i < 3; ++i)
             h.addComment(i, 3, QPoint(20 + 80 * i, 60), QString::number(i) + kAb);
-        const struct_cmnt second = h.model().Comments[1];
-        const struct_cmnt third = h.model().Comments[2];
+        const Comment second = h.model().Comments[1];
+        const Comment third = h.model().Comments[2];
         QTest::mousePress(h.view(), Qt::RightButton, {}, h.box(0).topLeft());
-        h.comments().PopupMenu2->hide();
-        h.comments().pop2_menu_dell->trigger();
+        h.comments().commentMenu->hide();
+        h.comments().deleteCommentAction->trigger();
         QCOMPARE(h.model().Comments[0], second);
         QCOMPARE(h.model().Comments[1], third);
-        QCOMPARE(h.model().Comments[2], struct_cmnt{});
+        QCOMPARE(h.model().Comments[2], Comment{});
         QVERIFY(h.dialogs.log.isEmpty()); // deleting asks nothing
     }
 
@@ -249,7 +249,7 @@ private slots:
         h.addComment(0, 3, QPoint(100, 30), kAb);
         h.addComment(1, 3, QPoint(300, 30), kAb);
         const QRect box = h.box(0);
-        const struct_cmnt other = h.model().Comments[1];
+        const Comment other = h.model().Comments[1];
         CommentCommands &c = h.comments();
         QSignalSpy redraws(&h.model(), &PageModel::redrawn);
 
@@ -257,11 +257,11 @@ private slots:
         QVERIFY(c.dragging());
         QCOMPARE(c.DragOffsetX, 7);
         QCOMPARE(c.DragOffsetY, 3);
-        QCOMPARE(c.Image3->geometry(), box);
-        QCOMPARE(c.Image3->parentWidget(), h.view());
-        QCOMPARE(c.Image3->objectName(), QStringLiteral("Image3"));
+        QCOMPARE(c.ghost->geometry(), box);
+        QCOMPARE(c.ghost->parentWidget(), h.view());
+        QCOMPARE(c.ghost->objectName(), QStringLiteral("commentGhost"));
         // The ghost: black border, red cross at the top-left anchor, the line inside.
-        const QImage &g = c.Image3->image();
+        const QImage &g = c.ghost->image();
         QCOMPARE(g.size(), box.size());
         QCOMPARE(g.pixel(box.width() - 1, box.height() / 2), qRgb(0, 0, 0));
         QCOMPARE(g.pixel(box.width() / 2, box.height() - 1), qRgb(0, 0, 0));
@@ -282,20 +282,20 @@ private slots:
 
         // The ghost follows the pointer, across a frame too.
         QTest::mouseMove(h.view(), frame0->geometry().center());
-        QCOMPARE(c.Image3->pos(), frame0->geometry().center() - QPoint(7, 3));
+        QCOMPARE(c.ghost->pos(), frame0->geometry().center() - QPoint(7, 3));
         QTest::mouseMove(h.view(), box.topLeft() + QPoint(37, 3));
-        QCOMPARE(c.Image3->pos(), box.topLeft() + QPoint(30, 0));
+        QCOMPARE(c.ghost->pos(), box.topLeft() + QPoint(30, 0));
         QCOMPARE(redraws.count(), 0);
 
         // A second button on another comment changes nothing about the drag.
         QTest::mousePress(h.view(), Qt::RightButton, Qt::NoModifier, h.box(1).center());
-        QVERIFY(!c.PopupMenu2->isVisible());
+        QVERIFY(!c.commentMenu->isVisible());
         QVERIFY(c.dragging());
         QCOMPARE(c.CurrentComment, 0);
 
         QTest::mouseRelease(h.view(), Qt::LeftButton, {}, box.topLeft() + QPoint(37, 3));
         QVERIFY(!c.dragging());
-        QVERIFY(!c.Image3->isVisible());
+        QVERIFY(!c.ghost->isVisible());
         QCOMPARE(h.box(0), box.translated(30, 0));
         QCOMPARE(h.model().Comments[1], other);
         QCOMPARE(redraws.count(), 1);
@@ -321,7 +321,7 @@ private slots:
         QVERIFY(!h.comments().dragging());
         QCOMPARE(h.box(1).bottomLeft(), box.bottomLeft() + QPoint(-20, 10));
         QVERIFY(!h.model().Comments[2].used());
-        QCOMPARE(h.model().Comments[2], struct_cmnt{});
+        QCOMPARE(h.model().Comments[2], Comment{});
     }
 
     void dragBottomCentreMark()
@@ -330,7 +330,7 @@ private slots:
         h.addComment(0, 8, QPoint(100, 60), kAb + kAb);
         const QRect box = h.box(0);
         QTest::mousePress(h.view(), Qt::LeftButton, {}, box.center());
-        const QImage &g = h.comments().Image3->image();
+        const QImage &g = h.comments().ghost->image();
         const int ax = box.width() / 2, ay = box.height() - 1;
         QCOMPARE(g.pixel(ax, ay), qRgb(255, 0, 0));
         QCOMPARE(g.pixel(ax - 5, ay), qRgb(255, 0, 0));
@@ -395,7 +395,7 @@ private slots:
         Harness h;
         QSignalSpy spy(&h.model(), &PageModel::redrawn);
         h.dialogs.inputs << std::make_pair(ok, text);
-        h.w().menu_sett_crlf->trigger();
+        h.w().lineSpacingAction->trigger();
         QStringList expected{"input: 改行量（ｍｍ） / 改行量（ｍｍ）を入力して下さい。 / 5"};
         if (refused)
             expected << "confirm: 改行量には１以上の整数を入力して下さい。";
@@ -409,11 +409,11 @@ private slots:
         Harness h;
         h.addComment(0, 3, QPoint(100, 30), QStringLiteral("a\r\nb"));
         h.dialogs.inputs << std::make_pair(true, QStringLiteral("2"));
-        h.w().menu_sett_crlf->trigger();
+        h.w().lineSpacingAction->trigger();
         // The next input box shows the new value.
-        h.w().menu_sett_crlf->trigger();
+        h.w().lineSpacingAction->trigger();
         QCOMPARE(h.dialogs.log.last(), QStringLiteral("input: 改行量（ｍｍ） / 改行量（ｍｍ）を入力して下さい。 / 2"));
-        struct_cmnt line1 = h.model().Comments[0];
+        Comment line1 = h.model().Comments[0];
         PlaceCommentLine(line1, 2, 1, h.model().placementContext());
         QCOMPARE(line1.Top, 30 + 6);
     }

@@ -1,7 +1,7 @@
-// The comment dialog TForm2 and the real dialogs' comment interaction built on it.
+// The comment dialog and the real dialogs' comment interaction built on it.
 #include "app/widgetdialogs.h"
+#include "comments/commentdialog.h"
 #include "comments/commentdialogstate.h"
-#include "comments/tform2.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,16 +36,16 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("rect");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("Edit1") << "Edit1" << QRect(12, 28, 245, 20) << QString();
-        QTest::newRow("RadioButton1") << "RadioButton1" << QRect(12, 8, 49, 17) << "左上";
-        QTest::newRow("RadioButton2") << "RadioButton2" << QRect(128, 8, 49, 17) << "中上";
-        QTest::newRow("RadioButton3") << "RadioButton3" << QRect(12, 52, 49, 17) << "左下";
-        QTest::newRow("RadioButton4") << "RadioButton4" << QRect(128, 52, 49, 17) << "中下";
-        QTest::newRow("Button1") << "Button1" << QRect(56, 80, 73, 21) << "Ok";
-        QTest::newRow("Button2") << "Button2" << QRect(141, 80, 73, 21) << "Cancel";
-        QTest::newRow("CheckBox1") << "CheckBox1" << QRect(192, 52, 65, 17) << "用紙中央";
-        QTest::newRow("Memo1") << "Memo1" << QRect(12, 28, 245, 20) << QString();
-        QTest::newRow("CheckBox2") << "CheckBox2" << QRect(192, 8, 41, 17) << "改行";
+        QTest::newRow("lineEdit") << "lineEdit" << QRect(12, 28, 245, 20) << QString();
+        QTest::newRow("topLeftButton") << "topLeftButton" << QRect(12, 8, 49, 17) << "左上";
+        QTest::newRow("topCentreButton") << "topCentreButton" << QRect(128, 8, 49, 17) << "中上";
+        QTest::newRow("bottomLeftButton") << "bottomLeftButton" << QRect(12, 52, 49, 17) << "左下";
+        QTest::newRow("bottomCentreButton") << "bottomCentreButton" << QRect(128, 52, 49, 17) << "中下";
+        QTest::newRow("okButton") << "okButton" << QRect(56, 80, 73, 21) << "Ok";
+        QTest::newRow("cancelButton") << "cancelButton" << QRect(141, 80, 73, 21) << "Cancel";
+        QTest::newRow("paperCentreBox") << "paperCentreBox" << QRect(192, 52, 65, 17) << "用紙中央";
+        QTest::newRow("multiLineEdit") << "multiLineEdit" << QRect(12, 28, 245, 20) << QString();
+        QTest::newRow("multiLineBox") << "multiLineBox" << QRect(192, 8, 41, 17) << "改行";
     }
 
     void layout()
@@ -53,11 +53,11 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QRect, rect);
         QFETCH(QString, caption);
-        TForm2 f;
+        CommentDialog f;
         const std::map<QString, QWidget *> controls = {
-            {"Edit1", f.Edit1}, {"RadioButton1", f.RadioButton1}, {"RadioButton2", f.RadioButton2},
-            {"RadioButton3", f.RadioButton3}, {"RadioButton4", f.RadioButton4}, {"Button1", f.Button1},
-            {"Button2", f.Button2}, {"CheckBox1", f.CheckBox1}, {"Memo1", f.Memo1}, {"CheckBox2", f.CheckBox2}};
+            {"lineEdit", f.lineEdit}, {"topLeftButton", f.topLeftButton}, {"topCentreButton", f.topCentreButton},
+            {"bottomLeftButton", f.bottomLeftButton}, {"bottomCentreButton", f.bottomCentreButton}, {"okButton", f.okButton},
+            {"cancelButton", f.cancelButton}, {"paperCentreBox", f.paperCentreBox}, {"multiLineEdit", f.multiLineEdit}, {"multiLineBox", f.multiLineBox}};
         QWidget *w = controls.at(name);
         QCOMPARE(w->geometry(), rect);
         if (auto *b = qobject_cast<QAbstractButton *>(w))
@@ -66,26 +66,26 @@ private slots:
 
     void designState()
     {
-        TForm2 f;
+        CommentDialog f;
         QCOMPARE(f.size(), QSize(268, 112));
         QCOMPARE(f.minimumSize(), f.maximumSize()); // not resizable
         QCOMPARE(f.windowTitle(), QString());
         QCOMPARE(f.font().pixelSize(), 12);
-        for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{f.RadioButton1, f.RadioButton2, f.RadioButton3,
-                                                                            f.RadioButton4, f.CheckBox1, f.CheckBox2})
+        for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{f.topLeftButton, f.topCentreButton, f.bottomLeftButton,
+                                                                            f.bottomCentreButton, f.paperCentreBox, f.multiLineBox})
             QVERIFY(!b->isChecked());
-        for (QPushButton *b : {f.Button1, f.Button2}) {
+        for (QPushButton *b : {f.okButton, f.cancelButton}) {
             QVERIFY(!b->isDefault());
             QVERIFY(!b->autoDefault());
         }
-        QCOMPARE(f.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(f.multiLineEdit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     }
 
     void tabOrder()
     {
-        TForm2 f;
-        const QList<QWidget *> order = {f.Edit1, f.RadioButton1, f.RadioButton2, f.RadioButton3, f.RadioButton4,
-                                        f.Button1, f.Button2, f.CheckBox1, f.Memo1, f.CheckBox2};
+        CommentDialog f;
+        const QList<QWidget *> order = {f.lineEdit, f.topLeftButton, f.topCentreButton, f.bottomLeftButton, f.bottomCentreButton,
+                                        f.okButton, f.cancelButton, f.paperCentreBox, f.multiLineEdit, f.multiLineBox};
         for (int i = 0; i + 1 < order.size(); ++i) {
             QWidget *next = order[i]->nextInFocusChain();
             // Skip what is not a control of the dialog (scroll bars and viewports of the memo).
@@ -97,42 +97,42 @@ private slots:
 
     void radioButtonsAreOneGroup()
     {
-        TForm2 f;
-        f.RadioButton2->setChecked(true);
-        f.RadioButton4->click();
-        QVERIFY(f.RadioButton4->isChecked());
-        QVERIFY(!f.RadioButton1->isChecked() && !f.RadioButton2->isChecked() && !f.RadioButton3->isChecked());
-        f.RadioButton4->click(); // a checked one cannot be cleared by itself
-        QVERIFY(f.RadioButton4->isChecked());
+        CommentDialog f;
+        f.topCentreButton->setChecked(true);
+        f.bottomCentreButton->click();
+        QVERIFY(f.bottomCentreButton->isChecked());
+        QVERIFY(!f.topLeftButton->isChecked() && !f.topCentreButton->isChecked() && !f.bottomLeftButton->isChecked());
+        f.bottomCentreButton->click(); // a checked one cannot be cleared by itself
+        QVERIFY(f.bottomCentreButton->isChecked());
     }
 
     void enterInSingleLineIsOk()
     {
-        TForm2 f;
-        f.Edit1->setText(QStringLiteral("old"));
+        CommentDialog f;
+        f.lineEdit->setText(QStringLiteral("old"));
         WhenModal(&f, [&f] {
             QVERIFY(f.isVisible());
-            QTest::keyClicks(f.Edit1, QStringLiteral("abc")); // overtypes the selected text
-            QTest::keyClick(f.Edit1, Qt::Key_Return);
+            QTest::keyClicks(f.lineEdit, QStringLiteral("abc")); // overtypes the selected text
+            QTest::keyClick(f.lineEdit, Qt::Key_Return);
         });
         QCOMPARE(f.exec(), int(QDialog::Accepted));
-        QCOMPARE(f.Edit1->text(), QStringLiteral("abc"));
+        QCOMPARE(f.lineEdit->text(), QStringLiteral("abc"));
         QVERIFY(!f.isVisible());
     }
 
     void enterInMultiLineStartsLine()
     {
-        TForm2 f;
-        f.CheckBox2->setChecked(true);
+        CommentDialog f;
+        f.multiLineBox->setChecked(true);
         WhenModal(&f, [&f] {
-            QTest::keyClicks(f.Memo1, QStringLiteral("x"));
-            QTest::keyClick(f.Memo1, Qt::Key_Return);
-            QTest::keyClicks(f.Memo1, QStringLiteral("y"));
+            QTest::keyClicks(f.multiLineEdit, QStringLiteral("x"));
+            QTest::keyClick(f.multiLineEdit, Qt::Key_Return);
+            QTest::keyClicks(f.multiLineEdit, QStringLiteral("y"));
             QVERIFY(f.isVisible()); // Enter did not close it
-            f.Button2->click();
+            f.cancelButton->click();
         });
         QCOMPARE(f.exec(), int(QDialog::Rejected));
-        QCOMPARE(f.memoText(), QStringLiteral("x\r\ny"));
+        QCOMPARE(f.multiLineText(), QStringLiteral("x\r\ny"));
     }
 
     void escapeDoesNotClose_data()
@@ -149,12 +149,12 @@ private slots:
     {
         QFETCH(bool, lineBreak);
         QFETCH(int, focus);
-        TForm2 f;
-        f.Edit1->setText(QStringLiteral("a long comment"));
-        f.CheckBox2->setChecked(lineBreak);
-        const std::array<QWidget *, 10> order = {f.Edit1, f.RadioButton1, f.RadioButton2, f.RadioButton3,
-                                                 f.RadioButton4, f.Button1, f.Button2, f.CheckBox1, f.Memo1,
-                                                 f.CheckBox2};
+        CommentDialog f;
+        f.lineEdit->setText(QStringLiteral("a long comment"));
+        f.multiLineBox->setChecked(lineBreak);
+        const std::array<QWidget *, 10> order = {f.lineEdit, f.topLeftButton, f.topCentreButton, f.bottomLeftButton,
+                                                 f.bottomCentreButton, f.okButton, f.cancelButton, f.paperCentreBox, f.multiLineEdit,
+                                                 f.multiLineBox};
         QWidget *target = order[static_cast<size_t>(focus)];
         bool stayed = false;
         WhenModal(&f, [&] {
@@ -163,20 +163,20 @@ private slots:
             QTest::keyClick(target, Qt::Key_Escape);
             QCoreApplication::processEvents();
             stayed = f.isVisible();
-            f.Button1->click();
+            f.okButton->click();
         });
         // Only Ok ended the dialog; the text is still there.
         QCOMPARE(f.exec(), int(QDialog::Accepted));
         QVERIFY(stayed);
-        QCOMPARE(lineBreak ? f.memoText() : f.Edit1->text(), QStringLiteral("a long comment"));
+        QCOMPARE(lineBreak ? f.multiLineText() : f.lineEdit->text(), QStringLiteral("a long comment"));
     }
 
     void buttonsAndCloseBox()
     {
-        TForm2 f;
-        WhenModal(&f, [&f] { f.Button1->click(); });
+        CommentDialog f;
+        WhenModal(&f, [&f] { f.okButton->click(); });
         QCOMPARE(f.exec(), int(QDialog::Accepted));
-        WhenModal(&f, [&f] { f.Button2->click(); });
+        WhenModal(&f, [&f] { f.cancelButton->click(); });
         QCOMPARE(f.exec(), int(QDialog::Rejected));
         WhenModal(&f, [&f] { f.close(); });
         QCOMPARE(f.exec(), int(QDialog::Rejected));
@@ -191,58 +191,58 @@ private slots:
     void multiLineBoxShowsThreeLines()
     {
         QFETCH(bool, english);
-        TForm2 f(nullptr, english ? InterfaceLanguage::English : InterfaceLanguage::Japanese);
+        CommentDialog f(nullptr, english ? InterfaceLanguage::English : InterfaceLanguage::Japanese);
         f.show();
         const QSize single = f.size();
-        const QRect ok = f.Button1->geometry();
-        f.CheckBox2->click();
-        QVERIFY(f.Memo1->isVisible());
-        QTest::keyClicks(f.Memo1, QStringLiteral("first"));
-        QTest::keyClick(f.Memo1, Qt::Key_Return);
-        QTest::keyClicks(f.Memo1, QStringLiteral("second"));
-        QTest::keyClick(f.Memo1, Qt::Key_Return);
-        QTest::keyClicks(f.Memo1, QStringLiteral("third"));
-        QCOMPARE(f.memoText(), QStringLiteral("first\r\nsecond\r\nthird"));
+        const QRect ok = f.okButton->geometry();
+        f.multiLineBox->click();
+        QVERIFY(f.multiLineEdit->isVisible());
+        QTest::keyClicks(f.multiLineEdit, QStringLiteral("first"));
+        QTest::keyClick(f.multiLineEdit, Qt::Key_Return);
+        QTest::keyClicks(f.multiLineEdit, QStringLiteral("second"));
+        QTest::keyClick(f.multiLineEdit, Qt::Key_Return);
+        QTest::keyClicks(f.multiLineEdit, QStringLiteral("third"));
+        QCOMPARE(f.multiLineText(), QStringLiteral("first\r\nsecond\r\nthird"));
         // Every line is in sight, the first one too.
-        QCOMPARE(f.Memo1->verticalScrollBar()->value(), 0);
+        QCOMPARE(f.multiLineEdit->verticalScrollBar()->value(), 0);
         for (int line = 0; line < 3; ++line) {
-            const QRect r = f.Memo1->cursorRect(QTextCursor(f.Memo1->document()->findBlockByNumber(line)));
-            QVERIFY2(r.top() >= 0 && r.bottom() < f.Memo1->viewport()->height(), qPrintable(QString::number(line)));
+            const QRect r = f.multiLineEdit->cursorRect(QTextCursor(f.multiLineEdit->document()->findBlockByNumber(line)));
+            QVERIFY2(r.top() >= 0 && r.bottom() < f.multiLineEdit->viewport()->height(), qPrintable(QString::number(line)));
         }
         // The dialog grew to hold the box; nothing overlaps and everything stays inside it.
         QVERIFY(f.height() > single.height());
         QCOMPARE(f.minimumSize(), f.maximumSize());
-        const QList<QWidget *> shown{f.RadioButton1, f.RadioButton2, f.RadioButton3, f.RadioButton4, f.Button1,
-                                     f.Button2, f.CheckBox1, f.CheckBox2, f.Memo1};
+        const QList<QWidget *> shown{f.topLeftButton, f.topCentreButton, f.bottomLeftButton, f.bottomCentreButton, f.okButton,
+                                     f.cancelButton, f.paperCentreBox, f.multiLineBox, f.multiLineEdit};
         for (int i = 0; i < shown.size(); ++i) {
             QVERIFY(f.rect().contains(shown[i]->geometry()));
             for (int j = i + 1; j < shown.size(); ++j)
                 QVERIFY2(!shown[i]->geometry().intersects(shown[j]->geometry()), qPrintable(QStringLiteral("%1/%2").arg(i).arg(j)));
         }
         // One line again: the dialog as it was.
-        f.CheckBox2->click();
+        f.multiLineBox->click();
         QCOMPARE(f.size(), single);
-        QCOMPARE(f.Button1->geometry(), ok);
+        QCOMPARE(f.okButton->geometry(), ok);
     }
 
     void lineBreakSwitchesBoxes()
     {
-        TForm2 f;
+        CommentDialog f;
         f.show();
-        f.Edit1->setText(QStringLiteral("one line"));
-        f.CheckBox2->click();
-        QVERIFY(f.Memo1->isVisible());
-        QVERIFY(!f.Edit1->isVisible());
-        QCOMPARE(f.memoText(), QStringLiteral("one line"));
-        f.setMemoText(QStringLiteral("x\r\ny\r\nz"));
-        f.CheckBox2->click();
-        QVERIFY(f.Edit1->isVisible());
-        QVERIFY(!f.Memo1->isVisible());
-        QCOMPARE(f.Edit1->text(), QStringLiteral("xyz"));
-        f.CheckBox2->setChecked(true);
-        f.setMemoText(QStringLiteral("\r\n\r\n"));
-        f.CheckBox2->setChecked(false); // set by the caller: the same switch as a click
-        QCOMPARE(f.Edit1->text(), QString());
+        f.lineEdit->setText(QStringLiteral("one line"));
+        f.multiLineBox->click();
+        QVERIFY(f.multiLineEdit->isVisible());
+        QVERIFY(!f.lineEdit->isVisible());
+        QCOMPARE(f.multiLineText(), QStringLiteral("one line"));
+        f.setMultiLineText(QStringLiteral("x\r\ny\r\nz"));
+        f.multiLineBox->click();
+        QVERIFY(f.lineEdit->isVisible());
+        QVERIFY(!f.multiLineEdit->isVisible());
+        QCOMPARE(f.lineEdit->text(), QStringLiteral("xyz"));
+        f.multiLineBox->setChecked(true);
+        f.setMultiLineText(QStringLiteral("\r\n\r\n"));
+        f.multiLineBox->setChecked(false); // set by the caller: the same switch as a click
+        QCOMPARE(f.lineEdit->text(), QString());
         QCOMPARE(f.size(), QSize(268, 112));
     }
 
@@ -256,27 +256,27 @@ private slots:
     void showFocusesAndSelectsAll()
     {
         QFETCH(bool, lineBreak);
-        TForm2 f;
-        f.CheckBox2->setChecked(lineBreak);
-        f.Edit1->setText(QStringLiteral("abc"));
-        f.setMemoText(QStringLiteral("a\r\nbc"));
+        CommentDialog f;
+        f.multiLineBox->setChecked(lineBreak);
+        f.lineEdit->setText(QStringLiteral("abc"));
+        f.setMultiLineText(QStringLiteral("a\r\nbc"));
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         if (lineBreak) {
-            QCOMPARE(f.focusWidget(), f.Memo1);
-            QVERIFY(f.Memo1->isVisible() && !f.Edit1->isVisible());
-            QCOMPARE(f.Memo1->textCursor().selectedText(), QStringLiteral("a\u2029bc")); // all of it
+            QCOMPARE(f.focusWidget(), f.multiLineEdit);
+            QVERIFY(f.multiLineEdit->isVisible() && !f.lineEdit->isVisible());
+            QCOMPARE(f.multiLineEdit->textCursor().selectedText(), QStringLiteral("a\u2029bc")); // all of it
         } else {
-            QCOMPARE(f.focusWidget(), f.Edit1);
-            QVERIFY(f.Edit1->isVisible() && !f.Memo1->isVisible());
-            QCOMPARE(f.Edit1->selectedText(), QStringLiteral("abc"));
+            QCOMPARE(f.focusWidget(), f.lineEdit);
+            QVERIFY(f.lineEdit->isVisible() && !f.multiLineEdit->isVisible());
+            QCOMPARE(f.lineEdit->selectedText(), QStringLiteral("abc"));
         }
     }
 
     void widgetDialogsRoundTrip()
     {
         WidgetDialogs dialogs;
-        TForm2 &f = dialogs.form2();
+        CommentDialog &f = dialogs.commentDialogWidget();
         CommentDialogState s;
         s.caption = QStringLiteral("コメント修正");
         s.text = QStringLiteral("a\r\nb");
@@ -287,16 +287,16 @@ private slots:
         WhenModal(&f, [&f] {
             QCOMPARE(f.windowTitle(), QStringLiteral("コメント修正"));
             QCOMPARE(f.pos(), QPoint(140, 90));
-            QVERIFY(f.RadioButton3->isChecked());
-            QVERIFY(f.CheckBox1->isChecked());
-            QVERIFY(f.Memo1->isVisible());
-            QCOMPARE(f.memoText(), QStringLiteral("a\r\nb"));
-            f.RadioButton2->click();
-            f.CheckBox1->click();
-            QTest::keyClick(f.Memo1, Qt::Key_End, Qt::ControlModifier);
-            QTest::keyClick(f.Memo1, Qt::Key_Return);
-            QTest::keyClicks(f.Memo1, QStringLiteral("c"));
-            f.Button1->click();
+            QVERIFY(f.bottomLeftButton->isChecked());
+            QVERIFY(f.paperCentreBox->isChecked());
+            QVERIFY(f.multiLineEdit->isVisible());
+            QCOMPARE(f.multiLineText(), QStringLiteral("a\r\nb"));
+            f.topCentreButton->click();
+            f.paperCentreBox->click();
+            QTest::keyClick(f.multiLineEdit, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(f.multiLineEdit, Qt::Key_Return);
+            QTest::keyClicks(f.multiLineEdit, QStringLiteral("c"));
+            f.okButton->click();
         });
         QVERIFY(dialogs.commentDialog(s));
         QCOMPARE(s.text, QStringLiteral("a\r\nb\r\nc"));
@@ -310,11 +310,11 @@ private slots:
         keep.text = QStringLiteral("single");
         keep.radio = CommentDialogState::NoRadio;
         WhenModal(&f, [&f] {
-            QVERIFY(f.Edit1->isVisible());
-            QCOMPARE(f.Edit1->text(), QStringLiteral("single"));
-            QTest::keyClick(f.Edit1, Qt::Key_End);
-            QTest::keyClicks(f.Edit1, QStringLiteral("!"));
-            QTest::keyClick(f.Edit1, Qt::Key_Enter);
+            QVERIFY(f.lineEdit->isVisible());
+            QCOMPARE(f.lineEdit->text(), QStringLiteral("single"));
+            QTest::keyClick(f.lineEdit, Qt::Key_End);
+            QTest::keyClicks(f.lineEdit, QStringLiteral("!"));
+            QTest::keyClick(f.lineEdit, Qt::Key_Enter);
         });
         QVERIFY(dialogs.commentDialog(keep));
         QCOMPARE(keep.text, QStringLiteral("single!"));
@@ -323,9 +323,9 @@ private slots:
 
         CommentDialogState cancelled = keep;
         WhenModal(&f, [&f] {
-            QTest::keyClick(f.Edit1, Qt::Key_Escape); // changes nothing
-            QTest::keyClicks(f.Edit1, QStringLiteral("?"));
-            f.Button2->click();
+            QTest::keyClick(f.lineEdit, Qt::Key_Escape); // changes nothing
+            QTest::keyClicks(f.lineEdit, QStringLiteral("?"));
+            f.cancelButton->click();
         });
         QVERIFY(!dialogs.commentDialog(cancelled));
         QCOMPARE(cancelled.text, keep.text);

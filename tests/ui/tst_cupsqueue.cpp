@@ -178,7 +178,7 @@ private slots:
         FixedWorkArea area(QRect(0, 0, 1280, 1040));
         FilePictureLoader loader;
         MainWindow window(dialogs, area, loader, settings);
-        QCOMPARE(window.model().LoadPictureIntoSlot(Fixture("portrait400x600.jpg"), 0).status, LoadOutcome::Loaded);
+        QCOMPARE(window.model().loadPictureIntoSlot(Fixture("portrait400x600.jpg"), 0).status, LoadOutcome::Loaded);
         int count = 0;
         std::optional<QMarginsF> margins;
         dialogs.printSizeAnswers << [&](PrintSizeChoice &c) {
@@ -192,7 +192,7 @@ private slots:
             count = c.packing().count;
             return true;
         };
-        window.menu_view_prnt->trigger();
+        window.exactSizeAction->trigger();
         QVERIFY(margins);
         QVERIFY2(qAbs(margins->top() - 3) < 0.1, qPrintable(QString::number(margins->top())));
         QCOMPARE(count, 12);
@@ -216,8 +216,8 @@ private slots:
         QTemporaryDir dir;
         FilePictureLoader loader;
         PageModel model(3, loader);
-        QCOMPARE(model.LoadPictureIntoSlot(Fixture("portrait400x600.jpg"), 0).status, LoadOutcome::Loaded);
-        model.Options.s_24 = false;
+        QCOMPARE(model.loadPictureIntoSlot(Fixture("portrait400x600.jpg"), 0).status, LoadOutcome::Loaded);
+        model.Options.arrangeTwentyFour = false;
         model.Options.grid = false;
         model.Options.paper = *ParsePaper(QStringLiteral("L"));
         const QRectF paper = model.Options.paper.onPageMm().adjusted(-2, -2, 2, 2);

@@ -44,7 +44,7 @@ struct Harness {
     // The file names and tips of the recent layouts submenu as the user sees it.
     QStringList recentItems() const
     {
-        QMenu *menu = window->menu_file_rcnt;
+        QMenu *menu = window->recentMenu;
         emit menu->aboutToShow();
         QStringList items;
         for (QAction *a : menu->actions())
@@ -53,8 +53,8 @@ struct Harness {
     }
     QAction *recentItem(int i) const
     {
-        emit window->menu_file_rcnt->aboutToShow();
-        return window->menu_file_rcnt->actions().value(i);
+        emit window->recentMenu->aboutToShow();
+        return window->recentMenu->actions().value(i);
     }
 };
 
@@ -100,9 +100,9 @@ private slots:
         const QString start = m_home.path() + (pictures ? QStringLiteral("/Pictures/") : QStringLiteral("/"));
         QTemporaryDir dir;
         Harness h(dir.filePath(QStringLiteral("milfolio.conf")));
-        h.window->menu_file_open->trigger();
-        h.window->menu_file_layo_open->trigger();
-        h.window->menu_file_layo_save->trigger();
+        h.window->openPicturesAction->trigger();
+        h.window->openLayoutAction->trigger();
+        h.window->saveLayoutAction->trigger();
         QCOMPARE(h.dialogs.log, (QStringList{QStringLiteral("information: 画像ファイルの読み込みはドラッグ＆ドロップでも可能です。"),
                                              QStringLiteral("open: ") + start, QStringLiteral("openlayout: ") + start,
                                              QStringLiteral("savelayout: ") + start}));
@@ -124,25 +124,25 @@ private slots:
         {
             Harness h(settingsFile);
             h.dialogs.files << picture << opened;
-            h.window->menu_file_open->trigger();
-            h.window->menu_file_layo_open->trigger();
+            h.window->openPicturesAction->trigger();
+            h.window->openLayoutAction->trigger();
             h.dialogs.answers << true; // a picture on the page: the contents question
             h.dialogs.files << saved;
-            h.window->menu_file_layo_save->trigger();
+            h.window->saveLayoutAction->trigger();
             QVERIFY(QFile::exists(saved));
             h.dialogs.log.clear();
-            h.window->menu_file_open->trigger();
-            h.window->menu_file_layo_open->trigger();
-            h.window->menu_file_layo_save->trigger();
+            h.window->openPicturesAction->trigger();
+            h.window->openLayoutAction->trigger();
+            h.window->saveLayoutAction->trigger();
             QCOMPARE(h.dialogs.log, (QStringList{QStringLiteral("open: ") + dir.filePath(QStringLiteral("pictures/")),
                                                  QStringLiteral("openlayout: ") + saved,
                                                  QStringLiteral("yesno: レイアウトファイルに画像ファイル名やコメントも保存しますか？"),
                                                  QStringLiteral("savelayout: ") + saved}));
         }
         Harness next(settingsFile);
-        next.window->menu_file_open->trigger();
-        next.window->menu_file_layo_open->trigger();
-        next.window->menu_file_layo_save->trigger();
+        next.window->openPicturesAction->trigger();
+        next.window->openLayoutAction->trigger();
+        next.window->saveLayoutAction->trigger();
         QCOMPARE(next.dialogs.log.mid(1),
                  (QStringList{QStringLiteral("open: ") + dir.filePath(QStringLiteral("pictures/")),
                               QStringLiteral("openlayout: ") + dir.filePath(QStringLiteral("opened/")),
@@ -158,11 +158,11 @@ private slots:
         const QString settingsFile = dir.filePath(QStringLiteral("milfolio.conf"));
         Harness h(settingsFile);
         // Above "印刷(&P)", and disabled while there is nothing in it.
-        const QList<QAction *> file = h.window->menu_file->actions();
-        QCOMPARE(h.window->menu_file_rcnt->title(), QStringLiteral("最近使ったファイル(&R)"));
-        QVERIFY(file.indexOf(h.window->menu_file_rcnt->menuAction()) > file.indexOf(h.window->menu_file_layo_save));
-        QVERIFY(file.indexOf(h.window->menu_file_rcnt->menuAction()) < file.indexOf(h.window->menu_file_prnt));
-        QVERIFY(!h.window->menu_file_rcnt->menuAction()->isEnabled());
+        const QList<QAction *> file = h.window->fileMenu->actions();
+        QCOMPARE(h.window->recentMenu->title(), QStringLiteral("最近使ったファイル(&R)"));
+        QVERIFY(file.indexOf(h.window->recentMenu->menuAction()) > file.indexOf(h.window->saveLayoutAction));
+        QVERIFY(file.indexOf(h.window->recentMenu->menuAction()) < file.indexOf(h.window->printAction));
+        QVERIFY(!h.window->recentMenu->menuAction()->isEnabled());
 
         const QString a = dir.filePath(QStringLiteral("a.ini"));
         const QString b = dir.filePath(QStringLiteral("B & C.ini"));
@@ -170,10 +170,10 @@ private slots:
         QVERIFY(WriteFile(a, QStringLiteral("[レイアウト]\r\nfile=%1\r\n[画面]\r\nwidth=630\r\n").arg(a).toUtf8().prepend("\xEF\xBB\xBF")));
         h.dialogs.files << a << typed << b;
         h.dialogs.answers << false; // a.ini carries contents: No
-        h.window->menu_file_layo_open->trigger();
-        h.window->menu_file_layo_open->trigger(); // opens as an empty layout, is no file to come back to
-        h.window->menu_file_layo_save->trigger();
-        QVERIFY(h.window->menu_file_rcnt->menuAction()->isEnabled());
+        h.window->openLayoutAction->trigger();
+        h.window->openLayoutAction->trigger(); // opens as an empty layout, is no file to come back to
+        h.window->saveLayoutAction->trigger();
+        QVERIFY(h.window->recentMenu->menuAction()->isEnabled());
         QCOMPARE(h.recentItems(), (QStringList{QStringLiteral("B && C.ini | ") + b, QStringLiteral("a.ini | ") + a}));
         QCOMPARE(UserSettings(settingsFile).recentLayouts(), (QStringList{b, a}));
 
@@ -204,12 +204,12 @@ private slots:
         Harness h(dir.filePath(QStringLiteral("config/milfolio/milfolio.conf")));
         const QString saved = dir.filePath(QStringLiteral("page.ini"));
         h.dialogs.files << saved;
-        h.window->menu_file_layo_save->trigger();
+        h.window->saveLayoutAction->trigger();
         QVERIFY(QFile::exists(saved));
         QCOMPARE(h.dialogs.log, QStringList{QStringLiteral("savelayout: ") + UserSettings::startFolder()});
         QCOMPARE(h.recentItems(), QStringList{QStringLiteral("page.ini | ") + saved});
         h.dialogs.log.clear();
-        h.window->menu_file_layo_save->trigger();
+        h.window->saveLayoutAction->trigger();
         QCOMPARE(h.dialogs.log, QStringList{QStringLiteral("savelayout: ") + saved});
     }
 
@@ -254,9 +254,9 @@ private slots:
         QCOMPARE(seen, QStringList{expected});
         // The menu shows the key.
         QList<QAction *> items;
-        for (QAction *a : {h.window->menu_file_open, h.window->menu_file_layo_open, h.window->menu_file_layo_save,
-                           h.window->menu_file_prnt, h.window->menu_file_exit, h.window->menu_help_help,
-                           h.window->menu_sett_scal_larg, h.window->menu_sett_scal_smal}) {
+        for (QAction *a : {h.window->openPicturesAction, h.window->openLayoutAction, h.window->saveLayoutAction,
+                           h.window->printAction, h.window->exitAction, h.window->helpAction,
+                           h.window->largerScaleAction, h.window->smallerScaleAction}) {
             if (a->shortcuts().contains(keys))
                 items << a;
         }
@@ -272,7 +272,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(wide.window.get()));
         QTest::keySequence(wide.window.get(), QKeySequence(Qt::CTRL | Qt::Key_Plus));
         QCOMPARE(wide.window->model().pixelsPerMm(), 4);
-        QVERIFY(!wide.window->menu_sett_scal_larg->isEnabled());
+        QVERIFY(!wide.window->largerScaleAction->isEnabled());
         QTest::keySequence(wide.window.get(), QKeySequence(Qt::CTRL | Qt::Key_Plus));
         QTest::keySequence(wide.window.get(), QKeySequence(Qt::CTRL | Qt::Key_Equal));
         QCOMPARE(wide.window->model().pixelsPerMm(), 4);
@@ -283,7 +283,7 @@ private slots:
         small.window->show();
         QVERIFY(QTest::qWaitForWindowActive(small.window.get()));
         QCOMPARE(small.window->model().pixelsPerMm(), 2);
-        QVERIFY(!small.window->menu_sett_scal_smal->isEnabled());
+        QVERIFY(!small.window->smallerScaleAction->isEnabled());
         QTest::keySequence(small.window.get(), QKeySequence(Qt::CTRL | Qt::Key_Minus));
         QCOMPARE(small.window->model().pixelsPerMm(), 2);
         QVERIFY(small.dialogs.log.isEmpty());
@@ -307,7 +307,7 @@ private slots:
 
         Harness h(dir.filePath(QStringLiteral("milfolio.conf")));
         h.window->helpCommands().setProgramFile(dir.filePath(QStringLiteral("milfolio")));
-        h.window->menu_help_help->trigger();
+        h.window->helpAction->trigger();
         qputenv("PATH", path);
         QTRY_VERIFY(QFile::exists(where));
         QFile result(where);

@@ -65,15 +65,15 @@ private slots:
         QFETCH(int, renders);
         Harness h;
         QVERIFY(h.exposed);
-        QCOMPARE(h.model().LoadPictureIntoSlot(Fixture("landscape600x400.jpg"), -1).status, LoadOutcome::Loaded);
-        h.window->RedrawPage();
+        QCOMPARE(h.model().loadPictureIntoSlot(Fixture("landscape600x400.jpg"), -1).status, LoadOutcome::Loaded);
+        h.window->redrawPage();
         h.paint();
         FrameWidget *f = h.frame(0);
         const int before = f->renders();
         QVERIFY(before >= 1);
         const SlotFrame g = h.model().Frames[0];
         if (newPicture)
-            QCOMPARE(h.model().LoadPictureIntoSlot(Fixture("portrait400x600.jpg"), 0).status, LoadOutcome::Loaded);
+            QCOMPARE(h.model().loadPictureIntoSlot(Fixture("portrait400x600.jpg"), 0).status, LoadOutcome::Loaded);
         h.model().setFrameGeometry(0, g.Left + dx, g.Top, g.Width + dw, g.Height);
         h.paint();
         QCOMPARE(f->pos(), QPoint(g.Left + dx, g.Top));
@@ -88,8 +88,8 @@ private slots:
         Harness h;
         QVERIFY(h.exposed);
         for (const char *name : {"landscape600x400.jpg", "portrait400x600.jpg", "landscape600x400.jpg"})
-            QCOMPARE(h.model().LoadPictureIntoSlot(Fixture(name), -1).status, LoadOutcome::Loaded);
-        h.window->RedrawPage();
+            QCOMPARE(h.model().loadPictureIntoSlot(Fixture(name), -1).status, LoadOutcome::Loaded);
+        h.window->redrawPage();
         h.paint();
         int redraws = 0;
         connect(&h.model(), &PageModel::redrawn, this, [&redraws] { ++redraws; });

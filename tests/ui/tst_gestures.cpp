@@ -80,11 +80,11 @@ struct Harness : WindowHarness {
     // Free placement without grid or aspect: the redraw leaves frame geometry as it is.
     void freePlacement()
     {
-        model().Options.s_24 = false;
-        model().Options.s__6 = false;
+        model().Options.arrangeTwentyFour = false;
+        model().Options.arrangeSix = false;
         model().Options.grid = false;
-        model().Options.rate = false;
-        window->RedrawPage();
+        model().Options.followAspect = false;
+        window->redrawPage();
     }
 };
 
@@ -143,7 +143,7 @@ private slots:
     void moveLeavesArrangement()
     {
         Harness h;
-        QVERIFY(h.w().menu_view_s_24->isChecked());
+        QVERIFY(h.w().arrangeTwentyFourAction->isChecked());
         QCOMPARE(h.frameRect(5), QRect(189, 207, 120, 90));
         QSignalSpy redrawn(&h.model(), &PageModel::redrawn);
 
@@ -156,13 +156,13 @@ private slots:
         QCOMPARE(h.frameRect(5), QRect(219, 252, 120, 90));
         QCOMPARE(h.frame(5)->geometry(), QRect(219, 252, 120, 90));
         QCOMPARE(redrawn.count(), 0);
-        QVERIFY(h.w().menu_view_s_24->isChecked());
+        QVERIFY(h.w().arrangeTwentyFourAction->isChecked());
 
         h.mouse(QEvent::MouseButtonRelease, 5, QPoint(280, 295));
         QCOMPARE(redrawn.count(), 1);
         QCOMPARE(h.gestures().MouseMode, 0);
-        QVERIFY(!h.w().menu_view_s_24->isChecked());
-        QVERIFY(!h.w().menu_view_s__6->isChecked());
+        QVERIFY(!h.w().arrangeTwentyFourAction->isChecked());
+        QVERIFY(!h.w().arrangeSixAction->isChecked());
         // Free placement: the frame stays where it was dropped (on the 5 mm grid already).
         QCOMPARE(h.frameRect(5), QRect(219, 252, 120, 90));
         QCOMPARE(h.frameRect(4), QRect(54, 207, 120, 90));
@@ -171,13 +171,13 @@ private slots:
     void clickWithoutMovement()
     {
         Harness h;
-        h.w().menu_view_s__6->trigger();
+        h.w().arrangeSixAction->trigger();
         QSignalSpy redrawn(&h.model(), &PageModel::redrawn);
         const QRect before = h.frameRect(3);
         h.drag(3, before.center(), {});
         QCOMPARE(redrawn.count(), 0);
         QCOMPARE(h.model().stackingOrder().back(), 3);
-        QVERIFY(h.w().menu_view_s__6->isChecked());
+        QVERIFY(h.w().arrangeSixAction->isChecked());
         QCOMPARE(h.frameRect(3), before);
         QCOMPARE(h.gestures().MouseMode, 0);
     }
@@ -205,13 +205,13 @@ private slots:
         QFETCH(QRect, result);
         Harness h;
         h.freePlacement();
-        h.model().Options.s__6 = true; // a mark for the gesture to clear (no redraw in between)
+        h.model().Options.arrangeSix = true; // a mark for the gesture to clear (no redraw in between)
         h.mouse(QEvent::MouseMove, 0, QPoint(54, 87) + pressLocal, Qt::NoButton);
         h.drag(0, QPoint(54, 87) + pressLocal, path);
         QCOMPARE(h.frameRect(0), result);
         QCOMPARE(h.frame(0)->geometry(), result);
-        QVERIFY(!h.model().Options.s__6);
-        QVERIFY(!h.w().menu_view_s__6->isChecked());
+        QVERIFY(!h.model().Options.arrangeSix);
+        QVERIFY(!h.w().arrangeSixAction->isChecked());
         QCOMPARE(h.gestures().MouseMode, 0);
     }
 
@@ -229,13 +229,13 @@ private slots:
     void shiftDragSwapsPicturesAndTitles()
     {
         Harness h;
-        h.model().Options.fit = false; // the arrangement's frames as placed, portraits unfitted
+        h.model().Options.fitPortraits = false; // the arrangement's frames as placed, portraits unfitted
         const QString land = Fixture("landscape600x400.jpg");
         const QString port = Fixture("portrait400x600.jpg");
-        h.model().LoadPictureIntoSlot(land, 0);
-        h.model().LoadPictureIntoSlot(port, 1);
+        h.model().loadPictureIntoSlot(land, 0);
+        h.model().loadPictureIntoSlot(port, 1);
         h.model().Slots[0].Title = QStringLiteral("trip");
-        h.w().RedrawPage();
+        h.w().redrawPage();
         const QRect home0 = h.frameRect(0);
         const QRect home1 = h.frameRect(1);
         QSignalSpy redrawn(&h.model(), &PageModel::redrawn);
@@ -259,7 +259,7 @@ private slots:
         QCOMPARE(h.model().Slots[1].FileName, land);
         QCOMPARE(h.model().Slots[1].Title, QStringLiteral("trip"));
         // Frames keep their places; the arrangement stays checked.
-        QVERIFY(h.w().menu_view_s_24->isChecked());
+        QVERIFY(h.w().arrangeTwentyFourAction->isChecked());
         QCOMPARE(h.frameRect(0).topLeft(), home0.topLeft());
         QCOMPARE(h.frameRect(1).topLeft(), home1.topLeft());
         QCOMPARE(h.frameRect(0).height(), 180); // the portrait's aspect at width 120
@@ -285,8 +285,8 @@ private slots:
         QFETCH(int, target);
         Harness h;
         const QString land = Fixture("landscape600x400.jpg");
-        h.model().LoadPictureIntoSlot(land, 2);
-        h.w().RedrawPage();
+        h.model().loadPictureIntoSlot(land, 2);
+        h.w().redrawPage();
         const QRect home = h.frameRect(2);
         h.model().setFrameGeometry(4, 100, 790, 100, 60);
         h.model().setFrameGeometry(7, 150, 800, 100, 60);
@@ -305,15 +305,15 @@ private slots:
         }
         // Dropped anywhere, the arranged frame goes back to its place.
         QCOMPARE(h.frameRect(2).topLeft(), home.topLeft());
-        QVERIFY(h.w().menu_view_s_24->isChecked());
+        QVERIFY(h.w().arrangeTwentyFourAction->isChecked());
     }
 
     void swapOntoHiddenFrame()
     {
         Harness h;
         const QString land = Fixture("landscape600x400.jpg");
-        h.model().LoadPictureIntoSlot(land, 0);
-        h.w().menu_view_s__6->trigger();
+        h.model().loadPictureIntoSlot(land, 0);
+        h.w().arrangeSixAction->trigger();
         QVERIFY(!h.frame(20)->isVisibleTo(h.view()));
         // Frame 20 is hidden in the six-up arrangement; put it where no shown frame lies.
         h.model().setFrameGeometry(20, 100, 800, 60, 45);
@@ -323,7 +323,7 @@ private slots:
         QCOMPARE(h.model().Slots[20].FileName, land);
         QVERIFY(h.model().Slots[0].FileName.isEmpty());
         QCOMPARE(h.frameRect(0).topLeft(), home.topLeft());
-        QVERIFY(h.w().menu_view_s__6->isChecked());
+        QVERIFY(h.w().arrangeSixAction->isChecked());
     }
 
     void failingSwapEndsGesture_data()
@@ -344,9 +344,9 @@ private slots:
         QVERIFY(QFile::copy(Fixture("landscape600x400.jpg"), a));
         QVERIFY(QFile::copy(Fixture("portrait400x600.jpg"), b));
         Harness h;
-        h.model().LoadPictureIntoSlot(a, 0);
-        h.model().LoadPictureIntoSlot(b, 1);
-        h.w().RedrawPage();
+        h.model().loadPictureIntoSlot(a, 0);
+        h.model().loadPictureIntoSlot(b, 1);
+        h.w().redrawPage();
         h.freePlacement();
         const QRect home = h.frameRect(0);
         const QString broken = breakDragged ? a : b;
@@ -392,7 +392,7 @@ private slots:
         QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(h.frameRect(3), before);
         QCOMPARE(redrawn.count(), 0);
-        QVERIFY(h.w().menu_view_s_24->isChecked());
+        QVERIFY(h.w().arrangeTwentyFourAction->isChecked());
     }
 
     void contextMenuStates_data()
@@ -415,13 +415,13 @@ private slots:
         QFETCH(bool, prop);
         Harness h;
         if (loaded)
-            h.model().LoadPictureIntoSlot(Fixture("landscape600x400.jpg"), 6);
+            h.model().loadPictureIntoSlot(Fixture("landscape600x400.jpg"), 6);
         if (!titles)
-            h.w().menu_view_titl->trigger();
-        h.w().RedrawPage();
+            h.w().titlesAction->trigger();
+        h.w().redrawPage();
         SlotCommands &c = h.commands();
         QStringList captions;
-        for (QAction *a : c.PopupMenu1->actions())
+        for (QAction *a : c.pictureMenu->actions())
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(captions, (QStringList{"消去(&E)", "-", "タイトル修正(&T)", "-", "プロパティ(&R)", "-", "枠いっぱいに表示(&F)",
                                         "右に90°回転(&M)", "左に90°回転(&L)", "この写真で埋める(&U)...", "印刷サイズ(&S)", "-", "拡大(&I)",
@@ -432,33 +432,33 @@ private slots:
         QVERIFY(QGuiApplication::overrideCursor());
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), h.frame(6)->mapToGlobal(QPoint(2, 2)));
         QApplication::sendEvent(h.frame(6), &event);
-        QVERIFY(c.PopupMenu1->isVisible());
+        QVERIFY(c.pictureMenu->isVisible());
         QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(h.gestures().CurrentSlot, 6);
-        QCOMPARE(c.popu_menu_eras->isEnabled(), eras);
-        QCOMPARE(c.popu_menu_titl->isEnabled(), titl);
-        QCOMPARE(c.popu_menu_prop->isEnabled(), prop);
+        QCOMPARE(c.eraseAction->isEnabled(), eras);
+        QCOMPARE(c.titleAction->isEnabled(), titl);
+        QCOMPARE(c.propertiesAction->isEnabled(), prop);
         // A print size is a picture's.
         QCOMPARE(h.w().printSizeCommands()->printSizeMenu->menuAction()->isEnabled(), loaded);
         // Turning and filling with copies need a picture; filling the frame is the frame's own.
-        QCOMPARE(c.popu_menu_rotr->isEnabled(), loaded);
-        QCOMPARE(c.popu_menu_rotl->isEnabled(), loaded);
-        QCOMPARE(c.popu_menu_copy->isEnabled(), loaded);
-        QVERIFY(c.popu_menu_fill->isEnabled());
-        QVERIFY(!c.popu_menu_fill->isChecked());
-        c.PopupMenu1->hide();
+        QCOMPARE(c.turnRightAction->isEnabled(), loaded);
+        QCOMPARE(c.turnLeftAction->isEnabled(), loaded);
+        QCOMPARE(c.fillWithPictureAction->isEnabled(), loaded);
+        QVERIFY(c.fillFrameAction->isEnabled());
+        QVERIFY(!c.fillFrameAction->isChecked());
+        c.pictureMenu->hide();
     }
 
     void eraseOnePicture()
     {
         Harness h;
-        h.model().Options.fit = false; // the arrangement's frames as placed, portraits unfitted
-        h.model().LoadPictureIntoSlot(Fixture("landscape600x400.jpg"), 0);
-        h.model().LoadPictureIntoSlot(Fixture("portrait400x600.jpg"), 1);
-        h.w().RedrawPage();
+        h.model().Options.fitPortraits = false; // the arrangement's frames as placed, portraits unfitted
+        h.model().loadPictureIntoSlot(Fixture("landscape600x400.jpg"), 0);
+        h.model().loadPictureIntoSlot(Fixture("portrait400x600.jpg"), 1);
+        h.w().redrawPage();
         const QRect frame1 = h.frameRect(1);
         h.mouse(QEvent::MouseMove, 1, frame1.center(), Qt::NoButton);
-        h.commands().popu_menu_eras->trigger();
+        h.commands().eraseAction->trigger();
         QVERIFY(h.model().Slots[1].FileName.isEmpty());
         QVERIFY(h.model().Slots[1].Title.isEmpty());
         QCOMPARE(h.model().Slots[1].Aspect, DefaultAspect);
@@ -485,12 +485,12 @@ private slots:
         QFETCH(QString, title);
         QFETCH(int, redraws);
         Harness h;
-        h.model().LoadPictureIntoSlot(Fixture("landscape600x400.jpg"), 2);
-        h.w().RedrawPage();
+        h.model().loadPictureIntoSlot(Fixture("landscape600x400.jpg"), 2);
+        h.w().redrawPage();
         h.mouse(QEvent::MouseMove, 2, h.frameRect(2).center(), Qt::NoButton);
         h.dialogs.inputs.append({ok, typed});
         QSignalSpy redrawn(&h.model(), &PageModel::redrawn);
-        h.commands().popu_menu_titl->trigger();
+        h.commands().titleAction->trigger();
         QCOMPARE(h.dialogs.log,
                  QStringList{QStringLiteral("input: タイトル修正 / 新しいタイトルを入力して下さい。 / landscape600x400.jpg")});
         QCOMPARE(h.model().Slots[2].Title, title);
@@ -524,10 +524,10 @@ private slots:
         FixedWorkArea area(QRect(0, 0, 1280, 1040));
         FilePictureLoader loader;
         MainWindow w(dialogs, area, loader);
-        QCOMPARE(w.model().LoadPictureIntoSlot(Fixture("landscape600x400.jpg"), 0).status, LoadOutcome::Loaded);
+        QCOMPARE(w.model().loadPictureIntoSlot(Fixture("landscape600x400.jpg"), 0).status, LoadOutcome::Loaded);
         const QString stored(length, QChar(0x5199)); // 写
         w.model().Slots[0].Title = stored;
-        w.RedrawPage();
+        w.redrawPage();
         w.frameGestures()->CurrentSlot = 0;
         bool answered = false;
         QString shown;
@@ -552,7 +552,7 @@ private slots:
             },
             Qt::QueuedConnection);
         QSignalSpy redrawn(&w.model(), &PageModel::redrawn);
-        w.slotCommands()->popu_menu_titl->trigger();
+        w.slotCommands()->titleAction->trigger();
         QVERIFY(answered);
         QCOMPARE(shown, stored);
         const QString title = w.model().Slots[0].Title;
@@ -568,10 +568,10 @@ private slots:
         const QString a = dir.filePath(QStringLiteral("a.jpg"));
         QVERIFY(QFile::copy(Fixture("landscape600x400.jpg"), a));
         Harness h;
-        h.model().LoadPictureIntoSlot(a, 0);
-        h.w().RedrawPage();
+        h.model().loadPictureIntoSlot(a, 0);
+        h.w().redrawPage();
         h.mouse(QEvent::MouseMove, 0, h.frameRect(0).center(), Qt::NoButton);
-        h.commands().popu_menu_prop->trigger();
+        h.commands().propertiesAction->trigger();
         QCOMPARE(h.dialogs.log, QStringList{QStringLiteral("properties: a.jpg / %1 / %2 / 600x400")
                                                 .arg(dir.path())
                                                 .arg(QFileInfo(a).size())});
@@ -579,7 +579,7 @@ private slots:
         // A file gone since it was placed: nothing is shown.
         h.dialogs.log.clear();
         QVERIFY(QFile::remove(a));
-        h.commands().popu_menu_prop->trigger();
+        h.commands().propertiesAction->trigger();
         QVERIFY(h.dialogs.log.isEmpty());
         // A picture in another colour space names it.
         const QString p3 = dir.filePath(QStringLiteral("p3.png"));
@@ -587,10 +587,10 @@ private slots:
         wide.fill(QColor(200, 40, 50));
         wide.setColorSpace(QColorSpace::fromIccProfile(ProfileFromNclx(12, 13))); // Display P3
         QVERIFY(wide.save(p3));
-        h.model().LoadPictureIntoSlot(p3, 1);
-        h.w().RedrawPage();
+        h.model().loadPictureIntoSlot(p3, 1);
+        h.w().redrawPage();
         h.mouse(QEvent::MouseMove, 1, h.frameRect(1).center(), Qt::NoButton);
-        h.commands().popu_menu_prop->trigger();
+        h.commands().propertiesAction->trigger();
         QVERIFY2(h.dialogs.log.last().startsWith(QStringLiteral("properties: p3.png")), qPrintable(h.dialogs.log.last()));
         QCOMPARE(h.dialogs.shownColourSpace, QStringLiteral("Display P3"));
     }
@@ -610,16 +610,16 @@ private slots:
         QFETCH(bool, picturesGone);
         QFETCH(bool, commentsGone);
         Harness h;
-        h.model().Options.fit = false; // the arrangement's frames as placed, portraits unfitted
-        h.model().LoadPictureIntoSlot(Fixture("landscape600x400.jpg"), 0);
-        h.model().LoadPictureIntoSlot(Fixture("portrait400x600.jpg"), 23);
+        h.model().Options.fitPortraits = false; // the arrangement's frames as placed, portraits unfitted
+        h.model().loadPictureIntoSlot(Fixture("landscape600x400.jpg"), 0);
+        h.model().loadPictureIntoSlot(Fixture("portrait400x600.jpg"), 23);
         h.model().Comments[0].Text = QStringLiteral("one");
         h.model().Comments[0].Anchor = AnchorTop | AnchorLeft;
         h.model().Comments[1].Text = QStringLiteral("two\r\nlines");
-        h.w().RedrawPage();
+        h.w().redrawPage();
         const QRect frame23 = h.frameRect(23);
         QSignalSpy redrawn(&h.model(), &PageModel::redrawn);
-        QAction *items[] = {h.w().menu_edit_eras_imag, h.w().menu_edit_eras_cmnt, h.w().menu_edit_eras_a_ll};
+        QAction *items[] = {h.w().erasePicturesAction, h.w().eraseCommentsAction, h.w().eraseAllAction};
         items[item]->trigger();
         QCOMPARE(redrawn.count(), 1);
         for (int i : {0, 23}) {
@@ -639,12 +639,12 @@ private slots:
         // frames show as numbered empty frames at their 24-up places, across the photos.
         Harness h;
         for (int i = 0; i < 6; ++i)
-            QCOMPARE(h.model().LoadPictureIntoSlot(Fixture(QStringLiteral("landscape600x400.jpg")), i).status, LoadOutcome::Loaded);
-        h.w().menu_view_s__6->trigger();
+            QCOMPARE(h.model().loadPictureIntoSlot(Fixture(QStringLiteral("landscape600x400.jpg")), i).status, LoadOutcome::Loaded);
+        h.w().arrangeSixAction->trigger();
         const QPoint grab = h.frameRect(0).center();
         h.drag(0, grab, {grab + QPoint(4, 4), grab + QPoint(8, 8)});
-        QVERIFY(!h.w().menu_view_s__6->isChecked());
-        QVERIFY(h.w().menu_view_kara->isChecked());
+        QVERIFY(!h.w().arrangeSixAction->isChecked());
+        QVERIFY(h.w().emptyFramesAction->isChecked());
 
         // What shows at every few pixels of the photos and of their titles.
         const auto checkPictures = [&h] {
@@ -698,7 +698,7 @@ private slots:
             }
         }
         QVERIFY(covered >= 0);
-        QCOMPARE(h.model().LoadPictureIntoSlot(Fixture(QStringLiteral("portrait400x600.jpg")), covered).status, LoadOutcome::Loaded);
+        QCOMPARE(h.model().loadPictureIntoSlot(Fixture(QStringLiteral("portrait400x600.jpg")), covered).status, LoadOutcome::Loaded);
         const QRect whole = h.frameRect(covered);
         for (int y = whole.top(); y <= whole.bottom(); y += 3) {
             for (int x = whole.left(); x <= whole.right(); x += 3)
@@ -721,7 +721,7 @@ private slots:
         const QStringList expected{"IMG_0001", "a.b", "trip", "scan", "orphan.jpg"};
         for (int round = 0; round < 2; ++round) {
             QSignalSpy redrawn(&h.model(), &PageModel::redrawn);
-            h.w().menu_edit_eras_exte->trigger();
+            h.w().eraseExtensionsAction->trigger();
             QCOMPARE(redrawn.count(), 1);
             for (int i = 0; i < expected.size(); ++i)
                 QCOMPARE(h.model().Slots[i].Title, expected.at(i));

@@ -77,8 +77,8 @@ private slots:
         if (ratio <= 1)
             QSKIP("runs on a scaled screen only (QT_SCALE_FACTOR)");
         QCOMPARE(h.model().deviceRatio(), ratio);
-        QCOMPARE(h.model().LoadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
-        h.window->RedrawPage();
+        QCOMPARE(h.model().loadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
+        h.window->redrawPage();
         const SlotFrame f = h.model().Frames[0];
         QCOMPARE(QRect(f.Left, f.Top, f.Width, f.Height), QRect(54, 87, 120, 80)); // 18, 29 mm; 40 mm wide
         // Decoded for the frame's device pixels.
@@ -101,10 +101,10 @@ private slots:
         WindowHarness h;
         const qreal ratio = h.window->devicePixelRatioF();
         PageModel &m = h.model();
-        QCOMPARE(m.LoadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
+        QCOMPARE(m.loadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
         m.Slots[0].Title = QStringLiteral("タイトル Title 2026");
-        m.Comments[0] = struct_cmnt{AnchorTop | AnchorLeft, 90, 400, 0, 0, QStringLiteral("コメント Comment")};
-        h.window->RedrawPage();
+        m.Comments[0] = Comment{AnchorTop | AnchorLeft, 90, 400, 0, 0, QStringLiteral("コメント Comment")};
+        h.window->redrawPage();
         const QImage &page = m.pageImage();
         QCOMPARE(page.devicePixelRatio(), ratio);
         QCOMPARE(page.size(), QSize(int(std::ceil(630 * ratio - 1e-9)), int(std::ceil(891 * ratio - 1e-9))));
@@ -120,8 +120,8 @@ private slots:
                      QRect(plain.Frames[i].Left, plain.Frames[i].Top, plain.Frames[i].Width, plain.Frames[i].Height));
             QCOMPARE(TitleRect(m, i), TitleRect(plain, i));
         }
-        const struct_cmnt &c = m.Comments[0];
-        const struct_cmnt &p = plain.Comments[0];
+        const Comment &c = m.Comments[0];
+        const Comment &p = plain.Comments[0];
         QCOMPARE(QRect(c.Left, c.Top, c.Width, c.Height), QRect(p.Left, p.Top, p.Width, p.Height));
 
         // The text's ink lies inside its place, and is painted at the screen's resolution.
@@ -159,8 +159,8 @@ private slots:
         h.window->windowHandle()->setScreen(screens.at(0));
         h.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
-        QCOMPARE(h.model().LoadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
-        h.window->RedrawPage();
+        QCOMPARE(h.model().loadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
+        h.window->redrawPage();
         const qreal first = screens.at(0)->devicePixelRatio();
         QCOMPARE(h.model().deviceRatio(), first);
         FrameWidget *frame = h.window->pageView()->frame(0);
@@ -182,7 +182,7 @@ private slots:
     {
         WindowHarness h;
         const qreal ratio = h.window->devicePixelRatioF();
-        h.window->RedrawPage();
+        h.window->redrawPage();
         PageView *view = h.window->pageView();
         QCOMPARE(view->size(), QSize(630, 891));
         const QImage shown = view->grab(QRect(0, 0, 60, 60)).toImage();
@@ -201,12 +201,12 @@ private slots:
         WindowHarness h;
         const qreal ratio = h.window->devicePixelRatioF();
         PageModel &model = h.model();
-        QCOMPARE(model.LoadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
-        model.Options.s_24 = false;
+        QCOMPARE(model.loadPictureIntoSlot(photo, 0).status, LoadOutcome::Loaded);
+        model.Options.arrangeTwentyFour = false;
         model.Options.grid = false;
         model.Options.paper = *ParsePaper(QStringLiteral("L")); // 60.5 .. 149.5, 85 .. 212 mm
         model.setFrameGeometry(0, 150, 225, 150, 100); // 50 .. 100 mm across, from 75 mm down
-        h.window->RedrawPage();
+        h.window->redrawPage();
         PageView *view = h.window->pageView();
         QVERIFY(view->paperShade()->isVisibleTo(view));
         const QImage shown = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -246,13 +246,13 @@ private slots:
 
         // Clicking a frame brings it to the front, never above the shade.
         model.bringToFront(0);
-        h.window->RedrawPage();
+        h.window->redrawPage();
         const QImage again = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(again.pixel(int(55 * 3 * ratio), int(90 * 3 * ratio)), shown.pixel(int(55 * 3 * ratio), int(90 * 3 * ratio)));
 
         // On A4 nothing is shaded.
         model.Options.paper = A4Paper();
-        h.window->RedrawPage();
+        h.window->redrawPage();
         QVERIFY(!view->paperShade()->isVisibleTo(view));
         const QImage a4 = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
         for (const QPointF mm : {QPointF(10, 10), QPointF(100, 50), QPointF(100, 250), QPointF(100, 150)})

@@ -40,8 +40,8 @@ struct Harness : WindowHarness {
     // One picture in exact 35 x 45 mm frames, as the View menu lays it out.
     void arrange(const QString &size = QStringLiteral("35x45"))
     {
-        QCOMPARE(model().LoadPictureIntoSlot(Fixture("landscape600x400.jpg"), 0).status, LoadOutcome::Loaded);
-        w().RedrawPage();
+        QCOMPARE(model().loadPictureIntoSlot(Fixture("landscape600x400.jpg"), 0).status, LoadOutcome::Loaded);
+        w().redrawPage();
         history().commit(StepKind::LoadPictures);
         dialogs.printSizeAnswers << [size](PrintSizeChoice &c) {
             c.size = *ParsePrintSize(size);
@@ -50,7 +50,7 @@ struct Harness : WindowHarness {
             c.orientation = PrintOrientation::Upright;
             return true;
         };
-        w().menu_view_prnt->trigger();
+        w().exactSizeAction->trigger();
     }
     // A left click on frame `i` at its frame point `at`, with `modifiers`.
     void click(int i, QPointF at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -75,15 +75,15 @@ struct Harness : WindowHarness {
             p.drawEllipse(QRectF(220, 200, 180, 240));
         }
         QVERIFY(image.save(picture));
-        QCOMPARE(model().LoadPictureIntoSlot(picture, 0).status, LoadOutcome::Loaded);
-        w().RedrawPage();
+        QCOMPARE(model().loadPictureIntoSlot(picture, 0).status, LoadOutcome::Loaded);
+        w().redrawPage();
         history().commit(StepKind::LoadPictures);
         dialogs.printSizeAnswers << [rule](PrintSizeChoice &c) {
             c.size = *ParsePrintSize(rule);
             c.copiesOf = -1;
             return true;
         };
-        w().menu_view_prnt->trigger();
+        w().exactSizeAction->trigger();
     }
     // Where the picture's point (fractions of its size) lies in frame 0.
     QPointF framePoint(QPointF fraction)
@@ -165,34 +165,34 @@ private slots:
         h.arrange();
         SlotCommands &c = *h.window->slotCommands();
         h.window->frameGestures()->CurrentSlot = 0;
-        c.PopupMenu1Popup();
-        QVERIFY(c.popu_menu_zoom_in->isEnabled());
-        QVERIFY(!c.popu_menu_zoom_out->isEnabled());
-        QVERIFY(!c.popu_menu_zoom_one->isEnabled());
+        c.updatePictureMenu();
+        QVERIFY(c.zoomInAction->isEnabled());
+        QVERIFY(!c.zoomOutAction->isEnabled());
+        QVERIFY(!c.originalSizeAction->isEnabled());
         const int steps = h.history().stack().count();
-        c.popu_menu_zoom_in->trigger();
+        c.zoomInAction->trigger();
         QCOMPARE(h.model().Slots[0].Zoom, SteppedZoom(kZoomNone, SlotCommands::kMenuZoomNotches));
         QCOMPARE(h.model().Slots[0].CropX, kCropCentre); // about the centre
         QCOMPARE(h.history().stack().count(), steps + 1);
         for (int n = 0; n < 30; ++n)
-            c.popu_menu_zoom_in->trigger();
+            c.zoomInAction->trigger();
         QCOMPARE(h.model().Slots[0].Zoom, kZoomMax);
-        c.PopupMenu1Popup();
-        QVERIFY(!c.popu_menu_zoom_in->isEnabled());
-        QVERIFY(c.popu_menu_zoom_out->isEnabled());
-        c.popu_menu_zoom_out->trigger();
+        c.updatePictureMenu();
+        QVERIFY(!c.zoomInAction->isEnabled());
+        QVERIFY(c.zoomOutAction->isEnabled());
+        c.zoomOutAction->trigger();
         QVERIFY(h.model().Slots[0].Zoom < kZoomMax);
         const int before = h.history().stack().count();
-        c.popu_menu_zoom_one->trigger();
+        c.originalSizeAction->trigger();
         QCOMPARE(h.model().Slots[0].Zoom, kZoomNone);
         QCOMPARE(h.history().stack().count(), before + 1);
         h.history().undo();
         QVERIFY(h.model().Slots[0].Zoom > kZoomNone);
 
         // A frame that does not crop has nothing to zoom.
-        c.popu_menu_fill->trigger();
-        c.PopupMenu1Popup();
-        QVERIFY(!c.popu_menu_zoom_in->isEnabled());
+        c.fillFrameAction->trigger();
+        c.updatePictureMenu();
+        QVERIFY(!c.zoomInAction->isEnabled());
         QVERIFY(!h.wheel(0, 120, Qt::ControlModifier));
     }
     // Arranged as a rule, the frames follow it; as a plain size, none. The dialog shows a rule
@@ -212,7 +212,7 @@ private slots:
             c.size = *ParsePrintSize(QStringLiteral("35x45"));
             return true;
         };
-        h.w().menu_view_prnt->trigger();
+        h.w().exactSizeAction->trigger();
         QCOMPARE(h.model().Frames[0].Rule, QString());
 
         for (const QString &name : {QStringLiteral("schengen"), QStringLiteral("35x45"), QStringLiteral("jp-passport")}) {
@@ -239,16 +239,16 @@ private slots:
         IdPhotoCommands &id = *h.window->idPhotoCommands();
         SlotCommands &c = *h.window->slotCommands();
         h.window->frameGestures()->CurrentSlot = 0;
-        c.PopupMenu1Popup();
-        Q_EMIT c.PopupMenu1->aboutToShow();
-        QVERIFY(id.popu_menu_mark->isEnabled());
-        QVERIFY(!id.popu_menu_fit->isEnabled());
+        c.updatePictureMenu();
+        Q_EMIT c.pictureMenu->aboutToShow();
+        QVERIFY(id.markHeadAction->isEnabled());
+        QVERIFY(!id.fitToRuleAction->isEnabled());
 
         const QPointF crown = h.framePoint(QPointF(310.0 / 600, 200.0 / 800));
         const QPointF chin = h.framePoint(QPointF(310.0 / 600, 440.0 / 800));
         const int steps = h.history().stack().count();
         const SlotFrame frame = h.model().Frames[0];
-        id.popu_menu_mark->trigger();
+        id.markHeadAction->trigger();
         QVERIFY(id.marking(0));
         QVERIFY(h.w().statusLine()->text().contains(QStringLiteral("頭頂")));
         h.click(0, crown);
@@ -292,10 +292,10 @@ private slots:
         QCOMPARE(h.w().statusLine()->text(), id.headStatus(0));
 
         // 規定に合わせる.
-        c.PopupMenu1Popup();
-        Q_EMIT c.PopupMenu1->aboutToShow();
-        QVERIFY(id.popu_menu_fit->isEnabled());
-        id.popu_menu_fit->trigger();
+        c.updatePictureMenu();
+        Q_EMIT c.pictureMenu->aboutToShow();
+        QVERIFY(id.fitToRuleAction->isEnabled());
+        id.fitToRuleAction->trigger();
         QCOMPARE(h.history().stack().undoText(), PageHistory::StepName(StepKind::FitToRule));
         const IdPhotoRule rule = *IdPhotoRuleNamed(QStringLiteral("jp-passport"));
         const SlotFrame &f = h.model().Frames[0];
@@ -334,8 +334,8 @@ private slots:
         IdPhotoCommands &id = *h.window->idPhotoCommands();
         SlotCommands &c = *h.window->slotCommands();
         h.window->frameGestures()->CurrentSlot = 0;
-        Q_EMIT c.PopupMenu1->aboutToShow();
-        QVERIFY(!id.popu_menu_mark->isEnabled());
+        Q_EMIT c.pictureMenu->aboutToShow();
+        QVERIFY(!id.markHeadAction->isEnabled());
         id.startMarking(0);
         QVERIFY(!id.marking(0));
         QCOMPARE(Harness::Count(h.frame(0)->grab().toImage(), HeadGuideColours::crown()), 0);

@@ -404,12 +404,12 @@ void TestIndexDialog::savesPdfWithLayoutFiles()
     QVERIFY(!dialogs.log.join(QLatin1Char('\n')).contains(QLatin1String("error:")));
     // The page in the window is untouched.
     QVERIFY(h.model().composite() == pageBefore);
-    for (const index_property &slot : h.model().Slots)
+    for (const SlotProperties &slot : h.model().Slots)
         QVERIFY(slot.FileName.isEmpty());
 
     // The File menu item opens the dialog.
     QAction *item = nullptr;
-    for (QAction *a : h.window->menu_file->actions()) {
+    for (QAction *a : h.window->fileMenu->actions()) {
         if (a->text() == QStringLiteral("索引シートを作成(&I)..."))
             item = a;
     }
@@ -758,7 +758,7 @@ void TestIndexDialog::savedPdfIsNamedInTheStatusLine()
     };
     const QString pdf = dir.filePath(QStringLiteral("trip.pdf"));
     h.dialogs.files << pdf;
-    h.window->menu_file_index->trigger();
+    h.window->indexSheetsAction->trigger();
     QVERIFY(QFile::exists(pdf));
     QCOMPARE(line->text(), QStringLiteral("索引シートを保存しました：") + pdf);
     QVERIFY(line->text() != before);
@@ -1012,7 +1012,7 @@ void TestIndexDialog::pngSheetsAreWrittenByTheirNames()
     const QString out = dir.filePath(QStringLiteral("out"));
     QVERIFY(QDir().mkpath(out));
     h.dialogs.files << out + QStringLiteral("/sheets"); // the extension is added
-    h.window->menu_file_index->trigger();
+    h.window->indexSheetsAction->trigger();
     QVERIFY2(h.dialogs.log.filter(QStringLiteral("savepng: ")).value(0).endsWith(QStringLiteral("/trip.png")),
              qPrintable(h.dialogs.log.join(QLatin1Char('|'))));
     QCOMPARE(h.dialogs.fileDialogFilters.last(), QStringLiteral("PNG ファイル (*.png)"));
@@ -1230,7 +1230,7 @@ void TestIndexDialog::coarsePrintsAreToldAfterTheSheets()
         return IndexDialogState::SavePdf;
     };
     h.dialogs.files << dir.filePath(QStringLiteral("prints.pdf"));
-    h.window->menu_file_index->trigger();
+    h.window->indexSheetsAction->trigger();
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("prints.pdf"))));
     const QStringList information = h.dialogs.log.filter(QStringLiteral("information: "));
     if (!told) {

@@ -89,9 +89,9 @@ private slots:
                           .arg(frame.left()).arg(frame.top()).arg(frame.width()).arg(frame.height()).toLatin1());
         }
         Harness h;
-        QCOMPARE(h.model().LoadPictureIntoSlot(Fixture("quadrants64x32.png"), 0).status, LoadOutcome::Loaded);
+        QCOMPARE(h.model().loadPictureIntoSlot(Fixture("quadrants64x32.png"), 0).status, LoadOutcome::Loaded);
         h.dialogs.files << layout;
-        h.window->menu_file_layo_open->trigger();
+        h.window->openLayoutAction->trigger();
         QCOMPARE(h.dialogs.log.size(), 1); // the file carries no contents: no question
         const SlotFrame &f = h.model().Frames[0];
         QCOMPARE(QRect(f.Left, f.Top, f.Width, f.Height), frame);
@@ -126,11 +126,11 @@ private slots:
     {
         // A frame as big as the page is still painted from one kept copy.
         Harness h;
-        QCOMPARE(h.model().LoadPictureIntoSlot(Fixture("quadrants64x32.png"), 0).status, LoadOutcome::Loaded);
-        h.model().Options.s_24 = false;
+        QCOMPARE(h.model().loadPictureIntoSlot(Fixture("quadrants64x32.png"), 0).status, LoadOutcome::Loaded);
+        h.model().Options.arrangeTwentyFour = false;
         h.model().Options.grid = false;
-        h.model().Options.rate = false;
-        h.window->RedrawPage();
+        h.model().Options.followAspect = false;
+        h.window->redrawPage();
         h.model().setFrameGeometry(0, 0, 0, h.model().pageWidth(), h.model().pageHeight());
         FrameWidget *widget = h.window->pageView()->frame(0);
         h.window->show();

@@ -44,11 +44,11 @@ bool CopyFile(const QString &from, const QString &to)
 }
 
 struct Harness : WindowHarness {
-    void save() { window->menu_file_layo_save->trigger(); }
-    void open() { window->menu_file_layo_open->trigger(); }
+    void save() { window->saveLayoutAction->trigger(); }
+    void open() { window->openLayoutAction->trigger(); }
     void comment(int n, const QString &text)
     {
-        model().Comments[n] = struct_cmnt{AnchorTop | AnchorLeft, 100 + 10 * n, 200, 0, 0, text};
+        model().Comments[n] = Comment{AnchorTop | AnchorLeft, 100 + 10 * n, 200, 0, 0, text};
     }
 };
 
@@ -93,7 +93,7 @@ private slots:
         Harness h;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("page.txt"));
-        QCOMPARE(h.model().LoadPictureIntoSlot(Fixture("landscape600x400.jpg"), 5).status, LoadOutcome::Loaded);
+        QCOMPARE(h.model().loadPictureIntoSlot(Fixture("landscape600x400.jpg"), 5).status, LoadOutcome::Loaded);
         h.comment(0, QStringLiteral("一\r\n二"));
         h.comment(1, QStringLiteral("b"));
         h.comment(2, QStringLiteral("c"));
@@ -183,7 +183,7 @@ private slots:
         {
             // The file: a picture in slot 1, five comments, free placement.
             Harness writer;
-            QCOMPARE(writer.model().LoadPictureIntoSlot(Fixture("portrait400x600.jpg"), 1).status, LoadOutcome::Loaded);
+            QCOMPARE(writer.model().loadPictureIntoSlot(Fixture("portrait400x600.jpg"), 1).status, LoadOutcome::Loaded);
             writer.model().Slots[1].Title = QString();
             writer.model().Options = ViewOptions{false, false, true, false, false, true, false, false};
             for (int i = 0; i < kSlotCount; ++i)
@@ -195,7 +195,7 @@ private slots:
             writer.save();
         }
         Harness h;
-        QCOMPARE(h.model().LoadPictureIntoSlot(Fixture("landscape600x400.jpg"), 0).status, LoadOutcome::Loaded);
+        QCOMPARE(h.model().loadPictureIntoSlot(Fixture("landscape600x400.jpg"), 0).status, LoadOutcome::Loaded);
         h.comment(0, QStringLiteral("page0"));
         h.comment(1, QStringLiteral("page1"));
         h.comment(5, QStringLiteral("page5"));
@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(h.model().Comments[1].Left, 110);
         QCOMPARE(h.window->statusLine()->text(), QStringLiteral("レイアウトファイル：five.ini"));
         QCOMPARE(h.window->layoutCommands()->saveProposal(), layout);
-        QVERIFY(!h.window->menu_view_grid->isChecked());
+        QVERIFY(!h.window->gridAction->isChecked());
     }
 
     void openMovedLayoutWithMissingAndDamagedPictures()
@@ -238,7 +238,7 @@ private slots:
         {
             Harness writer;
             writer.model().Slots[0].FileName = oldRoot + "/img/a.jpg";
-            QCOMPARE(writer.model().LoadPictureIntoSlot(oldRoot + "/img/good.jpg", 1).status, LoadOutcome::Loaded);
+            QCOMPARE(writer.model().loadPictureIntoSlot(oldRoot + "/img/good.jpg", 1).status, LoadOutcome::Loaded);
             writer.model().Slots[2].FileName = oldRoot + "/img/bad.jpg";
             writer.model().Slots[3].FileName = oldRoot + "/img/c.jpg";
             writer.comment(0, QStringLiteral("still read"));
@@ -258,7 +258,7 @@ private slots:
         // The damaged picture is there: not "not found" but why it could not be read, in the
         // words a drop of the same file gives.
         Harness direct;
-        direct.window->HandleDroppedFiles({newRoot + "/img/bad.jpg"});
+        direct.window->handleDroppedFiles({newRoot + "/img/bad.jpg"});
         QCOMPARE(direct.dialogs.log.size(), 1);
         QVERIFY(direct.dialogs.log.first().startsWith(QStringLiteral("error: ") + newRoot + "/img/bad.jpg"));
         QCOMPARE(h.dialogs.log.mid(h.dialogs.log.size() - 2),
@@ -298,7 +298,7 @@ private slots:
         h.dialogs.files << path;
         h.open();
         QCOMPARE(h.dialogs.log.size(), 1); // no question
-        QCOMPARE(h.model().Options.s_24, false);
+        QCOMPARE(h.model().Options.arrangeTwentyFour, false);
         QCOMPARE(h.model().Font, PageFont());
         QVERIFY(!QFile::exists(path));
         // The save dialog proposes it now.
@@ -315,8 +315,8 @@ private slots:
         h.open();
         QCOMPARE(h.dialogs.log.size(), 1);
         QCOMPARE(h.window->statusLine()->text(), QStringLiteral("レイアウトファイル：landscape600x400.jpg"));
-        QCOMPARE(h.model().Options.s_24, false);
-        QCOMPARE(h.model().Options.kara, false);
+        QCOMPARE(h.model().Options.arrangeTwentyFour, false);
+        QCOMPARE(h.model().Options.showEmptyFrames, false);
         QCOMPARE(h.model().Frames[0].Width, 0);
     }
 

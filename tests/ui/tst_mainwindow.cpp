@@ -62,33 +62,33 @@ private slots:
         for (QAction *a : w.menuBar()->actions())
             top << a->text();
         QCOMPARE(top, (QStringList{"ファイル(&F)", "編集(&E)", "表示(&V)", "設定(&S)", "ヘルプ(&H)"}));
-        QCOMPARE(Captions(w.menu_file), (QStringList{"開く(&O)", "-", "レイアウトファイルを開く(&A)",
+        QCOMPARE(Captions(w.fileMenu), (QStringList{"開く(&O)", "-", "レイアウトファイルを開く(&A)",
                                                      "レイアウトファイルを保存(&B)", "索引シートを作成(&I)...",
                                                      "最近使ったファイル(&R)", "-", "印刷(&P)", "印刷の調整(&J)...", "-", "終了(&X)"}));
-        QCOMPARE(Captions(w.menu_edit), (QStringList{"元に戻す(&U)", "やり直し(&R)", "-", "消去(&E)"}));
-        QCOMPARE(Captions(w.menu_edit_eras), (QStringList{"画像(&I)", "コメント(&C)", "全て(&A)", "-", "拡張子(&E)"}));
-        QCOMPARE(Captions(w.menu_view), (QStringList{"整列（６枚）(&A)", "整列（２４枚）(&B)", "-", "空枠表示(&K)", "-",
+        QCOMPARE(Captions(w.editMenu), (QStringList{"元に戻す(&U)", "やり直し(&R)", "-", "消去(&E)"}));
+        QCOMPARE(Captions(w.eraseMenu), (QStringList{"画像(&I)", "コメント(&C)", "全て(&A)", "-", "拡張子(&E)"}));
+        QCOMPARE(Captions(w.viewMenu), (QStringList{"整列（６枚）(&A)", "整列（２４枚）(&B)", "-", "空枠表示(&K)", "-",
                                                      "グリッド(&G)", "縦横比(&R)", "タイトル(&T)", "縁取り(&W)",
                                                      "縦長写真を枠に収める(&F)", "-", "実寸で並べる(&P)...",
                                                      "詰めて並べる(&C)"}));
-        QCOMPARE(Captions(w.menu_sett), (QStringList{"フォント(&F)", "改行量ｍｍ(&C)", "-", "画面倍率(&S)", "-",
+        QCOMPARE(Captions(w.settingsMenu), (QStringList{"フォント(&F)", "改行量ｍｍ(&C)", "-", "画面倍率(&S)", "-",
                                                      "グリッド１ｍｍ(&G)", "-", "ちらつき減(&D)", "-",
                                                      "画像の向きを補正(&O)"}));
-        QCOMPARE(Captions(w.menu_sett_scal), (QStringList{"大きく(&L)", "小さく(&S)"}));
-        QCOMPARE(Captions(w.menu_help), (QStringList{"ヘルプ(&H)", "-", "バージョン情報(&A)"}));
+        QCOMPARE(Captions(w.screenScaleMenu), (QStringList{"大きく(&L)", "小さく(&S)"}));
+        QCOMPARE(Captions(w.helpMenu), (QStringList{"ヘルプ(&H)", "-", "バージョン情報(&A)"}));
 
         // Start-up states.
-        QVERIFY(!w.menu_view_s__6->isChecked());
-        for (QAction *a : {w.menu_view_s_24, w.menu_view_kara, w.menu_view_grid, w.menu_view_rate, w.menu_view_titl,
-                           w.menu_view_fit, w.menu_sett_dbbf})
+        QVERIFY(!w.arrangeSixAction->isChecked());
+        for (QAction *a : {w.arrangeTwentyFourAction, w.emptyFramesAction, w.gridAction, w.aspectAction, w.titlesAction,
+                           w.fitPortraitsAction, w.flickerReductionAction})
             QVERIFY2(a->isChecked(), qPrintable(a->text()));
-        QVERIFY(!w.menu_view_waku->isChecked());
-        QVERIFY(!w.menu_sett_1_mm->isChecked());
-        QVERIFY(!w.menu_view_rate->isEnabled());
-        QVERIFY(w.menu_sett_1_mm->isEnabled());
-        QVERIFY(w.menu_edit_eras_exte->isEnabled());
-        QVERIFY(w.menu_sett_scal_larg->isEnabled());
-        QVERIFY(w.menu_sett_scal_smal->isEnabled());
+        QVERIFY(!w.bordersAction->isChecked());
+        QVERIFY(!w.oneMmGridAction->isChecked());
+        QVERIFY(!w.aspectAction->isEnabled());
+        QVERIFY(w.oneMmGridAction->isEnabled());
+        QVERIFY(w.eraseExtensionsAction->isEnabled());
+        QVERIFY(w.largerScaleAction->isEnabled());
+        QVERIFY(w.smallerScaleAction->isEnabled());
     }
 
     void pageScaleFromWorkArea()
@@ -112,7 +112,7 @@ private slots:
     {
         Harness h(400);
         QCOMPARE(h.window->model().pixelsPerMm(), 2);
-        QVERIFY(!h.window->menu_sett_scal_smal->isEnabled());
+        QVERIFY(!h.window->smallerScaleAction->isEnabled());
         QCOMPARE(h.window->y(), 0);
     }
 
@@ -152,8 +152,8 @@ private slots:
         FilePictureLoader loader;
         MainWindow w(dialogs, area, loader);
         QCOMPARE(w.model().pixelsPerMm(), before);
-        QCOMPARE(w.model().LoadPictureIntoSlot(Fixture("landscape600x400.jpg"), 0).status, LoadOutcome::Loaded);
-        w.RedrawPage();
+        QCOMPARE(w.model().loadPictureIntoSlot(Fixture("landscape600x400.jpg"), 0).status, LoadOutcome::Loaded);
+        w.redrawPage();
 
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -162,8 +162,8 @@ private slots:
         QCOMPARE(w.pageView()->size(), QSize(210 * ppm, 297 * ppm));
         QCOMPARE(w.startPageHeight(), 297 * ppm);
         QCOMPARE(w.statusLine()->y(), 297 * ppm);
-        QCOMPARE(w.menu_sett_scal_smal->isEnabled(), ppm != 2);
-        QVERIFY(w.menu_sett_scal_larg->isEnabled());
+        QCOMPARE(w.smallerScaleAction->isEnabled(), ppm != 2);
+        QVERIFY(w.largerScaleAction->isEnabled());
         QVERIFY(!w.scrollingMode());
         // The start font keeps its size at whatever scale the page settled on.
         QCOMPARE(w.model().Font, PageFont{});
@@ -190,28 +190,28 @@ private slots:
     {
         Harness h;
         MainWindow &w = *h.window;
-        w.menu_view_s__6->trigger();
-        QVERIFY(w.menu_view_s__6->isChecked());
-        QVERIFY(!w.menu_view_s_24->isChecked());
+        w.arrangeSixAction->trigger();
+        QVERIFY(w.arrangeSixAction->isChecked());
+        QVERIFY(!w.arrangeTwentyFourAction->isChecked());
         QVERIFY(!w.pageView()->frame(6)->isVisibleTo(w.pageView()));
         QCOMPARE(w.pageView()->frame(1)->geometry().left(), 324);
-        w.menu_view_grid->trigger();
-        QVERIFY(!w.menu_view_grid->isChecked());
-        QVERIFY(!w.menu_sett_1_mm->isEnabled());
-        w.menu_view_grid->trigger();
-        w.menu_sett_1_mm->trigger();
-        QVERIFY(w.menu_sett_1_mm->isChecked());
+        w.gridAction->trigger();
+        QVERIFY(!w.gridAction->isChecked());
+        QVERIFY(!w.oneMmGridAction->isEnabled());
+        w.gridAction->trigger();
+        w.oneMmGridAction->trigger();
+        QVERIFY(w.oneMmGridAction->isChecked());
         QVERIFY(w.model().Options.grid1mm);
-        w.menu_view_titl->trigger();
-        QVERIFY(!w.menu_edit_eras_exte->isEnabled());
+        w.titlesAction->trigger();
+        QVERIFY(!w.eraseExtensionsAction->isEnabled());
 
         // A portrait in 6-up: fitted into its 75 mm cell while the option is on.
-        QCOMPARE(w.model().LoadPictureIntoSlot(Fixture("portrait400x600.jpg"), 0).status, LoadOutcome::Loaded);
-        w.RedrawPage();
+        QCOMPARE(w.model().loadPictureIntoSlot(Fixture("portrait400x600.jpg"), 0).status, LoadOutcome::Loaded);
+        w.redrawPage();
         QCOMPARE(w.pageView()->frame(0)->geometry().height(), 75 * 3);
-        w.menu_view_fit->trigger();
-        QVERIFY(!w.menu_view_fit->isChecked());
-        QVERIFY(!w.model().Options.fit);
+        w.fitPortraitsAction->trigger();
+        QVERIFY(!w.fitPortraitsAction->isChecked());
+        QVERIFY(!w.model().Options.fitPortraits);
         QCOMPARE(w.pageView()->frame(0)->geometry().height(), 383); // 255 x 1.5, half rounded up
     }
 
@@ -240,7 +240,7 @@ private slots:
         QTemporaryDir dir;
         Harness h;
         for (int i = 0; i < 21; ++i)
-            QCOMPARE(h.window->model().LoadPictureIntoSlot(Fixture("landscape600x400.jpg"), i).status, LoadOutcome::Loaded);
+            QCOMPARE(h.window->model().loadPictureIntoSlot(Fixture("landscape600x400.jpg"), i).status, LoadOutcome::Loaded);
         QStringList paths;
         for (const char *name : {"e.jpg", "d.jpg", "c.jpg", "b.jpg", "a.jpg"}) {
             const QString p = dir.filePath(QString::fromUtf8(name));
@@ -281,7 +281,7 @@ private slots:
         Harness h;
         MainWindow &w = *h.window;
         // First use: the hint, then the dialog (cancelled): no load.
-        w.menu_file_open->trigger();
+        w.openPicturesAction->trigger();
         QCOMPARE(h.dialogs.log.size(), 2);
         QCOMPARE(h.dialogs.log.at(0), QStringLiteral("information: 画像ファイルの読み込みはドラッグ＆ドロップでも可能です。"));
         QVERIFY(h.dialogs.log.at(1).startsWith(QStringLiteral("open: ")));
@@ -293,7 +293,7 @@ private slots:
         // Second use: no hint, a picture is loaded and the page redrawn.
         h.dialogs.log.clear();
         h.dialogs.files << Fixture("portrait400x600.jpg");
-        w.menu_file_open->trigger();
+        w.openPicturesAction->trigger();
         QCOMPARE(h.dialogs.log.size(), 1);
         QCOMPARE(w.model().Slots[0].Aspect, 1.5f);
         // Fitted into its 35 mm cell: 20 mm wide on the 5 mm grid, 30 mm high.
@@ -301,7 +301,7 @@ private slots:
         // A damaged file: an error, the slot keeps what it had.
         h.dialogs.log.clear();
         h.dialogs.files << Fixture("garbage.jpg");
-        w.menu_file_open->trigger();
+        w.openPicturesAction->trigger();
         QCOMPARE(h.dialogs.log.size(), 2);
         QVERIFY(h.dialogs.log.at(1).startsWith(QStringLiteral("error: ")));
         QVERIFY(w.model().Slots[1].FileName.isEmpty());
@@ -321,12 +321,12 @@ private slots:
         Harness h;
         MainWindow &w = *h.window;
         for (int slot : {0, 2})
-            QCOMPARE(w.model().LoadPictureIntoSlot(Fixture("portrait400x600.jpg"), slot).status, LoadOutcome::Loaded);
-        w.RedrawPage();
+            QCOMPARE(w.model().loadPictureIntoSlot(Fixture("portrait400x600.jpg"), slot).status, LoadOutcome::Loaded);
+        w.redrawPage();
         w.history().commit(StepKind::LoadPictures);
         const int steps = w.history().stack().count();
         h.dialogs.fileSelections << chosen;
-        w.menu_file_open->trigger();
+        w.openPicturesAction->trigger();
         QCOMPARE(h.dialogs.log.size(), 2); // the drop hint, the dialog
         QVERIFY(h.dialogs.log.at(1).startsWith(QStringLiteral("open: ")));
         const auto &slotData = w.model().Slots;
@@ -338,7 +338,7 @@ private slots:
         QVERIFY(slotData[5].FileName.isEmpty());
         QCOMPARE(w.pageView()->frame(4)->height(), 80); // redrawn with the aspect
         QCOMPARE(w.history().stack().count(), steps + 1);
-        w.menu_edit_undo->trigger();
+        w.undoAction->trigger();
         QVERIFY(slotData[1].FileName.isEmpty());
         QVERIFY(slotData[4].FileName.isEmpty());
         QCOMPARE(slotData[2].FileName, Fixture("portrait400x600.jpg"));
@@ -375,9 +375,9 @@ private slots:
         Harness h;
         MainWindow &w = *h.window;
         for (int i = 0; i < filled; ++i)
-            QCOMPARE(w.model().LoadPictureIntoSlot(Fixture("portrait400x600.jpg"), i).status, LoadOutcome::Loaded);
+            QCOMPARE(w.model().loadPictureIntoSlot(Fixture("portrait400x600.jpg"), i).status, LoadOutcome::Loaded);
         h.dialogs.fileSelections << chosen;
-        w.menu_file_open->trigger();
+        w.openPicturesAction->trigger();
         QCOMPARE(h.dialogs.log.size(), 3); // the drop hint, the dialog, the message
         QVERIFY2(h.dialogs.log.at(2).startsWith(message), qPrintable(h.dialogs.log.at(2)));
         QStringList titles;
@@ -443,8 +443,8 @@ private slots:
         {
             FilePictureLoader loader;
             PageModel saved(3, loader);
-            QCOMPARE(saved.LoadPictureIntoSlot(Fixture("portrait400x600.jpg"), 5).status, LoadOutcome::Loaded);
-            saved.Options.waku = true;
+            QCOMPARE(saved.loadPictureIntoSlot(Fixture("portrait400x600.jpg"), 5).status, LoadOutcome::Loaded);
+            saved.Options.borders = true;
             saved.redraw();
             QCOMPARE(LayoutWriter::save(layout, saved, true), QString());
         }
@@ -467,12 +467,12 @@ private slots:
         const auto &slotData = w.model().Slots;
         if (!opened) {
             QCOMPARE(slotData[0].FileName, Fixture("landscape600x400.jpg"));
-            QVERIFY(!w.model().Options.waku);
+            QVERIFY(!w.model().Options.borders);
             QVERIFY(w.statusLine()->text().isEmpty());
             QVERIFY(w.isWindowModified());
             return;
         }
-        QVERIFY(w.model().Options.waku);
+        QVERIFY(w.model().Options.borders);
         QCOMPARE(w.layoutCommands()->layoutPath(), layout);
         QVERIFY(w.statusLine()->text().endsWith(name));
         QCOMPARE(slotData[5].FileName.isEmpty(), !contents);
@@ -505,15 +505,15 @@ private slots:
                 QVERIFY(QFile::copy(Fixture("landscape600x400.jpg"), p));
             } else {
                 PageModel saved(3, loader);
-                saved.Options.waku = true;
+                saved.Options.borders = true;
                 QCOMPARE(LayoutWriter::save(p, saved, false), QString());
             }
             paths << p;
         }
         Harness h;
         MainWindow &w = *h.window;
-        QCOMPARE(w.model().LoadPictureIntoSlot(Fixture("portrait400x600.jpg"), 0).status, LoadOutcome::Loaded);
-        w.RedrawPage();
+        QCOMPARE(w.model().loadPictureIntoSlot(Fixture("portrait400x600.jpg"), 0).status, LoadOutcome::Loaded);
+        w.redrawPage();
         const int steps = w.history().stack().count();
         Drop(w, paths);
         QCOMPARE(h.dialogs.log, QStringList{QStringLiteral(
@@ -521,7 +521,7 @@ private slots:
                                     "ドロップできません。レイアウトファイルを1つだけドロップしてください。")});
         QCOMPARE(w.model().Slots[0].FileName, Fixture("portrait400x600.jpg"));
         QVERIFY(w.model().Slots[1].FileName.isEmpty());
-        QVERIFY(!w.model().Options.waku);
+        QVERIFY(!w.model().Options.borders);
         QVERIFY(w.layoutCommands()->layoutPath().isEmpty());
         QCOMPARE(w.history().stack().count(), steps);
     }

@@ -65,7 +65,7 @@ private slots:
         WindowHarness h;
         h.window->helpCommands().setOpener(opener);
         h.window->helpCommands().setProgramFile(dir.filePath(QStringLiteral("milfolio")));
-        h.window->menu_help_help->trigger();
+        h.window->helpAction->trigger();
         QTRY_VERIFY(!opener.busy());
         QCoreApplication::processEvents();
         ManualWindow *shown = h.window->helpCommands().manualWindow();
@@ -86,7 +86,7 @@ private slots:
         QTest::keyClick(shown, Qt::Key_Escape);
         QVERIFY(!shown->isVisible());
         // Asked again, the same window comes back.
-        h.window->menu_help_help->trigger();
+        h.window->helpAction->trigger();
         QTRY_VERIFY(shown->isVisible());
         QCOMPARE(h.window->helpCommands().manualWindow(), shown);
     }
@@ -98,7 +98,7 @@ private slots:
         WindowHarness h;
         h.window->helpCommands().setOpener(opener);
         h.window->helpCommands().setProgramFile(dir.filePath(QStringLiteral("milfolio")));
-        h.window->menu_help_help->trigger();
+        h.window->helpAction->trigger();
         QVERIFY(!opener.busy());
         QCOMPARE(h.dialogs.log,
                  QStringList{QStringLiteral("information: マニュアルはありません。あしからず。\r\n\r\nm(_ _)m")});

@@ -39,8 +39,8 @@ struct Harness : WindowHarness {
         const QString path = dir.filePath(QStringLiteral("p.jpg"));
         QVERIFY(WritePhoto(path, 400, 600, QColor(200, 0, 0)));
         for (int i = 0; i < count; ++i)
-            QCOMPARE(model().LoadPictureIntoSlot(path, i).status, LoadOutcome::Loaded);
-        w().RedrawPage();
+            QCOMPARE(model().loadPictureIntoSlot(path, i).status, LoadOutcome::Loaded);
+        w().redrawPage();
         history().commit(StepKind::LoadPictures);
     }
     // The picture menu's 印刷サイズ item named `name` for frame `slot`, chosen.
@@ -81,7 +81,7 @@ private slots:
     {
         Harness h;
         h.load(1);
-        QVERIFY(h.w().slotCommands()->PopupMenu1->actions().contains(h.sizes().printSizeMenu->menuAction()));
+        QVERIFY(h.w().slotCommands()->pictureMenu->actions().contains(h.sizes().printSizeMenu->menuAction()));
         h.sizes().fillPrintSizeMenu(0);
         QStringList shown;
         for (QAction *a : h.sizes().printSizeMenu->actions()) {
@@ -125,9 +125,9 @@ private slots:
         QVERIFY(!h.model().Frames[0].hasPrintSize());
         QVERIFY(h.model().Frames[0].Rule.isEmpty());
         QCOMPARE(h.history().stack().count(), steps + 2);
-        h.w().menu_edit_undoClick();
+        h.w().undo();
         QVERIFY(h.content() == sized);
-        h.w().menu_edit_undoClick();
+        h.w().undo();
         QVERIFY(h.content() == loaded);
     }
 
@@ -165,7 +165,7 @@ private slots:
             h.choose(i, NameOf(names[i]));
         const PageContent before = h.content();
         const int steps = h.history().stack().count();
-        h.w().menu_view_pack->trigger();
+        h.w().packFramesAction->trigger();
         if (fits >= 0) {
             QCOMPARE(h.dialogs.log.size(), 1);
             QVERIFY2(h.dialogs.log.constFirst().startsWith(QStringLiteral("information: 写真 %1 枚のうち %2 枚しか")
@@ -186,7 +186,7 @@ private slots:
             const SlotFrame &f = h.model().Frames[i];
             QVERIFY(area.contains(QRectF(f.Left / ppm, f.Top / ppm, f.Width / ppm, f.Height / ppm)));
         }
-        h.w().menu_edit_undoClick();
+        h.w().undo();
         QVERIFY(h.content() == before);
     }
 
@@ -211,8 +211,8 @@ private slots:
             QStringLiteral("印刷サイズ: %1 × %2 mm").arg(g.Width / ppm, 0, 'f', 1).arg(g.Height / ppm, 0, 'f', 1)));
         // An empty frame says nothing new.
         h.w().statusLine()->clear();
-        h.model().Options.kara = true;
-        h.w().RedrawPage();
+        h.model().Options.showEmptyFrames = true;
+        h.w().redrawPage();
         h.hover(5);
         QCOMPARE(h.w().statusLine()->text(), QString());
     }

@@ -94,14 +94,14 @@ private slots:
     {
         Harness h;
         MainWindow &w = *h.window;
-        const QList<QAction *> items = w.menu_sett->actions();
+        const QList<QAction *> items = w.settingsMenu->actions();
         QVERIFY(items.size() >= 2);
-        QCOMPARE(items.last(), w.menu_sett_exif);
+        QCOMPARE(items.last(), w.orientationAction);
         QVERIFY(items.at(items.size() - 2)->isSeparator());
-        QCOMPARE(w.menu_sett_exif->text(), QStringLiteral("画像の向きを補正(&O)"));
-        QVERIFY(w.menu_sett_exif->isCheckable());
-        QVERIFY(w.menu_sett_exif->isChecked());
-        QVERIFY(w.model().Options.exif);
+        QCOMPARE(w.orientationAction->text(), QStringLiteral("画像の向きを補正(&O)"));
+        QVERIFY(w.orientationAction->isCheckable());
+        QVERIFY(w.orientationAction->isChecked());
+        QVERIFY(w.model().Options.upright);
     }
 
     void switchingDecodesAgain()
@@ -118,17 +118,17 @@ private slots:
         const QRect upright = w.pageView()->frame(0)->geometry();
         QCOMPARE(upright.height() * 2, upright.width()); // the redraw applied the aspect
 
-        w.menu_sett_exif->trigger();
-        QVERIFY(!w.menu_sett_exif->isChecked());
-        QVERIFY(!w.model().Options.exif);
+        w.orientationAction->trigger();
+        QVERIFY(!w.orientationAction->isChecked());
+        QVERIFY(!w.model().Options.upright);
         QCOMPARE(w.model().Slots[0].Aspect, 2.0f);
         QCOMPARE(w.model().Pictures[0].fullSize, QSize(32, 64));
         QCOMPARE(w.model().Slots[1].Aspect, 400.0f / 600.0f);
         const QRect stored = w.pageView()->frame(0)->geometry();
         QCOMPARE(stored.height(), stored.width() * 2); // redrawn at the stored aspect
 
-        w.menu_sett_exif->trigger();
-        QVERIFY(w.menu_sett_exif->isChecked());
+        w.orientationAction->trigger();
+        QVERIFY(w.orientationAction->isChecked());
         QCOMPARE(w.model().Slots[0].Aspect, 0.5f);
         QCOMPARE(w.pageView()->frame(0)->geometry(), upright);
         QVERIFY(h.dialogs.log.isEmpty());
@@ -169,7 +169,7 @@ private slots:
             QVERIFY(h.loader.paints.at(i) > h.loader.paints.at(i - 1));
         QCOMPARE(w.statusLine()->text(), QStringLiteral("layout.ini"));
         int filled = 0;
-        for (const index_property &slot : w.model().Slots)
+        for (const SlotProperties &slot : w.model().Slots)
             filled += slot.FileName.isEmpty() ? 0 : 1;
         QCOMPARE(filled, loaded);
     }
@@ -180,8 +180,8 @@ private slots:
         const QString layout = dir.filePath(QStringLiteral("page.ini"));
         {
             Harness source;
-            QCOMPARE(source.window->model().LoadPictureIntoSlot(Fixture("orient1.jpg"), 2).status, LoadOutcome::Loaded);
-            QCOMPARE(source.window->model().LoadPictureIntoSlot(Fixture("orient6.jpg"), 7).status, LoadOutcome::Loaded);
+            QCOMPARE(source.window->model().loadPictureIntoSlot(Fixture("orient1.jpg"), 2).status, LoadOutcome::Loaded);
+            QCOMPARE(source.window->model().loadPictureIntoSlot(Fixture("orient6.jpg"), 7).status, LoadOutcome::Loaded);
             QCOMPARE(LayoutWriter::save(layout, source.window->model(), true), QString());
         }
         Harness h;
@@ -197,11 +197,11 @@ private slots:
     {
         Harness h;
         MainWindow &w = *h.window;
-        QCOMPARE(w.model().LoadPictureIntoSlot(Fixture("orient8.jpg"), 3).status, LoadOutcome::Loaded);
-        QCOMPARE(w.model().LoadPictureIntoSlot(Fixture("orient5.jpg"), 9).status, LoadOutcome::Loaded);
+        QCOMPARE(w.model().loadPictureIntoSlot(Fixture("orient8.jpg"), 3).status, LoadOutcome::Loaded);
+        QCOMPARE(w.model().loadPictureIntoSlot(Fixture("orient5.jpg"), 9).status, LoadOutcome::Loaded);
         w.statusLine()->setText(QString());
         h.loader.texts.clear();
-        w.menu_sett_exif->trigger();
+        w.orientationAction->trigger();
         QCOMPARE(h.loader.texts, Progress(2));
         QCOMPARE(w.statusLine()->text(), QString());
     }

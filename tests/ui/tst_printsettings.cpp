@@ -5,16 +5,16 @@
 #include "app/widgetdialogs.h"
 #include "fixedworkarea.h"
 #include "page/pageview.h"
-#include "scripteddialogs.h"
 #include "pictures/filepictureloader.h"
 #include "print/borderlesspagesize.h"
 #include "print/lastprinter.h"
 #include "print/printcommand.h"
-#include "settings/usersettings.h"
+#include "scripteddialogs.h"
+#include "settings/aboutbox.h"
 #include "settings/documentopener.h"
 #include "settings/helpcommands.h"
 #include "settings/pagefontdialog.h"
-#include "settings/taboutbox.h"
+#include "settings/usersettings.h"
 #include "slots/framewidget.h"
 
 #include "fixtures.h"
@@ -137,7 +137,7 @@ private slots:
         QVERIFY(!w.scrollingMode());
         const QSize fittedSize = w.size();
 
-        w.menu_sett_scal_larg->trigger();
+        w.largerScaleAction->trigger();
         QCOMPARE(w.model().pixelsPerMm(), 4);
         QVERIFY(w.scrollingMode());
         QCOMPARE(w.pageView()->size(), QSize(840, 1188));
@@ -155,12 +155,12 @@ private slots:
         QApplication::processEvents();
         w.scrollArea()->verticalScrollBar()->setValue(300);
         QCOMPARE(w.scrollArea()->verticalScrollBar()->value(), 300);
-        w.menu_sett_scal_larg->trigger();
+        w.largerScaleAction->trigger();
         QCOMPARE(w.scrollArea()->verticalScrollBar()->value(), 0);
         QCOMPARE(w.scrollArea()->horizontalScrollBar()->value(), 0);
 
-        w.menu_sett_scal_smal->trigger();
-        w.menu_sett_scal_smal->trigger();
+        w.smallerScaleAction->trigger();
+        w.smallerScaleAction->trigger();
         QCOMPARE(w.model().pixelsPerMm(), 3);
         QVERIFY(!w.scrollingMode());
         QCOMPARE(w.pageView()->size(), QSize(630, 891));
@@ -170,10 +170,10 @@ private slots:
         QCOMPARE(w.pageView()->frame(0)->geometry(), QRect(54, 87, 120, 90));
         QCOMPARE(w.model().Font.size, 9);
 
-        w.menu_sett_scal_smal->trigger();
+        w.smallerScaleAction->trigger();
         QCOMPARE(w.model().pixelsPerMm(), 2);
-        QVERIFY(!w.menu_sett_scal_smal->isEnabled());
-        QVERIFY(w.menu_sett_scal_larg->isEnabled());
+        QVERIFY(!w.smallerScaleAction->isEnabled());
+        QVERIFY(w.largerScaleAction->isEnabled());
         QVERIFY(!w.scrollingMode());
 
         // Dropping still loads pictures after all these changes.
@@ -185,17 +185,17 @@ private slots:
     {
         Harness h; // work area 1280 wide
         MainWindow &w = *h.window;
-        w.menu_sett_scal_larg->trigger();
-        QVERIFY(w.menu_sett_scal_larg->isEnabled()); // 840
-        w.menu_sett_scal_larg->trigger();
+        w.largerScaleAction->trigger();
+        QVERIFY(w.largerScaleAction->isEnabled()); // 840
+        w.largerScaleAction->trigger();
         QCOMPARE(w.model().pageWidth(), 1050);
-        QVERIFY(w.menu_sett_scal_larg->isEnabled());
-        w.menu_sett_scal_larg->trigger();
+        QVERIFY(w.largerScaleAction->isEnabled());
+        w.largerScaleAction->trigger();
         QCOMPARE(w.model().pageWidth(), 1260);
-        QVERIFY(!w.menu_sett_scal_larg->isEnabled());
-        QVERIFY(w.menu_sett_scal_smal->isEnabled());
-        // Another sender changes nothing.
-        w.menu_sett_scal_largClick(w.menu_view_grid);
+        QVERIFY(!w.largerScaleAction->isEnabled());
+        QVERIFY(w.smallerScaleAction->isEnabled());
+        // No step changes nothing.
+        w.changeScreenScale(0);
         QCOMPARE(w.model().pageWidth(), 1260);
     }
 
@@ -204,11 +204,11 @@ private slots:
         Harness h;
         MainWindow &w = *h.window;
         QSignalSpy redraws(&w.model(), &PageModel::redrawn);
-        w.menu_sett_dbbf->trigger();
-        QVERIFY(!w.menu_sett_dbbf->isChecked());
+        w.flickerReductionAction->trigger();
+        QVERIFY(!w.flickerReductionAction->isChecked());
         QVERIFY(!w.doubleBuffered());
-        w.menu_sett_dbbf->trigger();
-        QVERIFY(w.menu_sett_dbbf->isChecked());
+        w.flickerReductionAction->trigger();
+        QVERIFY(w.flickerReductionAction->isChecked());
         QVERIFY(w.doubleBuffered());
         QCOMPARE(redraws.count(), 0);
     }
@@ -223,15 +223,15 @@ private slots:
         QVERIFY(!picture.isEmpty());
         Harness h;
         MainWindow &w = *h.window;
-        QCOMPARE(w.model().LoadPictureIntoSlot(picture, 0).status, LoadOutcome::Loaded);
-        w.menu_view_titl->trigger(); // titles off, so only the picture inks the sheet
-        w.menu_view_waku->trigger(); // borders on
+        QCOMPARE(w.model().loadPictureIntoSlot(picture, 0).status, LoadOutcome::Loaded);
+        w.titlesAction->trigger(); // titles off, so only the picture inks the sheet
+        w.bordersAction->trigger(); // borders on
         const SlotFrame f = w.model().Frames[0];
         QCOMPARE(QRect(f.Left, f.Top, f.Width, f.Height), QRect(54, 87, 120, 80));
 
         const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
         h.dialogs.onPrint = PdfAt1200(pdf);
-        w.menu_file_prnt->trigger();
+        w.printAction->trigger();
         QCOMPARE(h.dialogs.log, QStringList{QStringLiteral("print")});
         QVERIFY(!QGuiApplication::overrideCursor());
         QVERIFY(QFile::exists(pdf));
@@ -292,8 +292,8 @@ private slots:
         const QString picture = RedBitmap(dir, QStringLiteral("red.bmp"));
         Harness h;
         MainWindow &w = *h.window;
-        QCOMPARE(w.model().LoadPictureIntoSlot(picture, 0).status, LoadOutcome::Loaded);
-        w.menu_view_titl->trigger(); // titles off: only the picture inks the sheet
+        QCOMPARE(w.model().loadPictureIntoSlot(picture, 0).status, LoadOutcome::Loaded);
+        w.titlesAction->trigger(); // titles off: only the picture inks the sheet
         const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
         h.dialogs.onPrint = [&](QPrinter &printer) {
             printer.setOutputFormat(QPrinter::PdfFormat);
@@ -303,7 +303,7 @@ private slots:
                                               QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
             return true;
         };
-        w.menu_file_prnt->trigger();
+        w.printAction->trigger();
         QCOMPARE(h.dialogs.log, QStringList{QStringLiteral("print")}); // nothing cut, nothing asked
         const QString base = dir.filePath(QStringLiteral("sheet"));
         QProcess raster;
@@ -355,8 +355,8 @@ private slots:
         QTemporaryDir dir;
         Harness h;
         MainWindow &w = *h.window;
-        w.model().Comments[0] = struct_cmnt{AnchorTop | AnchorLeft, 90, 870, 0, 0, QStringLiteral("MMMMMMMM")};
-        w.RedrawPage();
+        w.model().Comments[0] = Comment{AnchorTop | AnchorLeft, 90, 870, 0, 0, QStringLiteral("MMMMMMMM")};
+        w.redrawPage();
         const QString pdf = dir.filePath(QStringLiteral("letter.pdf"));
         h.dialogs.onPrint = [&](QPrinter &printer) {
             printer.setOutputFormat(QPrinter::PdfFormat);
@@ -367,7 +367,7 @@ private slots:
             return true;
         };
         h.dialogs.choices << static_cast<Dialogs::Choice>(answer);
-        w.menu_file_prnt->trigger();
+        w.printAction->trigger();
         QCOMPARE(h.dialogs.log.size(), 2);
         QVERIFY2(h.dialogs.log.at(1).startsWith(QStringLiteral("choice: ")), qPrintable(h.dialogs.log.at(1)));
         QVERIFY(h.dialogs.log.at(1).contains(QStringLiteral("コメント: 1\r\n")));
@@ -422,8 +422,8 @@ private slots:
         QTemporaryDir dir;
         Harness h;
         PageModel &model = h.model();
-        QCOMPARE(model.LoadPictureIntoSlot(Fixture("portrait400x600.jpg"), 0).status, LoadOutcome::Loaded);
-        model.Options.s_24 = false;
+        QCOMPARE(model.loadPictureIntoSlot(Fixture("portrait400x600.jpg"), 0).status, LoadOutcome::Loaded);
+        model.Options.arrangeTwentyFour = false;
         model.Options.grid = false;
         // The rows for KG and はがき use the L row's page with their own paper.
         const QString paperName = QString(QTest::currentDataTag()).contains(QLatin1String("4x6")) ? QStringLiteral("KG")
@@ -501,8 +501,8 @@ private slots:
         QFETCH(QString, question);
         QTemporaryDir dir;
         Harness h;
-        h.model().Comments[0] = struct_cmnt{AnchorTop | AnchorLeft, 90, 12, 0, 0, QStringLiteral("MMMMMMMM")};
-        h.window->RedrawPage();
+        h.model().Comments[0] = Comment{AnchorTop | AnchorLeft, 90, 12, 0, 0, QStringLiteral("MMMMMMMM")};
+        h.window->redrawPage();
         UserSettings settings(dir.filePath(QStringLiteral("milfolio.conf")));
         ScriptedDialogs dialogs;
         const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
@@ -601,15 +601,15 @@ private slots:
             offered << printer.outputFileName() << QString::number(printer.outputFormat() == fresh);
             return false;
         };
-        w.menu_file_prnt->trigger();
+        w.printAction->trigger();
         QCOMPARE(offered, (QStringList{QDir(pictures).filePath(QStringLiteral("無題.pdf")), QStringLiteral("1")}));
 
         const QString layout = dir.filePath(QStringLiteral("旅行 2024.ini"));
         h.dialogs.files << layout;
-        w.menu_file_layo_save->trigger();
+        w.saveLayoutAction->trigger();
         QVERIFY(QFile::exists(layout));
         offered.clear();
-        w.menu_file_prnt->trigger();
+        w.printAction->trigger();
         QCOMPARE(offered, (QStringList{dir.filePath(QStringLiteral("旅行 2024.pdf")), QStringLiteral("1")}));
     }
 
@@ -618,13 +618,13 @@ private slots:
         QTemporaryDir dir;
         Harness h;
         MainWindow &w = *h.window;
-        w.menu_file_prnt->trigger(); // the scripted dialog cancels
+        w.printAction->trigger(); // the scripted dialog cancels
         QCOMPARE(h.dialogs.log, QStringList{QStringLiteral("print")});
         QVERIFY(!QGuiApplication::overrideCursor());
 
         h.dialogs.log.clear();
         h.dialogs.onPrint = PdfAt1200(dir.filePath(QStringLiteral("no/such/folder/sheet.pdf")));
-        w.menu_file_prnt->trigger();
+        w.printAction->trigger();
         QCOMPARE(h.dialogs.log.size(), 2);
         QVERIFY(h.dialogs.log.at(1).startsWith(QStringLiteral("error: 印刷を開始できませんでした。")));
         QVERIFY(!QGuiApplication::overrideCursor());
@@ -641,15 +641,15 @@ private slots:
         Harness h;
         MainWindow &w = *h.window;
         for (const QString &path : {gone, kept, replaced})
-            QCOMPARE(w.model().LoadPictureIntoSlot(path, -1).status, LoadOutcome::Loaded);
-        w.RedrawPage();
+            QCOMPARE(w.model().loadPictureIntoSlot(path, -1).status, LoadOutcome::Loaded);
+        w.redrawPage();
         QVERIFY(QFile::remove(gone));
         QImage portrait(300, 600, QImage::Format_RGB32);
         portrait.fill(Qt::green);
         QVERIFY(QFile::remove(replaced));
         QVERIFY(portrait.save(replaced, "BMP"));
         h.dialogs.onPrint = PdfAt1200(dir.filePath(QStringLiteral("sheet.pdf")));
-        w.menu_file_prnt->trigger();
+        w.printAction->trigger();
         QCOMPARE(h.dialogs.log.size(), 2);
         QCOMPARE(h.dialogs.log.at(1),
                  QStringLiteral("information: 次の画像ファイルは読み込み後に変更または削除されたか、読み込めなかったため、"
@@ -671,7 +671,7 @@ private slots:
             printer.setCopyCount(3);
             return true;
         };
-        w.menu_file_prnt->trigger();
+        w.printAction->trigger();
         QCOMPARE(h.dialogs.log.size(), 2); // the print dialog and the error
 
         const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
@@ -682,7 +682,7 @@ private slots:
             printer.setOutputFileName(pdf);
             return true;
         };
-        w.menu_file_prnt->trigger();
+        w.printAction->trigger();
         QCOMPARE(offered, (QStringList{missingFolder, QStringLiteral("3"), QStringLiteral("1")}));
         QVERIFY(QFile::exists(pdf));
 
@@ -691,7 +691,7 @@ private slots:
             offered << printer.outputFileName() << QString::number(printer.copyCount());
             return false;
         };
-        w.menu_file_prnt->trigger();
+        w.printAction->trigger();
         QCOMPARE(offered, (QStringList{pdf, QStringLiteral("3")}));
     }
 
@@ -704,7 +704,7 @@ private slots:
         const PageFont start = w.model().Font;
 
         // Cancel: nothing changes, nothing is redrawn.
-        w.menu_sett_font->trigger();
+        w.pageFontAction->trigger();
         QCOMPARE(w.model().Font, start);
         QCOMPARE(w.model().FontsizeAtFontset, 9);
         QCOMPARE(w.model().WidthAtFontset, 630);
@@ -717,7 +717,7 @@ private slots:
             font.color = 0x0000FF; // red
             return true;
         };
-        w.menu_sett_font->trigger();
+        w.pageFontAction->trigger();
         QCOMPARE(offered, start); // opened on the font in use
         QCOMPARE(w.model().Font.size, 10);
         QCOMPARE(w.model().Font.color, 0x0000FFu);
@@ -726,8 +726,8 @@ private slots:
         QCOMPARE(redraws.count(), 1);
 
         // The colour reaches the titles on the page.
-        QCOMPARE(w.model().LoadPictureIntoSlot(Fixture("landscape600x400.jpg"), 0).status, LoadOutcome::Loaded);
-        w.RedrawPage();
+        QCOMPARE(w.model().loadPictureIntoSlot(Fixture("landscape600x400.jpg"), 0).status, LoadOutcome::Loaded);
+        w.redrawPage();
         const SlotFrame f = w.model().Frames[0];
         const QImage page = w.model().pageImage();
         bool red = false;
@@ -737,10 +737,10 @@ private slots:
         QVERIFY(red);
 
         // Scaled with the page, and recorded afresh at the new width.
-        w.menu_sett_scal_larg->trigger();
+        w.largerScaleAction->trigger();
         QCOMPARE(w.model().Font.size, 13);
         h.dialogs.onFont = [](PageFont &) { return true; };
-        w.menu_sett_font->trigger();
+        w.pageFontAction->trigger();
         QCOMPARE(w.model().FontsizeAtFontset, 13);
         QCOMPARE(w.model().WidthAtFontset, 840);
     }
@@ -922,7 +922,7 @@ private slots:
         RecordingOpener opener;
         w.helpCommands().setOpener(opener);
         w.helpCommands().setProgramFile(dir.filePath(QStringLiteral("milfolio")));
-        w.menu_help_help->trigger();
+        w.helpAction->trigger();
         if (present) {
             QCOMPARE(opener.opened, QStringList{manual});
             QVERIFY(h.dialogs.log.isEmpty());
@@ -937,8 +937,8 @@ private slots:
     {
         Harness h;
         MainWindow &w = *h.window;
-        w.menu_help_vers->trigger();
-        w.menu_help_vers->trigger();
+        w.aboutAction->trigger();
+        w.aboutAction->trigger();
         const QString expected = QStringLiteral("about: ミルフォリオ tst_printsettings / Ver.2.13 / Copyright (C) 2026 ミルフォリオ開発者 / ");
         QCOMPARE(h.dialogs.log, (QStringList{expected, expected}));
         QVERIFY(!w.windowIcon().isNull());
@@ -946,11 +946,11 @@ private slots:
 
     void aboutBoxLayout()
     {
-        TAboutBox box;
+        AboutBox box;
         box.setTexts(QStringLiteral("ミルフォリオ milfolio"), QStringLiteral("Ver.2.13"), QStringLiteral("(C)"), QString());
         QCOMPARE(box.windowTitle(), QStringLiteral("バージョン情報"));
         QCOMPARE(box.size(), QSize(298, 213));
-        QCOMPARE(box.Panel1->geometry(), QRect(8, 8, 281, 161));
+        QCOMPARE(box.panel->geometry(), QRect(8, 8, 281, 161));
         QCOMPARE(box.ProgramIcon->geometry(), QRect(8, 8, 65, 57));
         QVERIFY(!box.ProgramIcon->pixmap().isNull());
         QCOMPARE(box.ProductName->pos(), QPoint(88, 16));
@@ -970,7 +970,7 @@ private slots:
         Harness h;
         MainWindow &w = *h.window;
         w.show();
-        w.menu_file_exit->trigger();
+        w.exitAction->trigger();
         QVERIFY(!w.isVisible());
         QVERIFY(h.dialogs.log.isEmpty());
     }

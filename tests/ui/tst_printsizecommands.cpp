@@ -67,8 +67,8 @@ struct Harness : WindowHarness {
     void load(int count, const QString &path = Fixture("landscape600x400.jpg"))
     {
         for (int i = 0; i < count; ++i)
-            QCOMPARE(model().LoadPictureIntoSlot(path, i).status, LoadOutcome::Loaded);
-        w().RedrawPage();
+            QCOMPARE(model().loadPictureIntoSlot(path, i).status, LoadOutcome::Loaded);
+        w().redrawPage();
         history().commit(StepKind::LoadPictures);
     }
     // The dialog answered with `size` (by its command-line name) lying as `orientation`, the
@@ -196,10 +196,10 @@ private slots:
         Harness h;
         for (const char *name : {"portrait400x600.jpg", "portrait400x600.jpg", "landscape600x400.jpg", "landscape600x400.jpg"}) {
             const int slot = static_cast<int>(std::count_if(h.model().Slots.begin(), h.model().Slots.end(),
-                                                            [](const index_property &s) { return !s.FileName.isEmpty(); }));
-            QCOMPARE(h.model().LoadPictureIntoSlot(Fixture(name), 2 * slot + 1).status, LoadOutcome::Loaded);
+                                                            [](const SlotProperties &s) { return !s.FileName.isEmpty(); }));
+            QCOMPARE(h.model().loadPictureIntoSlot(Fixture(name), 2 * slot + 1).status, LoadOutcome::Loaded);
         }
-        h.w().RedrawPage();
+        h.w().redrawPage();
         h.history().commit(StepKind::LoadPictures);
         std::vector<FrameOrientation> told;
         h.dialogs.printSizeAnswers << [&told](PrintSizeChoice &c) {
@@ -208,7 +208,7 @@ private slots:
             c.copiesOf = -1;
             return true;
         };
-        h.w().menu_view_prnt->trigger();
+        h.w().exactSizeAction->trigger();
         const auto P = FrameOrientation::Portrait, L = FrameOrientation::Landscape;
         QCOMPARE(told, (std::vector<FrameOrientation>{P, P, L, L}));
         // Cut marks: a row of two upright prints and a row of one turned print.
@@ -297,7 +297,7 @@ private slots:
             c.copiesOf = -1;
             return true;
         };
-        h.w().menu_view_prnt->trigger();
+        h.w().exactSizeAction->trigger();
         QCOMPARE(told, pictures);
         QCOMPARE(h.window->statusLine()->text(), status.isEmpty() ? before : status);
     }
@@ -309,17 +309,17 @@ private slots:
         Harness h;
         h.load(2);
         h.answer(QStringLiteral("L"));
-        h.w().menu_view_prnt->trigger();
+        h.w().exactSizeAction->trigger();
         const int ppm = h.model().pixelsPerMm();
-        QVERIFY(h.model().Options.rate);
+        QVERIFY(h.model().Options.followAspect);
         SlotCommands &c = *h.window->slotCommands();
         h.window->frameGestures()->CurrentSlot = 0;
-        c.popu_menu_fill->trigger();
+        c.fillFrameAction->trigger();
         // The landscape photo lies as a landscape print, 127 × 89 mm.
         QCOMPARE(h.frame(0)->size(), QSize(127 * ppm, RoundExtended(127.0L * ppm * 400 / 600)));
-        h.w().menu_view_rate->trigger(); // the aspect option off and on again between
-        h.w().menu_view_rate->trigger();
-        c.popu_menu_fill->trigger();
+        h.w().aspectAction->trigger(); // the aspect option off and on again between
+        h.w().aspectAction->trigger();
+        c.fillFrameAction->trigger();
         QCOMPARE(h.frame(0)->size(), QSize(127, 89) * ppm);
         // Sized by hand, a frame is no print any more: fill off and on keeps the user's size.
         const SlotFrame f = h.model().Frames[1];
@@ -329,8 +329,8 @@ private slots:
         QVERIFY(sized < f.Width - 20);
         QVERIFY(!h.model().Frames[1].hasPrintSize());
         h.window->frameGestures()->CurrentSlot = 1;
-        c.popu_menu_fill->trigger();
-        c.popu_menu_fill->trigger();
+        c.fillFrameAction->trigger();
+        c.fillFrameAction->trigger();
         QCOMPARE(h.model().Frames[1].Width, sized);
         QVERIFY(h.model().Frames[1].Height != 89 * ppm);
     }
@@ -354,9 +354,9 @@ private slots:
         Harness h;
         h.load(1, photo);
         h.answer(QStringLiteral("L"));
-        h.w().menu_view_prnt->trigger();
+        h.w().exactSizeAction->trigger();
         h.window->frameGestures()->CurrentSlot = 0;
-        h.window->slotCommands()->popu_menu_prop->trigger();
+        h.window->slotCommands()->propertiesAction->trigger();
         QCOMPARE(h.dialogs.shownPrintSizeMm, QSizeF(89, 127));
         QCOMPARE(ShownPpi(h.dialogs.shownPrintedPpi), ppi);
     }
@@ -384,7 +384,7 @@ private slots:
         h.window->show();
         h.load(1, photo);
         h.answer(QStringLiteral("L"));
-        h.w().menu_view_prnt->trigger();
+        h.w().exactSizeAction->trigger();
         QCOMPARE(h.frame(0)->showsLowResolution(), low);
         QCOMPARE(ShownPpi(h.frame(0)->printedPpi()), low ? 149 : 151);
         QVERIFY(!h.frame(1)->showsLowResolution()); // no picture
@@ -404,7 +404,7 @@ private slots:
         };
         h.dialogs.answers << printAnyway;
         h.dialogs.log.clear();
-        h.w().menu_file_prnt->trigger();
+        h.w().printAction->trigger();
         if (low) {
             QCOMPARE(h.dialogs.log.size(), 2);
             QVERIFY2(h.dialogs.log.at(1).startsWith(QStringLiteral("okcancel: ")), qPrintable(h.dialogs.log.at(1)));
@@ -490,7 +490,7 @@ private slots:
             c.cutMarks = false;
             return answer(c);
         };
-        h.w().menu_view_prnt->trigger();
+        h.w().exactSizeAction->trigger();
         const int ppm = h.model().pixelsPerMm();
         QCOMPARE(h.model().Frames[0].Width, 102 * ppm);
         QVERIFY(h.model().Frames[1].Visible);
@@ -612,7 +612,7 @@ private slots:
             c.copiesOf = -1;
             return true;
         };
-        h.w().menu_view_prnt->trigger();
+        h.w().exactSizeAction->trigger();
         QVERIFY(IsBorderlessPage(h.model()));
         QVERIFY(!h.model().Options.cutMarks);
         const SlotFrame &f = h.model().Frames[0];
@@ -658,7 +658,7 @@ private slots:
             c.copiesOf = -1;
             return true;
         };
-        h.w().menu_view_prnt->trigger();
+        h.w().exactSizeAction->trigger();
         QCOMPARE(h.model().Options.paper.keyword, QStringLiteral("2L"));
         const QRectF paper = h.model().Options.paper.onPageMm();
         const int ppm = h.model().pixelsPerMm();
@@ -673,7 +673,7 @@ private slots:
             seen = c.paper.keyword;
             return false;
         };
-        h.w().menu_view_prnt->trigger();
+        h.w().exactSizeAction->trigger();
         QCOMPARE(seen, QStringLiteral("2L"));
         h.history().undo();
         QVERIFY(h.model().Options.paper.isA4());
@@ -740,7 +740,7 @@ private slots:
         const PageContent before = h.content();
         // Upright, as chosen: the landscape pictures are cropped to the upright frames.
         h.answer(QStringLiteral("L"), false, PrintOrientation::Upright);
-        h.w().menu_view_prnt->trigger();
+        h.w().exactSizeAction->trigger();
         QCOMPARE(h.dialogs.log.last(), QStringLiteral("print sizes: -1"));
         for (int i = 0; i < 4; ++i) {
             QVERIFY(h.model().Frames[i].Fill);
@@ -767,12 +767,12 @@ private slots:
             c.size = FreePrintSize(300, 300);
             return true;
         };
-        h.w().menu_view_prnt->trigger();
+        h.w().exactSizeAction->trigger();
         QVERIFY(h.content() == before);
         QCOMPARE(h.history().stack().count(), steps);
         QVERIFY(h.dialogs.log.last().contains(QStringLiteral("1 枚も入りません")));
         // Cancelled: nothing either.
-        h.w().menu_view_prnt->trigger();
+        h.w().exactSizeAction->trigger();
         QVERIFY(h.content() == before);
         QCOMPARE(h.history().stack().count(), steps);
     }
@@ -782,15 +782,15 @@ private slots:
     {
         Harness h;
         h.load(1);
-        QCOMPARE(h.model().LoadPictureIntoSlot(Fixture("portrait400x600.jpg"), 1).status, LoadOutcome::Loaded);
-        h.w().RedrawPage();
+        QCOMPARE(h.model().loadPictureIntoSlot(Fixture("portrait400x600.jpg"), 1).status, LoadOutcome::Loaded);
+        h.w().redrawPage();
         h.history().commit(StepKind::LoadPictures);
         const PageContent before = h.content();
         h.answer(QStringLiteral("35x45"), true);
         h.window->frameGestures()->CurrentSlot = 1;
-        h.window->slotCommands()->PopupMenu1Popup();
-        QVERIFY(h.window->slotCommands()->popu_menu_copy->isEnabled());
-        h.window->slotCommands()->popu_menu_copy->trigger();
+        h.window->slotCommands()->updatePictureMenu();
+        QVERIFY(h.window->slotCommands()->fillWithPictureAction->isEnabled());
+        h.window->slotCommands()->fillWithPictureAction->trigger();
         QCOMPARE(h.dialogs.log.last(), QStringLiteral("print sizes: 1"));
         for (int i = 0; i < 20; ++i)
             QCOMPARE(h.model().Slots[i].FileName, Fixture("portrait400x600.jpg"));
@@ -804,7 +804,7 @@ private slots:
     {
         Harness h;
         h.load(1);
-        h.w().menu_view_s_24->trigger(); // leaves the 24-up arrangement checked as it was
+        h.w().arrangeTwentyFourAction->trigger(); // leaves the 24-up arrangement checked as it was
         SlotCommands &c = *h.window->slotCommands();
         h.window->frameGestures()->CurrentSlot = 0;
         const auto undoOne = [&](StepKind kind) {
@@ -815,24 +815,24 @@ private slots:
             h.history().redo();
             QVERIFY(h.content() == after);
         };
-        c.popu_menu_fill->trigger();
+        c.fillFrameAction->trigger();
         QVERIFY(h.model().Frames[0].Fill);
         undoOne(StepKind::Fill);
-        c.PopupMenu1Popup();
-        QVERIFY(c.popu_menu_fill->isChecked());
+        c.updatePictureMenu();
+        QVERIFY(c.fillFrameAction->isChecked());
 
         const int height = h.model().Frames[0].Height;
-        c.popu_menu_rotr->trigger();
+        c.turnRightAction->trigger();
         QCOMPARE(h.model().Slots[0].Turns, 1);
         undoOne(StepKind::Turn);
-        c.popu_menu_rotl->trigger();
-        c.popu_menu_rotl->trigger();
+        c.turnLeftAction->trigger();
+        c.turnLeftAction->trigger();
         QCOMPARE(h.model().Slots[0].Turns, 3);
         undoOne(StepKind::Turn);
         // In the preset arrangement a filled frame still follows its picture, turned.
         QVERIFY(h.model().Frames[0].Height != height);
 
-        c.popu_menu_fill->trigger();
+        c.fillFrameAction->trigger();
         QVERIFY(!h.model().Frames[0].Fill);
         undoOne(StepKind::Fill);
     }
@@ -844,7 +844,7 @@ private slots:
         h.load(1);
         // Upright frames, so that the landscape picture has room to move across.
         h.answer(QStringLiteral("35x45"), false, PrintOrientation::Upright);
-        h.w().menu_view_prnt->trigger();
+        h.w().exactSizeAction->trigger();
         const SlotFrame frame = h.model().Frames[0];
         QCOMPARE(h.model().Slots[0].CropX, kCropCentre);
         const QPoint centre(frame.Left + frame.Width / 2, frame.Top + frame.Height / 2);

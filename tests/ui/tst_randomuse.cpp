@@ -94,7 +94,7 @@ QString PageDifference(PageModel &a, PageModel &b)
             return QStringLiteral("slot %1 title '%2' vs '%3'").arg(i).arg(a.Slots[i].Title, b.Slots[i].Title);
     }
     for (int n = 0; n < kCommentCount; ++n) {
-        const struct_cmnt &ca = a.Comments[n], &cb = b.Comments[n];
+        const Comment &ca = a.Comments[n], &cb = b.Comments[n];
         // An unused entry's anchor and place mean nothing: adding a comment sets both afresh.
         if (!ca.used() && !cb.used())
             continue;
@@ -183,20 +183,20 @@ public:
         note(QStringLiteral("save-and-reopen %1").arg(path));
         m_win.dialogs.answers << true;
         m_win.dialogs.files << path;
-        m_win.w().menu_file_layo_save->trigger();
+        m_win.w().saveLayoutAction->trigger();
         m_win.dialogs.answers.clear();
         m_win.dialogs.files.clear();
         if (!QFileInfo::exists(path))
             return QStringLiteral("the layout was not saved: ") + m_win.dialogs.log.join(QStringLiteral(" | "));
         Window fresh;
         for (int guard = 0; guard < 8 && fresh.model().pageWidth() != m_win.model().pageWidth(); ++guard) {
-            QAction *a = fresh.model().pageWidth() < m_win.model().pageWidth() ? fresh.w().menu_sett_scal_larg
-                                                                            : fresh.w().menu_sett_scal_smal;
+            QAction *a = fresh.model().pageWidth() < m_win.model().pageWidth() ? fresh.w().largerScaleAction
+                                                                            : fresh.w().smallerScaleAction;
             a->trigger();
         }
         fresh.dialogs.files << path;
         fresh.dialogs.answers << true;
-        fresh.w().menu_file_layo_open->trigger();
+        fresh.w().openLayoutAction->trigger();
         const QString diff = PageDifference(m_win.model(), fresh.model());
         if (!diff.isEmpty())
             return QStringLiteral("reopened page differs: ") + diff + QStringLiteral(" [") + fresh.dialogs.log.join(" | ")
@@ -212,14 +212,14 @@ public:
         MainWindow &w = m_win.w();
         const auto scaleTo = [&](int ppm) {
             for (int guard = 0; guard < 8 && m_win.model().pixelsPerMm() != ppm; ++guard)
-                (m_win.model().pixelsPerMm() < ppm ? w.menu_sett_scal_larg : w.menu_sett_scal_smal)->trigger();
+                (m_win.model().pixelsPerMm() < ppm ? w.largerScaleAction : w.smallerScaleAction)->trigger();
             return m_win.model().pixelsPerMm() == ppm;
         };
         if (!scaleTo(m_first.pixelsPerMm))
             return QStringLiteral("cannot go back to the first scale");
         int undone = 0;
-        while (w.menu_edit_undo->isEnabled()) {
-            w.menu_edit_undo->trigger();
+        while (w.undoAction->isEnabled()) {
+            w.undoAction->trigger();
             ++undone;
         }
         if (!(TakeSnapshot(m_win.model()) == m_first))
@@ -229,8 +229,8 @@ public:
         if (!scaleTo(m_last.pixelsPerMm))
             return QStringLiteral("cannot go back to the last scale");
         int redone = 0;
-        while (w.menu_edit_redo->isEnabled()) {
-            w.menu_edit_redo->trigger();
+        while (w.redoAction->isEnabled()) {
+            w.redoAction->trigger();
             ++redone;
         }
         if (redone != undone)
@@ -344,15 +344,15 @@ private:
         if (chance(85))
             m_win.dialogs.files << anyPictureFile();
         note(QStringLiteral("open picture %1").arg(m_win.dialogs.files.value(0, QStringLiteral("(cancel)"))));
-        w.menu_file_open->trigger();
+        w.openPicturesAction->trigger();
     }
 
     void toggleViewOption()
     {
         MainWindow &w = m_win.w();
-        const QList<QAction *> items{w.menu_view_s__6, w.menu_view_s_24, w.menu_view_kara, w.menu_view_grid,
-                                     w.menu_view_rate, w.menu_view_titl, w.menu_view_waku, w.menu_sett_1_mm,
-                                     w.menu_sett_dbbf, w.menu_sett_exif};
+        const QList<QAction *> items{w.arrangeSixAction, w.arrangeTwentyFourAction, w.emptyFramesAction, w.gridAction,
+                                     w.aspectAction, w.titlesAction, w.bordersAction, w.oneMmGridAction,
+                                     w.flickerReductionAction, w.orientationAction};
         QAction *a = oneOf(items);
         note(QStringLiteral("menu %1%2").arg(a->text(), a->isEnabled() ? QString() : QStringLiteral(" (disabled)")));
         if (a->isEnabled())
@@ -362,8 +362,8 @@ private:
     void eraseCommand()
     {
         MainWindow &w = m_win.w();
-        QAction *a = oneOf(QList<QAction *>{w.menu_edit_eras_imag, w.menu_edit_eras_cmnt, w.menu_edit_eras_a_ll,
-                                            w.menu_edit_eras_exte, w.menu_edit_eras_exte});
+        QAction *a = oneOf(QList<QAction *>{w.erasePicturesAction, w.eraseCommentsAction, w.eraseAllAction,
+                                            w.eraseExtensionsAction, w.eraseExtensionsAction});
         note(QStringLiteral("erase %1").arg(a->text()));
         if (a->isEnabled())
             a->trigger();
@@ -377,13 +377,13 @@ private:
         const QString v = oneOf(values);
         m_win.dialogs.inputs << std::make_pair(ok, v);
         note(QStringLiteral("line spacing '%1'%2").arg(v, ok ? QString() : QStringLiteral(" cancelled")));
-        m_win.w().menu_sett_crlf->trigger();
+        m_win.w().lineSpacingAction->trigger();
     }
 
     void scale()
     {
         MainWindow &w = m_win.w();
-        QAction *a = chance(50) ? w.menu_sett_scal_larg : w.menu_sett_scal_smal;
+        QAction *a = chance(50) ? w.largerScaleAction : w.smallerScaleAction;
         note(QStringLiteral("scale %1%2").arg(a->text(), a->isEnabled() ? QString() : QStringLiteral(" (disabled)")));
         if (a->isEnabled())
             a->trigger();
@@ -405,13 +405,13 @@ private:
             return ok;
         };
         note(QStringLiteral("font %1 %2pt style %3 %4").arg(name).arg(size).arg(style).arg(ok ? "OK" : "cancel"));
-        m_win.w().menu_sett_font->trigger();
+        m_win.w().pageFontAction->trigger();
     }
 
     void otherCommand()
     {
         MainWindow &w = m_win.w();
-        QAction *a = chance(50) ? w.menu_file_prnt : w.menu_help_vers;
+        QAction *a = chance(50) ? w.printAction : w.aboutAction;
         note(QStringLiteral("menu %1").arg(a->text()));
         a->trigger(); // the print dialog is cancelled
     }
@@ -419,7 +419,7 @@ private:
     void undoRedo()
     {
         MainWindow &w = m_win.w();
-        QAction *a = chance(65) ? w.menu_edit_undo : w.menu_edit_redo;
+        QAction *a = chance(65) ? w.undoAction : w.redoAction;
         const int times = chance(80) ? 1 : range(2, 6);
         note(QStringLiteral("%1 x%2%3").arg(a->text()).arg(times).arg(a->isEnabled() ? QString() : QStringLiteral(" (disabled)")));
         for (int k = 0; k < times && a->isEnabled(); ++k)
@@ -440,7 +440,7 @@ private:
         if (!path.isEmpty())
             m_win.dialogs.files << path;
         note(QStringLiteral("save layout '%1' contents %2").arg(path).arg(contents));
-        m_win.w().menu_file_layo_save->trigger();
+        m_win.w().saveLayoutAction->trigger();
         if (!path.isEmpty()) {
             const QString written = QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".ini") : path;
             if (QFileInfo::exists(written) && !m_savedLayouts.contains(written))
@@ -469,7 +469,7 @@ private:
                 m_win.dialogs.files << QStringLiteral("%1/before-open%2.ini").arg(m_folder).arg(m_saved++);
         }
         note(QStringLiteral("open layout '%1' contents %2, unsaved question %3").arg(path).arg(contents).arg(int(choice)));
-        m_win.w().menu_file_layo_open->trigger();
+        m_win.w().openLayoutAction->trigger();
     }
 
     // ---- the mouse ----
@@ -561,7 +561,7 @@ private:
     QRect commentBox()
     {
         QList<QRect> boxes;
-        for (const struct_cmnt &c : m_win.model().Comments) {
+        for (const Comment &c : m_win.model().Comments) {
             if (c.used() && c.Width > 0 && c.Height > 0)
                 boxes << QRect(c.Left, c.Top, c.Width, c.Height);
         }
@@ -583,7 +583,7 @@ private:
             paths << anyPictureFile();
         note(QStringLiteral("drop %1").arg(paths.join(QStringLiteral(", "))));
         if (chance(50)) {
-            m_win.w().HandleDroppedFiles(paths);
+            m_win.w().handleDroppedFiles(paths);
             return;
         }
         QMimeData mime;
@@ -615,13 +615,13 @@ private:
         QContextMenuEvent event(QContextMenuEvent::Mouse, p - to->pos(), m_win.view()->mapToGlobal(p));
         QApplication::sendEvent(to, &event);
         SlotCommands &c = *m_win.w().slotCommands();
-        c.PopupMenu1->hide();
-        QAction *a = oneOf(QList<QAction *>{c.popu_menu_eras, c.popu_menu_titl, c.popu_menu_titl, c.popu_menu_prop});
+        c.pictureMenu->hide();
+        QAction *a = oneOf(QList<QAction *>{c.eraseAction, c.titleAction, c.titleAction, c.propertiesAction});
         note(QStringLiteral("picture menu of frame %1: %2%3").arg(frame->index()).arg(a->text(),
                  a->isEnabled() ? QString() : QStringLiteral(" (disabled)")));
         if (!a->isEnabled())
             return;
-        if (a == c.popu_menu_titl) {
+        if (a == c.titleAction) {
             const bool ok = chance(85);
             const QString t = someText(true);
             m_win.dialogs.inputs << std::make_pair(ok, t);
@@ -641,14 +641,14 @@ private:
         mouse(m_win.view(), QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
         mouse(m_win.view(), QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton);
         CommentCommands &c = *m_win.w().comments();
-        c.PopupMenu2->hide();
+        c.commentMenu->hide();
         mouse(m_win.view(), QEvent::MouseButtonRelease, p, Qt::RightButton, Qt::NoButton);
-        QAction *a = oneOf(QList<QAction *>{c.pop2_menu_cmnt, c.pop2_menu_cmnt, c.pop2_menu_edit, c.pop2_menu_dell});
+        QAction *a = oneOf(QList<QAction *>{c.addCommentAction, c.addCommentAction, c.editCommentAction, c.deleteCommentAction});
         note(QStringLiteral("page menu at (%1,%2): %3%4").arg(p.x()).arg(p.y()).arg(a->text(),
                  a->isEnabled() ? QString() : QStringLiteral(" (disabled)")));
         if (!a->isEnabled())
             return;
-        if (a != c.pop2_menu_dell) {
+        if (a != c.deleteCommentAction) {
             const bool ok = chance(85);
             const QString text = someText(false);
             const int radio = range(-1, 3);
@@ -680,7 +680,7 @@ private:
                 return QStringLiteral("comment %1 is used after an unused entry").arg(n);
         }
         for (int i = 0; i < kSlotCount; ++i) {
-            const index_property &s = m.Slots[i];
+            const SlotProperties &s = m.Slots[i];
             if (s.FileName.isEmpty() != m.Pictures[i].isNull())
                 return QStringLiteral("slot %1: file '%2' but picture null %3").arg(i).arg(s.FileName).arg(m.Pictures[i].isNull());
             if (s.FileName.isEmpty() && !s.Title.isEmpty())
@@ -697,9 +697,9 @@ private:
         }
         const ViewOptions &o = m.Options;
         const std::pair<QAction *, bool> marks[] = {
-            {w.menu_view_s__6, o.s__6}, {w.menu_view_s_24, o.s_24}, {w.menu_view_kara, o.kara},
-            {w.menu_view_grid, o.grid}, {w.menu_view_rate, o.rate}, {w.menu_view_titl, o.titl},
-            {w.menu_view_waku, o.waku}, {w.menu_sett_1_mm, o.grid1mm}, {w.menu_sett_exif, o.exif}};
+            {w.arrangeSixAction, o.arrangeSix}, {w.arrangeTwentyFourAction, o.arrangeTwentyFour}, {w.emptyFramesAction, o.showEmptyFrames},
+            {w.gridAction, o.grid}, {w.aspectAction, o.followAspect}, {w.titlesAction, o.showTitles},
+            {w.bordersAction, o.borders}, {w.oneMmGridAction, o.grid1mm}, {w.orientationAction, o.upright}};
         for (const auto &[action, option] : marks) {
             if (action->isChecked() != option)
                 return QStringLiteral("check mark of %1 is %2, option %3").arg(action->text()).arg(action->isChecked()).arg(option);

@@ -51,12 +51,12 @@ QStringList Files(const QString &folder)
 // changed by the aspect option.
 void MakeWork(WindowHarness &h, const QString &origin)
 {
-    h.window->HandleDroppedFiles({Fixture(QStringLiteral("landscape600x400.jpg"))});
+    h.window->handleDroppedFiles({Fixture(QStringLiteral("landscape600x400.jpg"))});
     h.dialogs.answers = {true};
     h.dialogs.files = {origin};
-    h.window->menu_file_layo_save->trigger();
-    h.window->HandleDroppedFiles({Fixture(QStringLiteral("portrait400x600.jpg"))});
-    h.window->menu_view_waku->trigger();
+    h.window->saveLayoutAction->trigger();
+    h.window->handleDroppedFiles({Fixture(QStringLiteral("portrait400x600.jpg"))});
+    h.window->bordersAction->trigger();
     h.dialogs.log.clear();
 }
 
@@ -142,15 +142,15 @@ private slots:
         QVERIFY(SamePage(copy.model(), h.model()));
 
         // Back at the saved page: no file. Forward again: written again.
-        h.window->menu_edit_undo->trigger();
-        h.window->menu_edit_undo->trigger();
+        h.window->undoAction->trigger();
+        h.window->undoAction->trigger();
         QTRY_VERIFY(!QFile::exists(keeper.path()));
-        h.window->menu_edit_redo->trigger();
+        h.window->redoAction->trigger();
         QTRY_VERIFY(QFile::exists(keeper.path()));
         // A save of everything leaves nothing to recover.
         h.dialogs.answers = {true, true};
         h.dialogs.files = {dir.path() + QStringLiteral("/origin.ini")};
-        h.window->menu_file_layo_save->trigger();
+        h.window->saveLayoutAction->trigger();
         QTRY_VERIFY(!QFile::exists(keeper.path()));
     }
 
@@ -180,10 +180,10 @@ private slots:
         QVERIFY(again.window->isWindowModified());
         QVERIFY(!QFile::exists(left));
         QVERIFY(SamePage(again.model(), work));
-        QVERIFY(again.model().Options.waku);
+        QVERIFY(again.model().Options.borders);
         // The save dialog proposes the layout file the work came from.
         again.dialogs.log.clear();
-        again.window->menu_file_layo_save->trigger();
+        again.window->saveLayoutAction->trigger();
         QVERIFY(again.dialogs.log.contains(QStringLiteral("savelayout: ") + origin));
         // The recovered work is this program's own unsaved work now.
         QTRY_VERIFY(QFile::exists(again.window->recovery()->path()));
@@ -225,7 +225,7 @@ private slots:
                 w.window->startRecovery(dir.path(), kDelayMs);
                 MakeWork(w, dir.filePath(QStringLiteral("origin%1.ini").arg(n)));
                 if (n == 1)
-                    w.window->menu_view_grid->trigger(); // two works that differ
+                    w.window->gridAction->trigger(); // two works that differ
                 QTRY_VERIFY(QFile::exists(w.window->recovery()->path()));
                 works.push_back(w.model());
             }
@@ -234,10 +234,10 @@ private slots:
         const QString named = dir.filePath(QStringLiteral("named.ini"));
         {
             WindowHarness other;
-            other.window->HandleDroppedFiles({Fixture(QStringLiteral("portrait400x600.jpg"))});
+            other.window->handleDroppedFiles({Fixture(QStringLiteral("portrait400x600.jpg"))});
             other.dialogs.answers = {true};
             other.dialogs.files = {named};
-            other.window->menu_file_layo_save->trigger();
+            other.window->saveLayoutAction->trigger();
             QVERIFY(QFile::exists(named));
         }
 
@@ -255,7 +255,7 @@ private slots:
         if (then == QLatin1String("command-line layout"))
             next.window->layoutCommands()->openLayoutWithContents(named);
         if (then.startsWith(QLatin1String("undo")))
-            next.window->menu_edit_undo->trigger();
+            next.window->undoAction->trigger();
         if (then.endsWith(QLatin1String("close")))
             next.window->close();
 
@@ -334,7 +334,7 @@ private slots:
         {
             WindowHarness crashed;
             crashed.window->startRecovery(dir.path(), kDelayMs);
-            crashed.window->HandleDroppedFiles({Fixture(QStringLiteral("landscape600x400.jpg"))});
+            crashed.window->handleDroppedFiles({Fixture(QStringLiteral("landscape600x400.jpg"))});
             QTRY_VERIFY(QFile::exists(crashed.window->recovery()->path()));
         }
         WindowHarness next;
@@ -472,7 +472,7 @@ private slots:
                 || next.dialogs.log == QStringList{kAside + kept[1] + QLatin1Char('\n') + kept[0]});
         // The start went on: the page works and keeps its own recovery file.
         QVERIFY(next.window->recovery()->held());
-        next.window->HandleDroppedFiles({Fixture(QStringLiteral("landscape600x400.jpg"))});
+        next.window->handleDroppedFiles({Fixture(QStringLiteral("landscape600x400.jpg"))});
         QTRY_VERIFY(QFile::exists(next.window->recovery()->path()));
         // Not offered again at the next start.
         WindowHarness third;

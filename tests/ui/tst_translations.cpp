@@ -1,23 +1,23 @@
 // The interface languages: every caption and message is the Japanese text with no translation
 // loaded and English under the English translation; the environment chooses the language; the
 // files the program writes do not depend on it.
-#include "program/interfacelanguage.h"
 #include "app/mainwindow.h"
 #include "app/translations.h"
 #include "app/widgetdialogs.h"
 #include "comments/commentcommands.h"
+#include "comments/commentdialog.h"
 #include "comments/commentediting.h"
-#include "comments/tform2.h"
 #include "index/indexdialog.h"
 #include "layoutfile/layoutwriter.h"
 #include "pictures/loadprogress.h"
 #include "pictures/pictureformats.h"
 #include "printsizes/paperpacking.h"
+#include "program/interfacelanguage.h"
 #include "program/product.h"
+#include "settings/aboutbox.h"
 #include "settings/documentopener.h"
 #include "settings/helpcommands.h"
 #include "settings/pagefontdialog.h"
-#include "settings/taboutbox.h"
 #include "slots/pictureproperties.h"
 #include "slots/slotcommands.h"
 
@@ -169,8 +169,8 @@ QList<Probe> Probes()
         {"context menus",
          [] {
              WindowHarness h;
-             return MenuTree(h.window->slotCommands()->PopupMenu1->actions()) + QLatin1Char('/')
-                 + MenuTree(h.window->comments()->PopupMenu2->actions());
+             return MenuTree(h.window->slotCommands()->pictureMenu->actions()) + QLatin1Char('/')
+                 + MenuTree(h.window->comments()->commentMenu->actions());
          },
          QStringLiteral("消去(&E),タイトル修正(&T),プロパティ(&R),枠いっぱいに表示(&F),右に90°回転(&M),左に90°回転(&L),この写真で埋める(&U)...,印刷サイズ(&S)[],拡大(&I),縮小(&O),元の大きさ(&N),頭頂とあごを指定(&H),規定に合わせる(&J)/コメント記入(&C),コメント修正(&E),コメント削除(&D)"),
          QStringLiteral("&Erase,Edit &Title...,P&roperties,&Fill Frame,Rotate 90° Ri&ght,Rotate 90° &Left,Fill with This P&hoto...,Print &Size[],Zoom &In,Zoom &Out,Origi&nal Size,Mar&k Crown and Chin,Fit to R&ule/Add &Comment...,&Edit Comment...,&Delete Comment")},
@@ -179,7 +179,7 @@ QList<Probe> Probes()
         {"open: hint and file types",
          [] {
              WindowHarness h;
-             h.window->menu_file_open->trigger();
+             h.window->openPicturesAction->trigger();
              return h.dialogs.log.constFirst() + QLatin1Char('|') + h.dialogs.fileDialogFilters.join(QLatin1Char('|'));
          },
          QStringLiteral("information: 画像ファイルの読み込みはドラッグ＆ドロップでも可能です。|画像ファイル(") + ReadablePicturePatterns() + QStringLiteral(");;JPEG(*.jpg);;ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)"),
@@ -188,7 +188,7 @@ QList<Probe> Probes()
          [] {
              WindowHarness h;
              h.dialogs.inputs << std::pair{true, QStringLiteral("0")};
-             h.window->menu_sett_crlf->trigger();
+             h.window->lineSpacingAction->trigger();
              return h.dialogs.log.join(QLatin1Char('|'));
          },
          QStringLiteral("input: 改行量（ｍｍ） / 改行量（ｍｍ）を入力して下さい。 / 5|confirm: 改行量には１以上の整数を入力して下さい。"),
@@ -196,7 +196,7 @@ QList<Probe> Probes()
         {"about",
          [] {
              WindowHarness h;
-             h.window->menu_help_vers->trigger();
+             h.window->aboutAction->trigger();
              return h.dialogs.log.join(QLatin1Char('|'));
          },
          QStringLiteral("about: ミルフォリオ tst_translations / Ver.2.13 / Copyright (C) 2026 ミルフォリオ開発者 / "),
@@ -205,10 +205,10 @@ QList<Probe> Probes()
          [] {
              WindowHarness h;
              QTemporaryDir dir;
-             h.model().Comments[0] = struct_cmnt{AnchorTop | AnchorLeft, 100, 200, 0, 0, QStringLiteral("a")};
+             h.model().Comments[0] = Comment{AnchorTop | AnchorLeft, 100, 200, 0, 0, QStringLiteral("a")};
              h.dialogs.answers << false;
              h.dialogs.files << dir.filePath(QStringLiteral("page.ini"));
-             h.window->menu_file_layo_save->trigger();
+             h.window->saveLayoutAction->trigger();
              return h.dialogs.log.constFirst() + QLatin1Char('|') + h.dialogs.fileDialogFilters.join(QLatin1Char('|'))
                  + QLatin1Char('|') + h.window->statusLine()->text();
          },
@@ -221,16 +221,16 @@ QList<Probe> Probes()
              QFile::copy(Fixture(QStringLiteral("landscape600x400.jpg")), picture);
              {
                  WindowHarness writer;
-                 writer.model().LoadPictureIntoSlot(picture, 0);
+                 writer.model().loadPictureIntoSlot(picture, 0);
                  writer.dialogs.answers << true;
                  writer.dialogs.files << dir.filePath(QStringLiteral("l.ini"));
-                 writer.window->menu_file_layo_save->trigger();
+                 writer.window->saveLayoutAction->trigger();
              }
              QFile::remove(picture);
              WindowHarness h;
              h.dialogs.files << dir.filePath(QStringLiteral("l.ini"));
              h.dialogs.answers << true;
-             h.window->menu_file_layo_open->trigger();
+             h.window->openLayoutAction->trigger();
              return h.dialogs.log.value(1) + QLatin1Char('|') + h.dialogs.log.last();
          },
          QStringLiteral("yesno: レイアウトファイルの画像ファイルやコメントも開きますか？|confirm: ファイル gone.jpg が見つかりません。"),
@@ -257,10 +257,10 @@ QList<Probe> Probes()
          QStringLiteral("画像を読み込み中 3/24"), QStringLiteral("Loading pictures 3/24")},
         {"comment dialog",
          [] {
-             TForm2 form;
-             return DialogStateForAdd().caption + QLatin1Char('/') + DialogStateForEdit(struct_cmnt{}).caption
-                 + QLatin1Char('|') + Texts({form.RadioButton1, form.RadioButton2, form.RadioButton3, form.RadioButton4,
-                                            form.CheckBox1, form.CheckBox2, form.Button1, form.Button2});
+             CommentDialog form;
+             return DialogStateForAdd().caption + QLatin1Char('/') + DialogStateForEdit(Comment{}).caption
+                 + QLatin1Char('|') + Texts({form.topLeftButton, form.topCentreButton, form.bottomLeftButton, form.bottomCentreButton,
+                                            form.paperCentreBox, form.multiLineBox, form.okButton, form.cancelButton});
          },
          QStringLiteral("コメント記入/コメント修正|左上,中上,左下,中下,用紙中央,改行,Ok,Cancel"),
          QStringLiteral("Add Comment/Edit Comment|Top left,Top center,Bottom left,Bottom center,Center on page,Multi-line,OK,Cancel")},
@@ -313,19 +313,19 @@ QList<Probe> Probes()
              WindowHarness h;
              h.window->show();
              h.dialogs.inputs << std::pair{true, QStringLiteral("7")};
-             h.window->menu_sett_crlf->trigger();
-             const QString undo = h.window->menu_edit_undo->text();
-             h.window->menu_edit_undo->trigger();
-             const QString redo = h.window->menu_edit_redo->text();
-             h.window->menu_edit_redo->trigger();
+             h.window->lineSpacingAction->trigger();
+             const QString undo = h.window->undoAction->text();
+             h.window->undoAction->trigger();
+             const QString redo = h.window->redoAction->text();
+             h.window->redoAction->trigger();
              h.dialogs.log.clear();
              h.dialogs.choices = {Dialogs::Choice::Cancel};
-             h.window->menu_file_exit->trigger();
+             h.window->exitAction->trigger();
              return undo + QLatin1Char('|') + redo + QLatin1Char('|') + h.dialogs.log.join(QLatin1Char('|'));
          },
          QStringLiteral("元に戻す(&U)：改行量|やり直し(&R)：改行量|yesnocancel: レイアウトが変更されています。保存しますか？"),
          QStringLiteral("&Undo Line Spacing|&Redo Line Spacing|yesnocancel: The layout has been changed. Save it?")},
-        {"about box", [] { TAboutBox box; return box.windowTitle(); },
+        {"about box", [] { AboutBox box; return box.windowTitle(); },
          QStringLiteral("バージョン情報"), QStringLiteral("About Milfolio")},
         {"message boxes",
          [] {
@@ -356,12 +356,12 @@ QStringList Mismatches(bool english)
 QByteArray SavedPage(const QString &folder)
 {
     WindowHarness h;
-    if (h.model().LoadPictureIntoSlot(Fixture(QStringLiteral("landscape600x400.jpg")), 5).status != LoadOutcome::Loaded)
+    if (h.model().loadPictureIntoSlot(Fixture(QStringLiteral("landscape600x400.jpg")), 5).status != LoadOutcome::Loaded)
         return QByteArray();
-    h.model().Comments[0] = struct_cmnt{AnchorTop | AnchorLeft, 100, 200, 0, 0, QStringLiteral("一\r\n二")};
-    h.model().Comments[1] = struct_cmnt{AnchorTop, 300, 400, 0, 0, QStringLiteral("b")};
+    h.model().Comments[0] = Comment{AnchorTop | AnchorLeft, 100, 200, 0, 0, QStringLiteral("一\r\n二")};
+    h.model().Comments[1] = Comment{AnchorTop, 300, 400, 0, 0, QStringLiteral("b")};
     h.model().Font.color = 0x0000FF;
-    h.window->menu_view_s__6->trigger();
+    h.window->arrangeSixAction->trigger();
     QByteArray bytes;
     for (bool contents : {false, true}) {
         const QString path = folder + (contents ? QStringLiteral("/full.ini") : QStringLiteral("/bare.ini"));
@@ -407,14 +407,14 @@ private slots:
     {
         const QList<QTranslator *> installed = InstallInterfaceLanguage(*QCoreApplication::instance(), InterfaceLanguage::English);
         QVERIFY(!installed.isEmpty());
-        TForm2 form(nullptr, InterfaceLanguage::English);
-        const QList<QWidget *> controls{form.RadioButton1, form.RadioButton2, form.RadioButton3, form.RadioButton4,
-                                        form.CheckBox1, form.CheckBox2, form.Button1, form.Button2, form.Edit1};
+        CommentDialog form(nullptr, InterfaceLanguage::English);
+        const QList<QWidget *> controls{form.topLeftButton, form.topCentreButton, form.bottomLeftButton, form.bottomCentreButton,
+                                        form.paperCentreBox, form.multiLineBox, form.okButton, form.cancelButton, form.lineEdit};
         // The program's dialogs make theirs in the language they were given.
         WidgetDialogs english(nullptr, InterfaceLanguage::English);
-        QCOMPARE(english.form2().CheckBox1->geometry(), form.CheckBox1->geometry());
+        QCOMPARE(english.commentDialogWidget().paperCentreBox->geometry(), form.paperCentreBox->geometry());
         WidgetDialogs japanese(nullptr, InterfaceLanguage::Japanese);
-        QCOMPARE(japanese.form2().CheckBox1->geometry(), QRect(192, 52, 65, 17));
+        QCOMPARE(japanese.commentDialogWidget().paperCentreBox->geometry(), QRect(192, 52, 65, 17));
         qDeleteAll(installed);
         QCOMPARE(form.minimumSize(), form.maximumSize());
         for (int i = 0; i < controls.size(); ++i) {
@@ -429,7 +429,7 @@ private slots:
                 QVERIFY2(!w->geometry().intersects(controls[j]->geometry()), qPrintable(QString::number(i) + QLatin1Char('/') + QString::number(j)));
         }
         // The buttons stay centred under the text box.
-        QVERIFY(qAbs((form.Button1->x() - form.Edit1->x()) - (form.Edit1->geometry().right() - form.Button2->geometry().right())) <= 1);
+        QVERIFY(qAbs((form.okButton->x() - form.lineEdit->x()) - (form.lineEdit->geometry().right() - form.cancelButton->geometry().right())) <= 1);
     }
 
     void dialogsAreWideEnoughForTheirTitles_data()
@@ -448,7 +448,7 @@ private slots:
                                      QDateTime(QDate(2026, 3, 7), QTime(9, 5, 2)), QSize(4000, 3000)};
         QString text = QStringLiteral("5");
         PageFont font;
-        CommentDialogState comment = DialogStateForEdit(struct_cmnt{AnchorTop, 10, 10, 0, 0, QStringLiteral("a")});
+        CommentDialogState comment = DialogStateForEdit(Comment{AnchorTop, 10, 10, 0, 0, QStringLiteral("a")});
         IndexDialogState index;
         const QList<std::pair<const char *, std::function<void()>>> opened = {
             {"line spacing", [&] { dialogs.inputQuery(QCoreApplication::translate("milfolio::CommentCommands", "改行量（ｍｍ）"),
@@ -623,7 +623,7 @@ private slots:
         RecordingOpener opener;
         h.window->helpCommands().setOpener(opener);
         h.window->helpCommands().setProgramFile(dir.filePath(QStringLiteral("bin/milfolio")));
-        h.window->menu_help_help->trigger();
+        h.window->helpAction->trigger();
         qDeleteAll(installed);
         QCOMPARE(opener.opened, QStringList{dir.filePath(opened)});
     }
@@ -685,8 +685,8 @@ private slots:
             InstallInterfaceLanguage(*QCoreApplication::instance(), InterfaceLanguageFromEnvironment());
         WindowHarness h;
         QCOMPARE(h.window->menuBar()->actions().constFirst()->text(), english ? QStringLiteral("&File") : QStringLiteral("ファイル(&F)"));
-        TForm2 form;
-        QCOMPARE(form.RadioButton1->text(), english ? QStringLiteral("Top left") : QStringLiteral("左上"));
+        CommentDialog form;
+        QCOMPARE(form.topLeftButton->text(), english ? QStringLiteral("Top left") : QStringLiteral("左上"));
         // Qt's own buttons follow the same language.
         WidgetDialogs dialogs;
         QCOMPARE(MessageBoxShown([&] { dialogs.confirmYesNo(QStringLiteral("?")); }),

@@ -32,7 +32,7 @@ struct Harness : WindowHarness {
     Harness()
     {
         window->show(); // a comment is dragged by a ghost that must be shown
-        window->HandleDroppedFiles({Fixture(QStringLiteral("landscape600x400.jpg")),
+        window->handleDroppedFiles({Fixture(QStringLiteral("landscape600x400.jpg")),
                                     Fixture(QStringLiteral("portrait400x600.jpg"))});
         addComment(QPoint(100, 850), QStringLiteral("メモ"));
     }
@@ -45,7 +45,7 @@ struct Harness : WindowHarness {
         const QString to = file.isEmpty() ? path() : file;
         dialogs.answers = {true, true}; // contents, then overwrite
         dialogs.files = {to};
-        w().menu_file_layo_save->trigger();
+        w().saveLayoutAction->trigger();
         dialogs.answers.clear();
         dialogs.files.clear();
         QFile f(to);
@@ -84,7 +84,7 @@ struct Harness : WindowHarness {
     void pageMenu(QPoint p, QAction *CommentCommands::*item)
     {
         pageMouse(QEvent::MouseButtonPress, p, Qt::RightButton);
-        window->comments()->PopupMenu2->hide();
+        window->comments()->commentMenu->hide();
         pageMouse(QEvent::MouseButtonRelease, p, Qt::RightButton);
         (window->comments()->*item)->trigger();
     }
@@ -95,11 +95,11 @@ struct Harness : WindowHarness {
             s.radio = CommentDialogState::TopLeft;
             return true;
         };
-        pageMenu(p, &CommentCommands::pop2_menu_cmnt);
+        pageMenu(p, &CommentCommands::addCommentAction);
     }
     QPoint onComment(int n) const
     {
-        const struct_cmnt &c = window->model().Comments[n];
+        const Comment &c = window->model().Comments[n];
         return QPoint(c.Left + 2, c.Top + 2);
     }
     void pictureMenu(int slot, QAction *SlotCommands::*item)
@@ -118,10 +118,10 @@ struct StepCase {
 const QList<StepCase> &StepCases()
 {
     static const QList<StepCase> cases{
-        {"画像の読み込み", "drop", [](Harness &h) { h.w().HandleDroppedFiles({Fixture("landscape600x400.bmp"), Fixture("quadrants64x32.png")}); }},
+        {"画像の読み込み", "drop", [](Harness &h) { h.w().handleDroppedFiles({Fixture("landscape600x400.bmp"), Fixture("quadrants64x32.png")}); }},
         {"画像の読み込み", "open dialog", [](Harness &h) {
              h.dialogs.files << Fixture("landscape600x400.bmp");
-             h.w().menu_file_open->trigger();
+             h.w().openPicturesAction->trigger();
          }},
         {"移動", "drag", [](Harness &h) { h.dragFrame(0, h.centre(0), h.centre(0) + QPoint(31, 22)); }},
         {"サイズ変更", "corner drag", [](Harness &h) {
@@ -130,22 +130,22 @@ const QList<StepCase> &StepCases()
              h.dragFrame(0, corner, corner + QPoint(45, 45));
          }},
         {"入れ替え", "shift drag", [](Harness &h) { h.dragFrame(0, h.centre(0), h.centre(1), Qt::ShiftModifier); }},
-        {"消去", "picture menu", [](Harness &h) { h.pictureMenu(1, &SlotCommands::popu_menu_eras); }},
-        {"消去", "画像", [](Harness &h) { h.w().menu_edit_eras_imag->trigger(); }},
-        {"消去", "コメント", [](Harness &h) { h.w().menu_edit_eras_cmnt->trigger(); }},
-        {"消去", "全て", [](Harness &h) { h.w().menu_edit_eras_a_ll->trigger(); }},
+        {"消去", "picture menu", [](Harness &h) { h.pictureMenu(1, &SlotCommands::eraseAction); }},
+        {"消去", "画像", [](Harness &h) { h.w().erasePicturesAction->trigger(); }},
+        {"消去", "コメント", [](Harness &h) { h.w().eraseCommentsAction->trigger(); }},
+        {"消去", "全て", [](Harness &h) { h.w().eraseAllAction->trigger(); }},
         {"タイトル", "title edit", [](Harness &h) {
              h.dialogs.inputs << std::make_pair(true, QStringLiteral("新しい題"));
-             h.pictureMenu(0, &SlotCommands::popu_menu_titl);
+             h.pictureMenu(0, &SlotCommands::titleAction);
          }},
-        {"拡張子", "strip extensions", [](Harness &h) { h.w().menu_edit_eras_exte->trigger(); }},
+        {"拡張子", "strip extensions", [](Harness &h) { h.w().eraseExtensionsAction->trigger(); }},
         {"コメント記入", "add", [](Harness &h) { h.addComment(QPoint(400, 860), QStringLiteral("二つ目")); }},
         {"コメント修正", "edit", [](Harness &h) {
              h.dialogs.commentAnswers << [](CommentDialogState &s) {
                  s.text = QStringLiteral("直した");
                  return true;
              };
-             h.pageMenu(h.onComment(0), &CommentCommands::pop2_menu_edit);
+             h.pageMenu(h.onComment(0), &CommentCommands::editCommentAction);
          }},
         {"コメント移動", "drag", [](Harness &h) {
              const QPoint from = h.onComment(0);
@@ -153,10 +153,10 @@ const QList<StepCase> &StepCases()
              h.pageMouse(QEvent::MouseMove, from + QPoint(60, -40), Qt::NoButton);
              h.pageMouse(QEvent::MouseButtonRelease, from + QPoint(60, -40), Qt::LeftButton);
          }},
-        {"コメント削除", "delete", [](Harness &h) { h.pageMenu(h.onComment(0), &CommentCommands::pop2_menu_dell); }},
+        {"コメント削除", "delete", [](Harness &h) { h.pageMenu(h.onComment(0), &CommentCommands::deleteCommentAction); }},
         {"改行量", "line spacing", [](Harness &h) {
              h.dialogs.inputs << std::make_pair(true, QStringLiteral("8"));
-             h.w().menu_sett_crlf->trigger();
+             h.w().lineSpacingAction->trigger();
          }},
         {"フォント", "font", [](Harness &h) {
              h.dialogs.onFont = [](PageFont &f) {
@@ -164,19 +164,19 @@ const QList<StepCase> &StepCases()
                  f.style = StyleBold;
                  return true;
              };
-             h.w().menu_sett_font->trigger();
+             h.w().pageFontAction->trigger();
          }},
-        {"表示", "6-up", [](Harness &h) { h.w().menu_view_s__6->trigger(); }},
-        {"表示", "empty frames", [](Harness &h) { h.w().menu_view_kara->trigger(); }},
-        {"表示", "grid", [](Harness &h) { h.w().menu_view_grid->trigger(); }},
-        {"表示", "titles", [](Harness &h) { h.w().menu_view_titl->trigger(); }},
-        {"表示", "borders", [](Harness &h) { h.w().menu_view_waku->trigger(); }},
-        {"表示", "1 mm grid", [](Harness &h) { h.w().menu_sett_1_mm->trigger(); }},
-        {"画像の向き", "orientation", [](Harness &h) { h.w().menu_sett_exif->trigger(); }},
+        {"表示", "6-up", [](Harness &h) { h.w().arrangeSixAction->trigger(); }},
+        {"表示", "empty frames", [](Harness &h) { h.w().emptyFramesAction->trigger(); }},
+        {"表示", "grid", [](Harness &h) { h.w().gridAction->trigger(); }},
+        {"表示", "titles", [](Harness &h) { h.w().titlesAction->trigger(); }},
+        {"表示", "borders", [](Harness &h) { h.w().bordersAction->trigger(); }},
+        {"表示", "1 mm grid", [](Harness &h) { h.w().oneMmGridAction->trigger(); }},
+        {"画像の向き", "orientation", [](Harness &h) { h.w().orientationAction->trigger(); }},
         {"レイアウトファイルを開く", "open layout", [](Harness &h) {
              h.dialogs.files << Fixture("layout/multiline.ini");
              h.dialogs.answers << true;
-             h.w().menu_file_layo_open->trigger();
+             h.w().openLayoutAction->trigger();
          }},
     };
     return cases;
@@ -201,7 +201,7 @@ private slots:
 
             c.act(h);
             QVERIFY2(h.w().history().stack().count() == count + 1, qPrintable(row + QStringLiteral(": one step")));
-            QCOMPARE(h.w().menu_edit_undo->text(), QStringLiteral("元に戻す(&U)：") + QString::fromUtf8(c.name));
+            QCOMPARE(h.w().undoAction->text(), QStringLiteral("元に戻す(&U)：") + QString::fromUtf8(c.name));
             // An opened layout is the saved state; every other step leaves unsaved changes.
             QVERIFY2(h.w().isWindowModified() != (QString::fromUtf8(c.name) == QStringLiteral("レイアウトファイルを開く")),
                      qPrintable(row + QStringLiteral(": modified mark")));
@@ -209,17 +209,17 @@ private slots:
             const QByteArray after = h.save();
             QVERIFY2(after != before, qPrintable(row));
 
-            h.w().menu_edit_undo->trigger();
+            h.w().undoAction->trigger();
             QVERIFY2(h.save() == before, qPrintable(row + QStringLiteral(": undo")));
             QVERIFY2(TakeSnapshot(h.model()) == pageBefore, qPrintable(row + QStringLiteral(": page after undo")));
-            QVERIFY(h.w().menu_edit_redo->isEnabled());
-            QCOMPARE(h.w().menu_edit_redo->text(), QStringLiteral("やり直し(&R)：") + QString::fromUtf8(c.name));
+            QVERIFY(h.w().redoAction->isEnabled());
+            QCOMPARE(h.w().redoAction->text(), QStringLiteral("やり直し(&R)：") + QString::fromUtf8(c.name));
 
-            h.w().menu_edit_redo->trigger();
+            h.w().redoAction->trigger();
             QVERIFY2(h.save() == after, qPrintable(row + QStringLiteral(": redo")));
             QVERIFY2(TakeSnapshot(h.model()) == pageAfter, qPrintable(row + QStringLiteral(": page after redo")));
-            QVERIFY(!h.w().menu_edit_redo->isEnabled());
-            QCOMPARE(h.w().menu_edit_redo->text(), QStringLiteral("やり直し(&R)"));
+            QVERIFY(!h.w().redoAction->isEnabled());
+            QCOMPARE(h.w().redoAction->text(), QStringLiteral("やり直し(&R)"));
         }
     }
 
@@ -234,40 +234,40 @@ private slots:
             std::function<void(Harness &)> act;
         };
         const QList<Case> cases{
-            {"title cancelled", true, [](Harness &h) { h.pictureMenu(0, &SlotCommands::popu_menu_titl); }},
+            {"title cancelled", true, [](Harness &h) { h.pictureMenu(0, &SlotCommands::titleAction); }},
             {"title unchanged", true, [](Harness &h) {
                  h.dialogs.inputs << std::make_pair(true, h.model().Slots[0].Title);
-                 h.pictureMenu(0, &SlotCommands::popu_menu_titl);
+                 h.pictureMenu(0, &SlotCommands::titleAction);
              }},
-            {"font cancelled", true, [](Harness &h) { h.w().menu_sett_font->trigger(); }},
-            {"comment dialog cancelled", true, [](Harness &h) { h.pageMenu(QPoint(400, 860), &CommentCommands::pop2_menu_cmnt); }},
+            {"font cancelled", true, [](Harness &h) { h.w().pageFontAction->trigger(); }},
+            {"comment dialog cancelled", true, [](Harness &h) { h.pageMenu(QPoint(400, 860), &CommentCommands::addCommentAction); }},
             {"line spacing refused", true, [](Harness &h) {
                  h.dialogs.inputs << std::make_pair(true, QStringLiteral("0"));
-                 h.w().menu_sett_crlf->trigger();
+                 h.w().lineSpacingAction->trigger();
              }},
             {"picture that cannot be read", true, [](Harness &h) {
                  h.dialogs.files << Fixture("garbage.jpg");
-                 h.w().menu_file_open->trigger();
+                 h.w().openPicturesAction->trigger();
              }},
-            {"layout dialog cancelled", true, [](Harness &h) { h.w().menu_file_layo_open->trigger(); }},
+            {"layout dialog cancelled", true, [](Harness &h) { h.w().openLayoutAction->trigger(); }},
             {"click on the top frame", true, [](Harness &h) {
                  h.dragFrame(1, h.centre(1), h.centre(1)); // slot 1 loaded last: on top already
              }},
             {"scale larger and smaller", true, [](Harness &h) {
-                 h.w().menu_sett_scal_larg->trigger();
-                 h.w().menu_sett_scal_smal->trigger();
+                 h.w().largerScaleAction->trigger();
+                 h.w().smallerScaleAction->trigger();
              }},
-            {"print cancelled", true, [](Harness &h) { h.w().menu_file_prnt->trigger(); }},
+            {"print cancelled", true, [](Harness &h) { h.w().printAction->trigger(); }},
             {"save", false, [](Harness &h) { h.save(QStringLiteral("%1/other.ini").arg(h.dir.path())); }},
         };
         for (const auto &[what, modifiedAfter, act] : cases) {
             Harness h;
             const int count = h.w().history().stack().count();
-            const QString undoText = h.w().menu_edit_undo->text();
+            const QString undoText = h.w().undoAction->text();
             QVERIFY2(h.w().isWindowModified(), what); // the harness's drop and comment are unsaved
             act(h);
             QVERIFY2(h.w().history().stack().count() == count, what);
-            QCOMPARE(h.w().menu_edit_undo->text(), undoText);
+            QCOMPARE(h.w().undoAction->text(), undoText);
             QVERIFY2(h.w().isWindowModified() == modifiedAfter, what);
             QVERIFY2(h.w().history().isClean() != modifiedAfter, what);
         }
@@ -277,29 +277,29 @@ private slots:
     {
         Harness h;
         QCOMPARE(h.w().history().stack().count(), 2); // the drop and the comment
-        h.w().menu_edit_undo->trigger();
-        h.w().menu_edit_undo->trigger();
-        QVERIFY(!h.w().menu_edit_undo->isEnabled());
-        QCOMPARE(h.w().menu_edit_undo->text(), QStringLiteral("元に戻す(&U)"));
+        h.w().undoAction->trigger();
+        h.w().undoAction->trigger();
+        QVERIFY(!h.w().undoAction->isEnabled());
+        QCOMPARE(h.w().undoAction->text(), QStringLiteral("元に戻す(&U)"));
         QVERIFY(h.model().Slots[0].FileName.isEmpty());
         QVERIFY(!h.model().Comments[0].used());
         QVERIFY(!h.w().pageView()->frame(0)->isHidden()); // the numbered empty frame
-        h.w().menu_edit_redo->trigger();
+        h.w().redoAction->trigger();
         QCOMPARE(h.model().Slots[1].FileName, Fixture("portrait400x600.jpg"));
         QVERIFY(!h.model().Pictures[1].isNull());
-        QCOMPARE(h.w().menu_edit_undo->text(), QStringLiteral("元に戻す(&U)：画像の読み込み"));
+        QCOMPARE(h.w().undoAction->text(), QStringLiteral("元に戻す(&U)：画像の読み込み"));
     }
 
     void stackingOrderComesBack()
     {
         Harness h;
-        h.model().Options.s_24 = false;
+        h.model().Options.arrangeTwentyFour = false;
         h.model().Options.grid = false;
-        h.w().RedrawPage();
+        h.w().redrawPage();
         // Frame 0 dragged onto frame 1 goes on top of it; undo puts it back underneath.
         h.dragFrame(0, h.centre(0), h.centre(1));
         QCOMPARE(h.model().stackingOrder().back(), 0);
-        h.w().menu_edit_undo->trigger();
+        h.w().undoAction->trigger();
         QCOMPARE(h.model().stackingOrder().back(), 1);
         const auto &frames = h.w().pageView()->children();
         QVERIFY(frames.indexOf(h.w().pageView()->frame(1)) > frames.indexOf(h.w().pageView()->frame(0)));
@@ -308,8 +308,8 @@ private slots:
     void shortcuts()
     {
         Harness h;
-        QCOMPARE(h.w().menu_edit_undo->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});
-        QCOMPARE(h.w().menu_edit_redo->shortcuts(),
+        QCOMPARE(h.w().undoAction->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});
+        QCOMPARE(h.w().redoAction->shortcuts(),
                  (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))}));
         h.w().show();
         h.w().activateWindow();
@@ -329,10 +329,10 @@ private slots:
         const QPoint from = h.centre(0);
         h.frameMouse(QEvent::MouseButtonPress, 0, from);
         h.frameMouse(QEvent::MouseMove, 0, from + QPoint(50, 0));
-        h.w().menu_edit_undo->trigger();
+        h.w().undoAction->trigger();
         QVERIFY(h.model().Comments[0].used());
         h.frameMouse(QEvent::MouseButtonRelease, 0, from + QPoint(50, 0));
-        QCOMPARE(h.w().menu_edit_undo->text(), QStringLiteral("元に戻す(&U)：移動"));
+        QCOMPARE(h.w().undoAction->text(), QStringLiteral("元に戻す(&U)：移動"));
     }
 
     // --- unsaved changes ---
@@ -345,20 +345,20 @@ private slots:
         QVERIFY(h.w().isWindowModified());
         h.save();
         QVERIFY(!h.w().isWindowModified());
-        h.w().menu_view_waku->trigger();
+        h.w().bordersAction->trigger();
         QVERIFY(h.w().isWindowModified());
-        h.w().menu_edit_undo->trigger(); // back at the saved page
+        h.w().undoAction->trigger(); // back at the saved page
         QVERIFY(!h.w().isWindowModified());
-        h.w().menu_edit_undo->trigger();
+        h.w().undoAction->trigger();
         QVERIFY(h.w().isWindowModified());
-        h.w().menu_edit_redo->trigger();
+        h.w().redoAction->trigger();
         QVERIFY(!h.w().isWindowModified());
 
         // A bare layout of a page with pictures leaves them unsaved.
-        h.w().menu_view_waku->trigger();
+        h.w().bordersAction->trigger();
         h.dialogs.answers = {false};
         h.dialogs.files = {h.dir.path() + QStringLiteral("/bare.ini")};
-        h.w().menu_file_layo_save->trigger();
+        h.w().saveLayoutAction->trigger();
         QVERIFY(QFile::exists(h.dir.path() + QStringLiteral("/bare.ini")));
         QVERIFY(h.w().isWindowModified());
 
@@ -366,9 +366,9 @@ private slots:
         h.dialogs.choices = {Dialogs::Choice::No};
         h.dialogs.files = {h.path()};
         h.dialogs.answers = {true};
-        h.w().menu_file_layo_open->trigger();
+        h.w().openLayoutAction->trigger();
         QVERIFY(!h.w().isWindowModified());
-        QVERIFY(h.w().menu_edit_undo->isEnabled());
+        QVERIFY(h.w().undoAction->isEnabled());
     }
 
     void exitQuestion_data()
@@ -399,7 +399,7 @@ private slots:
             if (closeBox)
                 h.w().close();
             else
-                h.w().menu_file_exit->trigger();
+                h.w().exitAction->trigger();
             QCOMPARE(h.dialogs.log.value(0), kQuestion);
             QCOMPARE(h.w().isVisible(), !closed);
             QCOMPARE(QFile::exists(h.path()), saved);
@@ -413,23 +413,23 @@ private slots:
         Harness h;
         const QString other = h.dir.path() + QStringLiteral("/other.ini");
         h.save(other);
-        h.w().menu_view_waku->trigger();
+        h.w().bordersAction->trigger();
 
         // Cancel: nothing is opened and the page stays as it is.
         h.dialogs.log.clear();
         h.dialogs.files = {other};
         h.dialogs.choices = {Dialogs::Choice::Cancel};
-        h.w().menu_file_layo_open->trigger();
+        h.w().openLayoutAction->trigger();
         QCOMPARE(h.dialogs.log.value(1), kQuestion);
-        QVERIFY(h.model().Options.waku);
+        QVERIFY(h.model().Options.borders);
         QVERIFY(h.w().isWindowModified());
 
         // Yes: the page is saved first (to the file the save dialog is given), then the layout opens.
         h.dialogs.files = {other, h.path()};
         h.dialogs.choices = {Dialogs::Choice::Yes};
         h.dialogs.answers = {true, true};
-        h.w().menu_file_layo_open->trigger();
-        QVERIFY(!h.model().Options.waku);
+        h.w().openLayoutAction->trigger();
+        QVERIFY(!h.model().Options.borders);
         QVERIFY(QFile::exists(h.path()));
         QVERIFY(!h.w().isWindowModified());
 
@@ -437,7 +437,7 @@ private slots:
         h.dialogs.log.clear();
         h.w().layoutCommands()->openLayoutWithContents(h.path());
         QVERIFY(!h.dialogs.log.contains(kQuestion));
-        QVERIFY(h.model().Options.waku);
+        QVERIFY(h.model().Options.borders);
     }
 };
 

@@ -68,7 +68,7 @@ private slots:
         {
             FilePictureLoader loader;
             PageModel page(3, loader);
-            QCOMPARE(page.LoadPictureIntoSlot(picture, 0).status, LoadOutcome::Loaded);
+            QCOMPARE(page.loadPictureIntoSlot(picture, 0).status, LoadOutcome::Loaded);
             page.redraw();
             QCOMPARE(LayoutWriter::save(layout, page, true), QString());
         }
@@ -95,7 +95,7 @@ private slots:
             printer.setOutputFileName(pdf);
             return true;
         };
-        w.menu_file_prnt->trigger();
+        w.printAction->trigger();
         QCOMPARE(h.dialogs.log, QStringList{QStringLiteral("print")});
         QVERIFY(QFileInfo(pdf).size() > 0);
 

@@ -31,7 +31,7 @@ QPointF CalibrationSheet::devicePoint(const PrinterMetrics &metrics, QPointF she
     if (area.width() <= 0 || area.height() <= 0)
         return QPointF();
     const QPointF sent = metrics.correction.apply(sheetMm);
-    return QPointF(sent.x() * metrics.PW / area.width() - metrics.OX, sent.y() * metrics.PH / area.height() - metrics.OY);
+    return QPointF(sent.x() * metrics.printableWidthPx / area.width() - metrics.printableLeftPx, sent.y() * metrics.printableHeightPx / area.height() - metrics.printableTopPx);
 }
 
 CalibrationMeasurement CalibrationSheet::Layout::target() const
@@ -83,7 +83,7 @@ void CalibrationSheet::paint(QPainter &painter, PrinterMetrics metrics, const QS
     if (area.width() <= 0 || area.height() <= 0)
         return;
     const Layout l = LayoutFor(metrics.sheetMm);
-    const double pxPerMm = metrics.PH / area.height();
+    const double pxPerMm = metrics.printableHeightPx / area.height();
     const auto at = [&](double x, double y) { return devicePoint(metrics, QPointF(x, y)); };
     const auto line = [&](double x1, double y1, double x2, double y2) { painter.drawLine(at(x1, y1), at(x2, y2)); };
 

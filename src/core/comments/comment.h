@@ -15,7 +15,7 @@ enum AnchorBit {
 
 // One page comment: its box in page pixels (the defining line's) and its text, lines
 // separated by CR LF; an empty text means the entry is unused.
-struct struct_cmnt {
+struct Comment {
     int Anchor = 0;
     int Left = 0;
     int Top = 0;
@@ -24,12 +24,12 @@ struct struct_cmnt {
     QString Text;
 
     bool used() const { return !Text.isEmpty(); }
-    bool operator==(const struct_cmnt &) const = default;
+    bool operator==(const Comment &) const = default;
 };
 
 constexpr int kCommentCount = 24;
 
 // The page's comments, used entries kept together at the front.
-using CommentTable = std::array<struct_cmnt, kCommentCount>;
+using CommentTable = std::array<Comment, kCommentCount>;
 
 } // namespace milfolio

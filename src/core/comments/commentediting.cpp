@@ -11,7 +11,7 @@ CommentHit HitTestComments(const CommentTable &table, QPoint p)
 {
     CommentHit hit;
     for (int i = 0; i < kCommentCount; ++i) {
-        const struct_cmnt &c = table[i];
+        const Comment &c = table[i];
         if (!c.used()) {
             if (hit.firstFree < 0)
                 hit.firstFree = i;
@@ -55,7 +55,7 @@ CommentDialogState DialogStateForAdd()
     return s;
 }
 
-CommentDialogState DialogStateForEdit(const struct_cmnt &e)
+CommentDialogState DialogStateForEdit(const Comment &e)
 {
     CommentDialogState s;
     s.caption = QCoreApplication::translate("milfolio::CommentEditing", "コメント修正");
@@ -66,13 +66,13 @@ CommentDialogState DialogStateForEdit(const struct_cmnt &e)
     return s;
 }
 
-void PlaceAddedComment(struct_cmnt &e, QPoint click)
+void PlaceAddedComment(Comment &e, QPoint click)
 {
     e.Left = (e.Anchor & AnchorLeft) ? click.x() : click.x() - e.Width / 2;
     e.Top = (e.Anchor & AnchorTop) ? click.y() : click.y() - e.Height;
 }
 
-void PlaceEditedComment(struct_cmnt &e, const struct_cmnt &old)
+void PlaceEditedComment(Comment &e, const Comment &old)
 {
     if (!(e.Anchor & AnchorLeft))
         e.Left = old.Left + old.Width / 2 - e.Width / 2;
@@ -93,10 +93,10 @@ bool IsBlankMultiLine(const QString &text)
     return true;
 }
 
-void ApplyCommentDialog(struct_cmnt &e, const CommentDialogState &s, bool add, QPoint click,
+void ApplyCommentDialog(Comment &e, const CommentDialogState &s, bool add, QPoint click,
                         const QFont &font)
 {
-    const struct_cmnt old = e;
+    const Comment old = e;
     e.Text = s.text;
     const int anchor = AnchorOfRadio(s.radio);
     if (anchor >= 0)
@@ -121,7 +121,7 @@ void DeleteComment(CommentTable &table, int index)
         return;
     for (int i = index; i < kCommentCount - 1; ++i)
         table[i] = table[i + 1];
-    table[kCommentCount - 1] = struct_cmnt{};
+    table[kCommentCount - 1] = Comment{};
 }
 
 bool StoreDroppedComment(CommentTable &table, int index, QPoint topLeft)
@@ -133,7 +133,7 @@ bool StoreDroppedComment(CommentTable &table, int index, QPoint topLeft)
     return true;
 }
 
-QString DefiningLineText(const struct_cmnt &e)
+QString DefiningLineText(const Comment &e)
 {
     if (!HasCrLf(e.Text))
         return e.Text;

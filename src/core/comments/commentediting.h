@@ -30,15 +30,15 @@ int RadioOfAnchor(int anchor);
 CommentDialogState DialogStateForAdd();
 
 // The dialog as the edit command opens it on comment e.
-CommentDialogState DialogStateForEdit(const struct_cmnt &e);
+CommentDialogState DialogStateForEdit(const Comment &e);
 
 // Anchors a new comment's box (Width/Height already measured) at page point `click`: the
 // point becomes its top-left, top-centre, bottom-left or bottom-centre.
-void PlaceAddedComment(struct_cmnt &e, QPoint click);
+void PlaceAddedComment(Comment &e, QPoint click);
 
 // Moves an edited comment's box (new Width/Height measured) so that a centred one keeps the
 // old box's centre; Top and a left-anchored Left stay. Page pixels.
-void PlaceEditedComment(struct_cmnt &e, const struct_cmnt &old);
+void PlaceEditedComment(Comment &e, const Comment &old);
 
 // Whether `text` has more than one line and every line is empty once leading and trailing
 // characters below 33 are stripped (such a comment is dropped).
@@ -46,7 +46,7 @@ bool IsBlankMultiLine(const QString &text);
 
 // Writes the dialog's answer into entry e: text, anchor, the whole text's size measured in
 // `font`, the position (from `click` on add, from the old box on edit) and blank-text rule.
-void ApplyCommentDialog(struct_cmnt &e, const CommentDialogState &s, bool add, QPoint click,
+void ApplyCommentDialog(Comment &e, const CommentDialogState &s, bool add, QPoint click,
                         const QFont &font);
 
 // Removes entry `index`, moving the later entries down one place; entry 23 becomes unused
@@ -59,7 +59,7 @@ bool StoreDroppedComment(CommentTable &table, int index, QPoint topLeft);
 
 // The line of e shown and grabbed on the page: the whole text without CR LF, else the first
 // line when top-anchored, the last when bottom-anchored, the first otherwise.
-QString DefiningLineText(const struct_cmnt &e);
+QString DefiningLineText(const Comment &e);
 
 // The anchor mark's centre inside a ghost of `size` for `anchor` (paper centre ignored).
 QPoint AnchorMarkPoint(int anchor, QSize size);

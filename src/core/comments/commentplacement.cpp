@@ -80,7 +80,7 @@ bool HasCrLf(const QString &text)
     return text.contains(QLatin1String("\r\n"));
 }
 
-void PlaceComment(struct_cmnt &r, const PlacementContext &ctx)
+void PlaceComment(Comment &r, const PlacementContext &ctx)
 {
     const QSize measured = TextExtent(ctx.font, r.Text);
     if (r.Anchor & AnchorLeft) {
@@ -113,7 +113,7 @@ void PlaceComment(struct_cmnt &r, const PlacementContext &ctx)
     }
 }
 
-void PlaceCommentLine(struct_cmnt &r, int n, int j, const PlacementContext &ctx)
+void PlaceCommentLine(Comment &r, int n, int j, const PlacementContext &ctx)
 {
     r.Text = GetTextLine(r.Text, j);
     if (r.Text.isEmpty() && IsDefiningLine(r.Anchor, n, j))
@@ -133,7 +133,7 @@ void DrawComments(CommentTable &table, const PlacementContext &ctx, QPainter &pa
 {
     painter.setFont(ctx.font);
     painter.setPen(ctx.color);
-    for (struct_cmnt &entry : table) {
+    for (Comment &entry : table) {
         if (!entry.used())
             continue;
         if (!HasCrLf(entry.Text)) {
@@ -143,7 +143,7 @@ void DrawComments(CommentTable &table, const PlacementContext &ctx, QPainter &pa
         }
         const int n = CountTextLines(entry.Text);
         for (int j = 0; j < n; ++j) {
-            struct_cmnt copy = entry;
+            Comment copy = entry;
             PlaceCommentLine(copy, n, j, ctx);
             DrawTextOpaque(painter, copy.Left, copy.Top, copy.Text);
             if (IsDefiningLine(entry.Anchor, n, j)) {

@@ -35,11 +35,11 @@ QString GetTextLine(const QString &text, int j);
 bool HasCrLf(const QString &text);
 
 // Rewrites r's Left, Top, Width, Height (page pixels) to the placed box of its one-line Text.
-void PlaceComment(struct_cmnt &r, const PlacementContext &ctx);
+void PlaceComment(Comment &r, const PlacementContext &ctx);
 
 // Turns copy r of an n-line comment into its line j: r.Text the line to draw (maybe empty),
 // r.Left/Top where to draw it, r.Width/Height its measured size, in page pixels.
-void PlaceCommentLine(struct_cmnt &r, int n, int j, const PlacementContext &ctx);
+void PlaceCommentLine(Comment &r, int n, int j, const PlacementContext &ctx);
 
 // Places every used comment, draws it with `painter` (page pixels) in the page font and its
 // colour on white cells, and writes the placed box of its defining line back into `table`.

@@ -89,6 +89,11 @@ private:
         QList<quint32> to;
     };
 
+    // Its messages, in the words of the HEIF reader (translated in its own context), and the
+    // one for a file whose picture cannot be read as it stands, with what is wrong.
+    static QString Tr(const char *text);
+    static QString Damaged(const QString &detail);
+
     void readFile();
     bool readMeta(const QByteArray &meta);
     void findPrimaryNeeds();

@@ -62,7 +62,7 @@ HeadGuides HeadGuidesFor(const IdPhotoRule &rule, QSizeF frameSize, std::optiona
     return g;
 }
 
-std::optional<HeadMeasure> MeasureHead(QSize imageSize, QSizeF frameSize, const index_property &slot,
+std::optional<HeadMeasure> MeasureHead(QSize imageSize, QSizeF frameSize, const SlotProperties &slot,
                                        const IdPhotoRule &rule)
 {
     if (!slot.headMarked() || imageSize.isEmpty() || frameSize.isEmpty())
@@ -124,7 +124,7 @@ QString HeadStatusText(const IdPhotoRule &rule, const HeadMeasure &measure)
     return text;
 }
 
-bool FitHeadToRule(QSize imageSize, QSizeF frameSize, const IdPhotoRule &rule, index_property &slot)
+bool FitHeadToRule(QSize imageSize, QSizeF frameSize, const IdPhotoRule &rule, SlotProperties &slot)
 {
     if (!rule.hasHeadRule())
         return false;
@@ -133,7 +133,7 @@ bool FitHeadToRule(QSize imageSize, QSizeF frameSize, const IdPhotoRule &rule, i
         return false;
     // The head's height in the frame grows with the zoom, in proportion.
     const double zoom = slot.Zoom * rule.head.middle() / now->headMm;
-    index_property fitted = slot;
+    SlotProperties fitted = slot;
     fitted.Zoom = ClampedZoom(static_cast<int>(std::lround(std::min(zoom, double(kZoomMax) + 1))));
     const double perMm = frameSize.height() / rule.size.heightMm;
     const double head = now->headMm * fitted.Zoom / slot.Zoom * perMm; // frame units at the new zoom

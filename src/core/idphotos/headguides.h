@@ -57,7 +57,7 @@ HeadGuides HeadGuidesFor(const IdPhotoRule &rule, QSizeF frameSize, std::optiona
 // Where slot `slot`'s head marks lie in its filled frame of `frameSize` (frame units), showing a
 // picture of `imageSize` pixels, and the head height and top margin they make under `rule`; none
 // without both marks.
-std::optional<HeadMeasure> MeasureHead(QSize imageSize, QSizeF frameSize, const index_property &slot,
+std::optional<HeadMeasure> MeasureHead(QSize imageSize, QSizeF frameSize, const SlotProperties &slot,
                                        const IdPhotoRule &rule);
 
 // Draws the guides and marks over the frame at `frame` (painter units): thin coloured lines at
@@ -76,6 +76,6 @@ QString HeadStatusText(const IdPhotoRule &rule, const HeadMeasure &measure);
 // centred top to bottom when the rule sets neither), and centred across, as far as the zoom
 // limits and the picture's edges allow. False, and nothing changed, without marks, head rule or
 // a head of some height.
-bool FitHeadToRule(QSize imageSize, QSizeF frameSize, const IdPhotoRule &rule, index_property &slot);
+bool FitHeadToRule(QSize imageSize, QSizeF frameSize, const IdPhotoRule &rule, SlotProperties &slot);
 
 } // namespace milfolio

@@ -366,12 +366,12 @@ int RunIndexCommand(const IndexCommandLine &command, const PictureLoader &loader
     style.fontsizeAtFontset = fresh.FontsizeAtFontset;
     style.widthAtFontset = fresh.WidthAtFontset;
     style.lineSpacingMm = fresh.LineSpacingMm;
-    style.exif = fresh.Options.exif;
+    style.upright = fresh.Options.upright;
 
     IndexOptions options = command.options;
     if (!command.headerGiven)
         options.header = DefaultIndexHeader(); // parsed before any translation was installed
-    const IndexPlan plan = PlanIndex(command.inputs, command.recursive, options, style.exif);
+    const IndexPlan plan = PlanIndex(command.inputs, command.recursive, options, style.upright);
     bool shown = false;
     const IndexProgress progress = [&](int sheet, int sheets) {
         if (progressOnErr) {

@@ -84,7 +84,7 @@ struct SheetStyle {
     int fontsizeAtFontset = 9;
     int widthAtFontset = 630; // page pixels the font size was chosen at
     int lineSpacingMm = 5;
-    bool exif = true;
+    bool upright = true; // pictures turned upright by their orientation tags
 };
 
 } // namespace milfolio

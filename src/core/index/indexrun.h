@@ -1,6 +1,9 @@
 #pragma once
 
 #include "index/indexoptions.h"
+#include "index/indexoutcome.h"
+#include "index/indexoutputs.h"
+#include "index/indexplan.h"
 #include "metadata/picturemetadata.h"
 #include "print/printmapping.h"
 
@@ -21,71 +24,12 @@ namespace milfolio {
 
 class PictureLoader;
 
-// The pictures of an index in sheet order, before any of them is decoded.
-struct IndexPlan {
-    IndexOptions options;
-    // In order; each sheet takes the next options.perSheet, exact-size prints as many of the
-    // next ones as their packing holds (see SheetTakes and sheetStarts).
-    QStringList pictures;
-    std::vector<QSize> sizes; // upright size per picture as its header tells (invalid: unknown)
-    // Per picture what its file tells about its taking; empty when nothing asks for it (the
-    // name order, titles without a template, a header without {dates}).
-    std::vector<PictureMetadata> metadata;
-    QStringList unreadable;   // inputs left out already: not there or not a picture
-    QStringList named;        // the pictures named one by one, as given (not found in a folder)
-
-    int sheetCount() const;
-    // The index in `pictures` of each sheet's first picture, as their headers' sizes plan it.
-    std::vector<int> sheetStarts() const;
-};
-
-// Collects the pictures of `inputs` (files and folders, see CollectPictures), sorts them in
-// the options' order and reads their headers (with their metadata when the order, the
-// titles or the header need it); files whose header a platform image reader rejects are left
-// out and listed. `upright` is the page's photo orientation option.
-IndexPlan PlanIndex(const QStringList &inputs, bool recursive, const IndexOptions &options, bool upright);
-
-// The plan of `pictures`, found and in order already, of the upright `sizes` their headers
-// tell (one per picture; invalid: not told) and with their `metadata` (one per picture, or
-// none), as PlanIndex makes it once it has read them: the options as the sheets use them, the
-// copies of each print one after another. No file is read.
-IndexPlan PlanIndexOf(const QStringList &pictures, const std::vector<QSize> &sizes,
-                      const std::vector<PictureMetadata> &metadata, const IndexOptions &options);
-
-// A picture of an index that prints below kLowPrintPpi.
-struct LowResolutionPicture {
-    QString path;   // as given
-    double ppi = 0; // the lowest it prints at on any sheet (PrintedPpi)
-};
-
-// What making an index came to.
-struct IndexOutcome {
-    bool written = false;   // every output file now holds its whole sheet(s)
-    bool cancelled = false; // the progress callback asked to stop; nothing was written
-    QString error;          // one line saying why nothing was written
-    QStringList unreadable; // pictures left out, as given
-    // Why each picture of `unreadable` that failed in its decoder failed, one line in the
-    // decoder's words; pictures left out before decoding (not there, not a picture) have none.
-    QHash<QString, QString> reasons;
-    int sheets = 0;         // sheets painted
-    // On sheets of exact-size prints, the pictures painted that print below kLowPrintPpi,
-    // each once, in the order first met; none on index sheets.
-    std::vector<LowResolutionPicture> lowResolution;
-};
-
-// Told before sheet `sheet` (from 1) of `sheets` is painted; returns whether to go on.
-using IndexProgress = std::function<bool(int sheet, int sheets)>;
-
 // The title of the picture `path` (of upright size `size`, its file telling `metadata`) as the
 // first picture of a sheet of `options` in `style` under the expanded `header` prints it in a
 // PDF: its lines, cut as they will be (see SlotTitleLines); none when the sheets have no titles.
 // No picture is decoded.
 QStringList PrintedIndexTitle(const QString &path, QSize size, const PictureMetadata &metadata,
                               const IndexOptions &options, const SheetStyle &style, const QString &header);
-
-// The file beside `output` for sheet `sheet` (from 1): NAME-01.EXT, NAME-02.EXT, ...
-// (NAME is `output` without its extension).
-QString SheetFileName(const QString &output, int sheet, int sheets, const QString &extension);
 
 // Paints sheets `first` to `last` (from 1, clamped to the plan) of `plan`, each a page of
 // `pixelsPerMm` built as BuildSheetPage does, printed as the print command prints a page:

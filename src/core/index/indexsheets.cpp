@@ -152,8 +152,8 @@ int BuildSheetPage(PageModel &model, const QStringList &pictures, const std::vec
                     const IndexOptions &options, const SheetStyle &style, const QString &header,
                     const QStringList &titles)
 {
-    model.EraseAllPictures();
-    model.EraseAllComments();
+    model.eraseAllPictures();
+    model.eraseAllComments();
 
     // A4 sheets of 6 or 24 take the page's own preset arrangement; other papers and counts
     // a grid of their own, the A4 arrangement made smaller to fit the paper.
@@ -162,17 +162,17 @@ int BuildSheetPage(PageModel &model, const QStringList &pictures, const std::vec
 
     // ---- The view options of every sheet. ----
     ViewOptions o;
-    o.s__6 = options.perSheet == 6 && !ownGrid;
-    o.s_24 = !o.s__6 && !ownGrid;
-    o.kara = false;  // the last sheet simply has fewer pictures
+    o.arrangeSix = options.perSheet == 6 && !ownGrid;
+    o.arrangeTwentyFour = !o.arrangeSix && !ownGrid;
+    o.showEmptyFrames = false;  // the last sheet simply has fewer pictures
     o.grid = false;
     o.grid1mm = false;
-    o.rate = true;
-    o.titl = options.titles != IndexTitles::None;
-    o.waku = options.border;
-    o.fit = true;    // portrait pictures stay inside their cell instead of running into the next row
+    o.followAspect = true;
+    o.showTitles = options.titles != IndexTitles::None;
+    o.borders = options.border;
+    o.fitPortraits = true;    // portrait pictures stay inside their cell instead of running into the next row
     o.sheetTitles = true; // a title takes its column, and a second line where one does not hold it
-    o.exif = style.exif;
+    o.upright = style.upright;
     o.paper = options.paper;
     model.Options = o;
     // ---- end of the sheets' view options ----
@@ -233,7 +233,7 @@ int BuildSheetPage(PageModel &model, const QStringList &pictures, const std::vec
         n = qMin(n, packing.count);
     }
     for (int i = 0; i < n; ++i) {
-        index_property &slot = model.Slots[i];
+        SlotProperties &slot = model.Slots[i];
         slot.FileName = pictures.at(i);
         if (i < titles.size())
             slot.Title = titles.at(i);
@@ -248,7 +248,7 @@ int BuildSheetPage(PageModel &model, const QStringList &pictures, const std::vec
     if (options.prints) {
         // Exact sizes: the frames keep their size and the pictures are cropped to cover them.
         PlacePrintFrames(model, packing, options.cutMarks);
-        model.Options.exif = style.exif;
+        model.Options.upright = style.upright;
         model.redraw();
         return n;
     }
@@ -258,7 +258,7 @@ int BuildSheetPage(PageModel &model, const QStringList &pictures, const std::vec
         // Each picture as wide as its cell, or as high as the cell leaves above its title when
         // it is taller, centred across; the last sheet's empty cells are hidden like all others.
         const double ppm = model.pixelsPerMm();
-        const int titleHeight = o.titl ? TextExtent(model.pageQFont(), QStringLiteral("A")).height() : 0;
+        const int titleHeight = o.showTitles ? TextExtent(model.pageQFont(), QStringLiteral("A")).height() : 0;
         for (int i = 0; i < kSlotCount; ++i) {
             const QRectF cell = grid.cellMm(qMin(i, qMax(0, options.perSheet - 1)));
             const int left = static_cast<int>(std::lround(cell.left() * ppm));
@@ -276,7 +276,7 @@ int BuildSheetPage(PageModel &model, const QStringList &pictures, const std::vec
         }
     }
     if (!header.isEmpty()) {
-        struct_cmnt &c = model.Comments[0];
+        Comment &c = model.Comments[0];
         c.Anchor = AnchorTop | AnchorPaperCentre;
         c.Left = model.pageWidth() / 2;
         c.Top = RoundExtended(static_cast<Extended>(model.pageHeight()) * (grid.originMm.y() + grid.scaled(kIndexHeaderTopMm)) / 297);
@@ -315,8 +315,8 @@ int BuildSheetPage(PageModel &model, const QStringList &pictures, const std::vec
 
 void MakeFreePlacement(PageModel &model)
 {
-    model.Options.s__6 = false;
-    model.Options.s_24 = false;
+    model.Options.arrangeSix = false;
+    model.Options.arrangeTwentyFour = false;
 }
 
 } // namespace milfolio

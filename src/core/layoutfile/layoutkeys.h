@@ -28,20 +28,20 @@ inline const QString kWidthAtFontset = QStringLiteral("Width_at_fontset");
 inline const QString kLineSpacing = QStringLiteral("改行量");
 
 inline const QString kView = QStringLiteral("view");
-inline const QString kS6 = QStringLiteral("s__6");
-inline const QString kS24 = QStringLiteral("s_24");
-inline const QString kKara = QStringLiteral("kara");
+inline const QString kArrangeSix = QStringLiteral("s__6");
+inline const QString kArrangeTwentyFour = QStringLiteral("s_24");
+inline const QString kShowEmptyFrames = QStringLiteral("kara");
 inline const QString kGrid = QStringLiteral("grid");
-inline const QString kRate = QStringLiteral("rate");
-inline const QString kTitl = QStringLiteral("titl");
-inline const QString kWaku = QStringLiteral("waku");
-inline const QString k1mm = QStringLiteral("1_mm");
+inline const QString kFollowAspect = QStringLiteral("rate");
+inline const QString kShowTitles = QStringLiteral("titl");
+inline const QString kBorders = QStringLiteral("waku");
+inline const QString kGrid1mm = QStringLiteral("1_mm");
 // Not known to the Windows original, whose reader ignores it; missing means on.
-inline const QString kExif = QStringLiteral("exif");
+inline const QString kUpright = QStringLiteral("exif");
 // Also ours alone, after the original's keys: portrait pictures fitted into the preset cells
 // (missing means off, so files of the original look as they did there) and the frames'
 // drawing order, slot numbers bottom to top (missing means slot order).
-inline const QString kFit = QStringLiteral("fit");
+inline const QString kFitPortraits = QStringLiteral("fit");
 inline const QString kOrder = QStringLiteral("order");
 // Ours too, written only where they differ from what a missing key means (so a page without
 // exact-size prints saves as before): cut marks (missing: off), and per slot the frame that keeps

@@ -127,20 +127,20 @@ PicturesNotLoaded LayoutReader::applyPage(PageModel &model, bool withContents, c
     model.LineSpacingMm = Clamp(m_ini.readInteger(kFont, kLineSpacing, 5), kLineSpacingLimit);
 
     ViewOptions &o = model.Options;
-    for (auto &[key, option] : {std::pair<const QString &, bool &>{kS6, o.s__6}, {kS24, o.s_24}, {kKara, o.kara},
-                                {kGrid, o.grid}, {kRate, o.rate}, {kTitl, o.titl}, {kWaku, o.waku},
-                                {k1mm, o.grid1mm}})
+    for (auto &[key, option] : {std::pair<const QString &, bool &>{kArrangeSix, o.arrangeSix}, {kArrangeTwentyFour, o.arrangeTwentyFour}, {kShowEmptyFrames, o.showEmptyFrames},
+                                {kGrid, o.grid}, {kFollowAspect, o.followAspect}, {kShowTitles, o.showTitles}, {kBorders, o.borders},
+                                {kGrid1mm, o.grid1mm}})
         option = m_ini.readInteger(kView, key, 0) != 0;
-    o.fit = m_ini.readInteger(kView, kFit, 0) != 0;
+    o.fitPortraits = m_ini.readInteger(kView, kFitPortraits, 0) != 0;
     o.cutMarks = m_ini.readInteger(kView, kCutMarks, 0) != 0;
     o.paper = ParsePaper(m_ini.readString(kView, kPaper, QString())).value_or(A4Paper());
     // Photo orientation: files of the Windows original have no such key and open with it on.
-    const bool exif = m_ini.readInteger(kView, kExif, 1) != 0;
-    if (exif != o.exif) {
-        o.exif = exif;
+    const bool exif = m_ini.readInteger(kView, kUpright, 1) != 0;
+    if (exif != o.upright) {
+        o.upright = exif;
         // Pictures that stay on the page are decoded again in the new orientation.
         if (!withContents)
-            model.ReloadPictures();
+            model.reloadPictures();
     }
 
     float ratio = 1.0f;
@@ -181,7 +181,7 @@ PicturesNotLoaded LayoutReader::applyPage(PageModel &model, bool withContents, c
         if (progress)
             progress(k + 1, total);
     };
-    model.LoadPictures(requests, before, [&](int k, const LoadOutcome &outcome) {
+    model.loadPictures(requests, before, [&](int k, const LoadOutcome &outcome) {
         const int i = requests[static_cast<size_t>(k)].slot;
         if (outcome.status == LoadOutcome::Loaded) {
             model.Slots[i].Title = titles[i];
@@ -217,7 +217,7 @@ PicturesNotLoaded LayoutReader::applyPage(PageModel &model, bool withContents, c
                 notLoaded.unreadable << errors[i];
         }
         if (scale) {
-            model.ScaleFrame(i, ratio);
+            model.scaleFrame(i, ratio);
             SlotFrame &f = model.Frames[i];
             model.setFrameGeometry(i, Clamp(f.Left, kGeometryLimit), Clamp(f.Top, kGeometryLimit),
                                    Clamp(f.Width, kGeometryLimit), Clamp(f.Height, kGeometryLimit));
@@ -236,7 +236,7 @@ void LayoutReader::applyComments(PageModel &model, bool withContents) const
         // The used entries come first; the first one without text ends them.
         if (text.isEmpty())
             break;
-        struct_cmnt &c = model.Comments[n];
+        Comment &c = model.Comments[n];
         c.Anchor = m_ini.readInteger(section, kAnchor, 0);
         c.Left = geometry(section, kLeft);
         c.Top = geometry(section, kTop);
@@ -247,7 +247,7 @@ void LayoutReader::applyComments(PageModel &model, bool withContents) const
         else if (c.Text.isEmpty())
             c.Text = CommentPlaceholder(n);
         if (scale) {
-            model.ScaleComment(n, ratio);
+            model.scaleComment(n, ratio);
             c.Left = Clamp(c.Left, kGeometryLimit);
             c.Top = Clamp(c.Top, kGeometryLimit);
         }

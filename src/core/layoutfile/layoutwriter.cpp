@@ -100,11 +100,11 @@ bool PathAsText(const QString &path, QString &text)
 
 bool LayoutWriter::HasContents(const PageModel &model)
 {
-    for (const index_property &slot : model.Slots) {
+    for (const SlotProperties &slot : model.Slots) {
         if (!slot.FileName.isEmpty())
             return true;
     }
-    for (const struct_cmnt &c : model.Comments) {
+    for (const Comment &c : model.Comments) {
         if (!c.Text.isEmpty())
             return true;
     }
@@ -131,9 +131,9 @@ void LayoutWriter::write(IniFile &ini, const PageModel &model, bool withContents
     ini.writeInteger(kFont, kLineSpacing, model.LineSpacingMm);
 
     const ViewOptions &o = model.Options;
-    for (const auto &[key, value] : {std::pair{kS6, o.s__6}, {kS24, o.s_24}, {kKara, o.kara}, {kGrid, o.grid},
-                                     {kRate, o.rate}, {kTitl, o.titl}, {kWaku, o.waku}, {k1mm, o.grid1mm},
-                                     {kExif, o.exif}, {kFit, o.fit}})
+    for (const auto &[key, value] : {std::pair{kArrangeSix, o.arrangeSix}, {kArrangeTwentyFour, o.arrangeTwentyFour}, {kShowEmptyFrames, o.showEmptyFrames}, {kGrid, o.grid},
+                                     {kFollowAspect, o.followAspect}, {kShowTitles, o.showTitles}, {kBorders, o.borders}, {kGrid1mm, o.grid1mm},
+                                     {kUpright, o.upright}, {kFitPortraits, o.fitPortraits}})
         ini.writeInteger(kView, key, value ? 1 : 0);
     ini.writeString(kView, kOrder, StackingOrderToText(model.stackingOrder()));
     // Keys only this program reads, written where they differ from their absence, or to
@@ -160,7 +160,7 @@ void LayoutWriter::write(IniFile &ini, const PageModel &model, bool withContents
         ini.writeInteger(section, kTop, frame.Top);
         ini.writeInteger(section, kWidth, frame.Width);
         ini.writeInteger(section, kHeight, frame.Height);
-        const index_property &slot = model.Slots[i];
+        const SlotProperties &slot = model.Slots[i];
         const bool carry = withContents && !slot.FileName.isEmpty();
         // A name without CP932 text (refused by a save, see StorablePictureName) keeps its
         // carried bytes: a CP932 file writes them as they are, which is the most a recovery
@@ -188,7 +188,7 @@ void LayoutWriter::write(IniFile &ini, const PageModel &model, bool withContents
 
     for (int n = 0; n < kCommentCount; ++n) {
         const QString section = CommentSection(n);
-        const struct_cmnt &c = model.Comments[n];
+        const Comment &c = model.Comments[n];
         ini.writeInteger(section, kAnchor, c.Anchor);
         ini.writeInteger(section, kLeft, c.Left);
         ini.writeInteger(section, kTop, c.Top);
@@ -209,7 +209,7 @@ bool LayoutWriter::StorablePictureName(const QString &path)
 
 QString LayoutWriter::UnstorablePictureName(const PageModel &model)
 {
-    for (const index_property &slot : model.Slots) {
+    for (const SlotProperties &slot : model.Slots) {
         if (!StorablePictureName(slot.FileName))
             return slot.FileName;
     }

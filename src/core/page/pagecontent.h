@@ -19,7 +19,7 @@ class PageContent {
 public:
     PageContent() { std::iota(m_stack.begin(), m_stack.end(), 0); }
 
-    std::array<index_property, kSlotCount> Slots;
+    std::array<SlotProperties, kSlotCount> Slots;
     std::array<SlotFrame, kSlotCount> Frames;
     std::array<Picture, kSlotCount> Pictures;
     CommentTable Comments;

@@ -1,3 +1,7 @@
+// Just over 500 lines: the page model's operations (loading pictures, the redraw with its
+// arrangements and portrait fitting, snapping and scaling frames and comments) all keep the
+// one model's slots, frames and comments consistent; the drawing and the slot swap already
+// live in files of their own.
 #include "page/pagemodel.h"
 
 #include "geometry/grid.h"
@@ -98,11 +102,11 @@ void PageModel::setDeviceRatio(qreal ratio)
     m_ratio = ratio > 0 ? ratio : 1;
 }
 
-LoadOutcome PageModel::LoadPictureIntoSlot(const QString &path, int index)
+LoadOutcome PageModel::loadPictureIntoSlot(const QString &path, int index)
 {
     if ((index < 0 || index >= kSlotCount) && firstEmptySlot() < 0)
         return LoadOutcome{LoadOutcome::NoFreeSlot, -1, {}};
-    return takePicture(path, index, m_loader.load(path, screenDecodeSide(), Options.exif));
+    return takePicture(path, index, m_loader.load(path, screenDecodeSide(), Options.upright));
 }
 
 LoadOutcome PageModel::takePicture(const QString &path, int index, LoadedPicture &&loaded)
@@ -138,13 +142,13 @@ LoadOutcome PageModel::takePicture(const QString &path, int index, LoadedPicture
     return outcome;
 }
 
-int PageModel::LoadPictures(const std::vector<PictureRequest> &requests, const std::function<void(int k)> &before,
+int PageModel::loadPictures(const std::vector<PictureRequest> &requests, const std::function<void(int k)> &before,
                             const std::function<bool(int k, const LoadOutcome &outcome)> &after)
 {
     // Requests for "the first empty slot" beyond the slots free now could only end in
     // NoFreeSlot; they are not decoded.
     int free = 0;
-    for (const index_property &slot : Slots)
+    for (const SlotProperties &slot : Slots)
         free += slot.FileName.isEmpty() ? 1 : 0;
     std::vector<DecodeJob> jobs;
     for (const PictureRequest &r : requests) {
@@ -154,7 +158,7 @@ int PageModel::LoadPictures(const std::vector<PictureRequest> &requests, const s
         jobs.push_back(DecodeJob{r.path, screenDecodeSide()});
     }
     bool goOn = true;
-    int answered = DecodeInOrder(m_loader, jobs, Options.exif, before, [&](int k, LoadedPicture &&loaded) {
+    int answered = DecodeInOrder(m_loader, jobs, Options.upright, before, [&](int k, LoadedPicture &&loaded) {
         const PictureRequest &r = requests[static_cast<size_t>(k)];
         goOn = after(k, takePicture(r.path, r.slot, std::move(loaded)));
         return goOn;
@@ -169,7 +173,7 @@ int PageModel::LoadPictures(const std::vector<PictureRequest> &requests, const s
     return answered;
 }
 
-void PageModel::RefinePictures()
+void PageModel::refinePictures()
 {
     std::vector<int> refined;
     std::vector<DecodeJob> jobs;
@@ -185,7 +189,7 @@ void PageModel::RefinePictures()
         refined.push_back(i);
         jobs.push_back(DecodeJob{Slots[i].FileName, CoveringSide(Pictures[i].fullSize, w, h)});
     }
-    DecodeInOrder(m_loader, jobs, Options.exif, {}, [&](int k, LoadedPicture &&again) {
+    DecodeInOrder(m_loader, jobs, Options.upright, {}, [&](int k, LoadedPicture &&again) {
         const int i = refined[static_cast<size_t>(k)];
         // A file changed since it was loaded would not be the picture the page shows; it
         // keeps its copy, as a file that went away does.
@@ -197,15 +201,15 @@ void PageModel::RefinePictures()
     });
 }
 
-void PageModel::ResetSlotData(int i)
+void PageModel::resetSlotData(int i)
 {
-    Slots[i] = index_property{};
+    Slots[i] = SlotProperties{};
     Pictures[i] = Picture{};
 }
 
-void PageModel::ClearSlot(int i)
+void PageModel::clearSlot(int i)
 {
-    ResetSlotData(i);
+    resetSlotData(i);
     emit frameChanged(i);
 }
 
@@ -227,33 +231,33 @@ PlacementContext PageModel::placementContext() const
     return ctx;
 }
 
-void PageModel::applySender(ViewSender sender)
+void PageModel::applyViewItem(ViewItem item)
 {
-    switch (sender) {
-    case ViewSender::s__6:
-        Options.s__6 = true;
-        Options.s_24 = false;
-        Options.kara = true;
+    switch (item) {
+    case ViewItem::ArrangeSix:
+        Options.arrangeSix = true;
+        Options.arrangeTwentyFour = false;
+        Options.showEmptyFrames = true;
         break;
-    case ViewSender::s_24:
-        Options.s__6 = false;
-        Options.s_24 = true;
-        Options.kara = true;
+    case ViewItem::ArrangeTwentyFour:
+        Options.arrangeSix = false;
+        Options.arrangeTwentyFour = true;
+        Options.showEmptyFrames = true;
         break;
-    case ViewSender::kara: Options.kara = !Options.kara; break;
-    case ViewSender::grid: Options.grid = !Options.grid; break;
-    case ViewSender::rate: Options.rate = !Options.rate; break;
-    case ViewSender::titl: Options.titl = !Options.titl; break;
-    case ViewSender::waku: Options.waku = !Options.waku; break;
-    case ViewSender::fit: Options.fit = !Options.fit; break;
-    case ViewSender::Self: break;
+    case ViewItem::EmptyFrames: Options.showEmptyFrames = !Options.showEmptyFrames; break;
+    case ViewItem::Grid: Options.grid = !Options.grid; break;
+    case ViewItem::Aspect: Options.followAspect = !Options.followAspect; break;
+    case ViewItem::Titles: Options.showTitles = !Options.showTitles; break;
+    case ViewItem::Borders: Options.borders = !Options.borders; break;
+    case ViewItem::FitPortraits: Options.fitPortraits = !Options.fitPortraits; break;
+    case ViewItem::None: break;
     }
 }
 
 void PageModel::arrange()
 {
-    const float columns = Options.s_24 ? 4.0f : 2.0f;
-    const float rows = Options.s_24 ? 6.0f : 3.0f;
+    const float columns = Options.arrangeTwentyFour ? 4.0f : 2.0f;
+    const float rows = Options.arrangeTwentyFour ? 6.0f : 3.0f;
     const Extended w = pageWidth();
     const Extended h = pageHeight();
     int i = 0;
@@ -273,10 +277,10 @@ void PageModel::arrange()
 void PageModel::fitPortraits()
 {
     // The arrangement just placed: 24-up wins when both presets are checked, as in arrange().
-    const int rows = Options.s_24 ? 6 : 3;
-    const int placed = Options.s_24 ? 24 : 6;
+    const int rows = Options.arrangeTwentyFour ? 6 : 3;
+    const int placed = Options.arrangeTwentyFour ? 24 : 6;
     // A title goes under its frame; the frame leaves it room above the next row.
-    const int lineHeight = Options.titl ? TextExtent(pageQFont(), QStringLiteral("A")).height() : 0;
+    const int lineHeight = Options.showTitles ? TextExtent(pageQFont(), QStringLiteral("A")).height() : 0;
     const FitGrid grid{Options.grid, Options.grid1mm, pageWidth()};
     for (int i = 0; i < placed; ++i) {
         // An index sheet's title may take a second line, which the frame then leaves room for
@@ -297,9 +301,9 @@ void PageModel::fitPortraits()
 
 int PageModel::sheetTitleLines(int i) const
 {
-    if (!Options.sheetTitles || !Options.titl || Slots[i].FileName.isEmpty())
+    if (!Options.sheetTitles || !Options.showTitles || Slots[i].FileName.isEmpty())
         return 1;
-    const int width = SheetTitleWidth(Options.s_24 ? 4 : 2, pageWidth(), m_ppm);
+    const int width = SheetTitleWidth(Options.arrangeTwentyFour ? 4 : 2, pageWidth(), m_ppm);
     QFont font = pageQFont();
     const int lines = static_cast<int>(TitleLines(font, Slots[i].Title, Slots[i].FileName, width, kMaxTitleLines).size());
     // A printer's font breaks lines by its own measure, sixteen times finer or so.
@@ -312,10 +316,10 @@ int PageModel::sheetTitleLines(int i) const
 
 void PageModel::placeTitleRooms()
 {
-    const int columns = Options.s_24 ? 4 : 2;
-    const int rows = Options.s_24 ? 6 : 3;
-    const int placed = Options.s_24 ? 24 : 6;
-    const bool room = Options.sheetTitles && Options.titl;
+    const int columns = Options.arrangeTwentyFour ? 4 : 2;
+    const int rows = Options.arrangeTwentyFour ? 6 : 3;
+    const int placed = Options.arrangeTwentyFour ? 24 : 6;
+    const bool room = Options.sheetTitles && Options.showTitles;
     const int width = SheetTitleWidth(columns, pageWidth(), m_ppm);
     const int pitch = RoundExtended(240.0L / rows * (1.0L / 297) * pageHeight());
     for (int i = 0; i < kSlotCount; ++i) {
@@ -325,7 +329,7 @@ void PageModel::placeTitleRooms()
     }
 }
 
-void PageModel::SnapFrame(int i)
+void PageModel::snapFrame(int i)
 {
     SlotFrame &f = Frames[i];
     const int L = f.Left, T = f.Top, W = f.Width, H = f.Height;
@@ -338,19 +342,19 @@ void PageModel::SnapFrame(int i)
     f.Height = f.Top < B ? B - f.Top : GridStepPx(pageHeight(), 297, one);
 }
 
-void PageModel::SnapFramePosition(int i)
+void PageModel::snapFramePosition(int i)
 {
     SlotFrame &f = Frames[i];
     f.Left = SnapToGrid(f.Left, pageWidth(), 210, 3, 2, Options.grid1mm);
     f.Top = SnapToGrid(f.Top, pageHeight(), 297, 4, 3, Options.grid1mm);
 }
 
-void PageModel::ApplyAspect(int i)
+void PageModel::applyAspect(int i)
 {
     Frames[i].Height = RoundExtended(static_cast<Extended>(Frames[i].Width) * ShownAspect(Slots[i]));
 }
 
-void PageModel::ScaleFrame(int i, float ratio)
+void PageModel::scaleFrame(int i, float ratio)
 {
     SlotFrame &f = Frames[i];
     const Extended r = ratio;
@@ -360,9 +364,9 @@ void PageModel::ScaleFrame(int i, float ratio)
     f.Height = RoundExtended(f.Height * r);
 }
 
-void PageModel::ScaleComment(int i, float ratio)
+void PageModel::scaleComment(int i, float ratio)
 {
-    struct_cmnt &c = Comments[i];
+    Comment &c = Comments[i];
     const Extended r = ratio;
     if (c.Anchor & AnchorLeft)
         c.Left = RoundExtended(c.Left * r);
@@ -374,15 +378,15 @@ void PageModel::ScaleComment(int i, float ratio)
         c.Top = RoundExtended((static_cast<Extended>(c.Top) + c.Height) * r - c.Height);
 }
 
-void PageModel::EraseAllPictures()
+void PageModel::eraseAllPictures()
 {
     for (int i = 0; i < kSlotCount; ++i)
-        ResetSlotData(i);
+        resetSlotData(i);
 }
 
-void PageModel::EraseAllComments()
+void PageModel::eraseAllComments()
 {
-    for (struct_cmnt &c : Comments)
+    for (Comment &c : Comments)
         c.Text.clear();
 }
 
@@ -396,24 +400,24 @@ void PageModel::setFrameGeometry(int i, int left, int top, int width, int height
     emit frameChanged(i);
 }
 
-void PageModel::redraw(ViewSender sender)
+void PageModel::redraw(ViewItem item)
 {
-    applySender(sender);
+    applyViewItem(item);
     Enables.grid1mm = Options.grid;
-    Enables.rate = true;
+    Enables.followAspect = true;
 
     for (int i = 0; i < kSlotCount; ++i) {
-        Frames[i].Visible = (!Slots[i].FileName.isEmpty() || Options.kara) && (!Options.s__6 || i < 6);
+        Frames[i].Visible = (!Slots[i].FileName.isEmpty() || Options.showEmptyFrames) && (!Options.arrangeSix || i < 6);
     }
-    if (Options.s__6 || Options.s_24) {
+    if (Options.arrangeSix || Options.arrangeTwentyFour) {
         arrange();
         // A preset always sizes heights by the pictures' aspect.
-        Options.rate = true;
-        Enables.rate = false;
+        Options.followAspect = true;
+        Enables.followAspect = false;
     }
     // A filled frame in free placement is an exact size the user chose: the grid moves it, and
     // neither the grid nor the aspect option sizes it.
-    const bool preset = Options.s__6 || Options.s_24;
+    const bool preset = Options.arrangeSix || Options.arrangeTwentyFour;
     // A filled print of an exact-size arrangement has its print size, whatever the view options
     // did to the frame while it did not fill (the aspect option sized it by its picture).
     for (int i = 0; i < kSlotCount && !preset; ++i) {
@@ -426,25 +430,25 @@ void PageModel::redraw(ViewSender sender)
     if (Options.grid) {
         for (int i = 0; i < kSlotCount; ++i) {
             if (Frames[i].Fill && !preset)
-                SnapFramePosition(i);
+                snapFramePosition(i);
             else
-                SnapFrame(i);
+                snapFrame(i);
         }
     }
-    if (Options.rate) {
+    if (Options.followAspect) {
         for (int i = 0; i < kSlotCount; ++i) {
             if (!Frames[i].Fill || preset)
-                ApplyAspect(i);
+                applyAspect(i);
         }
     }
     // Upright pictures would run into the next row (or off the paper) at the preset width.
-    if ((Options.s__6 || Options.s_24) && Options.fit)
+    if ((Options.arrangeSix || Options.arrangeTwentyFour) && Options.fitPortraits)
         fitPortraits();
-    if (Options.s__6 || Options.s_24)
+    if (Options.arrangeSix || Options.arrangeTwentyFour)
         placeTitleRooms();
     // Pictures are decoded small for the frames they were loaded into; a frame that grew
     // gets a larger copy before it is shown.
-    RefinePictures();
+    refinePictures();
 
     // At a ratio of 1 the image is exactly the page's pixels, as exported and compared.
     const QSize device(DevicePixels(pageWidth(), m_ratio), DevicePixels(pageHeight(), m_ratio));
@@ -456,7 +460,7 @@ void PageModel::redraw(ViewSender sender)
         QPainter painter(&m_page);
         PaintPage(painter, *this);
     }
-    Enables.exte = Options.titl;
+    Enables.extensions = Options.showTitles;
     emit redrawn();
 }
 
@@ -477,7 +481,7 @@ QImage PageModel::composite() const
     return out;
 }
 
-int PageModel::ReloadPictures(const std::function<void(int n, int total)> &progress)
+int PageModel::reloadPictures(const std::function<void(int n, int total)> &progress)
 {
     std::vector<int> loaded;
     std::vector<DecodeJob> jobs;
@@ -493,7 +497,7 @@ int PageModel::ReloadPictures(const std::function<void(int n, int total)> &progr
         if (progress)
             progress(k + 1, total);
     };
-    DecodeInOrder(m_loader, jobs, Options.exif, before, [&](int k, LoadedPicture &&again) {
+    DecodeInOrder(m_loader, jobs, Options.upright, before, [&](int k, LoadedPicture &&again) {
         const int i = loaded[static_cast<size_t>(k)];
         if (!again.ok()) {
             // The file went away or changed since it was loaded; the page keeps showing

@@ -25,7 +25,7 @@ struct LoadOutcome {
     QString error;   // the message for the user when Failed
 };
 
-// One picture for PageModel::LoadPictures: file `path` into slot `slot` (outside 0..23: the
+// One picture for PageModel::loadPictures: file `path` into slot `slot` (outside 0..23: the
 // first empty slot at its turn).
 struct PictureRequest {
     QString path;
@@ -69,31 +69,31 @@ public:
 
     // Loads picture file `path` into slot `index` (outside 0..23: the first empty slot),
     // keeping the frame's size; the slot is unchanged unless the result is Loaded.
-    LoadOutcome LoadPictureIntoSlot(const QString &path, int index);
-    // Loads `requests` in order exactly as LoadPictureIntoSlot would one after another, but
+    LoadOutcome loadPictureIntoSlot(const QString &path, int index);
+    // Loads `requests` in order exactly as loadPictureIntoSlot would one after another, but
     // decodes several files at once. `before(k)` (may be empty) hears that request k is next;
     // `after(k, outcome)` hears its outcome and returns whether to go on. A request for the
     // first empty slot when none is left is not decoded. Returns how many were answered.
-    int LoadPictures(const std::vector<PictureRequest> &requests, const std::function<void(int k)> &before,
+    int loadPictures(const std::vector<PictureRequest> &requests, const std::function<void(int k)> &before,
                      const std::function<bool(int k, const LoadOutcome &outcome)> &after);
     // Longest side in pixels that new pictures are decoded at for the page (see ScreenDecodeSide).
     int screenDecodeSide() const;
     // Decodes again, larger, each shown picture whose copy is smaller than its frame (after a
     // frame grew or the scale went up); a file that cannot be read keeps its copy. No redraw.
-    void RefinePictures();
+    void refinePictures();
     // Empties slot i's picture data (file name, title, aspect); the frame keeps its geometry.
-    void ResetSlotData(int i);
+    void resetSlotData(int i);
     // Empties slot i: it shows its numbered empty frame from now on.
-    void ClearSlot(int i);
+    void clearSlot(int i);
 
     // The page font as drawn on the page (at its point size, 96 dpi).
     QFont pageQFont() const;
     // Everything comment placement reads from the page right now.
     PlacementContext placementContext() const;
 
-    // The page redraw: applies `sender`, decides visibility, arranges, snaps and sizes the
+    // The page redraw: applies `item`, decides visibility, arranges, snaps and sizes the
     // frames, and repaints the page image from scratch (comments last).
-    void redraw(ViewSender sender = ViewSender::Self);
+    void redraw(ViewItem item = ViewItem::None);
 
     // The page image as the last redraw painted it: pageWidth x pageHeight page pixels,
     // deviceRatio() device pixels each (the image's own device pixel ratio).
@@ -107,33 +107,33 @@ public:
     void setFrameGeometry(int i, int left, int top, int width, int height);
 
     // Operations the redraw applies to each slot, exposed for the commands that need them.
-    void SnapFrame(int i);
+    void snapFrame(int i);
     // Moves frame i's corner onto the grid, keeping its size.
-    void SnapFramePosition(int i);
-    void ApplyAspect(int i);
+    void snapFramePosition(int i);
+    void applyAspect(int i);
 
     // Scales frame i's geometry by `ratio` (a new page width over the old one).
-    void ScaleFrame(int i, float ratio);
+    void scaleFrame(int i, float ratio);
     // Scales comment entry i's anchor point by `ratio`, keeping its size.
-    void ScaleComment(int i, float ratio);
+    void scaleComment(int i, float ratio);
 
     // Empties every slot's picture data; frames keep their geometry. No redraw.
-    void EraseAllPictures();
+    void eraseAllPictures();
     // Empties every comment's text (the entries become unused). No redraw.
-    void EraseAllComments();
+    void eraseAllComments();
 
     // Decodes every loaded slot's picture again from its FileName under the current options
     // (after the orientation option changed) and recomputes its Aspect; a picture that can
     // no longer be read keeps its current copy and aspect. `progress` (may be empty) hears
     // (n, total) before the n-th picture. Returns how many could not be read. No redraw.
-    int ReloadPictures(const std::function<void(int n, int total)> &progress = {});
+    int reloadPictures(const std::function<void(int n, int total)> &progress = {});
 
 signals:
     void redrawn();           // the page image and every frame may have changed
     void frameChanged(int i); // one frame's geometry or picture changed outside a redraw
 
 private:
-    void applySender(ViewSender sender);
+    void applyViewItem(ViewItem item);
     // Stores a decoded picture into slot `index` (outside 0..23: the first empty slot).
     LoadOutcome takePicture(const QString &path, int index, LoadedPicture &&loaded);
     int firstEmptySlot() const;

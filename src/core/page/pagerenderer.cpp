@@ -113,7 +113,7 @@ void PaintPage(QPainter &painter, PageModel &model)
                            f.Top + f.Height + static_cast<int>(k) * (fm.ascent() + fm.descent()), lines[k]);
         }
     }
-    if (model.Options.waku) {
+    if (model.Options.borders) {
         for (int i = 0; i < kSlotCount; ++i) {
             if (!model.Slots[i].FileName.isEmpty() && model.Frames[i].Visible)
                 DrawBorder(painter, model.Frames[i]);
@@ -124,9 +124,9 @@ void PaintPage(QPainter &painter, PageModel &model)
 
 QStringList ShownTitleLines(const PageModel &model, int i)
 {
-    const index_property &slot = model.Slots[i];
+    const SlotProperties &slot = model.Slots[i];
     const SlotFrame &f = model.Frames[i];
-    if (!model.Options.titl || slot.FileName.isEmpty() || !f.Visible)
+    if (!model.Options.showTitles || slot.FileName.isEmpty() || !f.Visible)
         return {};
     return SlotTitleLines(model.pageQFont(), slot.Title, slot.FileName, f.Width, QSize(f.TitleWidth, f.TitleHeight));
 }

@@ -31,12 +31,12 @@ namespace {
 // The page's print options for a page of prints, as an exact-size arrangement sets them.
 void SetPrintView(ViewOptions &o, bool cutMarks)
 {
-    o.s__6 = false;
-    o.s_24 = false;
+    o.arrangeSix = false;
+    o.arrangeTwentyFour = false;
     // The grid would move the frames off their even spacing; the user may turn it on again.
     o.grid = false;
-    o.titl = false;
-    o.kara = false;
+    o.showTitles = false;
+    o.showEmptyFrames = false;
     o.cutMarks = cutMarks;
 }
 
@@ -45,7 +45,7 @@ void SetPrintView(ViewOptions &o, bool cutMarks)
 void TurnFrameWithPicture(PageModel &model, int slot, QSizeF turnedSize)
 {
     SlotFrame &f = model.Frames[slot];
-    index_property &s = model.Slots[slot];
+    SlotProperties &s = model.Slots[slot];
     const QSize image = model.Pictures[slot].image.size();
     const QSizeF before(f.Width, f.Height);
     const QPointF own = f.Fill && !image.isEmpty()
@@ -90,7 +90,7 @@ void PlacePrintFrames(PageModel &model, const PrintPacking &packing, bool cutMar
         // A borderless print fills the paper whichever way its photo lies: a landscape photo
         // on a portrait sheet is turned a quarter, not cropped to a sliver of its middle.
         const FrameOrientation paper = OrientationOfAspect(r.height() / r.width());
-        index_property &slot = model.Slots[i];
+        SlotProperties &slot = model.Slots[i];
         if (packing.borderless && !slot.FileName.isEmpty() && slot.Aspect > 0 && slot.Aspect != 1
             && r.width() != r.height() && SlotOrientation(model, i) != paper)
             slot.Turns = (slot.Turns + 1) % 4;
@@ -100,12 +100,12 @@ void PlacePrintFrames(PageModel &model, const PrintPacking &packing, bool cutMar
 
 int ArrangePrints(PageModel &model, const PrintPacking &packing, bool cutMarks)
 {
-    std::vector<std::pair<index_property, Picture>> pictures;
+    std::vector<std::pair<SlotProperties, Picture>> pictures;
     for (int i = 0; i < kSlotCount; ++i) {
         if (!model.Slots[i].FileName.isEmpty())
             pictures.emplace_back(model.Slots[i], model.Pictures[i]);
     }
-    model.EraseAllPictures();
+    model.eraseAllPictures();
     const int kept = std::min<int>(static_cast<int>(pictures.size()), packing.count);
     for (int k = 0; k < kept; ++k) {
         model.Slots[k] = pictures[static_cast<size_t>(k)].first;
@@ -120,9 +120,9 @@ bool FillWithCopies(PageModel &model, const PrintPacking &packing, bool cutMarks
 {
     if (source < 0 || source >= kSlotCount || model.Slots[source].FileName.isEmpty())
         return false;
-    const index_property slot = model.Slots[source];
+    const SlotProperties slot = model.Slots[source];
     const Picture picture = model.Pictures[source];
-    model.EraseAllPictures();
+    model.eraseAllPictures();
     for (int k = 0; k < packing.count; ++k) {
         model.Slots[k] = slot;
         model.Pictures[k] = picture;
@@ -161,8 +161,8 @@ void SetFramePrintSize(PageModel &model, int slot, const std::optional<PrintSize
     f.Fill = true;
     f.Rule = rule ? size->keyword : QString();
     // A preset arrangement would place and size the frame anew.
-    model.Options.s__6 = false;
-    model.Options.s_24 = false;
+    model.Options.arrangeSix = false;
+    model.Options.arrangeTwentyFour = false;
 }
 
 FramePackOutcome PackPageFrames(PageModel &model, double gapMm, bool cutMarks, const std::optional<QMarginsF> &printerMarginsMm)

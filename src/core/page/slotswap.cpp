@@ -4,21 +4,21 @@ namespace milfolio {
 
 LoadOutcome SwapSlotPictures(PageModel &model, int d, int t)
 {
-    const index_property slotD = model.Slots[d];
-    const index_property slotT = model.Slots[t];
+    const SlotProperties slotD = model.Slots[d];
+    const SlotProperties slotT = model.Slots[t];
     const Picture pictureD = model.Pictures[d];
     const bool visibleD = model.Frames[d].Visible;
 
     if (!slotT.FileName.isEmpty()) {
-        const LoadOutcome first = model.LoadPictureIntoSlot(slotT.FileName, d);
+        const LoadOutcome first = model.loadPictureIntoSlot(slotT.FileName, d);
         if (first.status != LoadOutcome::Loaded)
             return first; // slot d is untouched by a failed load
     } else {
-        model.ClearSlot(d);
+        model.clearSlot(d);
     }
 
     if (!slotD.FileName.isEmpty()) {
-        const LoadOutcome second = model.LoadPictureIntoSlot(slotD.FileName, t);
+        const LoadOutcome second = model.loadPictureIntoSlot(slotD.FileName, t);
         if (second.status != LoadOutcome::Loaded) {
             // Slot d already took t's picture; give it its own back, or its picture would be
             // lost and t's shown twice.
@@ -30,7 +30,7 @@ LoadOutcome SwapSlotPictures(PageModel &model, int d, int t)
             return second;
         }
     } else {
-        model.ClearSlot(t);
+        model.clearSlot(t);
     }
 
     // The loads set each title to the file name; edited titles travel with their pictures.

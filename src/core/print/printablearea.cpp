@@ -60,7 +60,7 @@ OutsidePrintable ContentOutsidePrintable(const PageModel &model, const PrinterMe
     }
     const PlacementContext ctx = model.placementContext();
     for (int k = 0; k < kCommentCount; ++k) {
-        const struct_cmnt &entry = model.Comments[static_cast<size_t>(k)];
+        const Comment &entry = model.Comments[static_cast<size_t>(k)];
         if (!entry.used())
             continue;
         bool cut = false;
@@ -69,7 +69,7 @@ OutsidePrintable ContentOutsidePrintable(const PageModel &model, const PrinterMe
         } else {
             const int n = CountTextLines(entry.Text);
             for (int j = 0; j < n && !cut; ++j) {
-                struct_cmnt copy = entry;
+                Comment copy = entry;
                 PlaceCommentLine(copy, n, j, ctx);
                 cut = !copy.Text.isEmpty() && !check.inside(QRect(copy.Left, copy.Top, copy.Width, copy.Height));
             }

@@ -13,13 +13,13 @@ namespace milfolio {
 
 // What printing needs to know of the target device, all read once before the sheet starts.
 struct PrinterMetrics {
-    int PW = 0;             // printable area width, device pixels
-    int PH = 0;             // printable area height, device pixels
-    int HS = 0;             // printable area width, whole millimetres
-    int VS = 0;             // printable area height, whole millimetres
-    int OX = 0;             // printable area's left offset from the sheet's edge, device pixels
-    int OY = 0;             // printable area's top offset from the sheet's edge, device pixels
-    int PhysicalHeight = 0; // the whole sheet's height, device pixels
+    int printableWidthPx = 0;  // printable area width, device pixels
+    int printableHeightPx = 0; // printable area height, device pixels
+    int printableWidthMm = 0;  // printable area width, whole millimetres
+    int printableHeightMm = 0; // printable area height, whole millimetres
+    int printableLeftPx = 0;   // printable area's left offset from the sheet's edge, device pixels
+    int printableTopPx = 0;    // printable area's top offset from the sheet's edge, device pixels
+    int sheetHeightPx = 0;     // the whole sheet's height, device pixels
     int resolution = 0;     // device pixels per inch
     // Where the page lies on the sheet: its top-left corner from the sheet's corner, in mm
     // (negative where the sheet is smaller), and the factor its millimetres are drawn at.
@@ -28,14 +28,15 @@ struct PrinterMetrics {
     double pageTopMm = 0;
     double scale = 1;
     QSizeF sheetMm{210, 297}; // the whole sheet, mm
-    // The printable area on the sheet, mm, exactly; empty when only the whole-mm HS and VS
-    // are known (from OX, OY at 0).
+    // The printable area on the sheet, mm, exactly; empty when only the whole-mm width and
+    // height are known (the printable area then starting at the sheet's corner).
     QRectF printableMm;
     // The printer's own error, undone on every position sent to it (a measured printer only).
     PrintCorrection correction;
 };
 
-// The printable area of `metrics` on the sheet, mm: the exact one when known, else 0, 0, HS, VS.
+// The printable area of `metrics` on the sheet, mm: the exact one when known, else the whole-mm
+// width and height from the sheet's corner.
 QRectF PrintableMm(const PrinterMetrics &metrics);
 
 // The device values of a page layout at `resolution` pixels per inch: the paint rectangle
@@ -62,15 +63,15 @@ public:
     PrintMapping(const PrinterMetrics &metrics, int pageWidth, int pageHeight);
 
     // Device x of page-pixel x.
-    int X(int x) const;
+    int deviceX(int x) const;
     // Device y of page-pixel y.
-    int Y(int y) const;
+    int deviceY(int y) const;
     // Device font height (Windows sign convention kept) for a page font `pageHeightPx` high
     // on a page `pageHeight` pixels tall: the same height relative to the sheet.
-    int FontHeight(int pageHeightPx) const;
+    int deviceFontHeight(int pageHeightPx) const;
     // Device position of the page point `pageMm` (mm from the page's corner), unrounded: what
-    // X and Y give for page pixels, for positions between them (a paper's edge).
-    QPointF DevicePoint(QPointF pageMm) const;
+    // deviceX and deviceY give for page pixels, for positions between them (a paper's edge).
+    QPointF devicePoint(QPointF pageMm) const;
 
 private:
     PrinterMetrics m_metrics;

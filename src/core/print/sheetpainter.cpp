@@ -30,19 +30,19 @@ constexpr int kMaxPictureDpi = 300;
 void PaintComments(QPainter &painter, const PageModel &model, const PrintMapping &map)
 {
     const PlacementContext ctx = model.placementContext();
-    for (const struct_cmnt &entry : model.Comments) {
+    for (const Comment &entry : model.Comments) {
         if (!entry.used())
             continue;
         if (!HasCrLf(entry.Text)) {
             // The last page redraw left the placed position in the record.
-            DrawSheetText(painter, map.X(entry.Left), map.Y(entry.Top), entry.Text);
+            DrawSheetText(painter, map.deviceX(entry.Left), map.deviceY(entry.Top), entry.Text);
             continue;
         }
         const int n = CountTextLines(entry.Text);
         for (int j = 0; j < n; ++j) {
-            struct_cmnt copy = entry;
+            Comment copy = entry;
             PlaceCommentLine(copy, n, j, ctx);
-            DrawSheetText(painter, map.X(copy.Left), map.Y(copy.Top), copy.Text);
+            DrawSheetText(painter, map.deviceX(copy.Left), map.deviceY(copy.Top), copy.Text);
         }
     }
 }
@@ -70,7 +70,7 @@ private:
 QFont SheetFont(const PageModel &model, const PrintMapping &map)
 {
     const int pagePx = PointsToPixels(model.Font.size);
-    const int printerPx = qAbs(map.FontHeight(-pagePx));
+    const int printerPx = qAbs(map.deviceFontHeight(-pagePx));
     return ToQFont(model.Font, qMax(1, printerPx));
 }
 
@@ -82,18 +82,18 @@ QStringList DeviceTitleLines(const PageModel &model, const PrintMapping &map, co
     if (model.Slots[i].FileName.isEmpty() || !f.Visible)
         return {};
     const int bottom = f.Top + f.Height;
-    const QSize room = f.TitleWidth > 0 ? QSize(map.X(f.Left + f.TitleWidth) - map.X(f.Left),
-                                                map.Y(bottom + f.TitleHeight) - map.Y(bottom))
+    const QSize room = f.TitleWidth > 0 ? QSize(map.deviceX(f.Left + f.TitleWidth) - map.deviceX(f.Left),
+                                                map.deviceY(bottom + f.TitleHeight) - map.deviceY(bottom))
                                         : QSize();
     return SlotTitleLines(font, model.Slots[i].Title, model.Slots[i].FileName,
-                          map.X(f.Left + f.Width) - map.X(f.Left), room);
+                          map.deviceX(f.Left + f.Width) - map.deviceX(f.Left), room);
 }
 
 } // namespace
 
 QStringList PrintedTitleLines(const PageModel &model, const PrinterMetrics &metrics, int i)
 {
-    if (!model.Options.titl || i < 0 || i >= kSlotCount)
+    if (!model.Options.showTitles || i < 0 || i >= kSlotCount)
         return {};
     const PrintMapping map(metrics, model.pageWidth(), model.pageHeight());
     return DeviceTitleLines(model, map, SheetFont(model, map), i);
@@ -122,7 +122,7 @@ int PrintTargetSide(int frameWidth, int frameHeight, int pixelsPerMm, int resolu
     return qMin(side, qMax(fullSize.width(), fullSize.height()));
 }
 
-QSize PrintedPictureSize(QSize imageSize, QSize rect, int resolution, const index_property &slot, bool fill)
+QSize PrintedPictureSize(QSize imageSize, QSize rect, int resolution, const SlotProperties &slot, bool fill)
 {
     if (imageSize.isEmpty() || rect.isEmpty())
         return imageSize;
@@ -153,7 +153,7 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
     // to a larger sheet in the print dialog shows no more than the window's outline does.
     const QRectF paper = model.Options.paper.onPageMm();
     if (model.Options.paper.pageAreaMm() != QRectF(0, 0, kPageWidthMm, kPageHeightMm))
-        painter.setClipRect(QRectF(map.DevicePoint(paper.topLeft()), map.DevicePoint(paper.bottomRight())));
+        painter.setClipRect(QRectF(map.devicePoint(paper.topLeft()), map.devicePoint(paper.bottomRight())));
 
     painter.setFont(SheetFont(model, map));
     painter.setPen(ToQColor(model.Font.color));
@@ -171,18 +171,18 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
     }
     const auto deviceRect = [&](int i) {
         const SlotFrame &f = model.Frames[i];
-        return QRect(QPoint(map.X(f.Left), map.Y(f.Top)), QPoint(map.X(f.Left + f.Width) - 1, map.Y(f.Top + f.Height) - 1));
+        return QRect(QPoint(map.deviceX(f.Left), map.deviceY(f.Top)), QPoint(map.deviceX(f.Left + f.Width) - 1, map.deviceY(f.Top + f.Height) - 1));
     };
-    if (model.Options.titl) {
+    if (model.Options.showTitles) {
         const QFontMetrics fm(painter.font());
         for (int i = 0; i < kSlotCount; ++i) {
             const SlotFrame &f = model.Frames[i];
             const QStringList lines = DeviceTitleLines(model, map, painter.font(), i);
-            const int o = map.X(f.Left), u = map.X(f.Left + f.Width);
+            const int o = map.deviceX(f.Left), u = map.deviceX(f.Left + f.Width);
             for (qsizetype k = 0; k < lines.size(); ++k) {
                 const int w = fm.horizontalAdvance(lines[k]);
                 DrawSheetText(painter, o + (u - o - w) / 2,
-                              map.Y(f.Top + f.Height) + static_cast<int>(k) * (fm.ascent() + fm.descent()), lines[k]);
+                              map.deviceY(f.Top + f.Height) + static_cast<int>(k) * (fm.ascent() + fm.descent()), lines[k]);
             }
         }
     }
@@ -266,7 +266,7 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
             // The document keeps the picture at its own pixel size; anything beyond what the
             // sheet shows at print resolution would only make the output bigger. Turned and
             // covering pictures alike: what counts is the part the frame shows.
-            const index_property &slot = model.Slots[i];
+            const SlotProperties &slot = model.Slots[i];
             const bool fill = model.Frames[i].Fill;
             const QSize printed = PrintedPictureSize(image.size(), rect.size(), metrics.resolution, slot, fill);
             if (printed != image.size())
@@ -276,7 +276,7 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
             DrawSlotPicture(painter, rect, image, slot, fill);
             painter.restore();
         }
-        if (model.Options.waku && rect.isValid()) {
+        if (model.Options.borders && rect.isValid()) {
             // One device pixel inside the rectangle, over the picture's outermost pixels, so
             // that a picture above covers it as it covers the picture.
             painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), Qt::black);
@@ -295,7 +295,7 @@ SheetReport PaintSheet(QPainter &painter, const PageModel &model, const PrinterM
     paintReady(-1);
     const StampingLoader stamping(loader);
     const ExistingFilesOnly existing(stamping);
-    DecodeInOrder(existing, distinct, model.Options.exif, {}, [&](int u, LoadedPicture &&loaded) {
+    DecodeInOrder(existing, distinct, model.Options.upright, {}, [&](int u, LoadedPicture &&loaded) {
         decoded[static_cast<size_t>(u)] = std::move(loaded);
         paintReady(u);
         return true;

@@ -12,7 +12,7 @@ namespace milfolio {
 class PageModel;
 class PictureLoader;
 class ReducedPictures;
-struct index_property;
+struct SlotProperties;
 
 // What painting a sheet came to beyond the paint itself.
 struct SheetReport {
@@ -37,7 +37,7 @@ QSize PrintPixelSize(QSize rect, int resolution);
 // covering the frame at its crop): the picture scaled so that the part the frame shows has
 // the frame's PrintPixelSize (for a covering picture in its own proportions), or `imageSize`
 // itself when that has no more pixels.
-QSize PrintedPictureSize(QSize imageSize, QSize rect, int resolution, const index_property &slot, bool fill);
+QSize PrintedPictureSize(QSize imageSize, QSize rect, int resolution, const SlotProperties &slot, bool fill);
 
 // The lines of slot i's title as PaintSheet prints `model` with `metrics` (in the sheet's
 // font at the device's pixels, the title room measured there); none when no title is printed.

@@ -29,9 +29,9 @@ float ChangePageScale(PageModel &model, int step)
     const float ratio = static_cast<float>(model.pageWidth() / static_cast<double>(oldWidth));
     model.Font.size = ScaledFontSize(model.pageWidth(), model.FontsizeAtFontset, model.WidthAtFontset);
     for (int i = 0; i < kSlotCount; ++i)
-        model.ScaleFrame(i, ratio);
+        model.scaleFrame(i, ratio);
     for (int i = 0; i < kCommentCount; ++i)
-        model.ScaleComment(i, ratio);
+        model.scaleComment(i, ratio);
     return ratio;
 }
 

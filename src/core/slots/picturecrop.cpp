@@ -66,7 +66,7 @@ QPointF OwnPoint(QSize own, int turns, QPointF t)
 
 } // namespace
 
-float ShownAspect(const index_property &slot)
+float ShownAspect(const SlotProperties &slot)
 {
     return Quarter(slot.Turns) % 2 && slot.Aspect > 0 ? 1.0f / slot.Aspect : slot.Aspect;
 }
@@ -137,7 +137,7 @@ QPoint ZoomedCrop(QSize imageSize, int turns, QSizeF frameSize, int cropX, int c
     return QPoint(crop(cropX, left.x() * scale, slack.width()), crop(cropY, left.y() * scale, slack.height()));
 }
 
-QPoint PlacedCrop(QSize imageSize, QSizeF frameSize, const index_property &slot, QPointF own, QPointF framePoint)
+QPoint PlacedCrop(QSize imageSize, QSizeF frameSize, const SlotProperties &slot, QPointF own, QPointF framePoint)
 {
     if (imageSize.isEmpty() || frameSize.isEmpty())
         return QPoint(slot.CropX, slot.CropY);
@@ -154,7 +154,7 @@ QPoint PlacedCrop(QSize imageSize, QSizeF frameSize, const index_property &slot,
     return QPoint(crop(slot.CropX, left.x() * scale, slack.width()), crop(slot.CropY, left.y() * scale, slack.height()));
 }
 
-QPointF FramePointOfPicture(QSize imageSize, QSizeF frameSize, const index_property &slot, QPointF own)
+QPointF FramePointOfPicture(QSize imageSize, QSizeF frameSize, const SlotProperties &slot, QPointF own)
 {
     if (imageSize.isEmpty() || frameSize.isEmpty())
         return own;
@@ -163,7 +163,7 @@ QPointF FramePointOfPicture(QSize imageSize, QSizeF frameSize, const index_prope
     return (TurnedPoint(imageSize, slot.Turns, own) - shown.topLeft()) * CoverScale(turned, frameSize, slot.Zoom);
 }
 
-QPointF PicturePointOfFrame(QSize imageSize, QSizeF frameSize, const index_property &slot, QPointF framePoint)
+QPointF PicturePointOfFrame(QSize imageSize, QSizeF frameSize, const SlotProperties &slot, QPointF framePoint)
 {
     if (imageSize.isEmpty() || frameSize.isEmpty())
         return framePoint;
@@ -172,7 +172,7 @@ QPointF PicturePointOfFrame(QSize imageSize, QSizeF frameSize, const index_prope
     return OwnPoint(imageSize, slot.Turns, shown.topLeft() + framePoint / CoverScale(turned, frameSize, slot.Zoom));
 }
 
-void DrawSlotPicture(QPainter &painter, const QRectF &target, const QImage &image, const index_property &slot, bool fill)
+void DrawSlotPicture(QPainter &painter, const QRectF &target, const QImage &image, const SlotProperties &slot, bool fill)
 {
     if (image.isNull() || target.isEmpty())
         return;

@@ -19,7 +19,7 @@ constexpr int kZoomMax = 4000;
 constexpr double kZoomStep = 1.02; // one wheel notch or menu step enlarges by 2 %
 
 // The aspect (height / width) slot `slot` shows: its picture's, inverted by an odd turn.
-float ShownAspect(const index_property &slot);
+float ShownAspect(const SlotProperties &slot);
 
 // The part of a picture of `imageSize` pixels that a frame of `frameSize` (any unit) shows
 // when it covers the frame turned `turns` quarter turns clockwise, enlarged `zoom` thousandths
@@ -48,20 +48,20 @@ QPoint ZoomedCrop(QSize imageSize, int turns, QSizeF frameSize, int cropX, int c
 // The crop that brings the point `own` of the picture (its own pixels, before turning) to
 // `framePoint` (frame units) in a filled frame of `frameSize` showing slot `slot` at its zoom,
 // as near as the picture's edges allow (no gap ever shows).
-QPoint PlacedCrop(QSize imageSize, QSizeF frameSize, const index_property &slot, QPointF own, QPointF framePoint);
+QPoint PlacedCrop(QSize imageSize, QSizeF frameSize, const SlotProperties &slot, QPointF own, QPointF framePoint);
 
 // Where the point `own` of the picture (its own pixels, before turning) lies in a filled
 // frame of `frameSize` showing slot `slot` (frame units from its top left; may lie outside).
-QPointF FramePointOfPicture(QSize imageSize, QSizeF frameSize, const index_property &slot, QPointF own);
+QPointF FramePointOfPicture(QSize imageSize, QSizeF frameSize, const SlotProperties &slot, QPointF own);
 
 // The point of the picture (its own pixels, before turning) that lies at `framePoint` (frame
 // units from its top left) of a filled frame of `frameSize` showing slot `slot`.
-QPointF PicturePointOfFrame(QSize imageSize, QSizeF frameSize, const index_property &slot, QPointF framePoint);
+QPointF PicturePointOfFrame(QSize imageSize, QSizeF frameSize, const SlotProperties &slot, QPointF framePoint);
 
 // Draws `image` into `target` as slot `slot` in a frame with fill `fill` shows it: turned by
 // its quarter turns, and either stretched to the frame or covering it at its crop, scaled by
 // the frame (never by the picture's whole pixels) and clipped to it. The image is handed to
 // the painter whole, so that a document shares one picture drawn into several frames.
-void DrawSlotPicture(QPainter &painter, const QRectF &target, const QImage &image, const index_property &slot, bool fill);
+void DrawSlotPicture(QPainter &painter, const QRectF &target, const QImage &image, const SlotProperties &slot, bool fill);
 
 } // namespace milfolio

@@ -4,7 +4,7 @@
 
 namespace milfolio {
 
-double PrintedPpi(const SlotFrame &frame, const index_property &slot, QSize pictureSize, int pixelsPerMm)
+double PrintedPpi(const SlotFrame &frame, const SlotProperties &slot, QSize pictureSize, int pixelsPerMm)
 {
     if (frame.Width <= 0 || frame.Height <= 0 || pictureSize.isEmpty() || pixelsPerMm <= 0)
         return 0;

@@ -17,7 +17,7 @@ constexpr double kLowPrintPpi = 150;
 // `pixelsPerMm` of them per mm): the picture's pixels across the part the frame shows (the
 // crop a filled frame shows at its zoom, else the whole picture) over the frame's printed
 // width in inches. 0 when the frame or the picture has no size.
-double PrintedPpi(const SlotFrame &frame, const index_property &slot, QSize pictureSize, int pixelsPerMm);
+double PrintedPpi(const SlotFrame &frame, const SlotProperties &slot, QSize pictureSize, int pixelsPerMm);
 
 // Whether a picture printed at `ppi` (as PrintedPpi gives it; 0 for no size) prints too
 // coarsely to go unmentioned.

@@ -11,7 +11,7 @@ constexpr int kSlotCount = 24;
 constexpr float DefaultAspect = 0.75f;
 
 // The picture data of one slot.
-struct index_property {
+struct SlotProperties {
     QString FileName;          // full path as received; empty when the slot is empty
     QString Title;             // drawn under the picture
     float Aspect = DefaultAspect; // picture height / width in its own pixels
@@ -31,7 +31,7 @@ struct index_property {
 
     bool headMarked() const { return Crown.x() >= 0 && Chin.x() >= 0; }
 
-    bool operator==(const index_property &) const = default;
+    bool operator==(const SlotProperties &) const = default;
 };
 
 // The geometry of a slot's frame in page pixels, and whether it is shown.

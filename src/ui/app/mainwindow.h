@@ -59,7 +59,7 @@ public:
 
     PageModel &model() override { return m_model; }
     PageView *pageView() const { return m_pageView; }
-    QLineEdit *statusLine() const override { return Edit1; }
+    QLineEdit *statusLine() const override { return m_statusLine; }
     int startPageHeight() const { return m_startPageHeight; }
     FrameGestures *frameGestures() const { return m_frameGestures; }
     SlotCommands *slotCommands() const { return m_slotCommands; }
@@ -69,8 +69,8 @@ public:
     PageHistory &history() override { return *m_history; }
 
     // "元に戻す(&U)" and "やり直し(&R)"; nothing while a frame or comment is being dragged.
-    void menu_edit_undoClick();
-    void menu_edit_redoClick();
+    void undo();
+    void redo();
     // When the page has unsaved changes, asks whether to save them first; returns whether the
     // caller may go on and leave the page.
     bool maybeSave() override;
@@ -80,82 +80,86 @@ public:
     void startRecovery(const QString &folder, int delayMs = 500);
     RecoveryKeeper *recovery() const { return m_recovery; }
 
-    // The page redraw with this window as sender: nothing but the page is recomputed.
-    void RedrawPage() override;
-    // The View menu's handler: applies the option of `sender`, then redraws.
-    void menu_view_s_24Click(QAction *sender);
+    // The page redraw: nothing but the page is recomputed, and no step is recorded.
+    void redrawPage() override;
+    // A View menu item chosen: applies its option `item`, redraws and records one step.
+    void applyViewItem(ViewItem item);
     // Loads dropped files into the first empty slots in byte order of their paths; a layout
     // file dropped alone is opened as a layout, one dropped with other files refuses them all.
-    void HandleDroppedFiles(const QStringList &paths);
-    void menu_file_openClick();
-    void menu_sett_1_mmClick();
-    void menu_file_exitClick();
+    void handleDroppedFiles(const QStringList &paths);
+    // "開く(&O)": the picture files chosen go into the first empty slots.
+    void openPictures();
+    // "グリッド１ｍｍ(&G)": the grid's step 1 mm instead of 5 mm; one step.
+    void toggleOneMmGrid();
+    // "終了(&X)": closes the window, asking first about unsaved changes.
+    void exitProgram();
     // Switches turning pictures upright by their orientation tags; decodes them again.
-    void menu_sett_exifClick();
+    void toggleOrientation();
 
-    // Screen scale: "大きく(&L)" or "小さく(&S)" by `sender`; any other sender changes nothing.
-    void menu_sett_scal_largClick(QAction *sender);
+    // Screen scale: `steps` 1 is "大きく(&L)", -1 "小さく(&S)"; 0 changes nothing.
+    void changeScreenScale(int steps);
     // Flicker reduction: toggles the check mark and the window's double-buffering flag only.
-    void menu_sett_dbbfClick();
-    void menu_file_prntClick();
-    void menu_sett_fontClick();
-    void menu_help_helpClick();
-    void menu_help_versClick();
+    void toggleFlickerReduction();
+    void printPage();
+    // "フォント(&F)": the page font chosen in the font dialog; one step.
+    void choosePageFont();
+    void showHelp();
+    void showAbout(); // "バージョン情報(&A)"
     // Whether the window is in the resizable, scrolling mode (page taller than at start-up).
     bool scrollingMode() const { return m_scrolling; }
     // The flag "ちらつき減(&D)" stands for. Qt double-buffers every widget whatever it says.
     bool doubleBuffered() const { return m_doubleBuffered; }
     QScrollArea *scrollArea() const { return m_scroll; }
-    QFrame *edgeMarker() const { return Shape1; }
+    QFrame *edgeMarker() const { return m_edgeMarker; }
     HelpCommands &helpCommands() { return *m_help; }
 
     // --- comments ---
     CommentCommands *comments() const { return m_comments; }
     // Every pointer move over the bare page: resets the screen cursor, then moves a dragged comment.
-    void Image2MouseMove(QMouseEvent *event);
+    void pageMouseMoved(QMouseEvent *event);
 
-    // Menu items, by the names the program's documentation uses.
-    QAction *menu_file_open = nullptr;
-    QAction *menu_file_layo_open = nullptr;
-    QAction *menu_file_layo_save = nullptr;
-    QAction *menu_file_index = nullptr;
-    QAction *menu_file_prnt = nullptr;
-    QAction *menu_file_cali = nullptr;
-    QAction *menu_file_exit = nullptr;
-    QAction *menu_edit_undo = nullptr;
-    QAction *menu_edit_redo = nullptr;
-    QAction *menu_edit_eras_imag = nullptr;
-    QAction *menu_edit_eras_cmnt = nullptr;
-    QAction *menu_edit_eras_a_ll = nullptr;
-    QAction *menu_edit_eras_exte = nullptr;
-    QAction *menu_view_s__6 = nullptr;
-    QAction *menu_view_s_24 = nullptr;
-    QAction *menu_view_kara = nullptr;
-    QAction *menu_view_grid = nullptr;
-    QAction *menu_view_rate = nullptr;
-    QAction *menu_view_titl = nullptr;
-    QAction *menu_view_waku = nullptr;
-    QAction *menu_view_fit = nullptr; // portrait pictures fitted into the preset cells
-    QAction *menu_view_prnt = nullptr; // exact-size prints
-    QAction *menu_view_pack = nullptr; // the frames packed as they are (mixed sizes)
-    QAction *menu_sett_font = nullptr;
-    QAction *menu_sett_crlf = nullptr;
-    QAction *menu_sett_scal_larg = nullptr;
-    QAction *menu_sett_scal_smal = nullptr;
-    QAction *menu_sett_1_mm = nullptr;
-    QAction *menu_sett_dbbf = nullptr;
-    QAction *menu_sett_exif = nullptr;
-    QAction *menu_help_help = nullptr;
-    QAction *menu_help_vers = nullptr;
+    // The menus' items, named after what they do.
+    QAction *openPicturesAction = nullptr;
+    QAction *openLayoutAction = nullptr;
+    QAction *saveLayoutAction = nullptr;
+    QAction *indexSheetsAction = nullptr;
+    QAction *printAction = nullptr;
+    QAction *calibrationAction = nullptr;
+    QAction *exitAction = nullptr;
+    QAction *undoAction = nullptr;
+    QAction *redoAction = nullptr;
+    QAction *erasePicturesAction = nullptr;
+    QAction *eraseCommentsAction = nullptr;
+    QAction *eraseAllAction = nullptr;
+    QAction *eraseExtensionsAction = nullptr;
+    QAction *arrangeSixAction = nullptr;
+    QAction *arrangeTwentyFourAction = nullptr;
+    QAction *emptyFramesAction = nullptr;
+    QAction *gridAction = nullptr;
+    QAction *aspectAction = nullptr;
+    QAction *titlesAction = nullptr;
+    QAction *bordersAction = nullptr;
+    QAction *fitPortraitsAction = nullptr; // portrait pictures fitted into the preset cells
+    QAction *exactSizeAction = nullptr; // exact-size prints
+    QAction *packFramesAction = nullptr; // the frames packed as they are (mixed sizes)
+    QAction *pageFontAction = nullptr;
+    QAction *lineSpacingAction = nullptr;
+    QAction *largerScaleAction = nullptr;
+    QAction *smallerScaleAction = nullptr;
+    QAction *oneMmGridAction = nullptr;
+    QAction *flickerReductionAction = nullptr;
+    QAction *orientationAction = nullptr;
+    QAction *helpAction = nullptr;
+    QAction *aboutAction = nullptr;
 
-    QMenu *menu_file = nullptr;
-    QMenu *menu_file_rcnt = nullptr;
-    QMenu *menu_edit = nullptr;
-    QMenu *menu_edit_eras = nullptr;
-    QMenu *menu_view = nullptr;
-    QMenu *menu_sett = nullptr;
-    QMenu *menu_sett_scal = nullptr;
-    QMenu *menu_help = nullptr;
+    QMenu *fileMenu = nullptr;
+    QMenu *recentMenu = nullptr;
+    QMenu *editMenu = nullptr;
+    QMenu *eraseMenu = nullptr;
+    QMenu *viewMenu = nullptr;
+    QMenu *settingsMenu = nullptr;
+    QMenu *screenScaleMenu = nullptr;
+    QMenu *helpMenu = nullptr;
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -170,13 +174,15 @@ private:
     void createActions();
     // Loads picture files into the first empty slots in byte order of their paths, stopping at
     // the first that cannot be loaded or finds no free slot; redraws and records one step.
-    void LoadPicturesInPathOrder(const QStringList &paths);
+    void loadPicturesInPathOrder(const QStringList &paths);
     void updateActions();
+    // Applies `item` to the page, redraws it and sets the menus' check marks.
+    void redraw(ViewItem item);
     // Paints and decodes the page for the device pixel ratio of the screen the window is on.
     void followScreenRatio();
     void fitWindowToPage();
     // The start-up page scale for a window frame `frameHeight` pixels high.
-    int StartScale(int frameHeight) const;
+    int startScale(int frameHeight) const;
     // Sizes and places the window for the start-up scale, its frame `frameHeight` high.
     void placeAtStartScale(int frameHeight);
     // At the first exposure: the scale again from the frame the platform reports now.
@@ -192,8 +198,8 @@ private:
     QScrollArea *m_scroll = nullptr;
     QWidget *m_canvas = nullptr;
     PageView *m_pageView = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QFrame *Shape1 = nullptr;
+    QLineEdit *m_statusLine = nullptr;
+    QFrame *m_edgeMarker = nullptr;
     int m_startPageHeight = 0;
     bool m_showDropHint = true;
     bool m_largEnabled = true;

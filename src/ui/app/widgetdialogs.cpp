@@ -1,17 +1,17 @@
 #include "app/widgetdialogs.h"
 
 #include "calibration/calibrationdialog.h"
+#include "comments/commentdialog.h"
 #include "comments/commentdialogstate.h"
-#include "comments/tform2.h"
 #include "geometry/pagefont.h"
 #include "index/indexdialog.h"
-#include "printsizes/printsizedialog.h"
 #include "interaction/titlebarwidth.h"
 #include "interaction/typinglimit.h"
 #include "page/lowresolutionframes.h"
+#include "printsizes/printsizedialog.h"
 #include "program/product.h"
+#include "settings/aboutbox.h"
 #include "settings/pagefontdialog.h"
-#include "settings/taboutbox.h"
 #include "slots/pictureproperties.h"
 
 #include <QDialogButtonBox>
@@ -211,7 +211,7 @@ bool WidgetDialogs::chooseFont(PageFont &font)
 void WidgetDialogs::about(const QString &productName, const QString &version, const QString &copyright,
                           const QString &comments)
 {
-    TAboutBox box(m_parent);
+    AboutBox box(m_parent);
     box.setTexts(productName, version, copyright, comments);
     // Centred on the screen rather than on the main window.
     if (QScreen *screen = QGuiApplication::primaryScreen())
@@ -223,33 +223,33 @@ void WidgetDialogs::about(const QString &productName, const QString &version, co
 
 WidgetDialogs::~WidgetDialogs()
 {
-    delete m_form2.data(); // null when its parent window already took it along
+    delete m_commentDialogWidget.data(); // null when its parent window already took it along
 }
 
-TForm2 &WidgetDialogs::form2()
+CommentDialog &WidgetDialogs::commentDialogWidget()
 {
-    if (!m_form2)
-        m_form2 = new TForm2(m_parent, m_language);
-    return *m_form2;
+    if (!m_commentDialogWidget)
+        m_commentDialogWidget = new CommentDialog(m_parent, m_language);
+    return *m_commentDialogWidget;
 }
 
 bool WidgetDialogs::commentDialog(CommentDialogState &state)
 {
-    TForm2 &f = form2();
-    const std::array<QRadioButton *, 4> radios = {f.RadioButton1, f.RadioButton2, f.RadioButton3, f.RadioButton4};
+    CommentDialog &f = commentDialogWidget();
+    const std::array<QRadioButton *, 4> radios = {f.topLeftButton, f.topCentreButton, f.bottomLeftButton, f.bottomCentreButton};
     f.setWindowTitle(state.caption);
-    f.Edit1->setText(state.text);
-    f.setMemoText(state.text);
+    f.lineEdit->setText(state.text);
+    f.setMultiLineText(state.text);
     // A change of "改行" switches the visible box, as a click on it does.
-    f.CheckBox2->setChecked(state.lineBreak);
+    f.multiLineBox->setChecked(state.lineBreak);
     if (state.radio >= 0 && state.radio < int(radios.size()))
         radios[state.radio]->setChecked(true);
-    f.CheckBox1->setChecked(state.paperCentre);
+    f.paperCentreBox->setChecked(state.paperCentre);
     f.move(state.screenPos);
     if (f.exec() != QDialog::Accepted)
         return false;
-    state.lineBreak = f.CheckBox2->isChecked();
-    state.text = state.lineBreak ? f.memoText() : f.Edit1->text();
+    state.lineBreak = f.multiLineBox->isChecked();
+    state.text = state.lineBreak ? f.multiLineText() : f.lineEdit->text();
     state.radio = CommentDialogState::NoRadio;
     for (int i = 0; i < int(radios.size()); ++i) {
         if (radios[i]->isChecked()) {
@@ -257,7 +257,7 @@ bool WidgetDialogs::commentDialog(CommentDialogState &state)
             break;
         }
     }
-    state.paperCentre = f.CheckBox1->isChecked();
+    state.paperCentre = f.paperCentreBox->isChecked();
     return true;
 }
 

@@ -9,7 +9,7 @@ class QWidget;
 
 namespace milfolio {
 
-class TForm2;
+class CommentDialog;
 
 // The real dialogs: Qt message boxes, input dialog, file, print and font dialogs.
 class WidgetDialogs : public Dialogs {
@@ -51,12 +51,12 @@ public:
     // --- comments ---
     bool commentDialog(CommentDialogState &state) override;
     // The one comment dialog, made on first use; it keeps its controls' state between showings.
-    TForm2 &form2();
+    CommentDialog &commentDialogWidget();
 
 private:
     QWidget *m_parent;
     InterfaceLanguage m_language;
-    QPointer<TForm2> m_form2;
+    QPointer<CommentDialog> m_commentDialogWidget;
 };
 
 } // namespace milfolio

@@ -26,15 +26,15 @@ CommentCommands::CommentCommands(PageModel &model, PageView &view, Dialogs &dial
     , m_dialogs(dialogs)
     , m_redrawPage(std::move(redrawPage))
 {
-    PopupMenu2 = new QMenu(&view);
-    pop2_menu_cmnt = PopupMenu2->addAction(tr("コメント記入(&C)"));
-    pop2_menu_edit = PopupMenu2->addAction(tr("コメント修正(&E)"));
-    pop2_menu_dell = PopupMenu2->addAction(tr("コメント削除(&D)"));
-    connect(pop2_menu_cmnt, &QAction::triggered, this, [this] { pop2_menu_cmntClick(pop2_menu_cmnt); });
-    connect(pop2_menu_edit, &QAction::triggered, this, [this] { pop2_menu_cmntClick(pop2_menu_edit); });
-    connect(pop2_menu_dell, &QAction::triggered, this, &CommentCommands::pop2_menu_dellClick);
+    commentMenu = new QMenu(&view);
+    addCommentAction = commentMenu->addAction(tr("コメント記入(&C)"));
+    editCommentAction = commentMenu->addAction(tr("コメント修正(&E)"));
+    deleteCommentAction = commentMenu->addAction(tr("コメント削除(&D)"));
+    connect(addCommentAction, &QAction::triggered, this, &CommentCommands::addComment);
+    connect(editCommentAction, &QAction::triggered, this, &CommentCommands::editComment);
+    connect(deleteCommentAction, &QAction::triggered, this, &CommentCommands::deleteComment);
 
-    Image3 = new CommentGhost(&view);
+    ghost = new CommentGhost(&view);
 }
 
 void CommentCommands::step(StepKind kind)
@@ -45,10 +45,10 @@ void CommentCommands::step(StepKind kind)
 
 bool CommentCommands::dragging() const
 {
-    return Image3->isVisible();
+    return ghost->isVisible();
 }
 
-void CommentCommands::Image2MouseDown(QMouseEvent *event)
+void CommentCommands::pageMousePressed(QMouseEvent *event)
 {
     // A second button during a drag must not change which comment the drop lands on.
     if (dragging())
@@ -59,12 +59,12 @@ void CommentCommands::Image2MouseDown(QMouseEvent *event)
     CurrentComment = hit.current;
 
     if (event->button() == Qt::RightButton) {
-        pop2_menu_cmnt->setEnabled(hit.firstFree >= 0 && CurrentComment < 0);
-        pop2_menu_edit->setEnabled(CurrentComment >= 0);
-        pop2_menu_dell->setEnabled(CurrentComment >= 0);
+        addCommentAction->setEnabled(hit.firstFree >= 0 && CurrentComment < 0);
+        editCommentAction->setEnabled(CurrentComment >= 0);
+        deleteCommentAction->setEnabled(CurrentComment >= 0);
         if (CurrentComment < 0)
             CurrentComment = hit.firstFree;
-        PopupMenu2->popup(m_view.mapToGlobal(pos));
+        commentMenu->popup(m_view.mapToGlobal(pos));
         return;
     }
     if (event->button() == Qt::LeftButton && CurrentComment >= 0)
@@ -73,7 +73,7 @@ void CommentCommands::Image2MouseDown(QMouseEvent *event)
 
 void CommentCommands::startDrag(QPoint pos)
 {
-    const struct_cmnt &e = m_model.Comments[CurrentComment];
+    const Comment &e = m_model.Comments[CurrentComment];
     // Lift the comment off the page; the next redraw puts it back where it is dropped.
     const QRect box(e.Left, e.Top, e.Width, e.Height);
     {
@@ -84,10 +84,10 @@ void CommentCommands::startDrag(QPoint pos)
 
     DragOffsetX = pos.x() - e.Left;
     DragOffsetY = pos.y() - e.Top;
-    Image3->paintComment(e, m_model.pageQFont(), ToQColor(m_model.Font.color));
-    Image3->move(pos.x() - DragOffsetX, pos.y() - DragOffsetY);
-    Image3->show();
-    Image3->raise();
+    ghost->paintComment(e, m_model.pageQFont(), ToQColor(m_model.Font.color));
+    ghost->move(pos.x() - DragOffsetX, pos.y() - DragOffsetY);
+    ghost->show();
+    ghost->raise();
     m_dragIndex = CurrentComment;
     setFramesTakeMouse(false);
 }
@@ -99,36 +99,33 @@ void CommentCommands::setFramesTakeMouse(bool take)
         m_view.frame(i)->setAttribute(Qt::WA_TransparentForMouseEvents, !take);
 }
 
-void CommentCommands::Image2MouseMove(QMouseEvent *event)
+void CommentCommands::pageMouseMoved(QMouseEvent *event)
 {
     if (!dragging())
         return;
     const QPoint pos = event->position().toPoint();
-    Image3->move(pos.x() - DragOffsetX, pos.y() - DragOffsetY);
+    ghost->move(pos.x() - DragOffsetX, pos.y() - DragOffsetY);
 }
 
-void CommentCommands::Image2MouseUp(QMouseEvent *event)
+void CommentCommands::pageMouseReleased(QMouseEvent *event)
 {
     if (!dragging())
         return;
     // The drop lands where the button comes up, even if no move reported that point.
-    Image2MouseMove(event);
+    pageMouseMoved(event);
     setFramesTakeMouse(true);
-    Image3->hide();
-    StoreDroppedComment(m_model.Comments, m_dragIndex, Image3->pos());
+    ghost->hide();
+    StoreDroppedComment(m_model.Comments, m_dragIndex, ghost->pos());
     m_dragIndex = -1;
     m_redrawPage();
     step(StepKind::CommentMove);
 }
 
-void CommentCommands::pop2_menu_cmntClick(QAction *sender)
+void CommentCommands::writeComment(bool add)
 {
-    const bool add = sender == pop2_menu_cmnt;
-    if (!add && sender != pop2_menu_edit)
-        return;
     if (CurrentComment < 0 || CurrentComment >= kCommentCount)
         return;
-    struct_cmnt &e = m_model.Comments[CurrentComment];
+    Comment &e = m_model.Comments[CurrentComment];
     // Add only fills an unused entry and edit only changes a used one.
     if (add == e.used())
         return;
@@ -143,7 +140,7 @@ void CommentCommands::pop2_menu_cmntClick(QAction *sender)
     step(add ? StepKind::CommentAdd : StepKind::CommentEdit);
 }
 
-void CommentCommands::pop2_menu_dellClick()
+void CommentCommands::deleteComment()
 {
     if (CurrentComment < 0 || CurrentComment >= kCommentCount || !m_model.Comments[CurrentComment].used())
         return;
@@ -153,7 +150,7 @@ void CommentCommands::pop2_menu_dellClick()
     step(StepKind::CommentDelete);
 }
 
-void CommentCommands::menu_sett_crlfClick()
+void CommentCommands::askLineSpacing()
 {
     QString text = QString::number(m_model.LineSpacingMm);
     if (!m_dialogs.inputQuery(tr("改行量（ｍｍ）"), tr("改行量（ｍｍ）を入力して下さい。"), text))

@@ -28,14 +28,15 @@ public:
                     std::function<void()> redrawPage, QObject *parent = nullptr);
 
     // Mouse events of the page, positions in page pixels.
-    void Image2MouseDown(QMouseEvent *event);
-    void Image2MouseMove(QMouseEvent *event);
-    void Image2MouseUp(QMouseEvent *event);
+    void pageMousePressed(QMouseEvent *event);
+    void pageMouseMoved(QMouseEvent *event);
+    void pageMouseReleased(QMouseEvent *event);
 
-    // Add (sender pop2_menu_cmnt) or edit (sender pop2_menu_edit) through the comment dialog.
-    void pop2_menu_cmntClick(QAction *sender);
-    void pop2_menu_dellClick();
-    void menu_sett_crlfClick();
+    // Add a comment at the clicked point, or edit the one clicked, through the comment dialog.
+    void addComment() { writeComment(true); }
+    void editComment() { writeComment(false); }
+    void deleteComment();
+    void askLineSpacing();
 
     // Whether a comment is being dragged (the ghost is up).
     bool dragging() const;
@@ -43,11 +44,11 @@ public:
     // Where each command records itself as one undo step (none by default).
     void setHistory(PageHistory *history) { m_history = history; }
 
-    QMenu *PopupMenu2 = nullptr;
-    QAction *pop2_menu_cmnt = nullptr;
-    QAction *pop2_menu_edit = nullptr;
-    QAction *pop2_menu_dell = nullptr;
-    CommentGhost *Image3 = nullptr;
+    QMenu *commentMenu = nullptr;
+    QAction *addCommentAction = nullptr;
+    QAction *editCommentAction = nullptr;
+    QAction *deleteCommentAction = nullptr;
+    CommentGhost *ghost = nullptr;
 
     int CurrentComment = -1;   // the entry the menu commands act on; -1 for none
     QPoint PageClickPoint;     // page pixels of the last press on the page
@@ -55,6 +56,8 @@ public:
     int DragOffsetY = 0;
 
 private:
+    // Add (`add`) fills an unused entry, edit changes a used one; one step.
+    void writeComment(bool add);
     void startDrag(QPoint pos);
     void setFramesTakeMouse(bool take);
     void step(StepKind kind);

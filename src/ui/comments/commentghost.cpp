@@ -12,13 +12,13 @@ namespace milfolio {
 CommentGhost::CommentGhost(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Image3"));
+    setObjectName(QStringLiteral("commentGhost"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     hide();
 }
 
-void CommentGhost::paintComment(const struct_cmnt &e, const QFont &font, const QColor &color)
+void CommentGhost::paintComment(const Comment &e, const QFont &font, const QColor &color)
 {
     // A widget cannot be smaller than one pixel; the stored box normally is larger anyway.
     const QSize size(qMax(1, e.Width), qMax(1, e.Height));

@@ -5,7 +5,7 @@
 
 namespace milfolio {
 
-struct struct_cmnt;
+struct Comment;
 
 // The drag ghost over the page: a picture of the grabbed comment's defining line with a
 // black border and a red cross at its anchor point. It never takes the mouse, so the page
@@ -16,7 +16,7 @@ public:
     explicit CommentGhost(QWidget *parent = nullptr);
 
     // Sizes the ghost to comment e's stored box and paints it in `font` and `color`.
-    void paintComment(const struct_cmnt &e, const QFont &font, const QColor &color);
+    void paintComment(const Comment &e, const QFont &font, const QColor &color);
     const QImage &image() const { return m_image; }
 
 protected:

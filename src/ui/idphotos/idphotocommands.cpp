@@ -42,12 +42,12 @@ IdPhotoCommands::IdPhotoCommands(PageModel &model, FrameGestures &gestures, Slot
     , m_showStatus(std::move(showStatus))
     , m_repaintFrame(std::move(repaintFrame))
 {
-    QMenu *menu = slotCommands.PopupMenu1;
+    QMenu *menu = slotCommands.pictureMenu;
     menu->addSeparator();
-    popu_menu_mark = menu->addAction(tr("頭頂とあごを指定(&H)"));
-    popu_menu_fit = menu->addAction(tr("規定に合わせる(&J)"));
-    connect(popu_menu_mark, &QAction::triggered, this, [this] { startMarking(m_gestures.CurrentSlot); });
-    connect(popu_menu_fit, &QAction::triggered, this, [this] { fitToRule(m_gestures.CurrentSlot); });
+    markHeadAction = menu->addAction(tr("頭頂とあごを指定(&H)"));
+    fitToRuleAction = menu->addAction(tr("規定に合わせる(&J)"));
+    connect(markHeadAction, &QAction::triggered, this, [this] { startMarking(m_gestures.CurrentSlot); });
+    connect(fitToRuleAction, &QAction::triggered, this, [this] { fitToRule(m_gestures.CurrentSlot); });
     connect(menu, &QMenu::aboutToShow, this, &IdPhotoCommands::updateMenu);
     m_gestures.setPressFilter([this](int slot, QPointF point) { return markClick(slot, point); });
     // While marking, the frame shows a cross: the click lands on a point, not on an edge to size.
@@ -70,8 +70,8 @@ void IdPhotoCommands::updateMenu()
 {
     const int slot = m_gestures.CurrentSlot;
     const bool ruled = HeadRuleOf(m_model, slot).has_value();
-    popu_menu_mark->setEnabled(ruled);
-    popu_menu_fit->setEnabled(ruled && m_model.Slots[slot].headMarked());
+    markHeadAction->setEnabled(ruled);
+    fitToRuleAction->setEnabled(ruled && m_model.Slots[slot].headMarked());
 }
 
 void IdPhotoCommands::startMarking(int slot)
@@ -122,7 +122,7 @@ bool IdPhotoCommands::markClick(int slot, QPointF point)
         return true;
     }
     setMarkSlot(-1);
-    index_property &s = m_model.Slots[slot];
+    SlotProperties &s = m_model.Slots[slot];
     s.Crown = m_crown;
     s.Chin = fraction;
     // The crown is the upper of the two as the frame shows them, whichever was clicked first.

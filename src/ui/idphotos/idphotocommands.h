@@ -27,8 +27,8 @@ public:
                     std::function<void(const QString &)> showStatus, std::function<void(int slot)> repaintFrame,
                     QObject *parent = nullptr);
 
-    QAction *popu_menu_mark = nullptr; // 頭頂とあごを指定
-    QAction *popu_menu_fit = nullptr;  // 規定に合わせる
+    QAction *markHeadAction = nullptr;  // 頭頂とあごを指定
+    QAction *fitToRuleAction = nullptr; // 規定に合わせる
     // Escape while marking: the marking ends and the marks stay as they were. Enabled only
     // while marking, so that Escape means nothing else meanwhile and nothing at other times.
     QAction *cancelMark = nullptr;

@@ -33,7 +33,7 @@ SheetStyle StyleOf(const PageModel &model)
     style.fontsizeAtFontset = model.FontsizeAtFontset;
     style.widthAtFontset = model.WidthAtFontset;
     style.lineSpacingMm = model.LineSpacingMm;
-    style.exif = model.Options.exif;
+    style.upright = model.Options.upright;
     return style;
 }
 
@@ -146,7 +146,7 @@ void IndexCommands::reportPictures(const IndexOutcome &outcome)
 
 bool IndexCommands::save(const QString &path)
 {
-    const IndexPlan plan = PlanIndex(m_state.pictures, false, m_state.options, m_model.Options.exif);
+    const IndexPlan plan = PlanIndex(m_state.pictures, false, m_state.options, m_model.Options.upright);
     // The save dialog asked before replacing the PDF itself; the layout files named after it
     // are replaced only when an earlier index wrote them.
     const IndexOutcome outcome =
@@ -168,7 +168,7 @@ bool IndexCommands::save(const QString &path)
 
 bool IndexCommands::print()
 {
-    const IndexPlan plan = PlanIndex(m_state.pictures, false, m_state.options, m_model.Options.exif);
+    const IndexPlan plan = PlanIndex(m_state.pictures, false, m_state.options, m_model.Options.upright);
     const int sheets = plan.sheetCount();
     QPrinter printer(QPrinter::HighResolution);
     OpenOnLastPrinter(printer, m_settings, m_printers ? m_printers() : QStringList());

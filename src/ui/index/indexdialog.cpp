@@ -1,3 +1,7 @@
+// Over 500 lines for a reason: the index sheet dialog builds its many controls (pictures,
+// arrangement, paper, titles and their template, header, outputs) in one constructor of
+// about 270 lines, so that their order on screen and in the tab chain reads in one place; the
+// rest are short slots that keep the controls and the count line in step.
 #include "index/indexdialog.h"
 
 #include "files/systempath.h"
@@ -346,7 +350,7 @@ void IndexDialog::setState(const IndexDialogState &state)
         AddPicture(*m_list, picture);
     m_lastFolder = state.pictureFolder;
     // The sizes read for the count follow the page's photo orientation option.
-    if (state.style.exif != m_style.exif)
+    if (state.style.upright != m_style.upright)
         m_sizes.clear();
     m_style = state.style;
     m_recursive->setChecked(state.recursive);
@@ -475,7 +479,7 @@ IndexPlan IndexDialog::plannedPrints(const IndexDialogState &s) const
     std::vector<QSize> sizes;
     for (const QString &path : std::as_const(pictures)) {
         if (!m_sizes.contains(path))
-            m_sizes.insert(path, ProbePictureSize(path, m_style.exif));
+            m_sizes.insert(path, ProbePictureSize(path, m_style.upright));
         sizes.push_back(m_sizes.value(path));
     }
     return PlanIndexOf(pictures, sizes, {}, s.options);
@@ -592,7 +596,7 @@ void IndexDialog::updateTitlePreview()
     const QString &first = s.pictures.first();
     if (first != m_previewPath) {
         m_previewPath = first;
-        m_previewSize = ProbePictureSize(first, m_style.exif);
+        m_previewSize = ProbePictureSize(first, m_style.upright);
         m_previewMetadata = ReadPictureMetadata(first);
     }
     // The header can make the sheet's font smaller, and so the title's lines shorter.

@@ -55,7 +55,7 @@ void LayoutCommands::addRecent(const QString &path)
     emit recentLayoutsChanged();
 }
 
-bool LayoutCommands::menu_file_layo_saveClick()
+bool LayoutCommands::saveLayoutFile()
 {
     PageModel &model = m_window.model();
     bool withContents = LayoutWriter::HasContents(model);
@@ -97,7 +97,7 @@ bool LayoutCommands::menu_file_layo_saveClick()
     return true;
 }
 
-void LayoutCommands::menu_file_layo_openClick()
+void LayoutCommands::openLayoutFile()
 {
     const QString path = m_dialogs.openLayoutFile(openProposal(), tr(kLayoutFilters));
     if (path.isEmpty())
@@ -188,9 +188,9 @@ bool LayoutCommands::openLayout(const QString &path, Contents contents, bool rec
             || m_dialogs.confirmYesNo(tr("レイアウトファイルの画像ファイルやコメントも開きますか？")))) {
         withContents = true;
         // The page is cleared as "全て(&A)" of the Edit menu clears it.
-        model.EraseAllPictures();
-        model.EraseAllComments();
-        m_window.RedrawPage();
+        model.eraseAllPictures();
+        model.eraseAllComments();
+        m_window.redrawPage();
     }
 
     ScreenCursor::set(Qt::WaitCursor);
@@ -208,7 +208,7 @@ bool LayoutCommands::openLayout(const QString &path, Contents contents, bool rec
         m_dialogs.error(notLoaded.unreadable.join(QStringLiteral("\n\n")));
     reader.applyComments(model, withContents);
     ScreenCursor::clear();
-    m_window.RedrawPage();
+    m_window.redrawPage();
     // A recovery file is no layout of the user's to come back to.
     if (!recovered)
         addRecent(path);

@@ -23,13 +23,13 @@ public:
     // "レイアウトファイルを保存(&B)": asks whether to carry the contents, chooses the file
     // (with ".ini" added to a name without extension and an overwrite question) and writes it.
     // Returns whether the file was written.
-    bool menu_file_layo_saveClick();
+    bool saveLayoutFile();
     // "レイアウトファイルを開く(&A)": reads a layout into the page at the page's current scale,
     // with its pictures and comment texts when the user wants them. Every way of opening
     // refuses with a message, before the page changes, anything that is no regular file (a
     // device, a FIFO, a link to one) or is over kLayoutFileLimit; a name of nothing opens as
     // an empty layout.
-    void menu_file_layo_openClick();
+    void openLayoutFile();
     // Opens the layout file at `path` as the open command does when the user wants its
     // contents (the program's command line); a path that is no file is reported, not opened.
     void openLayoutWithContents(const QString &path);

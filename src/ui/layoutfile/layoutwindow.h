@@ -19,7 +19,7 @@ public:
     // caller may go on and leave the page.
     virtual bool maybeSave() = 0;
     // Redraws the page from the model: nothing but the page is recomputed.
-    virtual void RedrawPage() = 0;
+    virtual void redrawPage() = 0;
 };
 
 } // namespace milfolio

@@ -32,7 +32,7 @@ void PrintSizeCommands::arrange(int pictureSlot)
     choice.pictureSlot = hasPicture ? pictureSlot : -1;
     choice.copiesOf = choice.pictureSlot;
     choice.pictures = static_cast<int>(std::count_if(m_model.Slots.begin(), m_model.Slots.end(),
-                                                     [](const index_property &s) { return !s.FileName.isEmpty(); }));
+                                                     [](const SlotProperties &s) { return !s.FileName.isEmpty(); }));
     // Under Auto each print lies as its photo is seen.
     choice.photos = PageOrientations(m_model);
     if (hasPicture)
@@ -69,11 +69,11 @@ void PrintSizeCommands::arrange(int pictureSlot)
 
 void PrintSizeCommands::addPictureMenu(SlotCommands &slotCommands, FrameGestures &gestures)
 {
-    QMenu *menu = slotCommands.PopupMenu1;
+    QMenu *menu = slotCommands.pictureMenu;
     printSizeMenu = new QMenu(tr("印刷サイズ(&S)"), menu);
     // Right after この写真で埋める, with the other commands on the frame's print.
     const QList<QAction *> items = menu->actions();
-    const qsizetype copy = items.indexOf(slotCommands.popu_menu_copy);
+    const qsizetype copy = items.indexOf(slotCommands.fillWithPictureAction);
     QAction *before = copy >= 0 && copy + 1 < items.size() ? items.at(copy + 1) : nullptr;
     menu->insertMenu(before, printSizeMenu);
     connect(printSizeMenu, &QMenu::aboutToShow, this, [this, &gestures] { fillPrintSizeMenu(gestures.CurrentSlot); });

@@ -30,9 +30,9 @@ FrameGestures::FrameGestures(PageModel &model, const std::array<FrameWidget *, k
 {
     for (int i = 0; i < kSlotCount; ++i) {
         FrameWidget *frame = m_frames[i];
-        connect(frame, &FrameWidget::mousePressed, this, &FrameGestures::Image1MouseDown);
-        connect(frame, &FrameWidget::mouseMoved, this, &FrameGestures::Image1MouseMove);
-        connect(frame, &FrameWidget::mouseReleased, this, &FrameGestures::Image1MouseUp);
+        connect(frame, &FrameWidget::mousePressed, this, &FrameGestures::frameMousePressed);
+        connect(frame, &FrameWidget::mouseMoved, this, &FrameGestures::frameMouseMoved);
+        connect(frame, &FrameWidget::mouseReleased, this, &FrameGestures::frameMouseReleased);
         connect(frame, &FrameWidget::wheelTurned, this, &FrameGestures::wheelOverFrame);
     }
 }
@@ -45,7 +45,7 @@ void FrameGestures::bringToFront(int slot)
         m_frames[i]->raise();
 }
 
-void FrameGestures::Image1MouseMove(int slot, QMouseEvent *event)
+void FrameGestures::frameMouseMoved(int slot, QMouseEvent *event)
 {
     CurrentSlot = slot;
     const QPoint p = event->position().toPoint();
@@ -73,7 +73,7 @@ void FrameGestures::Image1MouseMove(int slot, QMouseEvent *event)
         break;
     }
     case Crop: {
-        index_property &s = m_model.Slots[slot];
+        SlotProperties &s = m_model.Slots[slot];
         const QPoint crop = DraggedCrop(m_model.Pictures[slot].image.size(), s.Turns, QSizeF(f.Width, f.Height),
                                         CropStart.x(), CropStart.y(), QPointF(p.x() - GrabX, p.y() - GrabY), s.Zoom);
         s.CropX = crop.x();
@@ -85,7 +85,7 @@ void FrameGestures::Image1MouseMove(int slot, QMouseEvent *event)
     }
 }
 
-void FrameGestures::Image1MouseDown(int slot, QMouseEvent *event)
+void FrameGestures::frameMousePressed(int slot, QMouseEvent *event)
 {
     DownCursorPos = event->globalPosition().toPoint();
     if (event->button() != Qt::LeftButton)
@@ -146,7 +146,7 @@ FrameGestures::SwapResult FrameGestures::finishSwap(int d, int x, int y)
     return SwapResult::Swapped;
 }
 
-void FrameGestures::Image1MouseUp(int slot, QMouseEvent *event)
+void FrameGestures::frameMouseReleased(int slot, QMouseEvent *event)
 {
     const int mode = MouseMode;
     SwapResult swap = SwapResult::NoTarget;
@@ -158,8 +158,8 @@ void FrameGestures::Image1MouseUp(int slot, QMouseEvent *event)
         const bool moved = event->globalPosition().toPoint() != DownCursorPos;
         if (moved && mode != SwapDrag && mode != Crop) {
             // Moving or sizing by hand leaves the preset arrangements.
-            m_model.Options.s__6 = false;
-            m_model.Options.s_24 = false;
+            m_model.Options.arrangeSix = false;
+            m_model.Options.arrangeTwentyFour = false;
         }
         if (moved && mode == Resize) {
             // A frame sized by hand is no longer the print an exact-size arrangement made.
@@ -189,7 +189,7 @@ bool FrameGestures::zoomPicture(int slot, int zoom, QPointF anchor)
     const SlotFrame &f = m_model.Frames[slot];
     if (!f.Fill || !m_model.showsPicture(slot))
         return false;
-    index_property &s = m_model.Slots[slot];
+    SlotProperties &s = m_model.Slots[slot];
     const int to = ClampedZoom(zoom);
     if (to == s.Zoom)
         return false;
@@ -205,7 +205,7 @@ bool FrameGestures::zoomPicture(int slot, int zoom, QPointF anchor)
 QPoint FrameGestures::zoomedCrop(int slot, int zoom, QPointF anchor) const
 {
     const SlotFrame &f = m_model.Frames[slot];
-    const index_property &s = m_model.Slots[slot];
+    const SlotProperties &s = m_model.Slots[slot];
     return ZoomedCrop(m_model.Pictures[slot].image.size(), s.Turns, QSizeF(f.Width, f.Height), s.CropX, s.CropY, s.Zoom,
                       zoom, anchor);
 }

@@ -47,9 +47,9 @@ public:
     // The crop the picture had when a crop drag began.
     QPoint CropStart;
 
-    void Image1MouseDown(int slot, QMouseEvent *event);
-    void Image1MouseMove(int slot, QMouseEvent *event);
-    void Image1MouseUp(int slot, QMouseEvent *event);
+    void frameMousePressed(int slot, QMouseEvent *event);
+    void frameMouseMoved(int slot, QMouseEvent *event);
+    void frameMouseReleased(int slot, QMouseEvent *event);
     // Ctrl+wheel over a filled frame with a picture enlarges or reduces the picture about the
     // pointer in steps of 2 %; the notches of one burst are one undo step. Other wheels are
     // left to the page.

@@ -42,7 +42,7 @@ bool FrameWidget::cacheable() const
 
 FrameWidget::Key FrameWidget::currentKey() const
 {
-    const index_property &slot = m_model.Slots[m_index];
+    const SlotProperties &slot = m_model.Slots[m_index];
     return Key{size(), devicePixelRatioF(), m_model.showsPicture(m_index) ? m_model.Pictures[m_index].image.cacheKey() : 0,
                m_model.Frames[m_index].Fill, slot.CropX, slot.CropY, slot.Turns, slot.Zoom,
                m_model.Frames[m_index].Rule, slot.Crown, slot.Chin};

@@ -23,41 +23,41 @@ SlotCommands::SlotCommands(PageModel &model, FrameGestures &gestures, Dialogs &d
     , m_items(items)
     , m_redrawPage(std::move(redrawPage))
 {
-    PopupMenu1 = new QMenu(menuParent);
-    popu_menu_eras = PopupMenu1->addAction(tr("消去(&E)"));
-    popu_menu_dmy1 = PopupMenu1->addSeparator();
-    popu_menu_titl = PopupMenu1->addAction(tr("タイトル修正(&T)"));
-    popu_menu_dmy2 = PopupMenu1->addSeparator();
-    popu_menu_prop = PopupMenu1->addAction(tr("プロパティ(&R)"));
-    PopupMenu1->addSeparator();
-    popu_menu_fill = PopupMenu1->addAction(tr("枠いっぱいに表示(&F)"));
-    popu_menu_fill->setCheckable(true);
-    popu_menu_rotr = PopupMenu1->addAction(tr("右に90°回転(&M)"));
-    popu_menu_rotl = PopupMenu1->addAction(tr("左に90°回転(&L)"));
-    popu_menu_copy = PopupMenu1->addAction(tr("この写真で埋める(&U)..."));
-    PopupMenu1->addSeparator();
-    popu_menu_zoom_in = PopupMenu1->addAction(tr("拡大(&I)"));
-    popu_menu_zoom_out = PopupMenu1->addAction(tr("縮小(&O)"));
-    popu_menu_zoom_one = PopupMenu1->addAction(tr("元の大きさ(&N)"));
-    connect(popu_menu_zoom_in, &QAction::triggered, this, [this] { zoomPicture(kMenuZoomNotches); });
-    connect(popu_menu_zoom_out, &QAction::triggered, this, [this] { zoomPicture(-kMenuZoomNotches); });
-    connect(popu_menu_zoom_one, &QAction::triggered, this, [this] { zoomPicture(0); });
-    connect(popu_menu_fill, &QAction::triggered, this, &SlotCommands::popu_menu_fillClick);
-    connect(popu_menu_rotr, &QAction::triggered, this, [this] { turnPicture(1); });
-    connect(popu_menu_rotl, &QAction::triggered, this, [this] { turnPicture(3); });
-    connect(popu_menu_copy, &QAction::triggered, this, [this] {
+    pictureMenu = new QMenu(menuParent);
+    eraseAction = pictureMenu->addAction(tr("消去(&E)"));
+    separatorAfterErase = pictureMenu->addSeparator();
+    titleAction = pictureMenu->addAction(tr("タイトル修正(&T)"));
+    separatorAfterTitle = pictureMenu->addSeparator();
+    propertiesAction = pictureMenu->addAction(tr("プロパティ(&R)"));
+    pictureMenu->addSeparator();
+    fillFrameAction = pictureMenu->addAction(tr("枠いっぱいに表示(&F)"));
+    fillFrameAction->setCheckable(true);
+    turnRightAction = pictureMenu->addAction(tr("右に90°回転(&M)"));
+    turnLeftAction = pictureMenu->addAction(tr("左に90°回転(&L)"));
+    fillWithPictureAction = pictureMenu->addAction(tr("この写真で埋める(&U)..."));
+    pictureMenu->addSeparator();
+    zoomInAction = pictureMenu->addAction(tr("拡大(&I)"));
+    zoomOutAction = pictureMenu->addAction(tr("縮小(&O)"));
+    originalSizeAction = pictureMenu->addAction(tr("元の大きさ(&N)"));
+    connect(zoomInAction, &QAction::triggered, this, [this] { zoomPicture(kMenuZoomNotches); });
+    connect(zoomOutAction, &QAction::triggered, this, [this] { zoomPicture(-kMenuZoomNotches); });
+    connect(originalSizeAction, &QAction::triggered, this, [this] { zoomPicture(0); });
+    connect(fillFrameAction, &QAction::triggered, this, &SlotCommands::toggleFillFrame);
+    connect(turnRightAction, &QAction::triggered, this, [this] { turnPicture(1); });
+    connect(turnLeftAction, &QAction::triggered, this, [this] { turnPicture(3); });
+    connect(fillWithPictureAction, &QAction::triggered, this, [this] {
         if (m_fillWithPicture)
             m_fillWithPicture(m_gestures.CurrentSlot);
     });
-    connect(PopupMenu1, &QMenu::aboutToShow, this, &SlotCommands::PopupMenu1Popup);
-    connect(popu_menu_eras, &QAction::triggered, this, &SlotCommands::popu_menu_erasClick);
-    connect(popu_menu_titl, &QAction::triggered, this, &SlotCommands::popu_menu_titlClick);
-    connect(popu_menu_prop, &QAction::triggered, this, &SlotCommands::popu_menu_propClick);
+    connect(pictureMenu, &QMenu::aboutToShow, this, &SlotCommands::updatePictureMenu);
+    connect(eraseAction, &QAction::triggered, this, &SlotCommands::erasePicture);
+    connect(titleAction, &QAction::triggered, this, &SlotCommands::editTitle);
+    connect(propertiesAction, &QAction::triggered, this, &SlotCommands::showProperties);
 
-    for (QAction *erase : {m_items.imag, m_items.cmnt, m_items.a_ll}) {
-        connect(erase, &QAction::triggered, this, [this, erase] { menu_edit_eras_a_llClick(erase); });
-    }
-    connect(m_items.exte, &QAction::triggered, this, &SlotCommands::menu_edit_eras_exteClick);
+    connect(m_items.pictures, &QAction::triggered, this, [this] { eraseAll(true, false); });
+    connect(m_items.comments, &QAction::triggered, this, [this] { eraseAll(false, true); });
+    connect(m_items.all, &QAction::triggered, this, [this] { eraseAll(true, true); });
+    connect(m_items.extensions, &QAction::triggered, this, &SlotCommands::eraseExtensions);
 }
 
 void SlotCommands::step(StepKind kind)
@@ -73,28 +73,28 @@ void SlotCommands::showPictureMenu(int slot, QPoint globalPos)
     // The menu takes the mouse, so no release reaches the frame to reset a sizing cursor
     // left from hovering near an edge; reset it here, or it would show over the menu.
     m_gestures.resetToIdle();
-    PopupMenu1->popup(globalPos);
+    pictureMenu->popup(globalPos);
 }
 
-void SlotCommands::PopupMenu1Popup()
+void SlotCommands::updatePictureMenu()
 {
-    const index_property &slot = m_model.Slots[m_gestures.CurrentSlot];
+    const SlotProperties &slot = m_model.Slots[m_gestures.CurrentSlot];
     const bool loaded = !slot.FileName.isEmpty();
-    popu_menu_eras->setEnabled(loaded);
-    popu_menu_titl->setEnabled(loaded && m_model.Options.titl);
-    popu_menu_prop->setEnabled(loaded);
-    popu_menu_fill->setChecked(m_model.Frames[m_gestures.CurrentSlot].Fill);
-    popu_menu_rotr->setEnabled(loaded);
-    popu_menu_rotl->setEnabled(loaded);
-    popu_menu_copy->setEnabled(loaded && m_fillWithPicture);
+    eraseAction->setEnabled(loaded);
+    titleAction->setEnabled(loaded && m_model.Options.showTitles);
+    propertiesAction->setEnabled(loaded);
+    fillFrameAction->setChecked(m_model.Frames[m_gestures.CurrentSlot].Fill);
+    turnRightAction->setEnabled(loaded);
+    turnLeftAction->setEnabled(loaded);
+    fillWithPictureAction->setEnabled(loaded && m_fillWithPicture);
     // Zooming needs a picture that covers its frame.
     const bool zooms = loaded && m_model.Frames[m_gestures.CurrentSlot].Fill;
-    popu_menu_zoom_in->setEnabled(zooms && slot.Zoom < kZoomMax);
-    popu_menu_zoom_out->setEnabled(zooms && slot.Zoom > kZoomNone);
-    popu_menu_zoom_one->setEnabled(zooms && slot.Zoom != kZoomNone);
+    zoomInAction->setEnabled(zooms && slot.Zoom < kZoomMax);
+    zoomOutAction->setEnabled(zooms && slot.Zoom > kZoomNone);
+    originalSizeAction->setEnabled(zooms && slot.Zoom != kZoomNone);
 }
 
-void SlotCommands::popu_menu_fillClick()
+void SlotCommands::toggleFillFrame()
 {
     SlotFrame &f = m_model.Frames[m_gestures.CurrentSlot];
     f.Fill = !f.Fill;
@@ -104,7 +104,7 @@ void SlotCommands::popu_menu_fillClick()
 
 void SlotCommands::turnPicture(int quarters)
 {
-    index_property &slot = m_model.Slots[m_gestures.CurrentSlot];
+    SlotProperties &slot = m_model.Slots[m_gestures.CurrentSlot];
     if (slot.FileName.isEmpty())
         return;
     slot.Turns = (slot.Turns + quarters) % 4;
@@ -123,16 +123,16 @@ void SlotCommands::zoomPicture(int notches)
         step(StepKind::Zoom);
 }
 
-void SlotCommands::popu_menu_erasClick()
+void SlotCommands::erasePicture()
 {
-    m_model.ResetSlotData(m_gestures.CurrentSlot);
+    m_model.resetSlotData(m_gestures.CurrentSlot);
     m_redrawPage();
     step(StepKind::Erase);
 }
 
-void SlotCommands::popu_menu_titlClick()
+void SlotCommands::editTitle()
 {
-    index_property &slot = m_model.Slots[m_gestures.CurrentSlot];
+    SlotProperties &slot = m_model.Slots[m_gestures.CurrentSlot];
     QString text = slot.Title;
     if (!m_dialogs.inputQuery(tr("タイトル修正"), tr("新しいタイトルを入力して下さい。"), text))
         return;
@@ -143,7 +143,7 @@ void SlotCommands::popu_menu_titlClick()
     step(StepKind::Title);
 }
 
-void SlotCommands::popu_menu_propClick()
+void SlotCommands::showProperties()
 {
     const int i = m_gestures.CurrentSlot;
     PictureProperties properties;
@@ -161,19 +161,19 @@ void SlotCommands::popu_menu_propClick()
     m_dialogs.pictureProperties(properties);
 }
 
-void SlotCommands::menu_edit_eras_a_llClick(QAction *sender)
+void SlotCommands::eraseAll(bool pictures, bool comments)
 {
-    if (sender == m_items.a_ll || sender == m_items.imag)
-        m_model.EraseAllPictures();
-    if (sender == m_items.a_ll || sender == m_items.cmnt)
-        m_model.EraseAllComments();
+    if (pictures)
+        m_model.eraseAllPictures();
+    if (comments)
+        m_model.eraseAllComments();
     m_redrawPage();
     step(StepKind::Erase);
 }
 
-void SlotCommands::menu_edit_eras_exteClick()
+void SlotCommands::eraseExtensions()
 {
-    for (index_property &slot : m_model.Slots)
+    for (SlotProperties &slot : m_model.Slots)
         slot.Title = TitleWithoutExtension(slot.Title, slot.FileName);
     m_redrawPage();
     step(StepKind::Extension);

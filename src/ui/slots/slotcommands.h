@@ -19,10 +19,10 @@ enum class StepKind;
 
 // The Edit menu's erase items, which the main window owns.
 struct EraseItems {
-    QAction *imag = nullptr; // pictures
-    QAction *cmnt = nullptr; // comments
-    QAction *a_ll = nullptr; // both
-    QAction *exte = nullptr; // extensions of titles
+    QAction *pictures = nullptr;
+    QAction *comments = nullptr;
+    QAction *all = nullptr;        // both
+    QAction *extensions = nullptr; // extensions of titles
 };
 
 // Commands on picture slots without gestures: the picture context menu (erase one picture,
@@ -33,19 +33,19 @@ public:
     SlotCommands(PageModel &model, FrameGestures &gestures, Dialogs &dialogs, const EraseItems &items,
                  std::function<void()> redrawPage, QWidget *menuParent);
 
-    QMenu *PopupMenu1 = nullptr;
-    QAction *popu_menu_eras = nullptr;
-    QAction *popu_menu_dmy1 = nullptr;
-    QAction *popu_menu_titl = nullptr;
-    QAction *popu_menu_dmy2 = nullptr;
-    QAction *popu_menu_prop = nullptr;
-    QAction *popu_menu_fill = nullptr;  // 枠いっぱいに表示 (checked while the frame crops)
-    QAction *popu_menu_rotr = nullptr;  // 右に90°回転
-    QAction *popu_menu_rotl = nullptr;  // 左に90°回転
-    QAction *popu_menu_copy = nullptr;  // この写真で埋める...
-    QAction *popu_menu_zoom_in = nullptr;  // 拡大 (a filled frame's picture enlarged)
-    QAction *popu_menu_zoom_out = nullptr; // 縮小
-    QAction *popu_menu_zoom_one = nullptr; // 元の大きさ (just covering the frame again)
+    QMenu *pictureMenu = nullptr;
+    QAction *eraseAction = nullptr;
+    QAction *separatorAfterErase = nullptr;
+    QAction *titleAction = nullptr;
+    QAction *separatorAfterTitle = nullptr;
+    QAction *propertiesAction = nullptr;
+    QAction *fillFrameAction = nullptr;       // 枠いっぱいに表示 (checked while the frame crops)
+    QAction *turnRightAction = nullptr;       // 右に90°回転
+    QAction *turnLeftAction = nullptr;        // 左に90°回転
+    QAction *fillWithPictureAction = nullptr; // この写真で埋める...
+    QAction *zoomInAction = nullptr;          // 拡大 (a filled frame's picture enlarged)
+    QAction *zoomOutAction = nullptr;         // 縮小
+    QAction *originalSizeAction = nullptr;    // 元の大きさ (just covering the frame again)
 
     // Menu steps of the zoom: five wheel notches, about 10 %.
     static constexpr int kMenuZoomNotches = 5;
@@ -53,12 +53,12 @@ public:
     // Opens the picture context menu of frame `slot` at screen position `globalPos`.
     void showPictureMenu(int slot, QPoint globalPos);
     // Sets the context menu's enabled states for the slot under the pointer.
-    void PopupMenu1Popup();
-    void popu_menu_erasClick();
-    void popu_menu_titlClick();
-    void popu_menu_propClick();
+    void updatePictureMenu();
+    void erasePicture();
+    void editTitle();
+    void showProperties();
     // Crops the frame's picture to cover the frame, or shows it whole again.
-    void popu_menu_fillClick();
+    void toggleFillFrame();
     // Turns the frame's picture a quarter clockwise (`quarters` 1) or anticlockwise (3).
     void turnPicture(int quarters);
     // Enlarges (`notches` > 0) or reduces the frame's picture about the frame's centre; 0 puts
@@ -67,9 +67,9 @@ public:
     // What "この写真で埋める" does with the slot under the pointer (set by the window).
     void setFillWithPicture(std::function<void(int slot)> fill) { m_fillWithPicture = std::move(fill); }
 
-    // The erase items "画像", "コメント" and "全て", told apart by `sender`.
-    void menu_edit_eras_a_llClick(QAction *sender);
-    void menu_edit_eras_exteClick();
+    // The erase items "画像" (`pictures`), "コメント" (`comments`) and "全て" (both): one step.
+    void eraseAll(bool pictures, bool comments);
+    void eraseExtensions();
 
     // Where each command records itself as one undo step (none by default).
     void setHistory(PageHistory *history) { m_history = history; }

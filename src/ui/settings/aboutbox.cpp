@@ -1,4 +1,4 @@
-#include "settings/taboutbox.h"
+#include "settings/aboutbox.h"
 
 #include "settings/programicon.h"
 
@@ -8,7 +8,7 @@
 
 namespace milfolio {
 
-TAboutBox::TAboutBox(QWidget *parent)
+AboutBox::AboutBox(QWidget *parent)
     : QDialog(parent)
 {
     setWindowTitle(tr("バージョン情報"));
@@ -19,22 +19,22 @@ TAboutBox::TAboutBox(QWidget *parent)
     setFixedSize(298, 213);
 
     // Lowered outside, raised inside: two nested one-pixel bevels.
-    Panel1 = new QFrame(this);
-    Panel1->setGeometry(8, 8, 281, 161);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->setLineWidth(1);
-    auto *inner = new QFrame(Panel1);
+    panel = new QFrame(this);
+    panel->setGeometry(8, 8, 281, 161);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setLineWidth(1);
+    auto *inner = new QFrame(panel);
     inner->setGeometry(1, 1, 279, 159);
     inner->setFrameStyle(QFrame::Panel | QFrame::Raised);
     inner->setLineWidth(1);
 
-    ProgramIcon = new QLabel(Panel1);
+    ProgramIcon = new QLabel(panel);
     ProgramIcon->setGeometry(8, 8, 65, 57);
     ProgramIcon->setScaledContents(true);
     ProgramIcon->setPixmap(ProgramIconPixmap());
 
     auto label = [this](int x, int y, const char *caption) {
-        auto *l = new QLabel(tr(caption), Panel1);
+        auto *l = new QLabel(tr(caption), panel);
         l->move(x, y);
         return l;
     };
@@ -52,7 +52,7 @@ TAboutBox::TAboutBox(QWidget *parent)
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TAboutBox::setTexts(const QString &productName, const QString &version, const QString &copyright,
+void AboutBox::setTexts(const QString &productName, const QString &version, const QString &copyright,
                          const QString &comments)
 {
     for (auto [l, text] : {std::pair{ProductName, productName}, std::pair{Version, version},

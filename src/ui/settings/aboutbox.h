@@ -10,15 +10,15 @@ namespace milfolio {
 
 // The About box: the program's icon, product name, version, copyright and a comment line in
 // a bevelled panel, with an OK button. The About command fills the texts before each showing.
-class TAboutBox : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(QWidget *parent = nullptr);
+    explicit AboutBox(QWidget *parent = nullptr);
 
     void setTexts(const QString &productName, const QString &version, const QString &copyright,
                   const QString &comments);
 
-    QFrame *Panel1 = nullptr;
+    QFrame *panel = nullptr;
     QLabel *ProgramIcon = nullptr;
     QLabel *ProductName = nullptr;
     QLabel *Version = nullptr;

@@ -17,27 +17,27 @@ namespace milfolio {
 // while "改行" is checked),
 // four anchor radio buttons and the "用紙中央" box. It knows nothing of comments; the caller
 // fills and reads its controls, which keep their state from one showing to the next.
-class TForm2 : public QDialog {
+class CommentDialog : public QDialog {
     Q_OBJECT
 public:
     // In another language than Japanese the controls widen to their texts; the Japanese
     // dialog keeps its designed geometry.
-    explicit TForm2(QWidget *parent = nullptr, InterfaceLanguage language = InterfaceLanguage::Japanese);
+    explicit CommentDialog(QWidget *parent = nullptr, InterfaceLanguage language = InterfaceLanguage::Japanese);
 
     // The multi-line box's text with CR LF between lines, and setting it from such a text.
-    QString memoText() const;
-    void setMemoText(const QString &text);
+    QString multiLineText() const;
+    void setMultiLineText(const QString &text);
 
-    QLineEdit *Edit1 = nullptr;
-    QRadioButton *RadioButton1 = nullptr; // 左上
-    QRadioButton *RadioButton2 = nullptr; // 中上
-    QRadioButton *RadioButton3 = nullptr; // 左下
-    QRadioButton *RadioButton4 = nullptr; // 中下
-    QPushButton *Button1 = nullptr;       // Ok
-    QPushButton *Button2 = nullptr;       // Cancel
-    QCheckBox *CheckBox1 = nullptr;       // 用紙中央
-    QPlainTextEdit *Memo1 = nullptr;
-    QCheckBox *CheckBox2 = nullptr;       // 改行
+    QLineEdit *lineEdit = nullptr;               // the text while 改行 is off
+    QRadioButton *topLeftButton = nullptr;       // 左上
+    QRadioButton *topCentreButton = nullptr;     // 中上
+    QRadioButton *bottomLeftButton = nullptr;    // 左下
+    QRadioButton *bottomCentreButton = nullptr;  // 中下
+    QPushButton *okButton = nullptr;             // Ok
+    QPushButton *cancelButton = nullptr;         // Cancel
+    QCheckBox *paperCentreBox = nullptr;         // 用紙中央
+    QPlainTextEdit *multiLineEdit = nullptr;     // the text while 改行 is on
+    QCheckBox *multiLineBox = nullptr;           // 改行
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -54,14 +54,16 @@ private:
     // the multi-line box is shown.
     void placeControls();
     // Height of the multi-line box: three lines of its font.
-    int memoHeight() const;
+    int multiLineHeight() const;
 
     static constexpr int kSingleLineHeight = 20;
     const bool m_fitTexts;
-    void FormShow();
+    // Shows the box 改行 chooses and gives it the focus with its text selected.
+    void focusTextBox();
     // Enter in the single-line box closes the dialog with OK; true when the key was taken.
-    bool Edit1KeyPress(QKeyEvent *event);
-    void CheckBox2Click();
+    bool acceptOnEnter(QKeyEvent *event);
+    // 改行 toggled: the text moves into the other box, which takes the first one's place.
+    void switchTextBox();
 };
 
 } // namespace milfolio
